@@ -2,6 +2,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
 #include "support/base_test.h"
+#include "support/relais_coupure.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -738,6 +739,75 @@ TEST_F(BaseDonneesTest, ConnexionTueeJamaisPreteeDeNouveau)
 // A till idle between customers: its first statement after the pause sends no
 // check before it; a close by the server meanwhile is still found, and the
 // statement runs once, on another connection.
+// The connection cut around the message that carries the COMMIT: before the server got it (rolled back) or after
+// it committed (recorded). Either way the outcome is unknown to the caller, never replayed, and read back on a new
+// connection. Both ways of ending a transaction: the COMMIT with its last statement, and on its own.
+TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
+{
+    RelaisCoupure relais(parametresBase());
+    BaseDonnees bd;
+    bd.connecter(relais.parametres());
+    ConnexionUnique admin(parametresBase());
+    const auto nombre = [&](int n) {
+        return admin.executer(QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = :n"), {{"n", n}}).lignes.first().texte(u"c").toInt();
+    };
+    struct Cas {
+        RelaisCoupure::Coupure coupure;
+        bool avecDerniere;
+        int attendu;
+    };
+    const Cas cas[] = {{RelaisCoupure::Coupure::apresEnvoi, true, 1}, {RelaisCoupure::Coupure::apresEnvoi, false, 1},
+                       {RelaisCoupure::Coupure::avantEnvoi, true, 0}, {RelaisCoupure::Coupure::avantEnvoi, false, 0}};
+    int n = 100;
+    for (const Cas& c : cas) {
+        ++n;
+        SCOPED_TRACE(n);
+        relais.armer(c.coupure, [&] {
+            // The server has committed before its answer is dropped.
+            for (int i = 0; i < 200 && nombre(n) == 0; ++i)
+                QThread::msleep(50);
+        });
+        int appels = 0;
+        try {
+            transactionRejouable(bd, [&](ConnexionTransaction& tx) {
+                ++appels;
+                tx.executer(QStringLiteral("SELECT 1"));
+                if (c.avecDerniere)
+                    tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (:n)"), {{"n", n}});
+                else
+                    tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (:n)"), {{"n", n}});
+            });
+            ADD_FAILURE() << "la coupure doit être signalée";
+        } catch (const ErreurValidationIncertaine& e) {
+            EXPECT_TRUE(e.connexionPerdue());
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("on ne sait pas"))) << e.what();
+            const IssueValidation issue = bd.issueValidation(e, [&](ConnexionUnique& u) {
+                return u.executer(QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = :n"), {{"n", n}}).lignes.first().texte(u"c") == u"1";
+            });
+            EXPECT_EQ(issue, c.attendu ? IssueValidation::enregistree : IssueValidation::nonEnregistree);
+        }
+        EXPECT_EQ(appels, 1);
+        EXPECT_EQ(nombre(n), c.attendu);
+    }
+    EXPECT_EQ(relais.coupures(), 4);
+    // Lost before the message with the COMMIT: a rollback, reported as before.
+    try {
+        bd.transaction([&](ConnexionTransaction& tx) {
+            const QString id = tx.executer(QStringLiteral("SELECT CONNECTION_ID() AS id")).lignes.first().texte(u"id");
+            tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (99)"));
+            admin.executer(QStringLiteral("KILL CONNECTION %1").arg(id.toLongLong()));
+            tx.executer(QStringLiteral("SELECT 1"));
+            tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (99)"));
+        });
+        ADD_FAILURE() << "la connexion tuée doit être signalée";
+    } catch (const ErreurValidationIncertaine& e) {
+        ADD_FAILURE() << "une connexion perdue avant l'envoi n'est pas une issue inconnue : " << e.what();
+    } catch (const ErreurBaseDonnees& e) {
+        EXPECT_TRUE(e.connexionPerdue()) << e.what();
+    }
+    EXPECT_EQ(nombre(99), 0);
+}
+
 TEST_F(BaseDonneesTest, PremiereInstructionApresUnePauseSansAllerRetourDePlus)
 {
     BaseDonnees bd;

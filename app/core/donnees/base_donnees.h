@@ -70,6 +70,30 @@ private:
     unsigned code_;
 };
 
+// The connection was lost while the message carrying a transaction's COMMIT was in flight: the server may have
+// committed it or not. Never replayed; a caller that knows what it wrote reads the outcome back (BaseDonnees::issueValidation).
+class ErreurValidationIncertaine : public ErreurBaseDonnees {
+public:
+    // The lost session, to find its outcome.
+    struct Session {
+        QString serveur;     // "@@hostname:@@port" of its server
+        unsigned long id = 0; // its CONNECTION_ID()
+        bool galera = false;
+        QStringList noeuds; // its cluster's nodes' client addresses, as its node saw them
+        int tailleCluster = 0;
+    };
+    ErreurValidationIncertaine(const ErreurBaseDonnees& perte, Session s);
+    const Session& session() const noexcept { return session_; }
+
+private:
+    Session session_;
+};
+
+// What became of a transaction whose COMMIT outcome was unknown.
+enum class IssueValidation { enregistree, nonEnregistree, inconnue };
+
+class ConnexionUnique;
+
 // Operation refused because no pool is open.
 class ErreurBaseNonConnectee : public std::logic_error {
 public:
@@ -176,6 +200,8 @@ public:
     ResultatRequete executer(const QString& sql, const QVariantMap& parametres = {});
 
 private:
+    friend class BaseDonnees;
+    explicit ConnexionUnique(std::unique_ptr<ConnexionMysql> c);
     std::unique_ptr<ConnexionMysql> c_;
 };
 
@@ -215,6 +241,13 @@ public:
             return std::move(*valeur);
         }
     }
+
+    // After an ErreurValidationIncertaine, on a new connection where that transaction is settled (its session over on
+    // its server, or its node gone from the cluster), `enregistree` reads whether its writes are there. Through the
+    // settings' server, else another node of its cluster; inconnue when no server can tell.
+    IssueValidation issueValidation(const ErreurValidationIncertaine& e, const std::function<bool(ConnexionUnique&)>& enregistree);
+    // How long issueValidation waits for a lost session to end, or for a dead node to leave its cluster.
+    static constexpr int attenteIssueS = 20;
 
 private:
     void executerTransaction(const std::function<void(ConnexionTransaction&)>& f);

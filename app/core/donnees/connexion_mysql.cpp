@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -390,8 +391,10 @@ void ConnexionMysql::preparerSession()
     }
     // A read after a lock sees the rows committed before it, not the transaction's first snapshot.
     executer(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"), {});
-    const Lignes mode = executer(QStringLiteral("SELECT @@SESSION.sql_mode AS m"), {}).lignes;
+    const Lignes mode = executer(QStringLiteral("SELECT @@SESSION.sql_mode AS m, @@hostname AS h, @@port AS p"), {}).lignes;
     guillemetsNoms = !mode.isEmpty() && mode.first().texte(u"m").toUpper().split(u',').contains(QLatin1String("ANSI_QUOTES"));
+    if (!mode.isEmpty())
+        serveur = mode.first().texte(u"h") + u':' + mode.first().texte(u"p");
     const Lignes galera = executer(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'wsrep_on'"), {}).lignes;
     noeudGalera = !galera.isEmpty() && galera.first().texte(u"Value").compare(u"ON", Qt::CaseInsensitive) == 0;
     // A node under flow control can hold a lock long after its holder ended: the wait is cut short and
@@ -497,5 +500,36 @@ std::unique_ptr<ConnexionMysql> ouvrirConnexion(const ParametresConnexion& p)
         refuserTls(c->message(CR_SSL_CONNECTION_ERROR,
                                   QStringLiteral("TLS/SSL error: SSL is required, but the server does not support it"), -1));
     c->preparerSession();
+    if (c->noeudGalera)
+        c->verifierNoeudPret();
     return c;
+}
+
+void ConnexionMysql::verifierNoeudPret()
+{
+    const Lignes etat = executer(QStringLiteral("SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_ready', "
+                                                "'wsrep_cluster_status', 'wsrep_local_state_comment', "
+                                                "'wsrep_incoming_addresses', 'wsrep_cluster_size')"),
+                                 {})
+                             .lignes;
+    QMap<QString, QString> v;
+    for (const Ligne& l : etat)
+        v.insert(l.texte(u"Variable_name").toLower(), l.texte(u"Value"));
+    const QString statut = v.value(QStringLiteral("wsrep_cluster_status"));
+    const QString etatLocal = v.value(QStringLiteral("wsrep_local_state_comment"));
+    if (statut.compare(u"Primary", Qt::CaseInsensitive) != 0)
+        throw ErreurBaseDonnees(noeudNonPret,
+                                QStringLiteral("Le nœud du cluster %1:%2 est coupé des autres nœuds (hors du composant "
+                                               "primaire, état « %3 ») : il ne peut pas servir ce poste. Choisissez un autre "
+                                               "nœud dans les paramètres de connexion, ou attendez le retour du lien.")
+                                    .arg(hote).arg(port).arg(statut));
+    if (v.value(QStringLiteral("wsrep_ready")).compare(u"ON", Qt::CaseInsensitive) != 0)
+        throw ErreurBaseDonnees(noeudNonPret,
+                                QStringLiteral("Le nœud du cluster %1:%2 n'est pas prêt (état « %3 » : il rejoint encore le "
+                                               "cluster) : il ne peut pas servir ce poste. Choisissez un autre nœud dans les "
+                                               "paramètres de connexion, ou attendez qu'il ait rejoint le cluster.")
+                                    .arg(hote).arg(port).arg(etatLocal));
+    for (const QString& a : v.value(QStringLiteral("wsrep_incoming_addresses")).split(u',', Qt::SkipEmptyParts))
+        noeudsCluster << a.trimmed();
+    tailleCluster = v.value(QStringLiteral("wsrep_cluster_size")).toInt();
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <limits>
 #include <memory>
@@ -39,6 +40,10 @@ struct ConnexionMysql {
     bool douteuse = false;       // a statement after a COMMIT failed: never lent again
     // A Galera node (`wsrep_on`): a transaction's statements are guarded in their messages (envoyer).
     bool noeudGalera = false;
+    QString serveur; // the server reached, as "@@hostname:@@port"
+    // On a Galera node, as it saw its cluster when this connection opened: the nodes' client addresses and their count.
+    QStringList noeudsCluster;
+    int tailleCluster = 0;
     // The column names of the last result, shared with the next one that has the same.
     std::shared_ptr<const Ligne::Colonnes> dernieresColonnes;
     std::vector<QByteArray> nomsBruts;
@@ -73,6 +78,8 @@ struct ConnexionMysql {
     void lireResultat(ResultatRequete& r, const QElapsedTimer& duree);
     // Sets the session up: character set, UTC, tracking of its changes, quoting mode.
     void preparerSession();
+    // On a Galera node: refuses it unless ready and in the primary component; notes its cluster's nodes.
+    void verifierNoeudPret();
     // Before it is lent again: a close or an error the server sent while it was
     // idle is already in the socket, so a look costs no round trip (a ping only then).
     bool saine();
@@ -81,5 +88,9 @@ struct ConnexionMysql {
     bool remettreEnEtat();
 };
 
-// A connection open and set up (character set, UTC, READ COMMITTED, TLS as asked).
+// A connection open and set up (character set, UTC, READ COMMITTED, TLS as asked). A Galera node that is not ready
+// (joining, or outside the primary component) is refused with a French text naming the cause.
 std::unique_ptr<ConnexionMysql> ouvrirConnexion(const ParametresConnexion& p);
+
+// The server's code for a Galera node that cannot serve ("WSREP has not yet prepared node for application use").
+inline constexpr unsigned noeudNonPret = 1047;

@@ -3,7 +3,10 @@
 #include "core/donnees/instructions_sql.h"
 #include "core/donnees/pool_connexions.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
+#include <errmsg.h>
 
 namespace {
 
@@ -22,7 +25,31 @@ bool connexionPerdue(std::exception_ptr e)
 constexpr const char* debutTransaction = "START TRANSACTION";
 constexpr const char* validation = "COMMIT";
 
+// A loss after the message that carries the COMMIT left, before its answer: the server may have committed. An error
+// the server sent stopped the message there, COMMIT not run.
+void signalerSiValidationIncertaine(const ErreurBaseDonnees& e, const ConnexionMysql& c)
+{
+    if (c.rienEnvoye || e.code() < CR_MIN_ERROR || e.code() > CR_MAX_ERROR)
+        return;
+    ErreurValidationIncertaine::Session s;
+    s.serveur = c.serveur;
+    s.id = mysql_thread_id(c.mysql);
+    s.galera = c.noeudGalera;
+    s.noeuds = c.noeudsCluster;
+    s.tailleCluster = c.tailleCluster;
+    throw ErreurValidationIncertaine(e, std::move(s));
+}
+
 } // namespace
+
+ErreurValidationIncertaine::ErreurValidationIncertaine(const ErreurBaseDonnees& perte, Session s)
+    : ErreurBaseDonnees(perte.code(),
+                        QStringLiteral("La connexion au serveur a été perdue pendant l'enregistrement : on ne sait pas si "
+                                       "l'opération a été enregistrée. Vérifiez-la avant de la refaire. (%1)")
+                            .arg(QString::fromUtf8(perte.what()))),
+      session_(std::move(s))
+{
+}
 
 ResultatRequete ConnexionTransaction::executer(const QString& sql, const QVariantMap& parametres)
 {
@@ -168,6 +195,8 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
             return r.mid(avant, instructions.size());
         } catch (const ErreurBaseDonnees& e) {
             noter();
+            if (valider && reussies <= principal)
+                signalerSiValidationIncertaine(e, *c_);
             // A savepoint the server no longer knows while no transaction is open: the
             // transaction was ended under it (on a Galera node, aborted by a replicated
             // write). That is the conflict it stands for, and it is replayed as one.
@@ -209,7 +238,12 @@ void ConnexionTransaction::valider()
     if (verrousNommes_)
         textes << "SELECT RELEASE_ALL_LOCKS()";
     int reussies = 0;
-    c_->envoyer(textes, &reussies, 1);
+    try {
+        c_->envoyer(textes, &reussies, 1);
+    } catch (const ErreurBaseDonnees& e) {
+        signalerSiValidationIncertaine(e, *c_);
+        throw;
+    }
     validee_ = true;
     verrousLiberes_ = verrousNommes_ && !c_->douteuse;
 }
@@ -268,3 +302,87 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
 
 ConnexionUnique::ConnexionUnique(const ParametresConnexion& p) : c_(ouvrirConnexion(p)) {}
 ConnexionUnique::~ConnexionUnique() = default;
+
+ConnexionUnique::ConnexionUnique(std::unique_ptr<ConnexionMysql> c) : c_(std::move(c)) {}
+
+namespace {
+
+// Waits, on the lost session's own server, until that session has no statement running (gone, or idle after its
+// message): its transaction is then committed or will only be rolled back.
+bool sessionTerminee(ConnexionMysql& c, unsigned long id, int attenteS)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        const Lignes l = c.executer(QStringLiteral("SELECT COMMAND AS c FROM information_schema.PROCESSLIST WHERE ID = :id"),
+                                    {{"id", qulonglong(id)}})
+                             .lignes;
+        if (l.isEmpty() || l.first().texte(u"c") == u"Sleep")
+            return true;
+        if (t.elapsed() >= attenteS * 1000LL)
+            return false;
+        QThread::msleep(50);
+    }
+}
+
+// On another node of the cluster: true once the group has fewer members than the lost node saw, it among the gone.
+bool noeudSorti(ConnexionMysql& c, int taille, int attenteS)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        const Lignes l = c.executer(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_cluster_size'"), {}).lignes;
+        if (taille > 0 && !l.isEmpty() && l.first().texte(u"Value").toInt() < taille)
+            return true;
+        if (t.elapsed() >= attenteS * 1000LL)
+            return false;
+        QThread::msleep(100);
+    }
+}
+
+} // namespace
+
+IssueValidation BaseDonnees::issueValidation(const ErreurValidationIncertaine& e,
+                                            const std::function<bool(ConnexionUnique&)>& enregistree)
+{
+    const ErreurValidationIncertaine::Session& s = e.session();
+    const ParametresConnexion p = poolOuvert()->parametres();
+    // The settings' server first, then the other nodes its cluster listed.
+    QList<ParametresConnexion> candidats{p};
+    for (const QString& adresse : s.noeuds) {
+        const qsizetype deuxPoints = adresse.lastIndexOf(u':');
+        ParametresConnexion q = p;
+        q.host = deuxPoints < 0 ? adresse : adresse.left(deuxPoints);
+        bool ok = true;
+        if (deuxPoints >= 0)
+            q.port = adresse.mid(deuxPoints + 1).toInt(&ok);
+        if (ok && !q.host.isEmpty() && !candidats.contains(q))
+            candidats << q;
+    }
+    for (const ParametresConnexion& q : candidats) {
+        try {
+            std::unique_ptr<ConnexionMysql> c = ouvrirConnexion(q);
+            const bool memeServeur = !s.serveur.isEmpty() && c->serveur == s.serveur;
+            if (memeServeur && !sessionTerminee(*c, s.id, attenteIssueS))
+                return IssueValidation::inconnue;
+            if (!memeServeur && !s.galera)
+                continue; // another server knows nothing of that session
+            // A read on a node sees every write-set the cluster ordered before it.
+            if (c->noeudGalera)
+                c->executer(QStringLiteral("SET SESSION wsrep_sync_wait = 1"), {});
+            ConnexionMysql& brute = *c;
+            ConnexionUnique u(std::move(c));
+            if (enregistree(u))
+                return IssueValidation::enregistree;
+            if (memeServeur)
+                return IssueValidation::nonEnregistree;
+            // Not there yet on another node: settled only once the lost node has left the cluster.
+            if (!noeudSorti(brute, s.tailleCluster, attenteIssueS))
+                return IssueValidation::inconnue;
+            return enregistree(u) ? IssueValidation::enregistree : IssueValidation::nonEnregistree;
+        } catch (const ErreurBaseDonnees&) {
+            continue; // that server does not answer: the next one
+        }
+    }
+    return IssueValidation::inconnue;
+}

@@ -118,6 +118,8 @@ decltype(auto) reessayerSiInterblocage(F&& f, qint64 dureeMs = dureeMaximaleReje
     for (int essai = 1;; ++essai) {
         try {
             return f();
+        } catch (const ErreurValidationIncertaine&) {
+            throw; // its COMMIT may have gone through
         } catch (const ErreurBaseDonnees& e) {
             const bool attente = e.code() == 1205;
             if ((e.code() != 1213 && e.code() != 1467 && !attente)

@@ -8,6 +8,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/outils_service.h"
 #include "core/session/acteur.h"
+#include "till/services/issue_validation_vente.h"
 #include "till/services/moteur_prix.h"
 #include "till/services/validation_vente_caisse_outils.h"
 
@@ -142,6 +143,8 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) { return enregistrerValidationVente(cx, c); });
     } catch (const ErreurMetier&) {
         throw;
+    } catch (const ErreurValidationIncertaine& e) {
+        return issueValidationVente(base_, e, c.venteId);
     } catch (const std::exception& e) {
         throw ErreurMetier(QStringLiteral("Erreur lors de la validation de la vente : aucune donnée n'a été modifiée. (%1)")
                                .arg(QString::fromUtf8(e.what())));

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/donnees/parametres_connexion.h"
+
+#include <functional>
+#include <memory>
+
+// A TCP relay on loopback between clients and the test server that cuts, once armed, the connection whose next
+// message carries a COMMIT: the message dropped (avantEnvoi), or forwarded and, once `apresEnvoi` returned (the test
+// waits there for the server to have committed), the answer dropped. Either way both sides are closed.
+class RelaisCoupure {
+public:
+    enum class Coupure { avantEnvoi, apresEnvoi };
+    explicit RelaisCoupure(const ParametresConnexion& serveur);
+    ~RelaisCoupure();
+    RelaisCoupure(const RelaisCoupure&) = delete;
+    RelaisCoupure& operator=(const RelaisCoupure&) = delete;
+    // The same account, through the relay.
+    ParametresConnexion parametres() const;
+    void armer(Coupure c, std::function<void()> apresEnvoi = {});
+    // Connections cut so far.
+    int coupures() const;
+
+private:
+    struct Etat;
+    std::unique_ptr<Etat> e_;
+};
