@@ -24,6 +24,7 @@ struct RelaisCoupure::Etat {
     std::optional<Coupure> armee;
     std::function<void()> apresEnvoi;
     std::atomic<int> coupures{0};
+    std::atomic<bool> refus{false};
     std::vector<int> sockets;
     std::vector<std::thread> fils;
     std::thread accueil;
@@ -110,6 +111,10 @@ struct RelaisCoupure::Etat {
             const int client = ::accept(ecoute, nullptr, nullptr);
             if (client < 0)
                 return;
+            if (refus) {
+                ::close(client);
+                continue;
+            }
             const int serveurSql = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in a{};
             a.sin_family = AF_INET;
@@ -179,5 +184,7 @@ void RelaisCoupure::armer(Coupure c, std::function<void()> apresEnvoi)
     e_->armee = c;
     e_->apresEnvoi = std::move(apresEnvoi);
 }
+
+void RelaisCoupure::refuserConnexions(bool oui) { e_->refus = oui; }
 
 int RelaisCoupure::coupures() const { return e_->coupures.load(); }

@@ -18,6 +18,8 @@ public:
     // The same account, through the relay.
     ParametresConnexion parametres() const;
     void armer(Coupure c, std::function<void()> apresEnvoi = {});
+    // While on, a new connection is closed as soon as it comes (a server that no longer answers).
+    void refuserConnexions(bool oui);
     // Connections cut so far.
     int coupures() const;
 

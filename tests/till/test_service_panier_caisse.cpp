@@ -7,6 +7,7 @@
 #include "core/donnees/outils_service.h"
 
 #include "core/donnees/lecture_valeurs.h"
+#include "support/relais_coupure.h"
 #include "till/outils_test_vente.h"
 
 #include <QDir>
@@ -326,6 +327,61 @@ TEST_F(PanierCaisseTest, ConnexionCoupeeEnPleineValidation)
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetails"), "0");
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps"), "1");
     EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits"), "10");
+}
+
+// The checkout's connection cut around its COMMIT: the till reads back what was recorded before it says anything. Sent
+// and committed: the sale is validated, once. Never reached the server: the cart is still there, and is paid once.
+// Committed while no server answers afterwards: the outcome is unknown, and said so.
+TEST_F(PanierCaisseTest, ValidationPerdueApresLEnvoiDuCommit)
+{
+    insererProduit(base(), {QStringLiteral("K"), 100, 10});
+    RelaisCoupure relais(parametresBase());
+    BaseDonnees b;
+    b.connecter(relais.parametres());
+    ServiceValidationVenteCaisse vc(b);
+    const auto attendreValidee = [&] {
+        for (int i = 0; i < 200 && n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'") == QLatin1String("0"); ++i)
+            QThread::msleep(50);
+    };
+    const auto encaisser = [&] { return vc.validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {}, 7); };
+    const PosteConnecte poste(7);
+
+    // Committed, its answer lost.
+    ajouter(QStringLiteral("K"));
+    const qint64 premiere = lireEntier(n("SELECT id FROM ventes WHERE statut = 'encours'"));
+    relais.armer(RelaisCoupure::Coupure::apresEnvoi, attendreValidee);
+    ResultatValidation r;
+    ASSERT_NO_THROW(r = encaisser());
+    EXPECT_EQ(r.venteId, premiere);
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(statut)) FROM ventes"), "1|valide");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetails"), "1");
+    EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits"), "9");
+
+    // Dropped before the server: nothing written, the cart is there and is paid once.
+    ajouter(QStringLiteral("K"));
+    relais.armer(RelaisCoupure::Coupure::avantEnvoi);
+    const QString avant = refus(encaisser);
+    EXPECT_TRUE(avant.contains(QStringLiteral("n'a pas été enregistrée"))) << avant.toStdString();
+    EXPECT_TRUE(avant.contains(QStringLiteral("panier est toujours là"))) << avant.toStdString();
+    EXPECT_FALSE(avant.contains(QStringLiteral("aucune donnée"))) << avant.toStdString();
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'encours'"), "1");
+    EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits"), "9");
+    ASSERT_NO_THROW(encaisser());
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'"), "2");
+    EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits"), "8");
+
+    // Committed, and no server answers the till afterwards: the outcome is unknown, never "nothing written".
+    ajouter(QStringLiteral("K"));
+    relais.armer(RelaisCoupure::Coupure::apresEnvoi, [&] {
+        for (int i = 0; i < 200 && n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'") == QLatin1String("2"); ++i)
+            QThread::msleep(50);
+        relais.refuserConnexions(true);
+    });
+    const QString inconnue = refus(encaisser);
+    EXPECT_TRUE(inconnue.contains(QStringLiteral("on ne sait pas si elle a été enregistrée"))) << inconnue.toStdString();
+    EXPECT_FALSE(inconnue.contains(QStringLiteral("aucune donnée"))) << inconnue.toStdString();
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'"), "3");
+    EXPECT_EQ(relais.coupures(), 3);
 }
 
 // Tills on every node validate sales of shared products at once; with
