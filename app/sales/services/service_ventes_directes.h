@@ -134,6 +134,10 @@ public:
     static void recalculerTotaux(ConnexionTransaction& cx, qint64 venteId);
 
 private:
+    // validerVenteDirecte's transaction, its lost COMMIT not yet resolved.
+    void validerVenteDirecteUneFois(ResultatValidationDirecte& resultat, qint64 venteId, qint64 userId, bool credit,
+                                    const QString& modePaiement, const QList<LignePaiement>& paiementsElectroniques, double recu,
+                                    double electronique);
     VenteDirecte charger(const Ligne& vente);
     BaseDonnees& base_;
 };

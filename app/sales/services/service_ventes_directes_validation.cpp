@@ -104,6 +104,41 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
     const double recu = credit ? 0 : especeRecue;
 
     ResultatValidationDirecte resultat;
+    try {
+        validerVenteDirecteUneFois(resultat, venteId, userId, credit, modePaiement, paiementsElectroniques, recu, electronique);
+    } catch (const ErreurValidationIncertaine& e) {
+        QString numero;
+        const IssueValidation issue = base_.issueValidation(e, [&](ConnexionUnique& c) {
+            const Lignes l = c.executer(QStringLiteral("SELECT statut, numvente FROM ventes WHERE id = :v"), {{"v", venteId}}).lignes;
+            numero = l.isEmpty() ? QString() : l.first().texte(u"numvente");
+            return !l.isEmpty() && l.first().texte(u"statut") == u"valide";
+        });
+        if (issue == IssueValidation::nonEnregistree)
+            throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant la validation : la vente %1 n'a pas été "
+                                              "validée, elle est toujours en attente. Validez-la de nouveau.")
+                                   .arg(numero));
+        if (issue == IssueValidation::inconnue)
+            throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant la validation : on ne sait pas si la "
+                                              "vente a été validée. Rouvrez-la depuis la liste des ventes directes, une fois le "
+                                              "serveur joignable, avant de la valider de nouveau."));
+        resultat = {};
+        resultat.avertissements << QStringLiteral("La connexion au serveur a été perdue pendant la validation, qui est bien "
+                                                  "enregistrée (vente %1).")
+                                       .arg(numero);
+        try {
+            resultat.vente = chargerVenteDirecte(venteId);
+        } catch (const ErreurBaseDonnees&) {
+            resultat.vente.id = venteId; // shown again once the server answers
+        }
+    }
+    return resultat;
+}
+
+void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte& resultat, qint64 venteId, qint64 userId,
+                                                       bool credit, const QString& modePaiement,
+                                                       const QList<LignePaiement>& paiementsElectroniques, double recu,
+                                                       double electronique)
+{
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         resultat = {};
         // One message: the sale's session held and the sale locked, then, read after them, its lines, the desk's
@@ -363,5 +398,4 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
         else
             montrer(cx.executerEnSuiteEtValider(QList<std::pair<QString, QVariantMap>>{note} + affichage));
     });
-    return resultat;
 }

@@ -207,6 +207,32 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
 {
     if (!std::isfinite(montantCompte) || montantCompte < 0 || montantCompte > montantCompteMaximum)
         throw ErreurMetier(QStringLiteral("Montant compté invalide."));
+    try {
+        return fermerSessionUneFois(nomUtilisateur, sessionId, montantCompte);
+    } catch (const ErreurValidationIncertaine& e) {
+        QString statut;
+        const IssueValidation issue = base_.issueValidation(e, [&](ConnexionUnique& c) {
+            const Lignes l = c.executer(QStringLiteral("SELECT statut FROM sessionventes WHERE id = :id"), {{"id", sessionId}}).lignes;
+            statut = l.isEmpty() ? QString() : l.first().texte(u"statut");
+            return estFermee(statut);
+        });
+        if (issue == IssueValidation::enregistree)
+            return ResultatFermetureSession{true, QStringLiteral("Session fermée. La connexion au serveur a été perdue pendant la "
+                                                                 "fermeture, qui est bien enregistrée : son rapport se consulte "
+                                                                 "dans « Sessions de caisse »."),
+                                            std::nullopt};
+        if (issue == IssueValidation::nonEnregistree)
+            throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant la fermeture : la session n'a pas été "
+                                              "fermée, elle est toujours ouverte. Recommencez la fermeture."));
+        throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant la fermeture : on ne sait pas si la session "
+                                          "a été fermée. Vérifiez son statut dans « Sessions de caisse », une fois le serveur "
+                                          "joignable, avant de la fermer de nouveau."));
+    }
+}
+
+ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const QString& nomUtilisateur, qint64 sessionId,
+                                                                    double montantCompte)
+{
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // Locked first: a validation holds the session until it commits, so the sums below count every sale.
         const Lignes l = cx.executer(QStringLiteral("SELECT * FROM sessionventes WHERE id = :id FOR UPDATE"), {{"id", sessionId}})

@@ -57,7 +57,8 @@ struct RapportFermetureSession {
 struct ResultatFermetureSession {
     bool sansVente = false;
     QString message;
-    std::optional<RapportFermetureSession> rapport; // none exactly when sansVente
+    // None exactly when sansVente, also set when a closing whose answer was lost was found recorded (no ticket then).
+    std::optional<RapportFermetureSession> rapport;
 };
 
 // Counted cash above this is refused.
@@ -80,6 +81,8 @@ public:
     static std::pair<QString, QVariantMap> requeteSessionOuverte(qint64 userId);
 
 private:
+    // fermerSession's transaction, its lost COMMIT not yet resolved.
+    ResultatFermetureSession fermerSessionUneFois(const QString& nomUtilisateur, qint64 sessionId, double montantCompte);
     BaseDonnees& base_;
     ServiceJournees& journees_;
 };

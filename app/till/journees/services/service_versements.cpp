@@ -124,7 +124,10 @@ ResultatOperation ServiceVersements::enregistrer(std::optional<qint64> coffreId,
     if (!coffreId && !guichetId)
         throw ErreurMetier(QStringLiteral("Sélectionnez le coffre-fort ou le guichet qui reçoit ce versement."));
 
-    const qint64 id = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+    // The deposit's row and number, as its last attempt wrote them: read back when its COMMIT is lost.
+    qint64 ecrit = 0;
+    QString numeroEcrit;
+    const auto enregistrerUneFois = [&] { return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :id"), {{"id", *vendeurId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Le vendeur sélectionné est invalide."));
         if (guichetId && cx.executer(QStringLiteral("SELECT id FROM guichets WHERE id = :id"), {{"id", *guichetId}}).lignes.isEmpty())
@@ -141,6 +144,8 @@ ResultatOperation ServiceVersements::enregistrer(std::optional<qint64> coffreId,
             "coffre_fort_id, session_id, created_at, updated_at) VALUES (:cs, :cm, :n, :d, :v, :u, :m, :g, :c, :s, NOW(), NOW())"),
             {{"cs", codes.codeSociete}, {"cm", codes.codeMagasin}, {"n", numero}, {"d", *date}, {"v", *vendeurId}, {"u", u.id},
              {"m", montant}, {"g", parametre(guichetId)}, {"c", parametre(coffreId)}, {"s", parametre(session)}}).dernierIdInsere;
+        ecrit = nouveau;
+        numeroEcrit = numero;
         OptionsAudit o;
         o.typeModele = QStringLiteral("App\\Models\\Versement");
         o.idModele = nouveau;
@@ -148,7 +153,25 @@ ResultatOperation ServiceVersements::enregistrer(std::optional<qint64> coffreId,
                    {"coffre_fort_id", parametre(coffreId)}};
         journaliserAudit(cx, QStringLiteral("creation"), QStringLiteral("versements"), u.id, o);
         return nouveau;
-    });
+    }); };
+    qint64 id = 0;
+    try {
+        id = enregistrerUneFois();
+    } catch (const ErreurValidationIncertaine& e) {
+        const IssueValidation issue = ecrit == 0 ? IssueValidation::inconnue : base_.issueValidation(e, [&](ConnexionUnique& c) {
+            return !c.executer(QStringLiteral("SELECT id FROM versements WHERE id = :id AND numero = :n"),
+                               {{"id", ecrit}, {"n", numeroEcrit}}).lignes.isEmpty();
+        });
+        if (issue == IssueValidation::nonEnregistree)
+            throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant l'enregistrement : le versement n'a pas "
+                                              "été enregistré. Recommencez-le."));
+        if (issue == IssueValidation::inconnue)
+            throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant l'enregistrement : on ne sait pas si le "
+                                              "versement %1 a été enregistré. Vérifiez la liste des versements, une fois le serveur "
+                                              "joignable, avant de le refaire.")
+                                   .arg(numeroEcrit));
+        id = ecrit;
+    }
     ResultatOperation r{QStringLiteral("Versement effectué avec succès !"), {}};
     if (const std::optional<QString> echec = crediterCaisseVersement(id, u.id))
         r.details << QStringLiteral("La caisse n'a pas été créditée : ") + *echec;
