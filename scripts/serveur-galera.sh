@@ -150,7 +150,7 @@ demarrer_noeud() {
     --innodb-lock-wait-timeout=3
     --wsrep-on=ON --wsrep-provider="$FOURNISSEUR" --wsrep-cluster-name=corvelle
     --wsrep-cluster-address="gcomm://$adresse" --wsrep-node-address="127.0.0.1:$grp"
-    --wsrep-node-name="noeud$n" --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$sst"
+    --wsrep-node-name="noeud$n" --wsrep-node-incoming-address="127.0.0.1:$sqlp" --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$sst"
     --wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:$grp;ist.recv_addr=127.0.0.1:$ist")
   [ "${CORVELLE_GALERA_DURABLE:-0}" = 1 ] && options+=(--log-bin="$rep/data/binlog")
   local amorce=()
@@ -166,8 +166,36 @@ demarrer_noeud() {
   fi
   "$MARIADBD" "${options[@]}" "${amorce[@]}" >/dev/null 2>&1 &
   echo $! > "$rep/processus"
+  demarres+=("$n")
   [ "$attendre" = 1 ] && attendre_noeud "$n"
   return 0
+}
+
+# The nodes this run started: a failed start stops them, so that none is left running outside the cluster.
+demarres=()
+abandonner() {
+  local rc=$? n pid
+  [ "$rc" = 0 ] && return 0
+  for n in "${demarres[@]}"; do
+    pid=$(cat "$dossier/noeud$n/processus" 2>/dev/null) || continue
+    est_noeud "$n" "$pid" || continue
+    echo "Arrêt du noeud $n, démarré sans rejoindre le cluster." >&2
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 1 60); do est_noeud "$n" "$pid" || break; sleep 0.25; done
+    est_noeud "$n" "$pid" && kill -9 "$pid" 2>/dev/null || true
+  done
+  return "$rc"
+}
+
+# Whether node n answers as a member of the primary component.
+primaire() {
+  [ "$(sql "$1" -N -e "SHOW STATUS LIKE 'wsrep_cluster_status'" 2>/dev/null | awk '{print $2}')" = Primary ]
+}
+
+# How a stopped node starts again: from the position its storage holds when it has one (after a crash too), so
+# that it receives only the missing write-sets (IST) while a member still holds them; a full transfer otherwise.
+mode_reprise() {
+  if [ -d "$dossier/noeud$1/data/mysql" ]; then echo reprise; else echo 0; fi
 }
 
 adresse_cluster() {
@@ -225,11 +253,24 @@ demarrer() {
   local i adresse
   reserver_ports_cluster
   adresse=$(adresse_cluster)
+  trap abandonner EXIT
   # The first node starts a new cluster unless one of its members still runs.
-  local amorcer=1
-  for i in $(seq 1 "$noeuds"); do vivant "$i" && amorcer=0; done
-  demarrer_noeud 1 "$amorcer" "$adresse"
-  for i in $(seq 2 "$noeuds"); do demarrer_noeud "$i" 0 "$adresse"; done
+  local amorcer=1 quorum=0
+  for i in $(seq 1 "$noeuds"); do
+    if vivant "$i"; then amorcer=0; primaire "$i" && quorum=1; fi
+  done
+  if [ "$amorcer" = 0 ] && [ "$quorum" = 0 ]; then
+    # The nodes still running lost their quorum with the others (two of three crashed): the stopped ones start
+    # together from their positions and form the primary component again with them, from their saved view.
+    for i in $(seq 1 "$noeuds"); do vivant "$i" || verifier_ports "$i"; done
+    for i in $(seq 1 "$noeuds"); do vivant "$i" || demarrer_noeud "$i" "$(mode_reprise "$i")" "$adresse" 0; done
+    for i in $(seq 1 "$noeuds"); do attendre_noeud "$i"; done
+  elif [ "$amorcer" = 1 ]; then
+    demarrer_noeud 1 1 "$adresse"
+    for i in $(seq 2 "$noeuds"); do demarrer_noeud "$i" "$(mode_reprise "$i")" "$adresse"; done
+  else
+    for i in $(seq 1 "$noeuds"); do vivant "$i" || demarrer_noeud "$i" "$(mode_reprise "$i")" "$adresse"; done
+  fi
   attendre_cluster
 
   if [ ! -s "$dossier/mot_de_passe" ]; then

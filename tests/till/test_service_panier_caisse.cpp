@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 #include <atomic>
 #include <csignal>
@@ -331,7 +332,7 @@ TEST_F(PanierCaisseTest, ConnexionCoupeeEnPleineValidation)
 
 // The checkout's connection cut around its COMMIT: the till reads back what was recorded before it says anything. Sent
 // and committed: the sale is validated, once. Never reached the server: the cart is still there, and is paid once.
-// Committed while no server answers afterwards: the outcome is unknown, and said so.
+// Committed while no server answers afterwards: the outcome is unknown, and said so (on a cluster, another node tells).
 TEST_F(PanierCaisseTest, ValidationPerdueApresLEnvoiDuCommit)
 {
     insererProduit(base(), {QStringLiteral("K"), 100, 10});
@@ -370,7 +371,8 @@ TEST_F(PanierCaisseTest, ValidationPerdueApresLEnvoiDuCommit)
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'"), "2");
     EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits"), "8");
 
-    // Committed, and no server answers the till afterwards: the outcome is unknown, never "nothing written".
+    // Committed, and the till's server no longer answers: the outcome is unknown, never "nothing written"; on a
+    // cluster another node tells.
     ajouter(QStringLiteral("K"));
     relais.armer(RelaisCoupure::Coupure::apresEnvoi, [&] {
         for (int i = 0; i < 200 && n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'") == QLatin1String("2"); ++i)
@@ -378,8 +380,12 @@ TEST_F(PanierCaisseTest, ValidationPerdueApresLEnvoiDuCommit)
         relais.refuserConnexions(true);
     });
     const QString inconnue = refus(encaisser);
-    EXPECT_TRUE(inconnue.contains(QStringLiteral("on ne sait pas si elle a été enregistrée"))) << inconnue.toStdString();
-    EXPECT_FALSE(inconnue.contains(QStringLiteral("aucune donnée"))) << inconnue.toStdString();
+    if (nombreNoeuds() > 1) {
+        EXPECT_EQ(inconnue, QString()); // read back through another node of the cluster
+    } else {
+        EXPECT_TRUE(inconnue.contains(QStringLiteral("on ne sait pas si elle a été enregistrée"))) << inconnue.toStdString();
+        EXPECT_FALSE(inconnue.contains(QStringLiteral("aucune donnée"))) << inconnue.toStdString();
+    }
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'"), "3");
     EXPECT_EQ(relais.coupures(), 3);
 }
@@ -747,6 +753,88 @@ TEST_F(PanierCaisseTest, NoeudPerduEnPleineVente)
     if (nombreNoeuds() < 3 || qEnvironmentVariable("CORVELLE_TEST_GALERA").isEmpty())
         GTEST_SKIP() << "pas de cluster (CORVELLE_TEST_GALERA)";
     courseDeCaisses(true);
+}
+
+// On a cluster (CORVELLE_TEST_GALERA_SCRIPT names serveur-galera.sh): the till's node is killed as soon as its
+// validation's write-set reaches another node, so that the cluster commits a sale whose till never hears the answer.
+// The till reads the sale back through another node and says what the cluster holds; the killed node then starts
+// again and rejoins by an incremental transfer, not a full one.
+TEST_F(PanierCaisseTest, NoeudTueQuandSaValidationArriveAilleurs)
+{
+    const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
+    const QString script = qEnvironmentVariable("CORVELLE_TEST_GALERA_SCRIPT");
+    if (nombreNoeuds() < 3 || dossierCluster.isEmpty() || script.isEmpty())
+        GTEST_SKIP() << "pas de cluster à relancer (CORVELLE_TEST_GALERA_SCRIPT)";
+    const int dernier = nombreNoeuds();
+    insererProduit(base(), {QStringLiteral("W"), 100, 1000});
+    const QString journal = QDir(dossierCluster).filePath(QStringLiteral("noeud%1/erreurs.log").arg(dernier));
+    const auto occurrences = [&](const char* texte) {
+        QFile f(journal);
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count(texte)) : -1;
+    };
+    const auto recus = [](ConnexionUnique& c) {
+        return c.executer(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_received'")).lignes.first().texte(u"Value").toLongLong();
+    };
+    int enregistreesSansReponse = 0;
+    for (int tour = 0; tour < 4; ++tour) {
+        SCOPED_TRACE(tour);
+        BaseDonnees b;
+        b.connecter(parametresNoeud(dernier - 1));
+        const PosteConnecte poste(7);
+        ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("W"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
+        ConnexionUnique observateur(parametresNoeud(0));
+        const qint64 avant = recus(observateur);
+        std::atomic<bool> tue{false};
+        std::atomic<bool> fini{false};
+        std::thread guet([&] {
+            ConnexionUnique o(parametresNoeud(0));
+            while (!fini) {
+                if (recus(o) > avant) {
+                    QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud%1/mysqld.pid").arg(dernier)));
+                    if (pid.open(QIODevice::ReadOnly))
+                        ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
+                    tue = true;
+                    return;
+                }
+            }
+        });
+        QString texte;
+        bool validee = false;
+        qint64 venteId = 0;
+        try {
+            venteId = ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {}, 7).venteId;
+            validee = true;
+        } catch (const std::exception& e) {
+            texte = QString::fromUtf8(e.what());
+        }
+        const bool tueAvantLaReponse = tue;
+        fini = true;
+        guet.join();
+        b.deconnecter();
+        attendreNoeudAJour(parametresNoeud(0));
+        const QString etat = n("SELECT GROUP_CONCAT(statut ORDER BY id) FROM ventes WHERE user_id = 7 AND id = (SELECT MAX(id) FROM ventes WHERE user_id = 7)");
+        if (validee) {
+            EXPECT_EQ(etat, QStringLiteral("valide"));
+            EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ventedetails WHERE vente_id = %1").arg(venteId)), "1");
+            if (tueAvantLaReponse)
+                ++enregistreesSansReponse;
+        } else {
+            // Not recorded, and said so; never "nothing written" for a sale the cluster holds, nor an unknown outcome
+            // while another node answers.
+            EXPECT_EQ(etat, QStringLiteral("encours")) << texte.toStdString();
+            EXPECT_FALSE(texte.contains(QStringLiteral("on ne sait pas"))) << texte.toStdString();
+        }
+        if (!tue)
+            continue;
+        const int completes = occurrences("rsync SST completed on joiner");
+        const int incrementaux = occurrences("rsync IST completed on joiner");
+        ASSERT_EQ(QProcess::execute(script, {QStringLiteral("demarrer"), dossierCluster, QString::number(dernier)}), 0);
+        EXPECT_EQ(occurrences("rsync SST completed on joiner"), completes);
+        EXPECT_EQ(occurrences("rsync IST completed on joiner"), incrementaux + 1);
+    }
+    // The window is wide on a cluster (the node's whole local commit): most rounds go through it.
+    EXPECT_GE(enregistreesSansReponse, 1);
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'"), n("SELECT COUNT(DISTINCT vente_id) FROM ventedetails"));
 }
 
 // On a cluster with durable settings (CORVELLE_TEST_GALERA_SCRIPT names serveur-galera.sh): tills on every node

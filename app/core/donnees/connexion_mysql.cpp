@@ -529,7 +529,9 @@ void ConnexionMysql::verifierNoeudPret()
                                                "cluster) : il ne peut pas servir ce poste. Choisissez un autre nœud dans les "
                                                "paramètres de connexion, ou attendez qu'il ait rejoint le cluster.")
                                     .arg(hote).arg(port).arg(etatLocal));
+    // A node that does not know its client address lists "AUTO".
     for (const QString& a : v.value(QStringLiteral("wsrep_incoming_addresses")).split(u',', Qt::SkipEmptyParts))
-        noeudsCluster << a.trimmed();
+        if (a.trimmed().contains(u':'))
+            noeudsCluster << a.trimmed();
     tailleCluster = v.value(QStringLiteral("wsrep_cluster_size")).toInt();
 }

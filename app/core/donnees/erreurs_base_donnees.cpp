@@ -78,7 +78,16 @@ QString messageServeur(unsigned code, const QString& brut)
                                : QStringLiteral("Cette valeur existe déjà (index « %1 ») : l'enregistrement est refusé.")
                                      .arg(index);
     }
+    case 1047: // a Galera node that cannot serve: joining, or cut off from the other nodes
+        return QStringLiteral("Le nœud du cluster n'est pas prêt (coupé des autres nœuds, ou il rejoint encore le "
+                              "cluster) : l'opération n'a pas été enregistrée. Choisissez un autre nœud dans les "
+                              "paramètres de connexion, ou attendez son retour dans le cluster.");
     default:
+        // A node that lost the primary component while a transaction was open.
+        if (brut.contains(QLatin1String("Primary Component"), Qt::CaseInsensitive))
+            return QStringLiteral("Le nœud du cluster a perdu le contact avec les autres nœuds : l'opération n'a pas été "
+                                  "enregistrée. Choisissez un autre nœud dans les paramètres de connexion, ou attendez le "
+                                  "retour du lien.");
         return brut;
     }
 }
