@@ -5,7 +5,8 @@
 # its workstations spread over the nodes, several programs at once; the
 # cluster's own tests (the pool's transactions on a node, the dashboards'
 # figures kept by each node, the eight tills, one node killed in the middle of
-# the sales); then, with durable settings, every node killed at once during
+# the sales, a node cut off from the others, a till's node killed under its validation and restarted); then, with
+# durable settings, every node killed at once during
 # the sales, several times; then the cluster stopped.
 #   tests-galera.sh <dossier de construction>
 # CORVELLE_GALERA_PROGRAMMES: how many test programs run at once (4).
@@ -83,6 +84,13 @@ for programme in "${echecs[@]}"; do
   # Each failure with the message that follows it (the errors the test saw).
   awk '/Failure|error:/ {p = 1} /^\[/ {p = 0} /^\[  FAILED  \]/ || p' "$journaux/$programme.log" | head -n 80 || true
 done
+
+# Alone on the cluster: a node cut off from the others refused in French; a till's node killed as soon as its
+# validation's write-set reaches another node, then restarted from its position (an incremental transfer).
+CORVELLE_TEST_GALERA_SCRIPT="$racine/scripts/serveur-galera.sh" \
+  "$build/tests/test_core_base_donnees" --gtest_filter='*NoeudCoupeDuCluster*' || echecs+=("NoeudCoupeDuCluster")
+CORVELLE_TEST_GALERA_SCRIPT="$racine/scripts/serveur-galera.sh" \
+  "$build/tests/test_till_service_panier_caisse" --gtest_filter='*NoeudTueQuand*' || echecs+=("NoeudTueQuand")
 
 # Alone on the cluster: one node killed in the middle of the sales.
 "$build/tests/test_till_service_panier_caisse" --gtest_filter='*NoeudPerdu*' || echecs+=("NoeudPerdu")

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -999,6 +1000,61 @@ TEST_F(BaseDonneesTest, DatesDansLeFuseauDeLaSessionEtOctetsExacts)
 // or in the transaction's next one, and the error is a conflict, replayed.
 // A statement after its transaction was ended under it, run before any check could see it (here in the same
 // statement as the end): on a cluster node it is not committed by itself, and the transaction is replayed.
+// A node cut off from the others (its link down, as gmcast.isolate makes it) is refused at connection with a French
+// text naming the cause, and a connection opened before reads its statements' errors in French; back in the cluster
+// it serves again. It stops the node's other users meanwhile: the cluster suite runs it alone (with
+// CORVELLE_TEST_GALERA_SCRIPT).
+TEST_F(BaseDonneesTest, NoeudCoupeDuClusterRefuseEnFrancais)
+{
+    if (nombreNoeuds() < 3 || qEnvironmentVariable("CORVELLE_TEST_GALERA_SCRIPT").isEmpty())
+        GTEST_SKIP() << "cluster seul (CORVELLE_TEST_GALERA_SCRIPT)";
+    const ParametresConnexion noeud = parametresNoeud(2);
+    ConnexionUnique admin(noeud);
+    BaseDonnees avant;
+    avant.connecter(noeud);
+    const auto statut = [&] {
+        QMap<QString, QString> v;
+        for (const Ligne& l : admin.executer(QStringLiteral("SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_cluster_status', "
+                                                            "'wsrep_local_state_comment')")).lignes)
+            v.insert(l.texte(u"Variable_name"), l.texte(u"Value"));
+        return v.value(QStringLiteral("wsrep_cluster_status")) + u'/' + v.value(QStringLiteral("wsrep_local_state_comment"));
+    };
+    const auto attendre = [&](const QString& attendu) {
+        for (int i = 0; i < 300 && statut() != attendu; ++i)
+            QThread::msleep(100);
+        return statut();
+    };
+    struct Isolement {
+        ConnexionUnique& c;
+        ~Isolement() { c.executer(QStringLiteral("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'")); }
+    } isolement{admin};
+    admin.executer(QStringLiteral("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=1'"));
+    ASSERT_TRUE(attendre(QStringLiteral("non-Primary/Initialized")).startsWith(QStringLiteral("non-Primary")));
+
+    BaseDonnees bd;
+    try {
+        bd.connecter(noeud);
+        ADD_FAILURE() << "un nœud hors du composant primaire doit être refusé";
+    } catch (const ErreurBaseDonnees& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Le nœud du cluster 127.0.0.1:%1 est coupé des autres "
+                                                                          "nœuds").arg(noeud.port)))
+            << e.what();
+    }
+    EXPECT_FALSE(bd.estConnectee());
+    for (const char* sql : {"SELECT COUNT(*) FROM essai", "INSERT INTO essai (n) VALUES (5)"})
+        try {
+            avant.executer(QString::fromUtf8(sql));
+            ADD_FAILURE() << sql;
+        } catch (const ErreurBaseDonnees& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Le nœud du cluster n'est pas prêt"))) << sql << " : " << e.what();
+        }
+
+    admin.executer(QStringLiteral("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'"));
+    ASSERT_EQ(attendre(QStringLiteral("Primary/Synced")), QStringLiteral("Primary/Synced"));
+    EXPECT_NO_THROW(bd.connecter(noeud));
+    EXPECT_NO_THROW(avant.requete(QStringLiteral("SELECT COUNT(*) FROM essai")));
+}
+
 TEST_F(BaseDonneesTest, NoeudGaleraEcritureApresLaFinDeSaTransactionJamaisValidee)
 {
     if (nombreNoeuds() < 2)
