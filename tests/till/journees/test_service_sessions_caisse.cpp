@@ -4,10 +4,12 @@
 
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "support/relais_coupure.h"
 #include "till/outils_test_caisse.h"
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QThread>
 
 using namespace caisse_test;
 
@@ -194,6 +196,33 @@ TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
 
 // Eight workstations close one session, then the day: each is closed once,
 // the session with its figures, and the others are told why.
+// A closing whose connection is cut around its COMMIT: dropped before the server, the session is still open and
+// said so; committed, the closing is reported done.
+TEST_F(SessionsCaisseTest, FermetureDontLaValidationSePerd)
+{
+    const qint64 s = ouvrir(7, 1000);
+    RelaisCoupure relais(parametresBase());
+    BaseDonnees b;
+    b.connecter(relais.parametres());
+    ServiceJournees j(b);
+    ServiceSessionsCaisse parRelais(b, j);
+    const PosteConnecte poste(7);
+    relais.armer(RelaisCoupure::Coupure::avantEnvoi);
+    const QString refuse = refus([&] { parRelais.fermerSession(QStringLiteral("Awa"), s, 1000); });
+    EXPECT_TRUE(refuse.contains(QStringLiteral("elle est toujours ouverte"))) << refuse.toStdString();
+    EXPECT_EQ(n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)), "Ouvert");
+
+    relais.armer(RelaisCoupure::Coupure::apresEnvoi, [&] {
+        for (int i = 0; i < 200 && n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)) == QLatin1String("Ouvert"); ++i)
+            QThread::msleep(50);
+    });
+    const ResultatFermetureSession r = parRelais.fermerSession(QStringLiteral("Awa"), s, 1000);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Session fermée."))) << r.message.toStdString();
+    EXPECT_TRUE(r.sansVente);
+    EXPECT_EQ(n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)), "Pas de vente");
+    EXPECT_EQ(relais.coupures(), 2);
+}
+
 TEST_F(SessionsCaisseTest, HuitPostesFermentLaSessionPuisLaJournee)
 {
     const qint64 s = ouvrir(7, 1000);

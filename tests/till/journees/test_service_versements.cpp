@@ -3,10 +3,12 @@
 
 #include "admin/outils_ecrans_test.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "support/relais_coupure.h"
 #include "support/session_reelle.h"
 #include "till/outils_test_caisse.h"
 
 #include <QDialog>
+#include <QThread>
 #include <QPushButton>
 
 using namespace caisse_test;
@@ -60,6 +62,32 @@ TEST_F(VersementsTest, ControlesDeSaisie)
     EXPECT_EQ(n("SELECT COUNT(*) FROM versements"), "0");
     connecterAvec({QStringLiteral("versements.view")});
     EXPECT_EQ(refus([&] { service.enregistrer(coffre, d, {}, QStringLiteral("100"), 7); }), refusDroit);
+}
+
+// The deposit's connection cut around its COMMIT: read back before the answer. Committed: recorded and credited once;
+// dropped before the server: nothing recorded, and said so.
+TEST_F(VersementsTest, ValidationPerdueRelueAvantDeRepondre)
+{
+    RelaisCoupure relais(parametresBase());
+    BaseDonnees b;
+    b.connecter(relais.parametres());
+    ServiceVersements parRelais(b);
+    relais.armer(RelaisCoupure::Coupure::apresEnvoi, [&] {
+        for (int i = 0; i < 200 && n("SELECT COUNT(*) FROM versements") == QLatin1String("0"); ++i)
+            QThread::msleep(50);
+    });
+    const ResultatOperation r = parRelais.enregistrer(coffre, QStringLiteral("2025-03-05"), {}, QStringLiteral("100"), 7);
+    EXPECT_EQ(r.message, QStringLiteral("Versement effectué avec succès !"));
+    EXPECT_TRUE(r.details.isEmpty()) << r.details.join(u'\n').toStdString();
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(numero)) FROM versements"), "1|VER00000001");
+    EXPECT_EQ(n("SELECT solde_actuel FROM coffres_forts"), "100.00");
+
+    relais.armer(RelaisCoupure::Coupure::avantEnvoi);
+    const QString refuse = refus([&] { parRelais.enregistrer(coffre, QStringLiteral("2025-03-05"), {}, QStringLiteral("50"), 7); });
+    EXPECT_TRUE(refuse.contains(QStringLiteral("le versement n'a pas été enregistré"))) << refuse.toStdString();
+    EXPECT_EQ(n("SELECT COUNT(*) FROM versements"), "1");
+    EXPECT_EQ(n("SELECT solde_actuel FROM coffres_forts"), "100.00");
+    EXPECT_EQ(relais.coupures(), 2);
 }
 
 TEST_F(VersementsTest, EnregistreEtCrediteUneSeuleFois)
