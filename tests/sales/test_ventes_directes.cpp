@@ -5,6 +5,9 @@
 #include "till/services/validation_vente_caisse.h"
 
 #include "sales/outils_test_ventes.h"
+#include "support/relais_coupure.h"
+
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,38 @@ protected:
     }
     QString statut(qint64 v) { return valeur(base(), "SELECT statut FROM ventes WHERE id = :v", {{"v", v}}); }
 };
+
+// The desk's validation whose connection is cut around its COMMIT says what was recorded: dropped before the server,
+// the sale still waits and is validated once later; committed, it is reported validated, with its number.
+TEST_F(VentesDirectesTest, ValidationDontLaReponseSePerd)
+{
+    connecterAvec(droitsVentes);
+    const qint64 p = produit(base(), "Pagne", 1180, 1000, 10);
+    RelaisCoupure relais(parametresBase());
+    BaseDonnees b;
+    b.connecter(relais.parametres());
+    ServiceVentesDirectes parRelais(b);
+    const qint64 v = vente();
+    ajouter(v, p);
+    relais.armer(RelaisCoupure::Coupure::avantEnvoi);
+    const QString refuse = refus([&] { parRelais.validerVenteDirecte(v, 7, false, "Espece", {}, 2000); });
+    EXPECT_TRUE(refuse.contains(QStringLiteral("n'a pas été validée, elle est toujours en attente"))) << refuse.toStdString();
+    EXPECT_NE(statut(v), QStringLiteral("valide"));
+
+    relais.armer(RelaisCoupure::Coupure::apresEnvoi, [&] {
+        for (int i = 0; i < 200 && statut(v) != QLatin1String("valide"); ++i)
+            QThread::msleep(50);
+    });
+    const ResultatValidationDirecte r = parRelais.validerVenteDirecte(v, 7, false, "Espece", {}, 2000);
+    EXPECT_EQ(r.vente.id, v);
+    const QString numero = valeur(base(), "SELECT numvente FROM ventes WHERE id = :v", {{"v", v}});
+    EXPECT_EQ(r.vente.numvente, numero);
+    ASSERT_EQ(r.avertissements.size(), 1);
+    EXPECT_TRUE(r.avertissements.first().contains(numero)) << r.avertissements.first().toStdString();
+    EXPECT_EQ(statut(v), QStringLiteral("valide"));
+    EXPECT_EQ(valeur(base(), "SELECT quantitestock + 0e0 FROM produits WHERE id = :p", {{"p", p}}), "9");
+    EXPECT_EQ(relais.coupures(), 2);
+}
 
 TEST_F(VentesDirectesTest, CreationNumerosClientRapideEtDate)
 {
