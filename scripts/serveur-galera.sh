@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A MariaDB Galera cluster of N nodes on loopback, in a folder of its own.
-#   serveur-galera.sh demarrer <dossier> [N] [compte]   start (set up on first use), N = 3 by default
+#   serveur-galera.sh demarrer <dossier> [N] [compte]   start (set up on first use), N = 3 by default; also
+#                                                        restarts crashed nodes while one member still runs, each
+#                                                        from its recovered position (an incremental transfer)
 #   serveur-galera.sh arreter  <dossier>                stop every node
 #   serveur-galera.sh reprendre <dossier>               restart every node after all of them stopped at once
 #                                                        (a crash): they form the cluster again from their saved state
@@ -241,6 +243,7 @@ reprendre() {
   local i adresse
   noeuds=$(ls -d "$dossier"/noeud* 2>/dev/null | wc -l)
   adresse=$(adresse_cluster)
+  trap abandonner EXIT
   for i in $(seq 1 "$noeuds"); do vivant "$i" || verifier_ports "$i"; done
   for i in $(seq 1 "$noeuds"); do demarrer_noeud "$i" reprise "$adresse" 0; done
   for i in $(seq 1 "$noeuds"); do attendre_noeud "$i"; done
