@@ -3,6 +3,7 @@
 // `balance` over the same postings exported to its journal format (one
 // transaction per piece, "P" and "P-C" joined). Both must agree on every
 // account total first; the three times and both ratios are printed.
+#include "accounting/services/service_clotures.h"
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "base_bench.h"
@@ -56,11 +57,15 @@ struct Fixture {
         });
         remplir();
         exporter();
-        connecterAvecDroits(base, 1, {QStringLiteral("comptabilite.view")});
+        connecterAvecDroits(base, 1, {QStringLiteral("comptabilite.view"), QStringLiteral("clotures.create")});
+        // January and February closed, as a shop closes each month: March's ledger opens from their kept totals.
+        ServiceClotures(base).cloturerMois(1, 1);
+        ServiceClotures(base).cloturerMois(2, 1);
     }
 
-    // Balanced pieces of two lines over the 20 seeded accounts; every tenth
-    // piece has its credit line under "P-C".
+    // Balanced pieces of two lines over the 20 seeded accounts, posted day
+    // after day over 300 days as a year is; every tenth piece has its credit
+    // line under "P-C".
     void remplir()
     {
         const QString e = QString::number(exercice);
@@ -69,13 +74,14 @@ struct Fixture {
                               "INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, libelle, "
                               "plan_comptable_id, sens, montant, exercice_id, is_valide, created_at, updated_at) SELECT 'SOC001', "
                               "1, CONCAT('OD-B-', FLOOR(seq / 2), IF(seq % 2 = 1 AND FLOOR(seq / 2) % 10 = 0, '-C', '')), "
-                              "MAKEDATE(YEAR(CURDATE()), 1 + FLOOR(seq / 2) % 300), 'Ligne', (SELECT id FROM plans_comptables "
+                              "MAKEDATE(YEAR(CURDATE()), 1 + FLOOR(FLOOR(seq / 2) * 600 / %4)), 'Ligne', (SELECT id FROM plans_comptables "
                               "ORDER BY id LIMIT 1 OFFSET 0) + IF(seq % 2 = 0, FLOOR(seq / 2) % 20, (FLOOR(seq / 2) * 7 + 3) % "
                               "20), IF(seq % 2, 'credit', 'debit'), 100 + FLOOR(seq / 2) % 997 + (FLOOR(seq / 2) % 100) / 100, "
                               "%1, 1, NOW(), NOW() FROM seq_%2_to_%3")
                               .arg(e)
                               .arg(tranche * (nombreLignes / 10))
-                              .arg((tranche + 1) * (nombreLignes / 10) - 1));
+                              .arg((tranche + 1) * (nombreLignes / 10) - 1)
+                              .arg(nombreLignes));
         base.requete(QStringLiteral("ANALYZE TABLE ecritures_comptables"));
     }
 
@@ -136,6 +142,7 @@ struct Fixture {
 };
 
 double tempsBalance = 0, tempsBilan = 0, tempsLedger = 0, tempsCentre = 0;
+double tempsLivreMois = 0, tempsLivreAnnee = 0;
 double tempsPaquet = 0, tempsDocx = 0, tempsXlsx = 0, tempsXml = 0;
 
 // The statements export: the package of the year, then each writer on it.
@@ -196,6 +203,30 @@ void BM_balanceParLeCentre(benchmark::State& etat)
     }
 }
 
+// The general ledger of March alone (January and February closed), then of the whole year.
+void BM_grandLivreDuMois(benchmark::State& etat)
+{
+    ServiceIndicateursComptables s(Fixture::instance().base);
+    const int a = QDate::currentDate().year();
+    for (auto _ : etat) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(s.grandLivre({{"du", QStringLiteral("%1-03-01").arg(a)}, {"au", QStringLiteral("%1-03-31").arg(a)}}));
+        tempsLivreMois = double(t.nsecsElapsed()) / 1e6;
+    }
+}
+
+void BM_grandLivreDeLAnnee(benchmark::State& etat)
+{
+    ServiceIndicateursComptables s(Fixture::instance().base);
+    for (auto _ : etat) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(s.grandLivre({}));
+        tempsLivreAnnee = double(t.nsecsElapsed()) / 1e6;
+    }
+}
+
 void BM_ledgerBalance(benchmark::State& etat)
 {
     for (auto _ : etat)
@@ -234,6 +265,8 @@ BENCHMARK(BM_balanceDesComptes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_bilanDuModele)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_balanceParLeCentre)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_exportEtats)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_grandLivreDuMois)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_grandLivreDeLAnnee)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ledgerBalance)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
@@ -249,6 +282,8 @@ int main(int argc, char** argv)
     std::printf("Balance par le centre des rapports : %.1f ms ; ledger / centre : %.1f×\n", tempsCentre, tempsLedger / tempsCentre);
     std::printf("Export des états : paquet %.1f ms ; Word %.1f ms ; classeur %.1f ms ; XML DGI %.1f ms\n", tempsPaquet, tempsDocx, tempsXlsx,
                 tempsXml);
+    std::printf("Grand livre d'un mois : %.1f ms (cible ≤ 200) ; de l'année : %.1f ms (cible ≤ 2000)\n", tempsLivreMois,
+                tempsLivreAnnee);
     benchmark::Shutdown();
     return 0;
 }

@@ -68,6 +68,7 @@ CREATE TABLE `clotures_mensuelles` (
   `total_actif` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
   `total_passif` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
   `is_cloture` TINYINT(1) NOT NULL DEFAULT 0,
+  `soldes_tenus` TINYINT(1) NOT NULL DEFAULT 0,
   `cloture_at` DATETIME NULL DEFAULT NULL,
   `cloture_by` BIGINT UNSIGNED NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
@@ -76,6 +77,15 @@ CREATE TABLE `clotures_mensuelles` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `clotures_mensuelles_exercice_mois_annee_unique` (`exercice_id`, `mois`, `annee`),
   KEY `clotures_mensuelles_mois_annee_index` (`mois`, `annee`, `is_cloture`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Each account's debits and credits of a closed month, written by its closing (soldes_tenus = 1) and removed
+-- when the month reopens: a closed month's lines no longer change, so the ledger reads its openings here.
+CREATE TABLE `soldes_mensuels_comptes` (
+  `cloture_mensuelle_id` BIGINT UNSIGNED NOT NULL,
+  `plan_comptable_id` BIGINT UNSIGNED NOT NULL,
+  `debit` DECIMAL(20,2) NOT NULL DEFAULT 0.00,
+  `credit` DECIMAL(20,2) NOT NULL DEFAULT 0.00,
+  PRIMARY KEY (`cloture_mensuelle_id`, `plan_comptable_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Entry lines are only inserted; a piece is the set of lines sharing numero_piece.
 CREATE TABLE `ecritures_comptables` (
@@ -109,7 +119,7 @@ CREATE TABLE `ecritures_comptables` (
   KEY `ecritures_comptables_compte_date_index` (`plan_comptable_id`, `date_ecriture`, `is_valide`, `deleted_at`, `centre_cout_id`, `sens`, `montant`),
   KEY `ecritures_comptables_centre_date_index` (`centre_cout_id`, `date_ecriture`, `is_valide`, `deleted_at`, `sens`, `montant`),
   KEY `ecritures_comptables_journal_id_index` (`journal_id`),
-  KEY `ecritures_comptables_exercice_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `plan_comptable_id`, `sens`, `montant`)
+  KEY `ecritures_comptables_exercice_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `plan_comptable_id`, `date_ecriture`, `sens`, `montant`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Counter and lock rows of the posting engine: the last piece number of a
 -- journal and year, and the row that serialises the pay-out of one business

@@ -1,5 +1,6 @@
 #include "accounting/base_comptable_test.h"
 #include "accounting/services/service_bons_livraison.h"
+#include "accounting/services/service_clotures.h"
 #include "accounting/services/service_comptabilite.h"
 #include "accounting/services/service_declarations_tva.h"
 #include "accounting/services/service_etats_financiers.h"
@@ -151,6 +152,41 @@ TEST_F(EtatsFinanciersTest, GrandLivre)
     EXPECT_TRUE(vide.tableaux.isEmpty());
     EXPECT_EQ(vide.note, "Aucune écriture validée pour ces critères.");
     EXPECT_EQ(resume(indicateurs.grandLivre({}), "Total débit"), formaterMontant(1700));
+}
+
+// The closed months' kept totals give the same openings as their lines, with a filter, mid-month, and once a
+// month reopens.
+TEST_F(EtatsFinanciersTest, GrandLivreSurDesMoisClotures)
+{
+    connecterAvec({"comptabilite.view", "clotures.create", "clotures.edit"});
+    petitExercice();
+    ligne("530000", "debit", 300, j(3, 20), "P4", "CA");
+    ligne("701000", "credit", 300, j(3, 20), "P4", "CA");
+    const QList<QVariantMap> cas{{{"du", j(3, 1)}, {"au", j(3, 31)}},
+                                 {{"du", j(3, 15)}},
+                                 {{"du", j(3, 1)}, {"classe", "5"}},
+                                 {{"du", j(2, 10)}},
+                                 {{"du", j(3, 1)}, {"journal", "CA"}}};
+    const auto livres = [&] {
+        QList<QList<QList<QStringList>>> r;
+        for (const QVariantMap& p : cas) {
+            QList<QList<QStringList>> tableaux;
+            for (const TableauRapport& t : indicateurs.grandLivre(p).tableaux)
+                tableaux.append(QList<QStringList>{QStringList{t.titre}} + t.lignes);
+            r.append(tableaux);
+        }
+        return r;
+    };
+    const auto avant = livres();
+    ASSERT_EQ(avant.first().size(), 4);
+    ServiceClotures clotures(base());
+    clotures.cloturerMois(1, 7);
+    clotures.cloturerMois(2, 7);
+    EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM soldes_mensuels_comptes").first().texte(u"n"), "4");
+    EXPECT_EQ(livres(), avant);
+    clotures.debloquerMois(1, 7);
+    EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM soldes_mensuels_comptes").first().texte(u"n"), "2");
+    EXPECT_EQ(livres(), avant);
 }
 
 TEST_F(EtatsFinanciersTest, ExerciceEtDatesDesRapports)

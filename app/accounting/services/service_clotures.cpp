@@ -45,6 +45,22 @@ int anneeDuMois(const ExerciceEnCours& e, int mois)
     throw ErreurMetier(moisInvalide);
 }
 
+// Each account's debits and credits of the month, kept with its closing; read after the month's guard, which every
+// posting dated in it writes too.
+void ecrireSoldesMois(ConnexionTransaction& cx, qint64 idCloture, qint64 exercice, int mois, int annee)
+{
+    const QDate debut(annee, mois, 1);
+    cx.executer(QStringLiteral("DELETE FROM soldes_mensuels_comptes WHERE cloture_mensuelle_id = :c"), {{"c", idCloture}});
+    cx.executer(QStringLiteral("INSERT INTO soldes_mensuels_comptes (cloture_mensuelle_id, plan_comptable_id, debit, credit) SELECT :c, "
+                               "plan_comptable_id, SUM(IF(sens = 'debit', montant, 0)), SUM(IF(sens = 'debit', 0, montant)) FROM "
+                               "ecritures_comptables WHERE exercice_id = :e AND is_valide = 1 AND deleted_at IS NULL AND "
+                               "date_ecriture >= :d AND date_ecriture < :f GROUP BY plan_comptable_id"),
+                {{"c", idCloture},
+                 {"e", exercice},
+                 {"d", debut.toString(Qt::ISODate)},
+                 {"f", debut.addMonths(1).toString(Qt::ISODate)}});
+}
+
 } // namespace
 
 std::optional<qint64> ServiceClotures::idExerciceCourant() { return ServiceExercices(base_).idExerciceCourant(); }
@@ -120,6 +136,7 @@ void ServiceClotures::cloturerMois(int mois, qint64 userId)
         if (!m.isEmpty() && m.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(QStringLiteral("Ce mois est déjà clôturé."));
         QVariantMap p = cle;
+        qint64 idCloture = 0;
         QStringList affectations, colonnes, valeurs;
         for (const auto& [k, v] : chiffres) {
             p.insert(k, v);
@@ -133,18 +150,21 @@ void ServiceClotures::cloturerMois(int mois, qint64 userId)
             p.insert(QStringLiteral("cs"), s.isEmpty() ? QVariant() : QVariant(s.first().valeur(u"code").value_or(QString())));
             if (!s.isEmpty() && s.first().estNul(u"code"))
                 p.insert(QStringLiteral("cs"), QVariant());
-            cx.executer(QStringLiteral("INSERT INTO clotures_mensuelles (code_societe, exercice_id, mois, annee, %1, is_cloture, "
-                                       "cloture_at, cloture_by, created_at, updated_at) VALUES (:cs, :e, :m, :a, %2, 1, NOW(), "
-                                       ":u, NOW(), NOW())")
-                            .arg(colonnes.join(QStringLiteral(", ")), valeurs.join(QStringLiteral(", "))),
-                        p);
+            idCloture = cx.executer(QStringLiteral("INSERT INTO clotures_mensuelles (code_societe, exercice_id, mois, annee, %1, "
+                                                   "is_cloture, soldes_tenus, cloture_at, cloture_by, created_at, updated_at) VALUES "
+                                                   "(:cs, :e, :m, :a, %2, 1, 1, NOW(), :u, NOW(), NOW())")
+                                        .arg(colonnes.join(QStringLiteral(", ")), valeurs.join(QStringLiteral(", "))),
+                                    p)
+                            .dernierIdInsere;
         } else {
-            p.insert(QStringLiteral("id"), lireEntier(m.first().valeur(u"id")));
-            cx.executer(QStringLiteral("UPDATE clotures_mensuelles SET %1, is_cloture = 1, cloture_at = NOW(), cloture_by = :u, "
-                                       "updated_at = NOW() WHERE id = :id")
+            idCloture = lireEntier(m.first().valeur(u"id"));
+            p.insert(QStringLiteral("id"), idCloture);
+            cx.executer(QStringLiteral("UPDATE clotures_mensuelles SET %1, is_cloture = 1, soldes_tenus = 1, cloture_at = NOW(), "
+                                       "cloture_by = :u, updated_at = NOW() WHERE id = :id")
                             .arg(affectations.join(QStringLiteral(", "))),
                         p);
         }
+        ecrireSoldesMois(cx, idCloture, e->id, mois, annee);
         journaliserAudit(cx, QStringLiteral("mois_cloture"), module, userId,
                          {.apres = {{"mois", mois}, {"annee", annee}, {"resultat_mensuel", chiffre(chiffres, "resultat_mensuel")}}});
     });
@@ -176,8 +196,11 @@ void ServiceClotures::debloquerMois(int mois, qint64 userId)
             throw ErreurMetier(QStringLiteral("Ce mois n'est pas clôturé."));
         if (x.isEmpty() || x.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(QStringLiteral("L'exercice est déjà clôturé : impossible de débloquer un mois."));
-        cx.executer(QStringLiteral("UPDATE clotures_mensuelles SET is_cloture = 0, cloture_at = NULL, cloture_by = NULL, "
-                                   "updated_at = NOW() WHERE id = :i"),
+        cx.executer(QStringLiteral("UPDATE clotures_mensuelles SET is_cloture = 0, soldes_tenus = 0, cloture_at = NULL, "
+                                   "cloture_by = NULL, updated_at = NOW() WHERE id = :i"),
+                    {{"i", lireEntier(m.first().valeur(u"id"))}});
+        // The month takes postings again: its kept totals would go stale.
+        cx.executer(QStringLiteral("DELETE FROM soldes_mensuels_comptes WHERE cloture_mensuelle_id = :i"),
                     {{"i", lireEntier(m.first().valeur(u"id"))}});
         journaliserAudit(cx, QStringLiteral("mois_debloque"), module, userId, {.apres = {{"mois", mois}, {"annee", annee}}});
     });

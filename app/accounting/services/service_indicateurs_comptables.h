@@ -3,6 +3,7 @@
 #include "core/donnees/base_donnees.h"
 #include "kit/documents/resultat_rapport.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -62,6 +63,8 @@ public:
     QString compteConfigure(const QString& cle, const QString& defaut);
 
 private:
+    QHash<QString, double> soldesOuverture(const Ligne& exercice, const QString& du, const QString& jointure, const QString& filtre,
+                                           const QString& conditionJournal, const QVariantMap& valeurs);
     BaseDonnees& base_;
     bool totauxJoursVentes_ = false;
 };

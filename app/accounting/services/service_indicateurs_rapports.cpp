@@ -106,6 +106,72 @@ double ServiceIndicateursComptables::soldeCompte(const QString& numeroCompte, qi
     return c.first().texte(u"is_debit") == u"1" ? d - cr : cr - d;
 }
 
+// Each account's balance before `du`. The months closed with their totals kept, from the year's first one on and
+// ending before `du`, count by those totals and the other lines one by one, so that a month's ledger reads the lines
+// of its month only. One statement reads both and counts the kept months it used: a month reopened between the two
+// reads is seen and the balance read again. A journal filter reads every line (the totals are by account only).
+// `jointure` and `filtre` name the totals' table or the lines as `e`.
+QHash<QString, double> ServiceIndicateursComptables::soldesOuverture(const Ligne& exercice, const QString& du, const QString& jointure,
+                                                                     const QString& filtre, const QString& conditionJournal,
+                                                                     const QVariantMap& valeurs)
+{
+    const auto lire = [&](const QString& sql, const QVariantMap& v) {
+        QHash<QString, double> soldes;
+        std::optional<qint64> moisLus;
+        for (const Ligne& l : base_.requete(sql, v)) {
+            if (l.estNul(u"cid"))
+                moisLus = std::llround(lireDecimal(l.valeur(u"s"))); // a count, in the union's decimal column
+            else if (const double solde = lireDecimal(l.valeur(u"s")); std::abs(solde) > 0.0)
+                soldes.insert(l.texte(u"cid"), solde);
+        }
+        return std::make_pair(soldes, moisLus);
+    };
+    const QString lignes = QStringLiteral("SELECT e.plan_comptable_id AS cid, IF(e.sens = 'debit', e.montant, -e.montant) AS s FROM "
+                                          "ecritures_comptables e") +
+                           jointure +
+                           QStringLiteral(" WHERE e.exercice_id = :e AND e.is_valide = 1 AND e.deleted_at IS NULL AND "
+                                          "e.date_ecriture < :du") +
+                           filtre + conditionJournal;
+    const QString toutes = QStringLiteral("SELECT cid, SUM(s) AS s FROM (") + lignes + QStringLiteral(") t GROUP BY cid");
+    const QDate debutExercice = QDate::fromString(exercice.texte(u"date_debut").left(10), Qt::ISODate);
+    const QDate avant = QDate::fromString(du, Qt::ISODate);
+    if (!conditionJournal.isEmpty() || !debutExercice.isValid() || !avant.isValid())
+        return lire(toutes, valeurs).first;
+    const QString moisTenus = QStringLiteral(" FROM clotures_mensuelles c WHERE c.exercice_id = :e AND c.is_cloture = 1 AND "
+                                             "c.soldes_tenus = 1 AND c.deleted_at IS NULL AND c.annee * 100 + c.mois BETWEEN :pd AND :pf");
+    const QDate premier(debutExercice.year(), debutExercice.month(), 1);
+    const auto cle = [](const QDate& d) { return d.year() * 100 + d.month(); };
+    for (int essai = 0; essai < 3; ++essai) {
+        QSet<int> tenus;
+        for (const Ligne& l : base_.requete(QStringLiteral("SELECT annee, mois FROM clotures_mensuelles WHERE exercice_id = :e AND "
+                                                           "is_cloture = 1 AND soldes_tenus = 1 AND deleted_at IS NULL"),
+                                            {{"e", valeurs.value(QStringLiteral("e"))}}))
+            tenus.insert(int(lireEntier(l.valeur(u"annee")) * 100 + lireEntier(l.valeur(u"mois"))));
+        QDate suite = premier; // first day after the kept months
+        qint64 nombre = 0;
+        while (tenus.contains(cle(suite)) && suite.addMonths(1) <= avant) {
+            suite = suite.addMonths(1);
+            ++nombre;
+        }
+        if (nombre == 0)
+            break;
+        QVariantMap v = valeurs;
+        v.insert(QStringLiteral("p0"), premier.toString(Qt::ISODate));
+        v.insert(QStringLiteral("px"), suite.toString(Qt::ISODate));
+        v.insert(QStringLiteral("pd"), cle(premier));
+        v.insert(QStringLiteral("pf"), cle(suite.addMonths(-1)));
+        const QString sql = QStringLiteral("SELECT cid, SUM(s) AS s FROM (") + lignes +
+                            QStringLiteral(" AND (e.date_ecriture < :p0 OR e.date_ecriture >= :px) UNION ALL SELECT "
+                                           "e.plan_comptable_id, e.debit - e.credit FROM soldes_mensuels_comptes e") +
+                            jointure + QStringLiteral(" WHERE e.cloture_mensuelle_id IN (SELECT c.id") + moisTenus + u')' + filtre +
+                            QStringLiteral(") t GROUP BY cid UNION ALL SELECT NULL, COUNT(*)") + moisTenus;
+        const auto [soldes, moisLus] = lire(sql, v);
+        if (moisLus == nombre)
+            return soldes;
+    }
+    return lire(toutes, valeurs).first;
+}
+
 ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& parametres)
 {
     exigerDroit(droitRapports);
@@ -113,12 +179,14 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
     const std::optional<QString> du = lireDateOptionnelle(parametreRapport(parametres, QStringLiteral("du")), QStringLiteral("Du"));
     const std::optional<QString> au = lireDateOptionnelle(parametreRapport(parametres, QStringLiteral("au")), QStringLiteral("Au"));
     auto [filtre, valeurs] = construireFiltreComptes(parametres);
+    // The account filter reads the chart; without it the entry lines are read alone, in the order of their index.
+    const QString jointure = filtre.isEmpty() ? QString() : QStringLiteral(" JOIN plans_comptables p ON p.id = e.plan_comptable_id");
     valeurs.insert(QStringLiteral("e"), exercice.texte(u"id"));
     const QString journal = parametreRapport(parametres, QStringLiteral("journal"));
     const QString piece = parametreRapport(parametres, QStringLiteral("piece"));
     QString conditionJournal;
     if (!journal.isEmpty()) {
-        conditionJournal = QStringLiteral(" AND j.code = :jr");
+        conditionJournal = QStringLiteral(" AND e.journal_id = (SELECT id FROM journaux WHERE code = :jr)");
         valeurs.insert(QStringLiteral("jr"), journal);
     }
     QString conditions = conditionJournal;
@@ -135,65 +203,83 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
         conditions += QStringLiteral(" AND e.numero_piece LIKE :pc");
         valeursLignes.insert(QStringLiteral("pc"), motifContient(piece));
     }
+    // Columns by position, and no ORDER BY: this read is the ledger's whole cost, and a server sort of a
+    // month's lines costs more than sorting each account's lines here.
+    enum { cCompte, cId, cDate, cJournal, cPiece, cLibelle, cSens, cMontant };
     const Lignes lignes = base_.requete(
-        QStringLiteral("SELECT p.id AS cid, p.numero_compte, p.libelle AS clibelle, e.date_ecriture, j.code AS jcode, "
-                       "e.numero_piece, e.libelle, e.sens, e.montant FROM ecritures_comptables e JOIN plans_comptables p ON "
-                       "p.id = e.plan_comptable_id JOIN journaux j ON j.id = e.journal_id WHERE e.exercice_id = :e AND "
-                       "e.is_valide = 1 AND e.deleted_at IS NULL") +
-            filtre + conditions + QStringLiteral(" ORDER BY p.numero_compte, e.date_ecriture, e.id"),
+        QStringLiteral("SELECT e.plan_comptable_id, e.id, e.date_ecriture, e.journal_id, e.numero_piece, e.libelle, e.sens, "
+                       "e.montant FROM ecritures_comptables e") +
+            jointure + QStringLiteral(" WHERE e.exercice_id = :e AND e.is_valide = 1 AND e.deleted_at IS NULL") + filtre + conditions,
         valeursLignes);
     QHash<QString, double> ouvertures;
-    struct Compte {
-        QString numero, libelle;
+    if (du)
+        ouvertures = soldesOuverture(exercice, *du, jointure, filtre, conditionJournal, valeurs);
+
+    // Each account's lines, by date then in the order they were written.
+    struct LigneLivre {
+        qint64 jour; // YYYYMMDD
+        qint64 id;
+        QString date;
+        const Ligne* ligne;
     };
-    QMap<QString, Compte> comptes; // by account id, ordered later by number
-    if (du) {
-        const Lignes o = base_.requete(
-            QStringLiteral("SELECT p.id AS cid, p.numero_compte, p.libelle AS clibelle, SUM(CASE WHEN e.sens = 'debit' THEN "
-                           "e.montant ELSE -e.montant END) AS s FROM ecritures_comptables e JOIN plans_comptables p ON p.id = "
-                           "e.plan_comptable_id JOIN journaux j ON j.id = e.journal_id WHERE e.exercice_id = :e AND "
-                           "e.is_valide = 1 AND e.deleted_at IS NULL AND e.date_ecriture < :du") +
-                filtre + conditionJournal + QStringLiteral(" GROUP BY p.id, p.numero_compte, p.libelle"),
-            valeurs);
-        for (const Ligne& l : o) {
-            const double s = lireDecimal(l.valeur(u"s"));
-            ouvertures.insert(l.texte(u"cid"), s);
-            if (std::abs(s) > 0.0)
-                comptes.insert(l.texte(u"cid"), {l.texte(u"numero_compte"), l.texte(u"clibelle")});
-        }
+    const auto jour = [](const QString& d) {
+        qint64 n = 0;
+        for (const QChar c : QStringView(d).left(10))
+            if (c.isDigit())
+                n = n * 10 + c.digitValue();
+        return n;
+    };
+    QHash<QString, QList<LigneLivre>> parCompte;
+    for (const Ligne& l : lignes) {
+        const QString date = l.valeurA(cDate).value_or(QString());
+        parCompte[l.valeurA(cCompte).value_or(QString())].append({jour(date), l.valeurA(cId).value_or(QString()).toLongLong(), date, &l});
     }
-    for (const Ligne& l : lignes)
-        comptes.insert(l.texte(u"cid"), {l.texte(u"numero_compte"), l.texte(u"clibelle")});
-    QList<std::pair<QString, Compte>> ordre;
-    for (auto it = comptes.cbegin(); it != comptes.cend(); ++it)
-        ordre.append({it.key(), it.value()});
-    std::sort(ordre.begin(), ordre.end(),
-              [](const auto& a, const auto& b) { return comparerNumerosComptes(a.second.numero, b.second.numero); });
+    for (QList<LigneLivre>& liste : parCompte)
+        std::sort(liste.begin(), liste.end(),
+                  [](const LigneLivre& a, const LigneLivre& b) { return a.jour != b.jour ? a.jour < b.jour : a.id < b.id; });
+    QSet<QString> ids(ouvertures.keyBegin(), ouvertures.keyEnd());
+    for (auto it = parCompte.cbegin(); it != parCompte.cend(); ++it)
+        ids.insert(it.key());
+    struct Compte {
+        QString id, numero, libelle;
+    };
+    QList<Compte> ordre;
+    QHash<QString, QString> journaux;
+    if (!ids.isEmpty()) {
+        for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, numero_compte, libelle FROM plans_comptables")))
+            if (ids.contains(l.texte(u"id")))
+                ordre.append({l.texte(u"id"), l.texte(u"numero_compte"), l.texte(u"libelle")});
+        for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, code FROM journaux")))
+            journaux.insert(l.texte(u"id"), l.texte(u"code"));
+    }
+    std::sort(ordre.begin(), ordre.end(), [](const Compte& a, const Compte& b) { return comparerNumerosComptes(a.numero, b.numero); });
 
     ResultatRapport r;
     r.titre = QStringLiteral("Grand livre — ") + exercice.texte(u"libelle");
     double totalD = 0.0, totalC = 0.0;
-    QHash<QString, QList<const Ligne*>> parCompte;
-    for (const Ligne& l : lignes)
-        parCompte[l.texte(u"cid")].append(&l);
-    for (const auto& [id, compte] : ordre) {
+    const QStringList entetes{"Date", "Journal", "Pièce", "Libellé", "Débit", "Crédit", "Solde"};
+    for (const Compte& compte : ordre) {
         TableauRapport t;
         t.titre = compte.numero + QStringLiteral(" — ") + compte.libelle;
-        t.entetes = QStringList{"Date", "Journal", "Pièce", "Libellé", "Débit", "Crédit", "Solde"};
+        t.entetes = entetes;
         t.colonnesNumeriques = {4, 5, 6};
-        double solde = du ? ouvertures.value(id, 0.0) : 0.0;
+        const QList<LigneLivre> liste = parCompte.value(compte.id);
+        t.lignes.reserve(liste.size() + 2);
+        double solde = du ? ouvertures.value(compte.id, 0.0) : 0.0;
         if (du)
             t.lignes.append({QString(), QString(), QString(), QStringLiteral("Solde d'ouverture"), QString(), QString(),
                              formaterMontant(solde)});
         double d = 0.0, c = 0.0;
-        for (const Ligne* l : parCompte.value(id)) {
-            const double m = lireDecimal(l->valeur(u"montant"));
-            const bool debit = l->texte(u"sens") == u"debit";
+        for (const LigneLivre& ll : liste) {
+            const Ligne& l = *ll.ligne;
+            const double m = lireDecimal(l.valeurA(cMontant));
+            const bool debit = l.valeurA(cSens).value_or(QString()).startsWith(u'd'); // 'debit' or 'credit'
             (debit ? d : c) += m;
             solde += debit ? m : -m;
-            t.lignes.append({datePartieIndicateurs(l->texte(u"date_ecriture")), l->texte(u"jcode"), l->texte(u"numero_piece"),
-                             l->texte(u"libelle"), debit ? formaterMontant(m) : QString(), debit ? QString() : formaterMontant(m),
-                             formaterMontant(solde)});
+            const QString montant = formaterMontant(m);
+            t.lignes.append({datePartieIndicateurs(ll.date), journaux.value(l.valeurA(cJournal).value_or(QString())),
+                             l.valeurA(cPiece).value_or(QString()), l.valeurA(cLibelle).value_or(QString()),
+                             debit ? montant : QString(), debit ? QString() : montant, formaterMontant(solde)});
         }
         t.lignes.append({QString(), QString(), QString(), QStringLiteral("Total / solde de clôture"), formaterMontant(d),
                          formaterMontant(c), formaterMontant(solde)});
