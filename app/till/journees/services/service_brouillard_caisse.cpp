@@ -193,11 +193,44 @@ QString libelleModesVente(const MontantsParMode& modes)
     return parties.join(QStringLiteral(" + "));
 }
 
+MontantsParMode paiementsNetsVente(const Ligne& v)
+{
+    const double total = lireDecimal(v.valeur(u"totalVente"));
+    const QString modeVente = v.texte(u"modePaiement");
+    // The cash as the X ticket counts it: received less change, never below 0; a cash sale that recorded none took its total.
+    const double especes = v.estNul(u"espece") && modeVente == u"Espece"
+                               ? total
+                               : std::max(arrondirCentimes(lireDecimal(v.valeur(u"espece")) - lireDecimal(v.valeur(u"monnaie"))), 0.0);
+    MontantsParMode r;
+    const auto ajouter = [&](const QString& mode, double montant) {
+        if (!(montant > 0))
+            return;
+        auto it = std::find_if(r.begin(), r.end(), [&](const auto& p) { return p.first == mode; });
+        if (it == r.end())
+            r.append({mode, montant});
+        else
+            it->second += montant;
+    };
+    const QString espece = QStringLiteral("Espece");
+    ajouter(espece, especes);
+    // The other lines as recorded, up to what the cash left; what they do not cover goes under the sale's mode.
+    double reste = arrondirCentimes(total - especes);
+    for (const auto& [mode, montant] : lirePaiementsVente(v)) {
+        if (mode.trimmed().toLower().startsWith(QLatin1String("esp")) || reste <= 0)
+            continue;
+        const double part = std::min(montant, reste);
+        ajouter(mode, part);
+        reste = arrondirCentimes(reste - part);
+    }
+    ajouter(modeVente.isEmpty() ? QStringLiteral("Non renseigné") : modeVente, reste);
+    return r;
+}
+
 QList<RepartitionMode> repartirParMode(const Lignes& ventes)
 {
     QList<RepartitionMode> r;
     for (const Ligne& v : ventes) {
-        for (const auto& [mode, montant] : lirePaiementsVente(v)) {
+        for (const auto& [mode, montant] : paiementsNetsVente(v)) {
             auto it = std::find_if(r.begin(), r.end(), [&](const RepartitionMode& m) { return m.mode == mode; });
             if (it == r.end())
                 r.append({mode, montant, 1});
