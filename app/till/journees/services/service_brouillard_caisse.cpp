@@ -116,7 +116,8 @@ MouvementCaisse mouvementVente(const Ligne& v)
     mv.modes = lirePaiementsVente(v);
     mv.mode = libelleModesVente(mv.modes);
     mv.montant = lireDecimal(v.valeur(u"totalVente"));
-    mv.montantEspeces = std::max(lireDecimal(v.valeur(u"espece")) - lireDecimal(v.valeur(u"monnaie")), 0.0);
+    // As the closing counts it: the running balance ends on the summary's expected cash.
+    mv.montantEspeces = especesNettesVente(v);
     return mv;
 }
 
