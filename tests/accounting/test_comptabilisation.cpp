@@ -1,4 +1,5 @@
 #include "accounting/base_comptable_test.h"
+#include "accounting/services/contexte_comptable.h"
 #include "accounting/services/service_bons_livraison.h"
 #include "accounting/services/service_validation_vente.h"
 
@@ -41,6 +42,53 @@ TEST_F(ComptabilisationTest, VenteSelonLeModeDePaiement)
               "Vente T42 - VC0001");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM transactions_comptables WHERE type_transaction = 'vente' AND source_id = :i", {{"i", v}}),
               "1");
+}
+
+// Each part of a payment to its own account: the cash the drawer kept (received less change) to the cash account.
+TEST_F(ComptabilisationTest, PaiementMixteChaquePartASonCompte)
+{
+    struct Cas {
+        const char* nom;
+        QString mode;
+        QVariant espece, monnaie;
+        QStringList debits;
+    };
+    const Cas cas[] = {
+        {"carte et espèces", "Electronique", 5000, 0, {"530000 debit 5000.00", "512000 debit 6800.00"}},
+        {"espèces avec monnaie rendue", "Electronique", 5000, 1200, {"530000 debit 3800.00", "512000 debit 8000.00"}},
+        {"carte seule", "Electronique", 0, 0, {"512000 debit 11800.00"}},
+        {"espèces sans ligne saisie", "Electronique", {}, {}, {"512000 debit 11800.00"}},
+        {"espèces au-delà du total", "Electronique", 15000, 0, {"530000 debit 11800.00"}},
+        {"tout en espèces", "Espece", 20000, 8200, {"530000 debit 11800.00"}},
+        {"crédit", "Credit", 0, 0, {"411000 debit 11800.00"}},
+    };
+    for (const Cas& c : cas) {
+        const qint64 v = insererVente(c.mode, 11800);
+        base().executer(QStringLiteral("UPDATE ventes SET espece = :e, monnaie = :m WHERE id = :v"),
+                        {{"e", c.espece}, {"m", c.monnaie}, {"v", v}});
+        poster(v);
+        const QStringList attendu = c.debits + QStringList{"701000 credit 10000.00", "445710 credit 1800.00"};
+        EXPECT_EQ(lignesDocument("Vente", v), attendu) << c.nom;
+    }
+}
+
+// A reversal carried past the year's last closed month into the next year takes that year's number series.
+TEST_F(ComptabilisationTest, ContrePassationReporteeNumeroteeDansSonAnnee)
+{
+    const qint64 suivant = creerExercice(annee() + 1);
+    const qint64 v = insererVente("Espece", 11800);
+    poster(v);
+    for (int m = QDate::currentDate().month(); m <= 12; ++m)
+        cloreMois(m, annee(), idExercice);
+    const std::optional<QString> numero = base().transaction([&](ConnexionTransaction& cx) {
+        return contrePasserEcritures(cx, QStringLiteral("Annulation vente VC0001"), v, QStringLiteral("Vente"), 7, true);
+    });
+    ASSERT_TRUE(numero);
+    EXPECT_EQ(*numero, QStringLiteral("CA-%1-0001").arg(annee() + 1));
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(DISTINCT CONCAT(date_ecriture, '|', exercice_id)) FROM ecritures_comptables WHERE "
+                    "numero_piece = :n",
+                    {{"n", *numero}}),
+              QStringLiteral("%1-01-01|%2").arg(annee() + 1).arg(suivant));
 }
 
 TEST_F(ComptabilisationTest, MontantsDeLaVente)
