@@ -647,20 +647,24 @@ TEST_F(TestServiceCaisseResto, HuitPostesDuMemeServeurAjoutentLeMemeProduit)
               "1|5");
 }
 
-// Two workstations opening an order on the same free table at once: the same waiter's
-// two make one order with one line of two; of two waiters, one gets the table and the
-// other is refused in French.
+// Two workstations opening an order on the same table at once, free or marked
+// 'occupee' by the host with no order on it: the same waiter's two make one
+// order with one line of two; of two waiters, one gets the table and the other
+// is refused in French.
 TEST_F(TestServiceCaisseResto, DeuxPostesOuvrentLaMemeTable)
 {
     struct Cas {
         const char* nom;
         qint64 second;
         int succes;
+        const char* statut;
     };
-    for (const Cas& c : {Cas{"même serveur", 7, 2}, Cas{"deux serveurs", 8, 1}}) {
+    for (const Cas& c : {Cas{"même serveur", 7, 2, "libre"}, Cas{"deux serveurs", 8, 1, "libre"},
+                         Cas{"deux serveurs, table marquée occupée", 8, 1, "occupee"},
+                         Cas{"deux serveurs, table marquée occupée, encore", 8, 1, "occupee"}}) {
         for (const char* t : {"caisse_resto_temps", "ventes", "table_sessions", "compteurs_documents"})
             base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
-        base().executer(QStringLiteral("UPDATE table_restaurants SET statut = 'libre'"));
+        base().executer(QStringLiteral("UPDATE table_restaurants SET statut = :s"), {{"s", QString::fromLatin1(c.statut)}});
         const qint64 t = table7, p = coca, second = c.second;
         const QStringList r = course(2, [t, p, second](BaseDonnees& b, int i) {
             const qint64 u = i == 0 ? 7 : second;
