@@ -293,19 +293,21 @@ qint64 ServiceTables::creerTable(const FicheTable& fiche)
                                                          "AND deleted_at IS NULL FOR UPDATE"))
                                   .lignes.isEmpty();
                 // With none found nothing is locked: a service table written meanwhile fails on its key, and the replay sees it.
-                const auto r = doublonEnConflit(cleTableService, [&] { return cx.executer(
-                    QStringLiteral("INSERT INTO table_restaurants (numero_table, nom, capacite_table, statut, zone, ordre, "
-                                   "qr_token, type, est_protegee, created_at, updated_at) "
-                                   "VALUES (:n, :nom, :c, :s, :z, :o, :q, :t, :p, NOW(), NOW())"),
-                    {{"n", fiche.numero.trimmed()},
-                     {"nom", texteOuNul(fiche.nom.value_or(QString()).trimmed())},
-                     {"c", fiche.capacite},
-                     {"s", fiche.statut},
-                     {"z", texteOuNul(fiche.zone.value_or(QString()).trimmed())},
-                     {"o", parametre(fiche.ordre)},
-                     {"q", genererJetonQr()},
-                     {"t", service ? QStringLiteral("service") : QStringLiteral("standard")},
-                     {"p", service ? 1 : 0}}); });
+                const auto r = doublonEnConflit(cleTableService, [&] {
+                    return cx.executer(
+                        QStringLiteral("INSERT INTO table_restaurants (numero_table, nom, capacite_table, statut, zone, ordre, "
+                                       "qr_token, type, est_protegee, created_at, updated_at) "
+                                       "VALUES (:n, :nom, :c, :s, :z, :o, :q, :t, :p, NOW(), NOW())"),
+                        {{"n", fiche.numero.trimmed()},
+                         {"nom", texteOuNul(fiche.nom.value_or(QString()).trimmed())},
+                         {"c", fiche.capacite},
+                         {"s", fiche.statut},
+                         {"z", texteOuNul(fiche.zone.value_or(QString()).trimmed())},
+                         {"o", parametre(fiche.ordre)},
+                         {"q", genererJetonQr()},
+                         {"t", service ? QStringLiteral("service") : QStringLiteral("standard")},
+                         {"p", service ? 1 : 0}});
+                });
                 return static_cast<qint64>(r.dernierIdInsere);
             });
         } catch (const ErreurBaseDonnees& e) {
