@@ -111,11 +111,17 @@ CREATE TABLE `types_mesure` (
   `actif` TINYINT(1) NOT NULL DEFAULT 1,
   `est_defaut` TINYINT(1) NOT NULL DEFAULT 0,
   `ordre` INT NOT NULL DEFAULT 0,
+  `defaut_unique` TINYINT AS (IF(`est_defaut` = 1, 1, NULL)) PERSISTENT,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
-  UNIQUE KEY `types_mesure_libelle_unique` (`libelle`)
+  UNIQUE KEY `types_mesure_libelle_unique` (`libelle`),
+  UNIQUE KEY `types_mesure_defaut_unique` (`defaut_unique`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Older rows may hold more than one default type: the first, the one readers take, stays.
+-- remplissage `types_mesure`.`defaut_unique`
+UPDATE `types_mesure` t JOIN (SELECT MIN(id) AS garde FROM `types_mesure` WHERE est_defaut = 1) g
+  SET t.est_defaut = 0 WHERE t.est_defaut = 1 AND t.id <> g.garde;
 CREATE TABLE `unites_mesure` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `type_mesure_id` BIGINT UNSIGNED NOT NULL,
@@ -123,12 +129,18 @@ CREATE TABLE `unites_mesure` (
   `actif` TINYINT(1) NOT NULL DEFAULT 1,
   `est_defaut` TINYINT(1) NOT NULL DEFAULT 0,
   `ordre` INT NOT NULL DEFAULT 0,
+  `defaut_type` BIGINT UNSIGNED AS (IF(`est_defaut` = 1, `type_mesure_id`, NULL)) PERSISTENT,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   UNIQUE KEY `unites_mesure_type_libelle_unique` (`type_mesure_id`, `libelle`),
+  UNIQUE KEY `unites_mesure_defaut_unique` (`defaut_type`),
   KEY `unites_mesure_libelle_index` (`libelle`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Older rows may hold more than one default unit of a type: the first stays.
+-- remplissage `unites_mesure`.`defaut_type`
+UPDATE `unites_mesure` u JOIN (SELECT type_mesure_id, MIN(id) AS garde FROM `unites_mesure` WHERE est_defaut = 1 GROUP BY type_mesure_id) g
+  ON g.type_mesure_id = u.type_mesure_id SET u.est_defaut = 0 WHERE u.est_defaut = 1 AND u.id <> g.garde;
 CREATE TABLE `motifs_annulation` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `code` VARCHAR(50) NOT NULL,

@@ -652,11 +652,17 @@ CREATE TABLE `rh_modeles_contrat` (
   `contenu` LONGTEXT NOT NULL,
   `par_defaut` TINYINT(1) NOT NULL DEFAULT 0,
   `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `defaut_unique` TINYINT AS (IF(`par_defaut` = 1, 1, NULL)) PERSISTENT,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_modeles_contrat_defaut_unique` (`defaut_unique`),
   KEY `rh_modeles_contrat_actif_index` (`actif`, `par_defaut`, `nom`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Older rows may hold more than one default template: the one the contracts take stays.
+-- remplissage `rh_modeles_contrat`.`defaut_unique`
+UPDATE `rh_modeles_contrat` m JOIN (SELECT id AS garde FROM `rh_modeles_contrat` WHERE par_defaut = 1 ORDER BY actif DESC, id LIMIT 1) g
+  SET m.par_defaut = 0 WHERE m.par_defaut = 1 AND m.id <> g.garde;
 CREATE TABLE `rh_variables_contrat_personnalisees` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `jeton` VARCHAR(100) COLLATE utf8mb4_bin NOT NULL,

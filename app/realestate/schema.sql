@@ -563,9 +563,11 @@ CREATE TABLE `im_plans_paiement` (
   `motif` VARCHAR(255) NULL DEFAULT NULL,
   `statut` VARCHAR(20) NOT NULL DEFAULT 'actif',
   `cree_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `actif_echeance` BIGINT UNSIGNED AS (IF(`statut` = 'actif', `echeance_id`, NULL)) PERSISTENT,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
+  UNIQUE KEY `im_plans_paiement_actif_unique` (`actif_echeance`),
   KEY `im_plans_paiement_echeance_id_index` (`echeance_id`, `statut`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

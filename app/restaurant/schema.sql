@@ -18,12 +18,18 @@ CREATE TABLE `table_restaurants` (
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   `deleted_at` TIMESTAMP NULL DEFAULT NULL,
+  `service_unique` TINYINT AS (IF(`type` = 'service' AND `deleted_at` IS NULL, 1, NULL)) PERSISTENT,
   PRIMARY KEY (`id`),
   UNIQUE KEY `table_restaurants_numero_table_unique` (`numero_table`),
   UNIQUE KEY `table_restaurants_qr_token_unique` (`qr_token`),
+  UNIQUE KEY `table_restaurants_service_unique` (`service_unique`),
   KEY `table_restaurants_fusionnee_avec_id_index` (`fusionnee_avec_id`),
   KEY `table_restaurants_deleted_at_index` (`deleted_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Older rows may hold more than one service table: the first keeps the designation.
+-- remplissage `table_restaurants`.`service_unique`
+UPDATE `table_restaurants` t JOIN (SELECT MIN(id) AS garde FROM `table_restaurants` WHERE type = 'service' AND deleted_at IS NULL) g
+  SET t.type = 'standard', t.est_protegee = 0 WHERE t.type = 'service' AND t.deleted_at IS NULL AND t.id <> g.garde;
 
 -- Devices attached to a table (the waiters' devices of the service table), written by the web edition.
 CREATE TABLE `table_service_appareils` (

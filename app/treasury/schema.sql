@@ -76,9 +76,11 @@ CREATE TABLE `sessions_guichet` (
   `fermee_par` BIGINT UNSIGNED NULL DEFAULT NULL,
   `fermee_le` DATETIME NULL DEFAULT NULL,
   `statut` VARCHAR(30) NOT NULL DEFAULT 'ouverte',
+  `ouverte_guichet` BIGINT UNSIGNED AS (IF(`statut` = 'ouverte', `guichet_id`, NULL)) PERSISTENT,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
+  UNIQUE KEY `sessions_guichet_ouverte_unique` (`ouverte_guichet`),
   KEY `sessions_guichet_guichet_statut_index` (`guichet_id`, `statut`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Bank accounts of the company.

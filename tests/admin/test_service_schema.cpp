@@ -347,4 +347,38 @@ TEST_F(ServiceSchemaTest, ElargitUneDecimaleEtRemplitUneColonneAjoutee)
     EXPECT_TRUE(s.comparer(json(plusEtroite)).estAJour());
 }
 
+// A database from before the "at most one" keys may hold two service tables,
+// two default types, units of a type or contract templates: the first keeps
+// the mark, the others lose it, and the keys are added.
+TEST_F(ServiceSchemaTest, UnSeulDefautAvantLesClesQuiLeTiennent)
+{
+    base_.executer(QStringLiteral("DROP TABLE ventes"));
+    base_.executer(QStringLiteral("DROP TABLE clients_essai"));
+    SchemaInstallation s(base_);
+    ASSERT_TRUE(s.appliquer(s.comparer(), p_).erreurs.isEmpty());
+    for (const char* sql : {"ALTER TABLE table_restaurants DROP INDEX table_restaurants_service_unique, DROP COLUMN service_unique",
+                            "ALTER TABLE types_mesure DROP INDEX types_mesure_defaut_unique, DROP COLUMN defaut_unique",
+                            "ALTER TABLE unites_mesure DROP INDEX unites_mesure_defaut_unique, DROP COLUMN defaut_type",
+                            "ALTER TABLE rh_modeles_contrat DROP INDEX rh_modeles_contrat_defaut_unique, DROP COLUMN defaut_unique",
+                            "INSERT INTO table_restaurants (id, numero_table, type, est_protegee, deleted_at) VALUES "
+                            "(1, 'T1', 'standard', 0, NULL), (2, 'T2', 'service', 1, NULL), (3, 'T3', 'service', 1, NULL), "
+                            "(4, 'T4', 'service', 1, NOW())",
+                            "INSERT INTO types_mesure (id, libelle, est_defaut) VALUES (1, 'Masse', 0), (2, 'Volume', 1), (3, 'Durée', 1)",
+                            "INSERT INTO unites_mesure (id, type_mesure_id, libelle, est_defaut) VALUES "
+                            "(1, 2, 'L', 1), (2, 2, 'cl', 1), (3, 3, 'h', 1), (4, 3, 'min', 0)",
+                            "INSERT INTO rh_modeles_contrat (id, nom, contenu, par_defaut, actif) VALUES "
+                            "(1, 'Ancien', 'x', 1, 0), (2, 'CDI', 'x', 1, 1), (3, 'CDD', 'x', 1, 1)"})
+        base_.executer(QString::fromLatin1(sql));
+    const ResultatSynchronisation r = s.appliquer(s.comparer(), p_);
+    ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+    EXPECT_TRUE(s.comparer().estAJour());
+    const auto liste = [&](const char* sql) { return base_.requete(QString::fromLatin1(sql)).first().texte(u"l"); };
+    EXPECT_EQ(liste("SELECT GROUP_CONCAT(CONCAT(id, type, est_protegee) ORDER BY id) AS l FROM table_restaurants"),
+              QStringLiteral("1standard0,2service1,3standard0,4service1"));
+    EXPECT_EQ(liste("SELECT GROUP_CONCAT(id ORDER BY id) AS l FROM types_mesure WHERE est_defaut = 1"), QStringLiteral("2"));
+    EXPECT_EQ(liste("SELECT GROUP_CONCAT(id ORDER BY id) AS l FROM unites_mesure WHERE est_defaut = 1"), QStringLiteral("1,3"));
+    EXPECT_EQ(liste("SELECT GROUP_CONCAT(id ORDER BY id) AS l FROM rh_modeles_contrat WHERE par_defaut = 1"), QStringLiteral("2"));
+    EXPECT_THROW(base_.executer(QStringLiteral("UPDATE types_mesure SET est_defaut = 1 WHERE id = 1")), ErreurBaseDonnees);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "hr/services/service_affectations.h"
+#include "hr/services/service_employes.h"
 #include "hr/services/service_promotions_rh.h"
+#include "hr/services/service_recrutement.h"
 
 #include "hr/outils_test_rh.h"
 
@@ -82,6 +84,39 @@ TEST_F(PromotionsTest, DeuxPromotionsSimultanees)
     EXPECT_EQ(r.count(QString()), 1) << r.join(" | ").toStdString();
     EXPECT_TRUE(r.contains(QStringLiteral("L'employé occupe déjà ce poste."))) << r.join(" | ").toStdString();
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_promotions")), "1");
+}
+
+// A job offer or a promotion naming a post deleted meanwhile (on another node
+// of a cluster): the post stays with what names it, or goes with nothing.
+TEST_F(PromotionsTest, PosteSupprimePendantQuUneOffreOuUnePromotionLeNomme)
+{
+    for (int tour = 0; tour < 6; ++tour) {
+        base().executer(QStringLiteral("DELETE FROM rh_affectations"));
+        base().executer(QStringLiteral("DELETE FROM rh_promotions"));
+        base().executer(QStringLiteral("DELETE FROM rh_offres_emploi"));
+        base().executer(QStringLiteral("UPDATE rh_employes SET poste_id = :p WHERE id = :i"), {{"p", posteA}, {"i", employe}});
+        const qint64 poste = insererId(base(), QStringLiteral("INSERT INTO rh_postes (titre) VALUES ('Temporaire')"));
+        const qint64 promotion = insererId(base(), QStringLiteral("INSERT INTO rh_promotions (employe_id, nouveau_poste_id, date_effet) "
+                                                                  "VALUES (:e, :p, '2024-01-01')"),
+                                           {{"e", employe}, {"p", posteB}});
+        const int cas = tour % 3;
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceEmployes(b).supprimerPoste(poste);
+            else if (cas == 0)
+                ServiceRecrutement(b).enregistrerOffre({}, QStringLiteral("Offre"), poste, {}, {}, {}, {}, QStringLiteral("brouillon"));
+            else if (cas == 1)
+                ServicePromotionsRh(b).creer({}, QStringLiteral("2025-01-01"), employe, poste, {});
+            else
+                ServicePromotionsRh(b).modifier(promotion, {}, QStringLiteral("2025-01-01"), poste, {});
+        });
+        EXPECT_EQ(succesCourse(r), 1) << "tour " << tour << " : " << r.join(" | ").toStdString();
+        const QString nomme = valeurSql(base(), QStringLiteral("SELECT (SELECT COUNT(*) FROM rh_offres_emploi WHERE poste_id = :p) + "
+                                                               "(SELECT COUNT(*) FROM rh_promotions WHERE nouveau_poste_id = :p)"),
+                                        {{"p", poste}});
+        const QString existe = valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_postes WHERE id = :p"), {{"p", poste}});
+        EXPECT_EQ(existe, nomme) << "tour " << tour << " : " << r.join(" | ").toStdString();
+    }
 }
 
 TEST_F(PromotionsTest, Affectations)

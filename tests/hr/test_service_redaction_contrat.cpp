@@ -99,6 +99,28 @@ TEST_F(RedactionTest, PatronsEtVariables)
     EXPECT_EQ(refus([&] { service.creerPatron("C", "x", false); }), refusDroit);
 }
 
+// Three workstations each saving a template as the default, by creation or by
+// edit: the clearing skips the others' uncommitted rows, the key keeps one.
+TEST_F(RedactionTest, UnSeulPatronParDefautQuandTroisPostesLeChoisissent)
+{
+    for (int tour = 0; tour < 4; ++tour) {
+        base().executer(QStringLiteral("DELETE FROM rh_modeles_contrat"));
+        QList<qint64> ids;
+        for (const char* n : {"A", "B", "C"})
+            ids << insererId(base(), QStringLiteral("INSERT INTO rh_modeles_contrat (nom, contenu) VALUES (:n, 'x')"), {{"n", n}});
+        const bool creation = tour % 2 == 0;
+        const QStringList r = course(3, [&](BaseDonnees& b, int i) {
+            ServiceRedactionContrat s(b);
+            if (creation)
+                s.creerPatron(QStringLiteral("N%1").arg(i), QStringLiteral("x"), true);
+            else
+                s.modifierPatron(ids.at(i), QStringLiteral("M%1").arg(i), QStringLiteral("x"), true, true);
+        });
+        EXPECT_EQ(succesCourse(r), 3) << r.join(u'|').toStdString();
+        EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_modeles_contrat WHERE par_defaut = 1")), "1") << "tour " << tour;
+    }
+}
+
 TEST_F(RedactionTest, ValeursDUnContrat)
 {
     const qint64 dep = insererId(base(), QStringLiteral("INSERT INTO rh_departements (nom) VALUES ('Ventes')"));

@@ -649,23 +649,42 @@ TEST_F(TestServiceCaisseResto, HuitPostesDuMemeServeurAjoutentLeMemeProduit)
 
 // Two workstations opening an order on the same free table at once: the same waiter's
 // two make one order with one line of two; of two waiters, one gets the table and the
-// other is refused in French.
+// other is refused in French. So too when the host marked the table 'occupee' and
+// opened its table session with no order on it, and each waiter seats an order he
+// already holds: nothing of the table needs a change there.
 TEST_F(TestServiceCaisseResto, DeuxPostesOuvrentLaMemeTable)
 {
     struct Cas {
         const char* nom;
         qint64 second;
         int succes;
+        bool marquee;
     };
-    for (const Cas& c : {Cas{"même serveur", 7, 2}, Cas{"deux serveurs", 8, 1}}) {
+    const qint64 eau = produit(base(), QStringLiteral("Eau"), 300);
+    for (const Cas& c : {Cas{"même serveur", 7, 2, false}, Cas{"deux serveurs", 8, 1, false},
+                         Cas{"deux serveurs, table marquée occupée (1)", 8, 1, true},
+                         Cas{"deux serveurs, table marquée occupée (2)", 8, 1, true},
+                         Cas{"deux serveurs, table marquée occupée (3)", 8, 1, true},
+                         Cas{"deux serveurs, table marquée occupée (4)", 8, 1, true}}) {
         for (const char* t : {"caisse_resto_temps", "ventes", "table_sessions", "compteurs_documents"})
             base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
-        base().executer(QStringLiteral("UPDATE table_restaurants SET statut = 'libre'"));
-        const qint64 t = table7, p = coca, second = c.second;
-        const QStringList r = course(2, [t, p, second](BaseDonnees& b, int i) {
+        base().executer(QStringLiteral("UPDATE table_restaurants SET statut = :s"),
+                        {{"s", c.marquee ? QStringLiteral("occupee") : QStringLiteral("libre")}});
+        if (c.marquee) {
+            base().executer(QStringLiteral("INSERT INTO table_sessions (code, table_restaurant_id, statut, ouverte_le) "
+                                           "VALUES ('TS-HOTE', :t, 'ouverte', NOW())"),
+                            {{"t", table7}});
+            for (const qint64 u : {qint64(7), c.second}) {
+                const PosteConnecte poste(u);
+                s.ajouterProduit(coca, std::nullopt, u);
+            }
+        }
+        // Of two waiters, each his own product: their lines share no row.
+        const qint64 t = table7, p = coca, second = c.second, autre = c.second == 7 ? coca : eau;
+        const QStringList r = course(2, [t, p, second, autre](BaseDonnees& b, int i) {
             const qint64 u = i == 0 ? 7 : second;
             const PosteConnecte poste(u);
-            ServiceCaisseResto(b).ajouterProduit(p, t, u);
+            ServiceCaisseResto(b).ajouterProduit(i == 0 ? p : autre, t, u);
         });
         EXPECT_EQ(succesCourse(r), c.succes) << c.nom << " : " << r.join(u'|').toStdString();
         for (const QString& e : r) {
@@ -678,7 +697,7 @@ TEST_F(TestServiceCaisseResto, DeuxPostesOuvrentLaMemeTable)
                   "1")
             << c.nom;
         EXPECT_EQ(v(QStringLiteral("SELECT SUM(quantiteVendue) + 0e0 FROM caisse_resto_temps WHERE statut = 'encours'")),
-                  QString::number(c.succes))
+                  QString::number(c.succes + (c.marquee ? 2 : 0)))
             << c.nom;
     }
 }

@@ -262,6 +262,44 @@ TEST_F(TestServiceTables, DroitsVerifiesParLeService)
         EXPECT_EQ(refus(lire), refusDroit);
 }
 
+// Three workstations ticking the service box at once, on new tables and on
+// existing ones: each is told success, one table holds the designation.
+TEST_F(TestServiceTables, UneSeuleTableServiceQuandTroisPostesLaDemandent)
+{
+    for (int tour = 0; tour < 4; ++tour) {
+        base().executer(QStringLiteral("DELETE FROM table_restaurants"));
+        const bool creation = tour % 2 == 0;
+        QList<qint64> ids;
+        if (!creation)
+            for (int i = 0; i < 3; ++i)
+                ids << creer(QStringLiteral("E%1").arg(i));
+        const QStringList r = course(3, [&](BaseDonnees& b, int i) {
+            ServiceTables t(b);
+            if (creation) {
+                FicheTable f;
+                f.numero = QStringLiteral("S%1").arg(i);
+                f.estService = true;
+                f.statut = QStringLiteral("libre");
+                t.creerTable(f);
+                return;
+            }
+            FicheTable f = t.chargerFicheTable(ids.at(i));
+            f.estService = true;
+            t.modifierTable(f, 7);
+        });
+        EXPECT_EQ(succesCourse(r), 3) << r.join(u'|').toStdString();
+        EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM table_restaurants WHERE type = 'service' AND deleted_at IS NULL")), "1")
+            << "tour " << tour;
+        EXPECT_EQ(valeur(base(), QStringLiteral("SELECT SUM(est_protegee) FROM table_restaurants")), "1") << "tour " << tour;
+    }
+    // A service table found in the bin comes back standard while another holds the designation.
+    const qint64 b = creer(QStringLiteral("B"));
+    base().executer(QStringLiteral("UPDATE table_restaurants SET type = 'service', est_protegee = 1, deleted_at = NOW() WHERE id = :i"), {{"i", b}});
+    s.restaurerTable(b);
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(type, est_protegee, statut) FROM table_restaurants WHERE id = :i"), {{"i", b}}),
+              "standard0libre");
+}
+
 TEST_F(TestServiceTables, MemeNumeroCreeParDeuxPostes)
 {
     const QStringList r = courseDeuxPostes(parametresBase(), [](BaseDonnees& b) {

@@ -1,6 +1,8 @@
 #include "core/langue/langue_interface.h"
 #include "sales/services/service_clients.h"
 #include "settings/services/service_fidelite.h"
+#include "till/services/service_panier_caisse.h"
+#include "till/services/validation_vente_caisse.h"
 
 #include "sales/outils_test_ventes.h"
 
@@ -183,6 +185,43 @@ TEST_F(ClientsTest, DetailFidelite)
     EXPECT_EQ(refus([&] { fidelite.chargerFideliteClient(99999); }), "Client introuvable.");
     connecterAvec({"clients.view"});
     EXPECT_EQ(refus([&] { fidelite.chargerFideliteClient(c); }), refusDroit);
+}
+
+// A credit sale at the till for a customer deleted before it pays is refused;
+// deleted while it pays, either the sale or the deletion is refused, never
+// both let through, which left a debt that belongs to nobody.
+TEST_F(ClientsTest, VenteACreditPourUnClientSupprime)
+{
+    connecterAvec(droitsVentes + caisse_test::droitsVente);
+    caisse_test::insererProduit(base(), {"CR1", 1000, 1000});
+    ServicePanierCaisse panier(base());
+    const auto preparer = [&] {
+        panier.ajouterProduit(std::nullopt, QStringLiteral("CR1"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
+        return inserer(base(), "INSERT INTO clients (nom, codeClient) VALUES ('Awa', 'CLI-AWA')");
+    };
+    qint64 client = preparer();
+    service.supprimerClient(client);
+    EXPECT_EQ(refus([&] { ServiceValidationVenteCaisse(base()).validerVente(client, QString(), "Credit", {}, 7); }), "Client introuvable.");
+    EXPECT_EQ(valeur(base(), "SELECT statut FROM ventes"), "encours");
+    for (int tour = 0; tour < 6; ++tour) {
+        base().executer("DELETE FROM ventes");
+        base().executer("DELETE FROM ventedetailtemps");
+        base().executer("DELETE FROM clients");
+        client = preparer();
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceClients(b).supprimerClient(client);
+            else
+                ServiceValidationVenteCaisse(b).validerVente(client, QString(), QStringLiteral("Credit"), {}, 7);
+        });
+        const bool supprime = valeur(base(), "SELECT COUNT(*) FROM clients") == "0";
+        const bool vendue = valeur(base(), "SELECT COUNT(*) FROM ventes WHERE statut = 'valide'") == "1";
+        EXPECT_NE(supprime, vendue) << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprime ? 1 : 0),
+                  supprime ? QStringLiteral("Client introuvable.")
+                           : QStringLiteral("Impossible de supprimer « Awa » : 1 vente(s) et 0 paiement(s) y sont liés."))
+            << "tour " << tour;
+    }
 }
 
 } // namespace

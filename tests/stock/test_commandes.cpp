@@ -91,4 +91,42 @@ TEST_F(CommandesTest, CycleDeLaCommandeJusquAuBonDeLivraison)
     EXPECT_EQ(commandes().supprimerCommande(c2), "Commande supprimée.");
 }
 
+// An order validated or deleted while products are added to it (on other
+// nodes of a cluster): a validated order counts every line it holds and holds
+// none still open; a deleted one leaves no line behind.
+TEST_F(CommandesTest, CommandeValideeOuSupprimeePendantDesAjouts)
+{
+    const qint64 f = fournisseur();
+    const QList<qint64> produits{produit(0, 0, "Riz"), produit(0, 0, "Sucre"), produit(0, 0, "Huile")};
+    for (int tour = 0; tour < 4; ++tour) {
+        const bool valider = tour % 2 == 0;
+        const qint64 c = commandes().creerCommande({}, "2024-02-01", f, 7).first;
+        commandes().ajouterProduit(c, produits.first(), 1, 7);
+        const QStringList r = course(3, [&](BaseDonnees& bd, int i) {
+            ServiceCommandes s(bd);
+            if (i > 0)
+                s.ajouterProduit(c, produits.at(i), 2, 7);
+            else if (valider)
+                s.validerCommande(c);
+            else
+                s.supprimerCommande(c);
+        });
+        for (const QString& e : r)
+            EXPECT_TRUE(e.isEmpty() || e == "Cette commande est déjà validée : elle ne peut plus être modifiée." || e == "Commande introuvable.")
+                << e.toStdString();
+        EXPECT_TRUE(r.first().isEmpty()) << r.first().toStdString();
+        const QVariantMap p{{"c", c}};
+        if (valider) {
+            EXPECT_EQ(texte("SELECT CONCAT(totaCommandeHT = (SELECT SUM(totalHT) FROM commande_details WHERE commande_id = :c), '/', "
+                            "(SELECT COUNT(*) FROM commande_details WHERE commande_id = :c AND statut <> 'valide')) FROM commandes "
+                            "WHERE id = :c", p),
+                      "1/0")
+                << "tour " << tour << " : " << r.join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(texte("SELECT COUNT(*) FROM commande_details WHERE commande_id = :c", p), "0")
+                << "tour " << tour << " : " << r.join(" | ").toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -64,6 +64,33 @@ TEST_F(PorteursTest, CoffresEtGuichets)
     verifierJournaux();
 }
 
+// A counter or a sub-safe created under a safe deleted meanwhile (on another
+// node of a cluster): the safe stays with what it holds, or goes alone.
+TEST_F(PorteursTest, CoffreSupprimePendantQuUnGuichetOuUnSousCoffreYEstCree)
+{
+    const qint64 cc = centrale();
+    for (int tour = 0; tour < 6; ++tour) {
+        base().executer("DELETE FROM guichets");
+        base().executer("DELETE FROM coffres_forts WHERE parent_id IS NOT NULL");
+        const qint64 c = coffre(0, true, QStringLiteral("Coffre %1").arg(tour));
+        const bool sousCoffre = tour % 2 == 1;
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            ServiceTresorerie s(b);
+            if (i == 0)
+                s.supprimerCoffre(c);
+            else if (sousCoffre)
+                s.creerCoffre(cc, QStringLiteral("Sous-coffre"), c, std::nullopt);
+            else
+                s.creerGuichet(c, QStringLiteral("Guichet"), std::nullopt, 7, false);
+        });
+        EXPECT_EQ(succesCourse(r), 1) << "tour " << tour << " : " << r.join(" | ").toStdString();
+        const QString existe = texte(QStringLiteral("SELECT COUNT(*) FROM coffres_forts WHERE id = %1").arg(c));
+        const QString dessous = texte(QStringLiteral("SELECT (SELECT COUNT(*) FROM guichets WHERE coffre_fort_id = %1) + "
+                                                     "(SELECT COUNT(*) FROM coffres_forts WHERE parent_id = %1)").arg(c));
+        EXPECT_EQ(existe, dessous) << "tour " << tour << " : " << r.join(" | ").toStdString();
+    }
+}
+
 // A cashier (ventes.create) reads no holder's money but that of his own
 // counters (his session open on it, or his responsibility); a treasury viewer
 // reads them all, until the right is withdrawn or the account deactivated. A

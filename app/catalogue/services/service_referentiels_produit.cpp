@@ -15,6 +15,8 @@ const QString uniteIntrouvable = QStringLiteral("Unité de mesure introuvable.")
 const QString motifIntrouvable = QStringLiteral("Motif introuvable.");
 const QString typeExiste = QStringLiteral("Ce type de mesure existe déjà.");
 const QString uniteExiste = QStringLiteral("Cette unité existe déjà pour ce type de mesure.");
+// At most one default unit per measure type.
+const QLatin1String cleUniteDefaut("unites_mesure_defaut_unique");
 
 bool drapeauReferentiel(const Ligne& l, QStringView c)
 {
@@ -188,8 +190,11 @@ QString ServiceReferentielsProduit::basculerDefautType(qint64 id)
             throw ErreurMetier(QStringLiteral("Un type inactif ne peut pas être défini par défaut."));
         const bool defaut = !drapeauReferentiel(t, u"est_defaut");
         cx.executer(QStringLiteral("UPDATE types_mesure SET est_defaut = 0 WHERE est_defaut = 1"));
+        // The clearing skips a default another workstation set and has not committed yet: the key waits for it, and the replay clears it.
         if (defaut)
-            cx.executer(QStringLiteral("UPDATE types_mesure SET est_defaut = 1, updated_at = NOW() WHERE id = :i"), {{"i", id}});
+            doublonEnConflit(QLatin1String("types_mesure_defaut_unique"), [&] {
+                cx.executer(QStringLiteral("UPDATE types_mesure SET est_defaut = 1, updated_at = NOW() WHERE id = :i"), {{"i", id}});
+            });
         return QStringLiteral("Le type « ") + t.texte(u"libelle")
             + (defaut ? QStringLiteral(" » est défini par défaut.") : QStringLiteral(" » n'est plus par défaut."));
     });
@@ -257,8 +262,15 @@ QString ServiceReferentielsProduit::modifierUniteMesure(qint64 id, const QString
                              {{"t", *typeId}, {"l", l}, {"i", id}})
                      .lignes.isEmpty())
                 throw ErreurMetier(uniteExiste);
-            cx.executer(QStringLiteral("UPDATE unites_mesure SET type_mesure_id = :t, libelle = :l, ordre = :o, updated_at = NOW() WHERE id = :i"),
-                        {{"t", *typeId}, {"l", l}, {"o", ordre.value_or(lireEntier(u.valeur(u"ordre")))}, {"i", id}});
+            try {
+                cx.executer(QStringLiteral("UPDATE unites_mesure SET type_mesure_id = :t, libelle = :l, ordre = :o, updated_at = NOW() WHERE id = :i"),
+                            {{"t", *typeId}, {"l", l}, {"o", ordre.value_or(lireEntier(u.valeur(u"ordre")))}, {"i", id}});
+            } catch (const ErreurBaseDonnees& e) {
+                // A default unit moved to a type that has its own.
+                if (indexEnDouble(e) == cleUniteDefaut)
+                    throw ErreurMetier(QStringLiteral("Ce type de mesure a déjà une unité par défaut."));
+                throw;
+            }
             const QString ancien = u.texte(u"libelle");
             if (ancien == l)
                 return;
@@ -323,7 +335,9 @@ QString ServiceReferentielsProduit::basculerDefautUnite(qint64 id)
         cx.executer(QStringLiteral("UPDATE unites_mesure SET est_defaut = 0 WHERE type_mesure_id = :t AND est_defaut = 1"),
                     {{"t", u.texte(u"type_mesure_id")}});
         if (defaut)
-            cx.executer(QStringLiteral("UPDATE unites_mesure SET est_defaut = 1, updated_at = NOW() WHERE id = :i"), {{"i", id}});
+            doublonEnConflit(cleUniteDefaut, [&] {
+                cx.executer(QStringLiteral("UPDATE unites_mesure SET est_defaut = 1, updated_at = NOW() WHERE id = :i"), {{"i", id}});
+            });
         return QStringLiteral("L'unité « ") + u.texte(u"libelle")
             + (defaut ? QStringLiteral(" » est définie par défaut.") : QStringLiteral(" » n'est plus par défaut."));
     });

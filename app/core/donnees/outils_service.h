@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 // Refuses with "Vous n'avez pas le droit d'effectuer cette action.".
 [[noreturn]] void refuserDroit();
@@ -131,20 +132,26 @@ decltype(auto) reessayerSiInterblocage(F&& f, qint64 dureeMs = dureeMaximaleReje
     }
 }
 
-// Runs f, which creates the workstation's open sale (its cart or order). On a cluster the named lock and the
-// locking read hold on one node only: a sale another node created meanwhile fails here on its unique key
-// (`ventes_encours_cle_unique`), turned into a conflict (1213) that the transaction's replay retries, and
-// the replay finds that sale.
-template <class F> qint64 creerVenteEncoursSinonRejouer(F&& f)
+// Runs f, a write inside a transaction that decided from a locking read that found no row (which locks
+// nothing): a row another workstation wrote meanwhile fails here on the unique key `index` that holds the
+// rule, turned into a conflict (1213) that the transaction's replay retries, and the replay finds that row.
+template <class F> decltype(auto) doublonEnConflit(QLatin1String index, F&& f)
 {
     try {
         return f();
     } catch (const ErreurBaseDonnees& e) {
-        if (e.transactionTerminee() || indexEnDouble(e) != QLatin1String("ventes_encours_cle_unique"))
+        if (e.transactionTerminee() || indexEnDouble(e) != index)
             throw;
         throw ErreurBaseDonnees(1213, QStringLiteral("Un autre poste modifiait les mêmes données au même moment : "
                                                      "l'opération n'a pas été enregistrée, réessayez."));
     }
+}
+
+// Runs f, which creates the workstation's open sale (its cart or order). On a cluster the named lock and the
+// locking read hold on one node only: a sale another node created meanwhile fails here on its unique key.
+template <class F> qint64 creerVenteEncoursSinonRejouer(F&& f)
+{
+    return doublonEnConflit(QLatin1String("ventes_encours_cle_unique"), std::forward<F>(f));
 }
 
 // BaseDonnees::transaction, replayed when chosen as a deadlock victim.

@@ -4,7 +4,9 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/garde.h"
 #include "hr/services/outils_rh.h"
+#include "kit/documents/verification_reference.h"
 
 using namespace rh;
 
@@ -88,6 +90,8 @@ QString ServicePromotionsRh::creer(const std::optional<QString>& commentaire, co
                              .lignes;
         if (e.isEmpty())
             throw ErreurMetier(employeIntrouvable);
+        // The post's guard, which its deletion writes too, before the post is read.
+        ecrireGarde(cx, QStringLiteral("rh_postes"), *posteId);
         const Lignes poste = cx.executer(QStringLiteral("SELECT id, service_id FROM rh_postes WHERE id = :i LOCK IN SHARE MODE"),
                                          {{"i", *posteId}})
                                  .lignes;
@@ -140,8 +144,7 @@ QString ServicePromotionsRh::modifier(qint64 id, const std::optional<QString>& c
     validerPromotion(posteId, dateEffet, salaire, commentaire);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, QStringLiteral("rh_promotions"), id, promotionIntrouvable);
-        if (cx.executer(QStringLiteral("SELECT 1 FROM rh_postes WHERE id = :i LOCK IN SHARE MODE"), {{"i", *posteId}}).lignes.isEmpty())
-            throw ErreurMetier(posteIntrouvable);
+        verifierReferenceExiste(cx, QStringLiteral("rh_postes"), posteId, QStringLiteral("Poste"));
         cx.executer(QStringLiteral("UPDATE rh_promotions SET nouveau_poste_id = :p, date_effet = :d, nouveau_salaire = :s, "
                                    "commentaire = :c, updated_at = NOW() WHERE id = :i"),
                     {{"i", id}, {"p", *posteId}, {"d", dateEffet.trimmed()}, {"s", decimalParam(salaire)}, {"c", nulSiVide(commentaire)}});

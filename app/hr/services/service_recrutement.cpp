@@ -5,6 +5,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "hr/services/outils_rh.h"
+#include "kit/documents/verification_reference.h"
 
 #include <QRegularExpression>
 
@@ -123,8 +124,7 @@ QString ServiceRecrutement::enregistrerOffre(std::optional<qint64> id, const QSt
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
         if (id)
             verrouillerLigne(cx, QStringLiteral("rh_offres_emploi"), *id, offreIntrouvable);
-        if (posteId && cx.executer(QStringLiteral("SELECT 1 FROM rh_postes WHERE id = :i LOCK IN SHARE MODE"), {{"i", *posteId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Poste introuvable."));
+        verifierReferenceExiste(cx, QStringLiteral("rh_postes"), posteId, QStringLiteral("Poste"));
         if (!id) {
             cx.executer(QStringLiteral("INSERT INTO rh_offres_emploi (titre, poste_id, description, nombre_postes, date_publication, "
                                        "date_cloture, statut, created_at, updated_at) VALUES (:t, :p, :d, :n, :pu, :c, :s, NOW(), NOW())"),

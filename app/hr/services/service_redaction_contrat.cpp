@@ -24,6 +24,8 @@ namespace {
 
 const QString droitModeles = QStringLiteral("rh.contrats.modeles");
 const QString droitLecture = QStringLiteral("rh.contrats.modeles|rh.contrats.manage");
+// At most one default template.
+const QLatin1String clePatronDefaut("rh_modeles_contrat_defaut_unique");
 
 const QSet<QString>& balisesPermises()
 {
@@ -303,9 +305,12 @@ QString ServiceRedactionContrat::creerPatron(const QString& nom, const QString& 
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (parDefaut)
             cx.executer(QStringLiteral("UPDATE rh_modeles_contrat SET par_defaut = 0, updated_at = NOW() WHERE par_defaut = 1"));
-        cx.executer(QStringLiteral("INSERT INTO rh_modeles_contrat (nom, contenu, par_defaut, actif, created_at, updated_at) "
-                                   "VALUES (:n, :c, :d, 1, NOW(), NOW())"),
-                    {{"n", n}, {"c", c}, {"d", parDefaut ? 1 : 0}});
+        // The clearing skips a default another workstation set and has not committed yet: the key waits for it, and the replay clears it.
+        doublonEnConflit(clePatronDefaut, [&] {
+            cx.executer(QStringLiteral("INSERT INTO rh_modeles_contrat (nom, contenu, par_defaut, actif, created_at, updated_at) "
+                                       "VALUES (:n, :c, :d, 1, NOW(), NOW())"),
+                        {{"n", n}, {"c", c}, {"d", parDefaut ? 1 : 0}});
+        });
         return QStringLiteral("Patron de contrat créé.");
     });
 }
@@ -321,9 +326,11 @@ QString ServiceRedactionContrat::modifierPatron(qint64 id, const QString& nom, c
         if (parDefaut)
             cx.executer(QStringLiteral("UPDATE rh_modeles_contrat SET par_defaut = 0, updated_at = NOW() WHERE par_defaut = 1 AND id <> :i"),
                         {{"i", id}});
-        cx.executer(QStringLiteral("UPDATE rh_modeles_contrat SET nom = :n, contenu = :c, par_defaut = :d, actif = :a, updated_at = NOW() "
-                                   "WHERE id = :i"),
-                    {{"n", n}, {"c", c}, {"d", parDefaut ? 1 : 0}, {"a", actif ? 1 : 0}, {"i", id}});
+        doublonEnConflit(clePatronDefaut, [&] {
+            cx.executer(QStringLiteral("UPDATE rh_modeles_contrat SET nom = :n, contenu = :c, par_defaut = :d, actif = :a, updated_at = NOW() "
+                                       "WHERE id = :i"),
+                        {{"n", n}, {"c", c}, {"d", parDefaut ? 1 : 0}, {"a", actif ? 1 : 0}, {"i", id}});
+        });
         return QStringLiteral("Patron de contrat mis à jour.");
     });
 }

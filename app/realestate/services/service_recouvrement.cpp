@@ -185,11 +185,13 @@ QString ServiceRecouvrement::creerPlanPaiement(qint64 echeanceId, const QString&
                          {{"i", echeanceId}})
                  .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Un plan de paiement actif existe déjà pour cette échéance."));
-        const qint64 plan = cx.executer(QStringLiteral("INSERT INTO im_plans_paiement (echeance_id, montant_total, motif, statut, "
-                                                       "cree_par_id, created_at, updated_at) VALUES (:e, :m, :mo, 'actif', :u, NOW(), "
-                                                       "NOW())"),
-                                        {{"e", echeanceId}, {"m", static_cast<double>(reste) / 100}, {"mo", texteNettoyeOuNul(motif)}, {"u", userId}})
-                                .dernierIdInsere;
+        const qint64 plan = refuserDoublon(QStringLiteral("Un plan de paiement actif existe déjà pour cette échéance."), [&] {
+            return cx.executer(QStringLiteral("INSERT INTO im_plans_paiement (echeance_id, montant_total, motif, statut, "
+                                              "cree_par_id, created_at, updated_at) VALUES (:e, :m, :mo, 'actif', :u, NOW(), "
+                                              "NOW())"),
+                               {{"e", echeanceId}, {"m", static_cast<double>(reste) / 100}, {"mo", texteNettoyeOuNul(motif)}, {"u", userId}})
+                .dernierIdInsere;
+        });
         const qint64 part = centimes(static_cast<double>(reste) / 100 / lignes);
         QStringList valeurs;
         QVariantMap p{{"p", plan}};

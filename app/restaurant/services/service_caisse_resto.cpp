@@ -5,6 +5,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -204,6 +205,8 @@ std::optional<qint64> ServiceCaisseResto::premierMagasin(ConnexionTransaction& c
 
 void ServiceCaisseResto::reserverTable(ConnexionTransaction& cx, qint64 tableId, qint64 userId)
 {
+    // The table's guard: on a cluster two seatings conflict even when the table's status needs no change.
+    ecrireGarde(cx, QStringLiteral("table_restaurants"), tableId);
     cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE id = :t FOR UPDATE"), {{"t", tableId}});
     const Lignes autres = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE table_id = :t AND type_caisse = 'resto' AND "
                                                      "statut = 'encours' AND deleted_at IS NULL AND "

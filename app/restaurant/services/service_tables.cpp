@@ -16,6 +16,8 @@ const QString tableIntrouvable = QStringLiteral("Table introuvable");
 const QString numeroUtilise = QStringLiteral("Ce numéro de table est déjà utilisé.");
 const QString statutInvalide = QStringLiteral("Statut de table invalide.");
 const QString tableService = QStringLiteral("\u201CTable Service\u201D");
+// At most one non-deleted service table.
+const QLatin1String cleTableService("table_restaurants_service_unique");
 
 using Requete = FonctionRequete;
 
@@ -290,19 +292,22 @@ qint64 ServiceTables::creerTable(const FicheTable& fiche)
                     service = cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE type = 'service' "
                                                          "AND deleted_at IS NULL FOR UPDATE"))
                                   .lignes.isEmpty();
-                const auto r = cx.executer(
-                    QStringLiteral("INSERT INTO table_restaurants (numero_table, nom, capacite_table, statut, zone, ordre, "
-                                   "qr_token, type, est_protegee, created_at, updated_at) "
-                                   "VALUES (:n, :nom, :c, :s, :z, :o, :q, :t, :p, NOW(), NOW())"),
-                    {{"n", fiche.numero.trimmed()},
-                     {"nom", texteOuNul(fiche.nom.value_or(QString()).trimmed())},
-                     {"c", fiche.capacite},
-                     {"s", fiche.statut},
-                     {"z", texteOuNul(fiche.zone.value_or(QString()).trimmed())},
-                     {"o", parametre(fiche.ordre)},
-                     {"q", genererJetonQr()},
-                     {"t", service ? QStringLiteral("service") : QStringLiteral("standard")},
-                     {"p", service ? 1 : 0}});
+                // With none found nothing is locked: a service table written meanwhile fails on its key, and the replay sees it.
+                const auto r = doublonEnConflit(cleTableService, [&] {
+                    return cx.executer(
+                        QStringLiteral("INSERT INTO table_restaurants (numero_table, nom, capacite_table, statut, zone, ordre, "
+                                       "qr_token, type, est_protegee, created_at, updated_at) "
+                                       "VALUES (:n, :nom, :c, :s, :z, :o, :q, :t, :p, NOW(), NOW())"),
+                        {{"n", fiche.numero.trimmed()},
+                         {"nom", texteOuNul(fiche.nom.value_or(QString()).trimmed())},
+                         {"c", fiche.capacite},
+                         {"s", fiche.statut},
+                         {"z", texteOuNul(fiche.zone.value_or(QString()).trimmed())},
+                         {"o", parametre(fiche.ordre)},
+                         {"q", genererJetonQr()},
+                         {"t", service ? QStringLiteral("service") : QStringLiteral("standard")},
+                         {"p", service ? 1 : 0}});
+                });
                 return static_cast<qint64>(r.dernierIdInsere);
             });
         } catch (const ErreurBaseDonnees& e) {
@@ -337,17 +342,19 @@ void ServiceTables::modifierTable(const FicheTable& fiche, std::optional<qint64>
                               .lignes.isEmpty();
             if (!fiche.estService)
                 service = false;
-            cx.executer(QStringLiteral("UPDATE table_restaurants SET numero_table = :n, nom = :nom, zone = :z, "
-                                       "capacite_table = :c, ordre = :o, type = :t, est_protegee = :p, updated_at = NOW() "
-                                       "WHERE id = :i"),
-                        {{"n", fiche.numero.trimmed()},
-                         {"nom", texteOuNul(fiche.nom.value_or(QString()).trimmed())},
-                         {"z", texteOuNul(fiche.zone.value_or(QString()).trimmed())},
-                         {"c", fiche.capacite},
-                         {"o", parametre(fiche.ordre)},
-                         {"t", service ? QStringLiteral("service") : QStringLiteral("standard")},
-                         {"p", service ? 1 : 0},
-                         {"i", *fiche.id}});
+            doublonEnConflit(cleTableService, [&] {
+                cx.executer(QStringLiteral("UPDATE table_restaurants SET numero_table = :n, nom = :nom, zone = :z, "
+                                           "capacite_table = :c, ordre = :o, type = :t, est_protegee = :p, updated_at = NOW() "
+                                           "WHERE id = :i"),
+                            {{"n", fiche.numero.trimmed()},
+                             {"nom", texteOuNul(fiche.nom.value_or(QString()).trimmed())},
+                             {"z", texteOuNul(fiche.zone.value_or(QString()).trimmed())},
+                             {"c", fiche.capacite},
+                             {"o", parametre(fiche.ordre)},
+                             {"t", service ? QStringLiteral("service") : QStringLiteral("standard")},
+                             {"p", service ? 1 : 0},
+                             {"i", *fiche.id}});
+            });
             if (estStatutTableValide(fiche.statut))
                 changerStatutTable(cx, *fiche.id, fiche.statut, utilisateurId);
         });
@@ -423,10 +430,20 @@ QString ServiceTables::desactiverTable(qint64 id)
 void ServiceTables::restaurerTable(qint64 id)
 {
     exigerDroit(QStringLiteral("tables.delete"));
-    if (base_.executer(QStringLiteral("UPDATE table_restaurants SET deleted_at = NULL, statut = 'libre', updated_at = NOW() "
-                                      "WHERE id = :i AND deleted_at IS NOT NULL"),
-                       {{"i", id}})
-        == 0)
+    qint64 n = 0;
+    try {
+        n = base_.executer(QStringLiteral("UPDATE table_restaurants SET deleted_at = NULL, statut = 'libre', updated_at = NOW() "
+                                          "WHERE id = :i AND deleted_at IS NOT NULL"),
+                           {{"i", id}});
+    } catch (const ErreurBaseDonnees& e) {
+        // A service table in the bin comes back as a standard one while another holds the designation.
+        if (indexEnDouble(e) != cleTableService)
+            throw;
+        n = base_.executer(QStringLiteral("UPDATE table_restaurants SET deleted_at = NULL, statut = 'libre', type = 'standard', "
+                                          "est_protegee = 0, updated_at = NOW() WHERE id = :i AND deleted_at IS NOT NULL"),
+                           {{"i", id}});
+    }
+    if (n == 0)
         throw ErreurMetier(QStringLiteral("Table introuvable dans la corbeille."));
 }
 

@@ -1,6 +1,7 @@
 #include "sales/services/service_clients.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "core/session/verrou_session.h"
@@ -166,8 +167,10 @@ QString ServiceClients::modifierClient(qint64 id, const SaisieClient& s, qint64 
 QString ServiceClients::supprimerClient(qint64 id)
 {
     exigerDroit(QStringLiteral("clients.delete"));
-    // One transaction, the row locked, so that a sale recorded meanwhile is counted.
+    // One transaction, the row locked, so that a sale recorded meanwhile is counted; on a cluster the guard,
+    // which a sale's customer check writes too.
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        ecrireGarde(cx, QStringLiteral("clients"), id);
         const Lignes l = cx.executer(QStringLiteral("SELECT nom FROM clients WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
         if (l.isEmpty())
             throw ErreurMetier(clientIntrouvable);

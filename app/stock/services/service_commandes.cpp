@@ -2,6 +2,7 @@
 
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "stock/services/stock_critique.h"
@@ -203,6 +204,8 @@ std::pair<qint64, QString> ServiceCommandes::creerCommandeStockCritique(std::opt
 
 void ServiceCommandes::verrouillerCommandeModifiable(ConnexionTransaction& cx, qint64 commandeId)
 {
+    // The order's guard, which its validation and deletion write too: on a cluster the row lock holds on one node only.
+    ecrireGarde(cx, QStringLiteral("commandes"), commandeId);
     const Lignes l =
         cx.executer(QStringLiteral("SELECT statut FROM commandes WHERE id = :id FOR UPDATE"), {{"id", commandeId}}).lignes;
     if (l.isEmpty())
@@ -299,6 +302,8 @@ QString ServiceCommandes::supprimerCommande(qint64 commandeId)
 {
     exigerDroit(QStringLiteral("commandes.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // A line added meanwhile on another node writes this guard too.
+        ecrireGarde(cx, QStringLiteral("commandes"), commandeId);
         if (cx.executer(QStringLiteral("SELECT id FROM commandes WHERE id = :id FOR UPDATE"), {{"id", commandeId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Commande introuvable."));
         const qint64 n = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM bonlivraisons WHERE commande_id = :id "

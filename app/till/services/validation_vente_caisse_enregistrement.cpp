@@ -10,6 +10,7 @@
 #include "core/donnees/numero_document.h"
 #include "core/session/verrou_session.h"
 #include "core/valeurs/arrondi.h"
+#include "kit/documents/verification_reference.h"
 #include "stock/services/lots_peremption.h"
 #include "till/services/statut_table.h"
 #include "till/services/stock_caisse.h"
@@ -25,6 +26,8 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                                                             const ContexteValidation& c0)
 {
     ContexteValidation c = c0;
+    // The customer of a credit sale, under the guard its deletion writes too.
+    verifierReferenceExiste(cx, QStringLiteral("clients"), c.clientId, QStringLiteral("Client"));
     // In one read: the codes and settings of the sale, the store's stock switch and the session's lock, each product
     // line with its product beside them (none: one row of codes alone); with it the posting's settings and year.
     QList<std::pair<QString, QVariantMap>> premiers{{QStringLiteral("SELECT c.*, d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "

@@ -3,6 +3,7 @@
 #include "treasury/services/service_tresorerie.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -194,6 +195,8 @@ QString ServiceTresorerie::creerCoffre(qint64 caisseCentraleId, const QString& n
         if (cx.executer(QStringLiteral("SELECT id FROM caisses_centrales WHERE id = :id"), {{"id", caisseCentraleId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("La caisse centrale sélectionnée est invalide."));
         if (parentId) {
+            // The main safe's guard, which its deletion writes too: on a cluster the share lock holds on one node only.
+            ecrireGarde(cx, QStringLiteral("coffres_forts"), *parentId);
             const Lignes p = cx.executer(QStringLiteral("SELECT parent_id FROM coffres_forts WHERE id = :id LOCK IN SHARE MODE"),
                                          {{"id", *parentId}})
                                  .lignes;
@@ -236,6 +239,8 @@ QString ServiceTresorerie::creerGuichet(qint64 coffreId, const QString& nom, std
     verifierUtilisateur(responsableId);
     const QString n = nom.trimmed();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // The safe's guard, which its deletion writes too: on a cluster the share lock holds on one node only.
+        ecrireGarde(cx, QStringLiteral("coffres_forts"), coffreId);
         if (cx.executer(QStringLiteral("SELECT id FROM coffres_forts WHERE id = :id LOCK IN SHARE MODE"), {{"id", coffreId}})
                 .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Coffre-fort introuvable."));
@@ -279,6 +284,8 @@ QString ServiceTresorerie::supprimerCoffre(qint64 coffreId)
 {
     const UtilisateurConnecte u = exigerDroit(droitGerer);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // A counter or sub-safe created meanwhile on another node writes this guard too.
+        ecrireGarde(cx, QStringLiteral("coffres_forts"), coffreId);
         const Lignes l = cx.executer(QStringLiteral("SELECT code, nom, magasin_id, responsable_id, solde_actuel FROM "
                                                     "coffres_forts WHERE id = :id FOR UPDATE"),
                                      {{"id", coffreId}})

@@ -74,17 +74,19 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
                                           "être ouverte qu'après la décision sur ce point."));
     const double ouverture = lireDecimal(g.valeur(u"solde_actuel"));
     const QVariant ecart = compte ? QVariant(arrondirCentimes(*compte - ouverture)) : QVariant();
-    const qint64 id = cx.executer(QStringLiteral("INSERT INTO sessions_guichet (guichet_id, ouverte_par, ouverte_le, "
-                                                 "solde_ouverture, solde_compte_ouverture, ecart_ouverture, "
-                                                 "ecart_ouverture_motif, statut, created_at, updated_at) VALUES (:g, :u, "
-                                                 "NOW(), :so, :sc, :e, :m, 'ouverte', NOW(), NOW())"),
-                                  {{"g", guichetId},
-                                   {"u", userId},
-                                   {"so", ouverture},
-                                   {"sc", ouSession(compte)},
-                                   {"e", ecart},
-                                   {"m", ouSession(motif ? texteFacultatif(*motif) : std::nullopt)}})
-                          .dernierIdInsere;
+    const qint64 id = refuserDoublon(QStringLiteral("Ce guichet a déjà une session ouverte."), [&] {
+        return cx.executer(QStringLiteral("INSERT INTO sessions_guichet (guichet_id, ouverte_par, ouverte_le, "
+                                          "solde_ouverture, solde_compte_ouverture, ecart_ouverture, "
+                                          "ecart_ouverture_motif, statut, created_at, updated_at) VALUES (:g, :u, "
+                                          "NOW(), :so, :sc, :e, :m, 'ouverte', NOW(), NOW())"),
+                           {{"g", guichetId},
+                            {"u", userId},
+                            {"so", ouverture},
+                            {"sc", ouSession(compte)},
+                            {"e", ecart},
+                            {"m", ouSession(motif ? texteFacultatif(*motif) : std::nullopt)}})
+            .dernierIdInsere;
+    });
     if (g.texte(u"statut") != u"ouvert")
         cx.executer(QStringLiteral("UPDATE guichets SET statut = 'ouvert', ouvert_le = NOW(), updated_at = NOW() WHERE id = :id"),
                     {{"id", guichetId}});

@@ -117,6 +117,45 @@ TEST_F(ReferentielsTest, TypesEtUnites)
     EXPECT_EQ(refus([&] { service.supprimerUniteMesure(idUnite("L", volume)); }), "Unité de mesure introuvable.");
 }
 
+// Three workstations each making another type, then another unit of the
+// default type, the default: the clearing skips the others' uncommitted rows,
+// the keys keep one of each.
+TEST_F(ReferentielsTest, UnSeulDefautQuandTroisPostesBasculent)
+{
+    QList<qint64> types, unites;
+    for (const char* l : {"Masse", "Volume", "Longueur"}) {
+        service.ajouterTypeMesure(l, {});
+        types << idType(l);
+    }
+    for (const char* l : {"kg", "g", "t"}) {
+        service.ajouterUniteMesure(l, {}, types.first());
+        unites << idUnite(l, types.first());
+    }
+    const auto compter = [&](const char* table) {
+        return base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE est_defaut = 1"))
+            .first().texte(u"n");
+    };
+    for (int tour = 0; tour < 4; ++tour) {
+        base().executer("UPDATE types_mesure SET est_defaut = 0");
+        QStringList r = course(3, [&](BaseDonnees& b, int i) { ServiceReferentielsProduit(b).basculerDefautType(types.at(i)); });
+        EXPECT_EQ(succesCourse(r), 3) << r.join(u'|').toStdString();
+        EXPECT_EQ(compter("types_mesure"), "1") << "tour " << tour;
+
+        base().executer("UPDATE types_mesure SET est_defaut = 0");
+        base().executer("UPDATE types_mesure SET est_defaut = 1 WHERE id = :t", {{"t", types.first()}});
+        base().executer("UPDATE unites_mesure SET est_defaut = 0");
+        r = course(3, [&](BaseDonnees& b, int i) { ServiceReferentielsProduit(b).basculerDefautUnite(unites.at(i)); });
+        EXPECT_EQ(succesCourse(r), 3) << r.join(u'|').toStdString();
+        EXPECT_EQ(compter("unites_mesure"), "1") << "tour " << tour;
+    }
+    // A default unit moved to a type that has its own default unit is refused.
+    service.ajouterUniteMesure("L", {}, types.at(1));
+    base().executer("UPDATE unites_mesure SET est_defaut = 1 WHERE libelle = 'L'");
+    const qint64 defaut = lireEntier(base().requete("SELECT id FROM unites_mesure WHERE est_defaut = 1 AND type_mesure_id = :t",
+                                                    {{"t", types.first()}}).first().valeur(u"id"));
+    EXPECT_EQ(refus([&] { service.modifierUniteMesure(defaut, "m3", {}, types.at(1)); }), "Ce type de mesure a déjà une unité par défaut.");
+}
+
 TEST_F(ReferentielsTest, MotifsAnnulation)
 {
     const QString motif = QStringLiteral("Le code ne peut contenir que des lettres, chiffres, tirets et soulignés.");
