@@ -47,8 +47,10 @@ int anneeDuMois(const ExerciceEnCours& e, int mois)
 
 } // namespace
 
+// ouvert: l'exercice en cours, que plusieurs pages affichent
 std::optional<qint64> ServiceClotures::idExerciceCourant() { return ServiceExercices(base_).idExerciceCourant(); }
 
+// ouvert: l'exercice en cours (libellé, dates), que plusieurs pages affichent
 std::optional<ExerciceEnCours> ServiceClotures::exerciceCourant()
 {
     const std::optional<qint64> id = idExerciceCourant();

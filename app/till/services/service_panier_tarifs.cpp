@@ -155,6 +155,7 @@ QList<ChoixIdLibelle> ServicePanierCaisse::listerContextesVente()
     return lireChoix(base_.requete(sql, p));
 }
 
+// ouvert: liste de choix des noms des utilisateurs actifs
 QList<ChoixIdLibelle> ServicePanierCaisse::listerUtilisateursActifs()
 {
     const auto [sql, p] = requeteUtilisateursActifs();
