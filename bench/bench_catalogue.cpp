@@ -73,7 +73,7 @@ void BM_import10000Lignes(benchmark::State& etat)
         const QByteArray octets = csv.toUtf8();
         ++tour;
         etat.ResumeTiming();
-        const BilanImportProduits b = ServiceImport(f.base).importerProduits(octets, QStringLiteral("produits.csv"), 1);
+        const BilanImportProduits b = ServiceImport(f.base).importerProduits(octets, QStringLiteral("produits.csv"));
         etat.PauseTiming();
         std::fprintf(stderr, "%s\n", b.message().toUtf8().constData());
         if (!b.erreurs.isEmpty())

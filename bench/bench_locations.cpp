@@ -184,6 +184,8 @@ void BM_ListerBiens(benchmark::State& state)
                                        "ALL SELECT '4') n"));
         pret = true;
     }
+    // The properties page's reader.
+    connecterAvecDroits(f.base, 1, {QStringLiteral("immobilier.biens.view")});
     ServiceBiensImmo s(f.base);
     for (auto _ : state)
         benchmark::DoNotOptimize(s.listerBiens(QString(), std::nullopt));

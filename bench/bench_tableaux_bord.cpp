@@ -104,7 +104,8 @@ struct Fixture {
         for (const char* t : {"produits", "ventes", "ventedetails", "sessionventes", "achats", "ecritures_comptables"})
             base.requete(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
         connecterAvecDroits(base, 1, {QStringLiteral("dashboard.view"), QStringLiteral("dashboard.produits_reappro"),
-                                      QStringLiteral("dashboard.recommandations"), QStringLiteral("dashboard-decisionnel.view")});
+                                      QStringLiteral("dashboard.recommandations"), QStringLiteral("dashboard-decisionnel.view"),
+                                      QStringLiteral("comptabilite.view")});
     }
     static Fixture& instance()
     {

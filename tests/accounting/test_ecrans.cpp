@@ -308,9 +308,11 @@ TEST_F(EcransComptablesTest, Coherence)
     ASSERT_TRUE(attendre(*e, n + 1));
     ASSERT_EQ(e->anomalies().size(), 1);
     capturer(e.get(), "coherence");
-    connecterAvec({});
+    // The check reads the whole ledger: the accounting page's right.
+    connecterAvec({"ecritures.view"});
     auto sansDroit = ouvrir<EcranCoherence>();
-    EXPECT_EQ(sansDroit->anomalies().size(), 1) << "the check only reads";
+    EXPECT_TRUE(sansDroit->anomalies().isEmpty());
+    EXPECT_EQ(sansDroit->erreurControle(), "Contrôle impossible : " + refusDroit);
 }
 
 TEST_F(EcransComptablesTest, ComptesComptables)
@@ -396,9 +398,12 @@ TEST_F(EcransComptablesTest, TableauDeBord)
     EXPECT_TRUE(vide.sousTitre.isEmpty());
     for (const QVariantList& l : vide.lignes)
         EXPECT_DOUBLE_EQ(l.at(1).toDouble(), 0.0);
-    connecterAvec({});
-    auto aucun = ouvrir<EcranTableauBordComptable>();
-    EXPECT_FALSE(aucun->erreur());
+    connecterAvec({"ecritures.view"});
+    auto aucun = std::make_unique<EcranTableauBordComptable>(base());
+    aucun->show();
+    ASSERT_TRUE(attendre(*aucun));
+    EXPECT_EQ(aucun->erreur(), "Lecture impossible : " + refusDroit);
+    EXPECT_FALSE(aucun->donnees().libelle);
 }
 
 } // namespace

@@ -569,7 +569,9 @@ TEST_F(EtatSessionTest, CompteDesactiveRefuseLActionSuivante)
     // The screens go back to the login: the session ends on the UI thread.
     EXPECT_TRUE(changee.wait(5000));
     EXPECT_FALSE(session.utilisateur());
-    EXPECT_EQ(action(), QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
+    // Logged out, the account still hears why.
+    EXPECT_EQ(action(), QStringLiteral("Ce compte est désactivé."));
+    EXPECT_THROW(utilisateurActuel(), ErreurCompteDesactive);
     session.fermerJournalEtAttendre();
     session.definirUtilisateur(std::nullopt);
     session.definirCoutHachage(coutHachageCourant);
@@ -639,6 +641,40 @@ TEST_F(EtatSessionTest, IdentifiantDeSessionAuMomentDeLaConnexion)
     EXPECT_LE(moment, apres);
     s.deconnecter();
     s.attendreJournal();
+}
+
+} // namespace
+
+namespace {
+
+// bcrypt reads 72 bytes: a password typed longer than that is a wrong one,
+// counted, at the login and at every check of an account's password.
+TEST_F(EtatSessionTest, MotDePasseTropLongEstUnEchecCompte)
+{
+    for (const QString& motDePasse : {QString(72, u'a'), QString(36, QChar(0x00E9))}) {
+        SCOPED_TRACE(motDePasse.toStdString());
+        base().executer(QStringLiteral("DELETE FROM users"));
+        base().executer(QStringLiteral("DELETE FROM echecs_connexion"));
+        const qint64 id = utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), motDePasse);
+        EtatSession s(base());
+        s.definirCoutHachage(4);
+        EXPECT_EQ(essai(s, QStringLiteral("kone"), motDePasse + u'x'), QStringLiteral("Identifiants invalides."));
+        EXPECT_EQ(echecs(id), "1");
+        const auto confirmer = [&](const QString& saisi) {
+            try {
+                verifierMotDePasseCompte(base(), id, saisi, QStringLiteral("Mot de passe incorrect."));
+                return QStringLiteral("ok");
+            } catch (const ErreurAuthentification& e) {
+                return e.message();
+            }
+        };
+        EXPECT_EQ(confirmer(motDePasse + QStringLiteral("xyz")), QStringLiteral("Mot de passe incorrect."));
+        EXPECT_EQ(echecs(id), "2");
+        EXPECT_EQ(confirmer(motDePasse), QStringLiteral("ok"));
+        EXPECT_EQ(essai(s, QStringLiteral("kone"), motDePasse), QStringLiteral("ok"));
+        s.deconnecter();
+        s.attendreJournal();
+    }
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 namespace {
 
 const QStringList droitsRapprochement = droitsTableauxBord + caisse_test::droitsCaisse + caisse_test::droitsVente
-                                        + QStringList{"budgets.create", "budgets.view", "tresorerie.view"} + droitsPaie;
+                                        + QStringList{"budgets.create", "budgets.view", "tresorerie.view", "comptabilite.view"} + droitsPaie;
 
 class RapprochementsTest : public BaseTableauxBordTest, public ::testing::WithParamInterface<bool> {
 protected:

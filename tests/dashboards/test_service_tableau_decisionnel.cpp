@@ -97,6 +97,8 @@ TEST_F(ServiceTableauDecisionnelTest, ChiffresDeLExerciceDesTotauxJoursCommeDesV
 // their side of the edge, cancelled and deleted sales out.
 TEST_F(ServiceTableauDecisionnelTest, TableauBordComptableDesTotauxJoursCommeDesVentes)
 {
+    // The accounting dashboard reads for the accounting page's reader.
+    connecterAvec(droitsTableauxBord + QStringList{QStringLiteral("comptabilite.view")});
     base().executer(QStringLiteral("DELETE FROM exercices_comptables WHERE date_debut <= CURDATE() AND date_fin >= CURDATE()"));
     base().executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, updated_at) "
                                    "VALUES ('Essai', MAKEDATE(YEAR(CURDATE()), 1), MAKEDATE(YEAR(CURDATE()) + 1, 1) - INTERVAL 1 DAY, 0, NOW(), NOW())"));

@@ -15,7 +15,6 @@ class DocumentsTest : public BaseImmoTest {
 protected:
     QTemporaryDir racine, sources;
     ServiceDocumentsImmo service{base(), racine.path()};
-    RappelDroit tout = [](const QString&) { return true; };
 
     QString fichier(const QString& nom, qint64 taille = 10)
     {
@@ -32,7 +31,7 @@ protected:
     }
     QString ajouter(qint64 id, const QString& source, std::optional<QString> libelle = std::nullopt, const QString& type = "autre")
     {
-        return service.ajouterDocument("location", id, source, libelle, tout, type, 7);
+        return service.ajouterDocument("location", id, source, libelle, type);
     }
     static QString signaturePng()
     {
@@ -49,19 +48,23 @@ protected:
 TEST_F(DocumentsTest, AjoutEtRefus)
 {
     const qint64 l = location();
-    EXPECT_EQ(refus([&] { service.ajouterDocument("maison", l, fichier("a.pdf"), {}, tout, "autre", 7); }),
-              "Cible de document inconnue.");
-    EXPECT_EQ(refus([&] { service.ajouterDocument("location", l, fichier("a.pdf"), {}, [](const QString&) { return false; },
-                                                  "autre", 7); }),
-              "Action non autorisée.");
+    EXPECT_EQ(refus([&] { service.ajouterDocument("maison", l, fichier("a.pdf"), {}, "autre"); }), "Cible de document inconnue.");
+    // The right is the session's, whatever the screen believes.
+    connecterAvec({"immobilier.locations.view"});
+    EXPECT_EQ(refus([&] { ajouter(l, fichier("a.pdf")); }), refusDroit);
+    connecterAvec({"immobilier.biens.manage"});
+    EXPECT_EQ(refus([&] { service.listerDocuments("location", l); }), refusDroit);
+    connecterAvec(droitsImmo);
     EXPECT_EQ(refus([&] { ajouter(l, fichier("a.pdf"), {}, "Photo"); }), "Type de document invalide.");
     EXPECT_EQ(refus([&] { ajouter(l, fichier("a.pdf"), QString(256, u'l')); }), "Le libellé est trop long.");
     EXPECT_EQ(refus([&] { ajouter(l, QDir(sources.path()).filePath("absent.pdf")); }), "Fichier introuvable.");
     EXPECT_EQ(refus([&] { ajouter(l, fichier("gros.pdf", ServiceDocumentsImmo::tailleMax + 1)); }),
               "Le fichier ne doit pas dépasser 10 Mo.");
     EXPECT_EQ(refus([&] { ajouter(999999, fichier("a.pdf")); }), "Élément introuvable.");
-    EXPECT_EQ(refus([&] { service.ajouterDocument("tache", 1, fichier("a.pdf"), {}, tout, "autre", 7); }), "Élément introuvable.")
+    connecterAvec(droitsImmo + QStringList{"taches.manage"});
+    EXPECT_EQ(refus([&] { service.ajouterDocument("tache", 1, fichier("a.pdf"), {}, "autre"); }), "Élément introuvable.")
         << "the tasks' table may be missing";
+    connecterAvec(droitsImmo);
     QStringList refusees{"page.HTM", "outil.exe"};
     if (ServiceDocuments::extensionsInterdites().contains(".hta"))
         refusees << "app.hta";
@@ -88,11 +91,12 @@ TEST_F(DocumentsTest, Suppressions)
     ajouter(l, fichier("a.pdf"));
     const Ligne d = service.listerDocuments("location", l).first();
     const QString copie = service.fichiers().cheminAbsolu(d[u"chemin_fichier"]);
-    EXPECT_EQ(refus([&] { service.supprimerDocument(lireEntier(d[u"id"]), [](const QString&) { return false; }); }),
-              "Action non autorisée.");
-    EXPECT_EQ(service.supprimerDocument(lireEntier(d[u"id"]), tout), "Document supprimé.");
+    connecterAvec({"immobilier.locations.view"});
+    EXPECT_EQ(refus([&] { service.supprimerDocument(lireEntier(d[u"id"])); }), refusDroit);
+    connecterAvec(droitsImmo);
+    EXPECT_EQ(service.supprimerDocument(lireEntier(d[u"id"])), "Document supprimé.");
     EXPECT_FALSE(QFile::exists(copie));
-    EXPECT_EQ(refus([&] { service.supprimerDocument(lireEntier(d[u"id"]), tout); }), "Document introuvable.");
+    EXPECT_EQ(refus([&] { service.supprimerDocument(lireEntier(d[u"id"])); }), "Document introuvable.");
 
     // A stored path leaving the files folder deletes nothing outside it.
     const QString dehors = fichier("victime.txt");
@@ -100,12 +104,12 @@ TEST_F(DocumentsTest, Suppressions)
         const qint64 id = inserer("INSERT INTO im_documents (documentable_type, documentable_id, type, chemin_fichier, version, "
                                   "depose_par_id) VALUES ('App\\\\Models\\\\ImLocation', :l, 'autre', :c, 1, 7)",
                                   {{"l", l}, {"c", chemin}});
-        EXPECT_EQ(service.supprimerDocument(id, tout), "Document supprimé.");
+        EXPECT_EQ(service.supprimerDocument(id), "Document supprimé.");
         EXPECT_TRUE(QFile::exists(dehors)) << chemin.toStdString();
     }
     const qint64 inconnu = inserer("INSERT INTO im_documents (documentable_type, documentable_id, type, chemin_fichier, version, "
                                    "depose_par_id) VALUES ('App\\\\Models\\\\Autre', 1, 'autre', 'x', 1, 7)");
-    EXPECT_EQ(refus([&] { service.supprimerDocument(inconnu, tout); }), "Document introuvable.");
+    EXPECT_EQ(refus([&] { service.supprimerDocument(inconnu); }), "Document introuvable.");
 }
 
 TEST_F(DocumentsTest, SignatureDuContrat)

@@ -408,20 +408,25 @@ TEST_F(TestEcranCaisseResto, AvoirDesactiveSansLeDroit)
     base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral) VALUES (:v, :p, 1, "
                                    "1500)"),
                     {{"v", vente}, {"p", garba}});
-    for (const bool droit : {false, true}) {
-        ecrans_test::connecter(droit ? QStringList{QStringLiteral("resto.ventes.generer_avoir")} : QStringList{}, 7);
+    // Without the page's right the invoiced sales are not read at all.
+    ecrans_test::connecter({}, 7);
+    {
         EcranAvoirsResto ecran(nullptr, base());
         ecran.show();
         attendre([&] { return !ecran.chargement(); });
-        ASSERT_EQ(ecran.ventes().size(), 1);
-        ecran.ouvrirVenteFacturee(ecran.ventes().first());
-        auto* d = ecrans_test::attendreDialogue(QStringLiteral("dialogueVenteFacturee"));
-        ASSERT_TRUE(d);
-        EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("boutonAvoir"))->isEnabled(), droit);
-        if (droit)
-            ecrans_test::capturer(&ecran, QStringLiteral("ecran_avoirs_resto"));
-        d->close();
+        EXPECT_TRUE(ecran.ventes().isEmpty());
     }
+    ecrans_test::connecter({QStringLiteral("resto.ventes.generer_avoir")}, 7);
+    EcranAvoirsResto ecran(nullptr, base());
+    ecran.show();
+    attendre([&] { return !ecran.chargement(); });
+    ASSERT_EQ(ecran.ventes().size(), 1);
+    ecran.ouvrirVenteFacturee(ecran.ventes().first());
+    auto* d = ecrans_test::attendreDialogue(QStringLiteral("dialogueVenteFacturee"));
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->findChild<QPushButton*>(QStringLiteral("boutonAvoir"))->isEnabled());
+    ecrans_test::capturer(&ecran, QStringLiteral("ecran_avoirs_resto"));
+    d->close();
 }
 
 TEST_F(TestEcranCaisseResto, ClocheDesCommandesClientsEnAttente)

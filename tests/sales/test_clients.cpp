@@ -103,6 +103,18 @@ TEST_F(ClientsTest, ListeRechercheEtPages)
     EXPECT_EQ(service.listerClients(20, 0, "CPT_3").total, 11); // CPT_3 and CPT_30 … CPT_39
 }
 
+// "%", "_" and "\\" typed in a search are searched for themselves.
+TEST_F(ClientsTest, RechercheDuTexteSaisi)
+{
+    for (const char* nom : {"Kone_A", "KonexAli", "Remise 500", "Promo 50%", "Dossier A\\B", "Dossier AB"})
+        base().executer("INSERT INTO clients (nom, codeClient) VALUES (:n, :c)", {{"n", QString::fromUtf8(nom)}, {"c", QString::fromUtf8(nom)}});
+    for (const auto& [saisi, trouve] : {std::pair{"Kone_", "Kone_A"}, std::pair{"50%", "Promo 50%"}, std::pair{"A\\B", "Dossier A\\B"}}) {
+        const PageClients p = service.listerClients(20, 0, QString::fromUtf8(saisi));
+        ASSERT_EQ(p.total, 1) << saisi;
+        EXPECT_EQ(p.lignes.first().nom, QString::fromUtf8(trouve));
+    }
+}
+
 TEST_F(ClientsTest, SuppressionGardeeParVentesEtPaiements)
 {
     service.creerClient(saisie("Awa"), 7);

@@ -145,7 +145,8 @@ TEST_F(DevisTest, ListeEtDroits)
     PageDevis p = service.listerDevis(1, "  DEV-0000  ");
     EXPECT_EQ(p.total, 25);
     EXPECT_EQ(p.lignes.size(), 5);
-    EXPECT_EQ(service.listerDevis(0, "DEV-00001_").total, 10);
+    EXPECT_EQ(service.listerDevis(0, "DEV-00001_").total, 0) << "a typed \"_\" is no wildcard";
+    EXPECT_EQ(service.listerDevis(0, "DEV-00001").total, 10);
     connecterAvec({"devis.view"});
     EXPECT_EQ(refus([&] { devis(); }), refusDroit);
     EXPECT_EQ(refus([&] { service.supprimerDevis(p.lignes.first().id); }), refusDroit);

@@ -102,13 +102,13 @@ TEST_F(EcranVentesTest, RechercheUneSeuleFoisApresLaFrappe)
     EXPECT_EQ(e.pied()->texte(), "25 vente(s) — page 1 / 2");
     int chargements = 0;
     auto c = QObject::connect(&e, &EcranVentes::charge, [&] { ++chargements; });
-    for (const char* t : {"A", "A1", "A1_"})
+    for (const char* t : {"A", "A1_", "A1"})
         e.liste()->barreFiltre()->definirTexte(QString::fromLatin1(t));
     EXPECT_TRUE(QTest::qWaitFor([&] { return chargements > 0; }, 5000));
     QTest::qWait(400);
     QObject::disconnect(c);
     EXPECT_EQ(chargements, 1);
-    EXPECT_EQ(e.pied()->texte(), "10 vente(s) — page 1 / 1"); // "_" is a wildcard: A10 … A19
+    EXPECT_EQ(e.pied()->texte(), "10 vente(s) — page 1 / 1"); // A10 … A19
 }
 
 TEST_F(EcranVentesTest, CertificationALaMain)

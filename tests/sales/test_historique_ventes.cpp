@@ -56,8 +56,9 @@ TEST_F(HistoriqueVentesTest, ListePagineeEtRecherche)
     EXPECT_EQ(p.ventes.first().vendeur, "Kouassi");
     EXPECT_EQ(service.listerVentes(true, 0, "").total, 46);
     EXPECT_EQ(service.listerVentes(false, 0, "2026-03").total, 45);
-    EXPECT_EQ(service.listerVentes(false, 0, "A_1").total, 5); // A01, A11, … A41
-    EXPECT_EQ(service.listerVentes(false, 0, "%").total, 45);
+    // "_" and "%" typed are searched for themselves, never as wildcards (A01, A11, … would match "A_1").
+    EXPECT_EQ(service.listerVentes(false, 0, "A_1").total, 0);
+    EXPECT_EQ(service.listerVentes(false, 0, "%").total, 0);
     connecterAvec({"clients.view"});
     EXPECT_EQ(refus([&] { service.listerVentes(false, 0, ""); }), refusDroit);
     connecterAvec({"reports.ventes"});

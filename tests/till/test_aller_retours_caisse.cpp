@@ -204,7 +204,7 @@ TEST_F(AllerRetoursCaisseTest, LEtatDeLEcranEtLeRecuEnUnMessage)
     EXPECT_FALSE(d.apercu);
 
     const QStringList fne = requetesEnvoyees([](BaseDonnees&) {}, [&](BaseDonnees& b) {
-        EXPECT_FALSE(ServiceFne(b, ParametresApi{}, envoiJsonFne(DelaisFne{})).certifierSiAuto(vente, 7));
+        EXPECT_FALSE(ServiceFne(b, ParametresApi{}, envoiJsonFne(DelaisFne{})).certifierSiAuto(vente));
     });
     EXPECT_TRUE(fne.isEmpty()) << fne.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM fne_certifications")), "0");

@@ -26,7 +26,7 @@ protected:
 TEST_F(DernieresVentesTest, CinqPlusRecentesDeLaSessionOuverte)
 {
     ServiceRecu recu(base());
-    EXPECT_TRUE(recu.listerDernieresVentes(7).isEmpty());
+    EXPECT_TRUE(recu.listerDernieresVentes().isEmpty());
     const qint64 ouverte = session(QStringLiteral("Ouvert"));
     const qint64 fermee = session(QStringLiteral("Ferme"));
     const qint64 resto = session(QStringLiteral("Ouvert"), QStringLiteral("resto"));
@@ -39,15 +39,18 @@ TEST_F(DernieresVentesTest, CinqPlusRecentesDeLaSessionOuverte)
     insererVente(base(), ouverte, 8, {QStringLiteral("valide")});
     const qint64 r = insererVente(base(), resto, 7, {QStringLiteral("valide")});
     // Same created_at: newest id first.
-    const QList<VenteRecente> l = recu.listerDernieresVentes(7);
+    const QList<VenteRecente> l = recu.listerDernieresVentes();
     ASSERT_EQ(l.size(), 5);
     EXPECT_EQ(l.first().id, ids.last());
     EXPECT_EQ(l.last().id, ids[2]);
     EXPECT_FALSE(l.first().modePaiement);
     EXPECT_EQ(l[1].modePaiement, "Espece");
     EXPECT_DOUBLE_EQ(l.first().total, 106);
-    ASSERT_EQ(recu.listerDernieresVentes(7, QStringLiteral("resto")).size(), 1);
-    EXPECT_EQ(recu.listerDernieresVentes(7, QStringLiteral("resto")).first().id, r);
+    ASSERT_EQ(recu.listerDernieresVentes(QStringLiteral("resto")).size(), 1);
+    EXPECT_EQ(recu.listerDernieresVentes(QStringLiteral("resto")).first().id, r);
+    // Another seller sees his own tickets, never these.
+    const PosteConnecte autre(8);
+    EXPECT_TRUE(recu.listerDernieresVentes().isEmpty());
 }
 
 } // namespace

@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         TestAvecBase::SetUp();
+        // The seller of the sale, who may also certify by hand.
+        connecterAvec({QStringLiteral("reports.ventes")});
         viderVentes(base());
         base().executer(QStringLiteral("DELETE FROM fne_certifications"));
         base().executer(QStringLiteral("DELETE FROM fne_demandes_en_cours"));
@@ -53,6 +55,12 @@ protected:
                         {{"v", vente}});
     }
 
+    void TearDown() override
+    {
+        deconnecter();
+        TestAvecBase::TearDown();
+    }
+
     ServiceFne service(const ParametresApi& p) { return ServiceFne(base(), p, envoiJsonFne(delaisCourts)); }
     int lignesFne() { return valeur(base(), QStringLiteral("SELECT COUNT(*) FROM fne_certifications")).toInt(); }
 
@@ -65,7 +73,7 @@ TEST_F(ServiceFneTest, UneCertificationReussieEnregistreLaReponseEtEnvoieLaFactu
         return ServeurHttpEssai::json(200, R"({"reference":"REF-1","token":"https://fne/q/abc","warning":true,)"
                                            R"("balance_sticker":12.7,"invoice":{"id":"inv-9"}})");
     });
-    const ResultatCertificationFne r = service(parametres(serveur.url())).certifierVente(vente, 7);
+    const ResultatCertificationFne r = service(parametres(serveur.url())).certifierVente(vente);
     EXPECT_TRUE(r.reussie);
     EXPECT_EQ(r.certification.statut, u"succes");
     EXPECT_EQ(r.certification.reference, QStringLiteral("REF-1"));
@@ -123,7 +131,7 @@ TEST_F(ServiceFneTest, LesEchecsSontEnregistresSansPerdreLaVente)
         SCOPED_TRACE(c.nom);
         base().executer(QStringLiteral("DELETE FROM fne_certifications"));
         ServeurHttpEssai serveur([&](const QByteArray&) { return c.reponse; });
-        const ResultatCertificationFne r = service(parametres(serveur.url())).certifierVente(vente, 7);
+        const ResultatCertificationFne r = service(parametres(serveur.url())).certifierVente(vente);
         EXPECT_FALSE(r.reussie);
         EXPECT_EQ(r.certification.statut, u"erreur");
         EXPECT_EQ(r.certification.codeErreur.value_or(QStringLiteral("<null>")), c.code);
@@ -150,7 +158,7 @@ TEST_F(ServiceFneTest, UneReponseErreurVolumineuseEstEnregistreeTronquee)
         ServeurHttpEssai serveur([&](const QByteArray&) { return reponse; });
         ParametresApi p = parametres(serveur.url());
         p.modeDeclenchement = QStringLiteral("auto");
-        const std::optional<CertificationFne> c = service(p).certifierSiAuto(vente, 7);
+        const std::optional<CertificationFne> c = service(p).certifierSiAuto(vente);
         ASSERT_TRUE(c.has_value());
         EXPECT_EQ(c->statut, u"erreur");
         const QString message = c->messageErreur.value_or(QString());
@@ -163,9 +171,9 @@ TEST_F(ServiceFneTest, UneReponseErreurVolumineuseEstEnregistreeTronquee)
 TEST_F(ServiceFneTest, SansConfigurationOuEnProductionHttpRienNestEnvoye)
 {
     ServeurHttpEssai serveur([](const QByteArray&) { return ServeurHttpEssai::json(200, "{}"); });
-    const auto nonConfiguree = service(ParametresApi{}).certifierVente(vente, 7);
+    const auto nonConfiguree = service(ParametresApi{}).certifierVente(vente);
     EXPECT_TRUE(nonConfiguree.certification.messageErreur->contains(u"pas configurée"));
-    const auto http = service(parametres(serveur.url(), QStringLiteral("production"))).certifierVente(vente, 7);
+    const auto http = service(parametres(serveur.url(), QStringLiteral("production"))).certifierVente(vente);
     EXPECT_EQ(http.certification.messageErreur, messageFneProductionHttps);
     EXPECT_EQ(http.certification.environnement, u"production");
     EXPECT_EQ(serveur.requetes().size(), 0);
@@ -179,15 +187,15 @@ TEST_F(ServiceFneTest, UneVenteCertifieeNEstJamaisRenvoyee)
     });
     ParametresApi manuel = parametres(serveur.url());
     manuel.modeDeclenchement = QStringLiteral("manuel");
-    EXPECT_FALSE(service(manuel).certifierSiAuto(vente, 7));
+    EXPECT_FALSE(service(manuel).certifierSiAuto(vente));
     EXPECT_EQ(lignesFne(), 0);
 
-    const auto premiere = service(parametres(serveur.url())).certifierSiAuto(vente, 7);
+    const auto premiere = service(parametres(serveur.url())).certifierSiAuto(vente);
     ASSERT_TRUE(premiere);
     EXPECT_EQ(premiere->statut, u"succes");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT reponse_json FROM fne_certifications")), u"{}");
-    EXPECT_FALSE(service(parametres(serveur.url())).certifierSiAuto(vente, 7));
-    EXPECT_TRUE(service(parametres(serveur.url())).certifierVente(vente, 7).reussie);
+    EXPECT_FALSE(service(parametres(serveur.url())).certifierSiAuto(vente));
+    EXPECT_TRUE(service(parametres(serveur.url())).certifierVente(vente).reussie);
     EXPECT_EQ(serveur.requetes().size(), 1);
     EXPECT_EQ(lignesFne(), 1);
 }
@@ -200,12 +208,12 @@ TEST_F(ServiceFneTest, UneCertificationEnCoursSurUnAutrePosteBloqueLaSeconde)
     autrePoste.transaction([&](ConnexionTransaction& cx) {
         ASSERT_TRUE(prendreVerrouNomme(cx, ServiceFne::nomVerrouCertification(vente)));
         try {
-            service(parametres(serveur.url())).certifierVente(vente, 7);
+            service(parametres(serveur.url())).certifierVente(vente);
             ADD_FAILURE() << "certification acceptée sous le verrou d'un autre poste";
         } catch (const ErreurMetier& e) {
             EXPECT_EQ(e.message(), messageFneEnCours);
         }
-        EXPECT_FALSE(service(parametres(serveur.url())).certifierSiAuto(vente, 7));
+        EXPECT_FALSE(service(parametres(serveur.url())).certifierSiAuto(vente));
     });
     EXPECT_EQ(serveur.requetes().size(), 0);
     EXPECT_EQ(lignesFne(), 0);
@@ -220,7 +228,7 @@ TEST_F(ServiceFneTest, HuitPostesCertifientLaMemeVente)
         return r;
     });
     const QStringList r = course(8, [&](BaseDonnees& b, int) {
-        const ResultatCertificationFne c = ServiceFne(b, parametres(serveur.url()), envoiJsonFne({3000, 3000, 3000})).certifierVente(vente, 7);
+        const ResultatCertificationFne c = ServiceFne(b, parametres(serveur.url()), envoiJsonFne({3000, 3000, 3000})).certifierVente(vente);
         if (!c.reussie)
             throw ErreurMetier(c.certification.messageErreur.value_or(QStringLiteral("échec")));
     });
@@ -234,14 +242,14 @@ TEST_F(ServiceFneTest, HuitPostesCertifientLaMemeVente)
     base().executer(QStringLiteral("DELETE FROM fne_certifications"));
     base().executer(QStringLiteral("INSERT INTO fne_demandes_en_cours (vente_id, created_at) VALUES (:v, NOW())"), {{"v", vente}});
     try {
-        service(parametres(serveur.url())).certifierVente(vente, 7);
+        service(parametres(serveur.url())).certifierVente(vente);
         ADD_FAILURE() << "certification envoyée pendant une demande en cours";
     } catch (const ErreurMetier& e) {
         EXPECT_EQ(e.message(), messageFneEnCours);
     }
     base().executer(QStringLiteral("UPDATE fne_demandes_en_cours SET created_at = NOW() - INTERVAL :s SECOND"),
                     {{"s", ServiceFne::delaiDemandeAbandonneeS + 1}});
-    EXPECT_TRUE(ServiceFne(base(), parametres(serveur.url()), envoiJsonFne({3000, 3000, 3000})).certifierVente(vente, 7).reussie);
+    EXPECT_TRUE(ServiceFne(base(), parametres(serveur.url()), envoiJsonFne({3000, 3000, 3000})).certifierVente(vente).reussie);
     EXPECT_EQ(serveur.requetes().size(), 2);
 }
 
@@ -258,7 +266,7 @@ TEST_F(ServiceFneTest, CodeDePaiementEtPortFerme)
     EXPECT_EQ(s.codePaiementFne(std::nullopt), u"cash");
     EXPECT_THROW(s.construireFacture(vente + 1000), ErreurMetier);
 
-    const auto ferme = s.certifierVente(vente, 7);
+    const auto ferme = s.certifierVente(vente);
     EXPECT_TRUE(ferme.certification.messageErreur->startsWith(u"Connexion au service FNE impossible"));
     EXPECT_FALSE(ferme.certification.messageErreur->contains(suffixeFneIncertaine));
     EXPECT_EQ(s.listerCertifications(vente).size(), 1);

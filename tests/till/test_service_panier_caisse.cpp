@@ -217,6 +217,12 @@ TEST_F(PanierCaisseTest, ControlesDuPaiementParMode)
                   valider(QStringLiteral("100"), QStringLiteral("Electronique"), {{QStringLiteral("Carte"), 500}});
               }).left(17),
               QStringLiteral("L'espèce saisie ("));
+    // Cash typed beside a card is read as the cash-only mode reads it.
+    for (const auto& [montant, message] : {std::pair{"1e20", "Montant trop élevé !"}, std::pair{"400.005", "Format invalide (2 décimales max)"},
+                                           std::pair{"-600", "Le montant ne peut pas être négatif !"}})
+        EXPECT_EQ(refus([&] { valider(QString::fromUtf8(montant), QStringLiteral("Electronique"), {{QStringLiteral("Carte"), 500}}); }),
+                  QString::fromUtf8(message))
+            << montant;
     EXPECT_EQ(n("SELECT statut FROM ventes"), "encours");
 
     const ResultatValidation r = valider(QStringLiteral("1500,50"));

@@ -11,6 +11,7 @@ public:
 
     void controler();
     const QList<AnomalieComptable>& anomalies() const { return resultat_.anomalies; }
+    const std::optional<QString>& erreurControle() const { return resultat_.erreur; }
 
 protected:
     QWidget* construireContenu() override;

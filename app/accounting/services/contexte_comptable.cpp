@@ -2,6 +2,7 @@
 
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/garde.h"
 
@@ -299,7 +300,7 @@ QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& 
         const Lignes l = cx.executer(QStringLiteral("SELECT numero_piece FROM ecritures_comptables WHERE exercice_id = :e "
                                                     "AND deleted_at IS NULL AND numero_piece LIKE :p "
                                                     "ORDER BY LENGTH(numero_piece) DESC, numero_piece DESC LIMIT 1"),
-                                     {{"e", idEx}, {"p", prefixe + u'%'}})
+                                     {{"e", idEx}, {"p", motifContient(prefixe).mid(1)}})
                              .lignes;
         if (!l.isEmpty()) {
             const QStringList parts = l.first().texte(u"numero_piece").split(u'-');

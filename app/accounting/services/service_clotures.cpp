@@ -63,8 +63,10 @@ void ecrireSoldesMois(ConnexionTransaction& cx, qint64 idCloture, qint64 exercic
 
 } // namespace
 
+// ouvert: l'exercice en cours, que plusieurs pages affichent
 std::optional<qint64> ServiceClotures::idExerciceCourant() { return ServiceExercices(base_).idExerciceCourant(); }
 
+// ouvert: l'exercice en cours (libellé, dates), que plusieurs pages affichent
 std::optional<ExerciceEnCours> ServiceClotures::exerciceCourant()
 {
     const std::optional<qint64> id = idExerciceCourant();

@@ -72,7 +72,7 @@ PageComptes ServiceComptabilite::rechercherComptes(const QString& recherche, con
     if (!r.isEmpty()) {
         // Wildcards typed by the user act as wildcards.
         conditions << QStringLiteral("(c.numero_compte LIKE :r OR c.libelle LIKE :r)");
-        p.insert(QStringLiteral("r"), u'%' + r + u'%');
+        p.insert(QStringLiteral("r"), motifContient(r));
     }
     if (classe && !classe->isEmpty()) {
         conditions << QStringLiteral("c.classe = :cl");
@@ -102,6 +102,7 @@ PageComptes ServiceComptabilite::rechercherComptes(const QString& recherche, con
     return resultat;
 }
 
+// ouvert: liste de choix des comptes (numéro et libellé)
 QList<CompteActif> ServiceComptabilite::listerComptesActifs(std::optional<qint64> sauf)
 {
     QList<CompteActif> r;
@@ -282,6 +283,7 @@ QList<JournalComptable> ServiceComptabilite::listerJournaux(bool actifsSeulement
     return r;
 }
 
+// ouvert: l'exercice en cours (libellé, dates), que plusieurs pages affichent
 std::optional<Ligne> ServiceComptabilite::exerciceCourant()
 {
     try {

@@ -95,6 +95,7 @@ QString formaterNombreGroupe(double nombre)
     return entier + u',' + decimales;
 }
 
+// ouvert: l'exercice en cours, que plusieurs pages affichent
 std::optional<qint64> ServiceExercices::idExerciceCourant()
 {
     try {
@@ -360,6 +361,7 @@ int ServiceExercices::enregistrerParametres(const QList<std::pair<QString, QStri
 
 QList<AnomalieComptable> ServiceExercices::controlerCoherence()
 {
+    exigerDroit(QStringLiteral("comptabilite.view"));
     QList<AnomalieComptable> r;
     QHash<QString, QString> parametres;
     for (const ParametreComptable& p : parametresComptables(base_))

@@ -69,6 +69,7 @@ public:
     // Needs comptabilite.config. `valeurs` in the order to save; returns the number changed.
     int enregistrerParametres(const QList<std::pair<QString, QString>>& valeurs, qint64 userId);
 
+    // Right comptabilite.view.
     QList<AnomalieComptable> controlerCoherence();
 
 private:

@@ -73,6 +73,7 @@ IndicateursComptables ServiceTableauBordComptable::indicateursExercice(ServiceIn
 
 DonneesTableauBordComptable ServiceTableauBordComptable::chargerTableauBordComptable(const QDate& aujourdhui)
 {
+    exigerDroit(QStringLiteral("comptabilite.view"));
     DonneesTableauBordComptable r;
     ServiceIndicateursComptables indicateurs = this->indicateurs();
     const std::optional<Ligne> exercice = exerciceCourant();

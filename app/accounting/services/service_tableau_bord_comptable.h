@@ -42,7 +42,7 @@ public:
 
     double somme(const QString& sql, const QVariantMap& parametres = {});
     DonneesTableauBordComptable chargerTableauBordComptable();
-    // The same with "today" given (the six-month series depends on it).
+    // Right comptabilite.view; the same with "today" given (the six-month series depends on it).
     DonneesTableauBordComptable chargerTableauBordComptable(const QDate& aujourdhui);
     // The current fiscal year's figures alone (zero without a fiscal year).
     IndicateursComptables chargerIndicateurs();

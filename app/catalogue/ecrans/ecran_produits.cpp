@@ -409,14 +409,13 @@ void EcranProduits::exporter(int format)
 
 void EcranProduits::ouvrirImport()
 {
-    const qint64 u = idUtilisateurCourant();
     ouvrirDialogueImport(
         this, QStringLiteral("Importer des produits"),
         QStringLiteral("Fichier Excel (.xlsx) ou CSV. Les produits dont le code-barres existe déjà sont ignorés ; le stock initial crée un "
                        "mouvement « stock initial »."),
         modeleImportProduits(),
-        [&base = base_, u](const QByteArray& octets, const QString& nom) {
-            const BilanImportProduits b = ServiceImport(base).importerProduits(octets, nom, u);
+        [&base = base_](const QByteArray& octets, const QString& nom) {
+            const BilanImportProduits b = ServiceImport(base).importerProduits(octets, nom);
             return ResultatImport{b.message(), b.details(), true};
         },
         [this] { chargerPageProduits(); });

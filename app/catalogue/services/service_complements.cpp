@@ -33,6 +33,7 @@ void verifierOrdre(qint64 ordre)
 
 } // namespace
 
+// ouvert: les compléments qu'un produit propose, lus par la caisse à chaque article
 QList<GroupeComplements> ServiceComplements::listerGroupes(qint64 produitId, bool actifsSeulement)
 {
     QList<GroupeComplements> r;

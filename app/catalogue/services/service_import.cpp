@@ -4,6 +4,7 @@
 #include "catalogue/services/service_produits.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
 #include "kit/documents/lecture_tableur.h"
@@ -24,8 +25,9 @@ QString premiere(const EnregistrementImport& r, std::initializer_list<const char
     return defaut;
 }
 
-// Threshold-like cells: blank gives the default, else the decimal cut towards zero.
-qint64 entierImport(const QString& cellule, qint64 defaut)
+// Threshold-like cells: blank gives the default, else the decimal cut towards zero, within what the
+// column `colonne` of produits holds (refused naming the row and the column by `libelle`).
+qint64 entierImport(const QString& cellule, qint64 defaut, const QString& libelle, const QString& colonne)
 {
     if (cellule.trimmed().isEmpty())
         return defaut;
@@ -33,7 +35,13 @@ qint64 entierImport(const QString& cellule, qint64 defaut)
     const double v = QString(cellule).replace(u',', u'.').trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return defaut;
-    return qint64(std::trunc(v));
+    return qint64(std::trunc(verifierNombre(std::trunc(v), libelle, QStringLiteral("produits.") + colonne)));
+}
+
+// A price-like cell, within what the column `colonne` of produits holds.
+double nombreImport(const EnregistrementImport& r, const QString& colonne, const QString& libelle)
+{
+    return verifierNombre(lireNombreImport(r.value(colonne)), libelle, QStringLiteral("produits.") + colonne);
 }
 
 struct Reference {
@@ -137,10 +145,10 @@ QStringList BilanImportProduits::details() const
     return d;
 }
 
-BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, const QString& nomFichier,
-                                                    qint64 idUtilisateur)
+BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, const QString& nomFichier)
 {
-    exigerDroit(QStringLiteral("products.create"));
+    // The products and their movements are written under the name of the user whose right is checked.
+    const qint64 idUtilisateur = exigerDroit(QStringLiteral("products.create")).id;
     QElapsedTimer chrono;
     chrono.start();
     const QList<EnregistrementImport> lignes = lireFichierImport(octets, nomFichier);
@@ -167,7 +175,9 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
         qint64 numero = prochainNumeroCatalogue(cx, QStringLiteral("produit"), sqlNumeroProduitMax()) - 1;
         // Movement numbers: the first drawn under numeroDocument's lock, the next ones follow it.
         std::optional<qint64> prochainMouvement;
+        int rang = 1; // the header's row
         for (const EnregistrementImport& r : lignes) {
+            ++rang;
             const QString code = normaliserCodeBarreImport(premiere(r, {"codebarre", "code_barre", "code"}));
             if (code.isEmpty())
                 continue;
@@ -191,8 +201,23 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
                 const Reference* fournisseur = nomFournisseur.isEmpty()
                     ? nullptr
                     : rechercherReferenceImport(fournisseurs, nomFournisseur, bilan.fournisseursInconnus);
-                const qint64 stock = entierImport(premiere(r, {"quantitestock", "quantite_stock", "stock"}), 0);
-                const double prixAchatHt = lireNombreImport(r.value(QStringLiteral("prixachatht")));
+                // Every number bounded by its column before it is converted or written.
+                const auto nom = [rang](const char* libelle) {
+                    return QStringLiteral("Ligne %1 : ").arg(rang) + QString::fromUtf8(libelle);
+                };
+                const qint64 stock = entierImport(premiere(r, {"quantitestock", "quantite_stock", "stock"}), 0,
+                                                  nom("La quantité en stock"), QStringLiteral("quantitestock"));
+                const qint64 seuil = entierImport(premiere(r, {"quantiteseuil", "quantite_seuil"}), 5, nom("Le seuil de stock"),
+                                                  QStringLiteral("quantiteseuil"));
+                const qint64 alerte = entierImport(premiere(r, {"quantitealerte", "quantite_alerte"}), 2, nom("Le seuil d'alerte"),
+                                                   QStringLiteral("quantitealerte"));
+                const double prixAchatHt = nombreImport(r, QStringLiteral("prixachatht"), nom("Le prix d'achat HT"));
+                const double prixAchatTtc = nombreImport(r, QStringLiteral("prixachatttc"), nom("Le prix d'achat TTC"));
+                const double tva = nombreImport(r, QStringLiteral("tva"), nom("La TVA"));
+                const double prixVenteHt = nombreImport(r, QStringLiteral("prixdeventeht"), nom("Le prix de vente HT"));
+                const double prixVenteTtc = nombreImport(r, QStringLiteral("prixdeventettc"), nom("Le prix de vente TTC"));
+                const double surplus = nombreImport(r, QStringLiteral("prixsurplus"), nom("Le prix du surplus"));
+                const double reduction = nombreImport(r, QStringLiteral("reduction"), nom("La réduction"));
                 // Product and movement stand or fall together.
                 cx.executer(QStringLiteral("SAVEPOINT import_produit"));
                 try {
@@ -213,14 +238,14 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
                          {"fam", premiere(r, {"famille_unite", "famille_mesure"}, QStringLiteral("Quantité")).trimmed()},
                          {"unite", premiere(r, {"unite", "unite_mesure"}, QStringLiteral("PCS")).trimmed()},
                          {"pah", prixAchatHt},
-                         {"pat", lireNombreImport(r.value(QStringLiteral("prixachatttc")))},
-                         {"tva", lireNombreImport(r.value(QStringLiteral("tva")))},
-                         {"pvh", lireNombreImport(r.value(QStringLiteral("prixdeventeht")))},
-                         {"pvt", lireNombreImport(r.value(QStringLiteral("prixdeventettc")))},
-                         {"psur", lireNombreImport(r.value(QStringLiteral("prixsurplus")))},
-                         {"red", lireNombreImport(r.value(QStringLiteral("reduction")))},
-                         {"seuil", entierImport(premiere(r, {"quantiteseuil", "quantite_seuil"}), 5)},
-                         {"alerte", entierImport(premiere(r, {"quantitealerte", "quantite_alerte"}), 2)},
+                         {"pat", prixAchatTtc},
+                         {"tva", tva},
+                         {"pvh", prixVenteHt},
+                         {"pvt", prixVenteTtc},
+                         {"psur", surplus},
+                         {"red", reduction},
+                         {"seuil", seuil},
+                         {"alerte", alerte},
                          {"stock", stock},
                          {"u", idUtilisateur},
                          {"num", QStringLiteral("L") + QString::number(numero).rightJustified(4, u'0')}})

@@ -492,6 +492,7 @@ QString ServiceProduits::supprimerProduit(qint64 id)
     return QStringLiteral("Produit supprimé avec succès.");
 }
 
+// ouvert: liste de choix des catégories des formulaires de produit
 QList<Categorie> ServiceProduits::listerCategories()
 {
     QList<Categorie> r;
@@ -503,6 +504,7 @@ QList<Categorie> ServiceProduits::listerCategories()
     return r;
 }
 
+// ouvert: liste de choix des familles (noms seulement)
 QList<ChoixFamille> ServiceProduits::listerFamillesChoix()
 {
     QList<ChoixFamille> r;

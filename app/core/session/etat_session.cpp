@@ -213,10 +213,15 @@ std::optional<UtilisateurConnecte> EtatSession::utilisateur() const
 std::optional<UtilisateurActuel> EtatSession::utilisateurAJour()
 {
     std::optional<Session> s;
+    bool finiParDesactivation = false;
     {
         QMutexLocker l(&mutex_);
         s = session_;
+        finiParDesactivation = finiParDesactivation_;
     }
+    // The next action after a deactivation's logout names the deactivation.
+    if (!s && finiParDesactivation)
+        throw ErreurCompteDesactive();
     if (!s)
         return std::nullopt;
     const QCoreApplication* application = QCoreApplication::instance();
@@ -252,7 +257,7 @@ void EtatSession::deconnecterSession(const std::shared_ptr<qint64>& idJournal)
         if (!session_ || session_->idJournal != idJournal)
             return;
     }
-    deconnecter();
+    fermerSession(true);
 }
 
 void EtatSession::connecter(const QString& identifiant, const QString& motDePasse)
@@ -287,6 +292,7 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
     {
         QMutexLocker l(&mutex_);
         session_ = s;
+        finiParDesactivation_ = false;
     }
     lancerSurPool(journal_, [&base = base_, idJournal = s.idJournal, uid = id, micro] { *idJournal = ouvrirJournalSession(base, uid, micro); });
     Q_EMIT changee();
@@ -340,15 +346,21 @@ void EtatSession::rehacherSiAncien(qint64 id, const QString& hache, const QStrin
     }
 }
 
-std::optional<EtatSession::Session> EtatSession::prendreSession()
+std::optional<EtatSession::Session> EtatSession::prendreSession(bool parDesactivation)
 {
     QMutexLocker l(&mutex_);
+    finiParDesactivation_ = parDesactivation;
     return std::exchange(session_, std::nullopt);
 }
 
 void EtatSession::deconnecter()
 {
-    const std::optional<Session> s = prendreSession();
+    fermerSession(false);
+}
+
+void EtatSession::fermerSession(bool parDesactivation)
+{
+    const std::optional<Session> s = prendreSession(parDesactivation);
     if (s && s->idJournal)
         lancerSurPool(journal_, [&base = base_, id = s->idJournal] { fermerJournalSession(base, *id); });
     Q_EMIT changee();
@@ -376,6 +388,7 @@ void EtatSession::definirUtilisateur(std::optional<UtilisateurConnecte> utilisat
 {
     {
         QMutexLocker l(&mutex_);
+        finiParDesactivation_ = false;
         if (utilisateur)
             session_ = Session{std::move(*utilisateur), nullptr};
         else

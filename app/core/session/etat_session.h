@@ -92,7 +92,9 @@ private:
         std::optional<qint64> lueA{};      // horloge_ at the last read of a login's user; none: set by hand
         bool desactive = false;
     };
-    std::optional<Session> prendreSession();
+    // Ends the session; `parDesactivation`: the account's deactivation ended it.
+    std::optional<Session> prendreSession(bool parDesactivation = false);
+    void fermerSession(bool parDesactivation);
 
     // Logs out when the session is still the login of `idJournal`.
     void deconnecterSession(const std::shared_ptr<qint64>& idJournal);
@@ -107,6 +109,8 @@ private:
     QMutex tentative_; // one login attempt at a time
     mutable QMutex mutex_;
     std::optional<Session> session_;
+    // The last session ended on its account's deactivation, and nobody logged in since.
+    bool finiParDesactivation_ = false;
     QThreadPool journal_; // one thread: journal writes run in the order they were started
 };
 

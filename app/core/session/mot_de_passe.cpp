@@ -40,7 +40,9 @@ bool verifierMotDePasse(const QString& motDePasse, const QString& hache)
     std::memset(donnees.get(), 0, sizeof(crypt_data));
     const QByteArray clair = motDePasse.toUtf8(), reference = hache.toLatin1();
     const char* h = crypt_rn(clair.constData(), reference.constData(), donnees.get(), sizeof(crypt_data));
-    if (!h || h[0] == '*')
+    // bcrypt reads 72 bytes: what is typed beyond them would be ignored, so such a password never matches
+    // (its hash is still computed, at the same cost as any other attempt).
+    if (!h || h[0] == '*' || clair.size() > octetsMaxMotDePasse)
         return false;
     const size_t n = std::strlen(h);
     if (n != size_t(reference.size()))

@@ -3,6 +3,7 @@
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
+#include "core/session/utilisateur_connecte.h"
 
 namespace {
 const QString refus = QStringLiteral("Session verrouillée : action bloquée. Déverrouillez-la d'abord.");
@@ -19,6 +20,11 @@ void refuserSiSessionVerrouillee(const Ligne& l)
 {
     if (l.texte(u"vs_compte") == QStringLiteral("1") || l.texte(u"vs_session") == QStringLiteral("1"))
         throw ErreurMetier(refus);
+}
+
+void verifierSessionNonVerrouillee(ConnexionTransaction& cx, const UtilisateurActuel& acteur)
+{
+    verifierSessionNonVerrouillee(cx, acteur.id);
 }
 
 void verifierSessionNonVerrouillee(ConnexionTransaction& cx, qint64 idUtilisateur)

@@ -26,6 +26,7 @@ int decimalesDeviseMagasin(BaseDonnees& base)
     return l.isEmpty() ? 0 : int(std::clamp<qint64>(lireEntier(l.first().texte(u"decimales")), 0, 6));
 }
 
+// ouvert: la devise dans laquelle chaque écran affiche les montants
 QString ServiceDeviseMagasin::lireDeviseMagasin()
 {
     ContexteDevises& c = ContexteDevises::instance();

@@ -3,6 +3,7 @@
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
 #include "kit/documents/tableau_export.h"
 
 #include <QRegularExpression>
@@ -28,7 +29,7 @@ std::pair<QString, QVariantMap> construireFiltreComptes(const QVariantMap& param
     if (!classe.isEmpty()) {
         classe.remove(u'%').remove(u'_');
         conditions << QStringLiteral("p.numero_compte LIKE :cl");
-        valeurs.insert(QStringLiteral("cl"), classe + u'%');
+        valeurs.insert(QStringLiteral("cl"), motifContient(classe).mid(1));
     }
     if (conditions.isEmpty())
         return {QString(), valeurs};

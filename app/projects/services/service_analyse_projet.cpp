@@ -104,7 +104,7 @@ QList<LigneProjet> ServiceAnalyseProjet::lister(std::optional<qint64> departemen
     }
     if (!recherche.trimmed().isEmpty()) {
         conditions << QStringLiteral("(p.nom LIKE :q OR p.code LIKE :q)");
-        p.insert("q", u'%' + recherche.trimmed() + u'%');
+        p.insert("q", motifContient(recherche.trimmed()));
     }
     const QString sql =
         QStringLiteral("SELECT p.id, p.code, p.nom, p.statut_approbation, p.date_debut, p.date_fin_prevue, p.budget_prevu, "
@@ -289,42 +289,51 @@ QString ServiceAnalyseProjet::supprimer(qint64 id)
 
 // --- pick lists
 
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceAnalyseProjet::listerStatuts()
 {
     return listerChoix(base_, QStringLiteral("SELECT id, libelle, code FROM projet_statuts WHERE actif = 1 ORDER BY ordre, id"));
 }
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceAnalyseProjet::listerDepartements()
 {
     return listerChoix(base_, QStringLiteral("SELECT id, nom AS libelle, '' AS code FROM rh_departements ORDER BY nom"));
 }
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceAnalyseProjet::listerEmployes()
 {
     return listerChoix(base_, QStringLiteral("SELECT e.id, %1 AS libelle, '' AS code FROM rh_employes e WHERE e.deleted_at IS NULL "
                                              "AND e.statut = 'actif' ORDER BY e.nom, e.prenom")
                                   .arg(personne("e")));
 }
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceAnalyseProjet::listerClients()
 {
     return listerChoix(base_, QStringLiteral("SELECT id, nom AS libelle, '' AS code FROM clients ORDER BY nom LIMIT 500"));
 }
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceAnalyseProjet::listerStatutsDepense()
 {
     return listerChoix(base_, QStringLiteral("SELECT id, libelle, code FROM projet_depense_statuts WHERE actif = 1 ORDER BY ordre, id"));
 }
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceAnalyseProjet::listerFournisseurs()
 {
     return listerChoix(base_, QStringLiteral("SELECT idFour AS id, nom AS libelle, '' AS code FROM fournisseurs ORDER BY nom LIMIT 500"));
 }
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceAnalyseProjet::listerCentresCouts()
 {
     return listerChoix(base_, QStringLiteral("SELECT id, libelle, code FROM centres_couts WHERE actif = 1 ORDER BY libelle"));
 }
 QList<ChoixProjet> ServiceAnalyseProjet::listerGuichets()
 {
+    exigerDroit(QStringLiteral("projets.view"));
     return listerChoix(base_, QStringLiteral("SELECT id, nom AS libelle, '' AS code FROM guichets WHERE statut = 'ouvert' ORDER BY nom"));
 }
 QList<ChoixProjet> ServiceAnalyseProjet::listerCoffres()
 {
+    exigerDroit(QStringLiteral("projets.view"));
     return listerChoix(base_, QStringLiteral("SELECT id, nom AS libelle, '' AS code FROM coffres_forts WHERE statut = 'actif' ORDER BY nom"));
 }
 

@@ -118,6 +118,7 @@ public:
     QList<ChoixProjet> listerStatutsDepense();
     QList<ChoixProjet> listerFournisseurs();
     QList<ChoixProjet> listerCentresCouts();
+    // Right projets.view: the holders an expense may be paid from.
     QList<ChoixProjet> listerGuichets();
     QList<ChoixProjet> listerCoffres();
 

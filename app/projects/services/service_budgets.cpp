@@ -311,6 +311,7 @@ PageBudgets ServiceBudgets::lister(int page, const QString& recherche, const QSt
     return r;
 }
 
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<std::pair<QString, QString>> ServiceBudgets::listerTypes()
 {
     QList<std::pair<QString, QString>> types;
@@ -338,24 +339,28 @@ QList<ChoixListe> choix(const Lignes& lignes, const std::function<QString(const 
 }
 } // namespace
 
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixListe> ServiceBudgets::listerComptes()
 {
     return choix(base_.requete(QStringLiteral("SELECT id, numero_compte, libelle FROM plans_comptables WHERE is_actif = 1 ORDER BY numero_compte")),
                  [](const Ligne& l) { return l.texte(u"numero_compte") + QStringLiteral(" — ") + l.texte(u"libelle"); });
 }
 
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixListe> ServiceBudgets::listerDepartements()
 {
     return choix(base_.requete(QStringLiteral("SELECT id, nom FROM rh_departements ORDER BY nom")),
                  [](const Ligne& l) { return l.texte(u"nom"); });
 }
 
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixListe> ServiceBudgets::listerCentresCouts()
 {
     return choix(base_.requete(QStringLiteral("SELECT id, libelle FROM centres_couts WHERE actif = 1 ORDER BY libelle")),
                  [](const Ligne& l) { return l.texte(u"libelle"); });
 }
 
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixListe> ServiceBudgets::listerProjets()
 {
     return choix(base_.requete(QStringLiteral("SELECT id, nom FROM projets ORDER BY nom")),
@@ -364,6 +369,13 @@ QList<ChoixListe> ServiceBudgets::listerProjets()
 
 DetailBudget ServiceBudgets::charger(qint64 id)
 {
+    // The page's reader or the approvals' manager, or the one who decides the budget's pending step now.
+    const UtilisateurActuel u = utilisateurActuel();
+    if (!aLeDroit(u, QStringLiteral("budgets.view|budgets.approbations.gerer"))) {
+        const QList<EtapeApprobation> aDecider = ::listerEtapesADecider(base_, circuitBudgets(), u.id, rappelDroit(u));
+        if (std::none_of(aDecider.begin(), aDecider.end(), [id](const EtapeApprobation& e) { return e.idObjet == id; }))
+            refuserDroit();
+    }
     const Lignes l = base_.requete(
         QStringLiteral("SELECT b.*, d.nom AS dnom, CONCAT(pc.numero_compte, ' — ', pc.libelle) AS cpt, cc.libelle AS ccl, "
                        "p.nom AS pnom, u.name AS soumis FROM budgets b LEFT JOIN rh_departements d ON d.id = b.departement_id "

@@ -111,6 +111,7 @@ public:
     QList<ChoixListe> listerDepartements();
     QList<ChoixListe> listerCentresCouts();
     QList<ChoixListe> listerProjets();
+    // Right budgets.view or budgets.approbations.gerer, or the user who decides the budget's pending step now.
     DetailBudget charger(qint64 id);
 
     void verifierSaisie(const SaisieBudget& s);

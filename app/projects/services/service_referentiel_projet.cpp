@@ -52,6 +52,7 @@ std::optional<qint64> prendreValeurReferentielParCode(ConnexionTransaction& cx, 
     return id;
 }
 
+// ouvert: liste de choix (libellés) d'un référentiel des projets
 QList<ValeurReferentiel> ServiceReferentielProjet::listerValeursReferentiel(const QString& cle)
 {
     const ReferentielProjet& r = trouverReferentielProjet(cle);

@@ -81,7 +81,7 @@ QList<LigneTache> ServiceTaches::lister(std::optional<qint64> prioriteId, std::o
     filtre("responsable_id", "re", responsableId);
     if (!recherche.trimmed().isEmpty()) {
         c << QStringLiteral("t.titre LIKE :q");
-        p.insert("q", u'%' + recherche.trimmed() + u'%');
+        p.insert("q", motifContient(recherche.trimmed()));
     }
     QList<LigneTache> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT t.id, t.titre, t.date_echeance, t.progression, s.libelle AS slib, "
@@ -259,20 +259,26 @@ DetailTache ServiceTaches::charger(qint64 id)
     return d;
 }
 
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceTaches::listerEmployes() { return ServiceAnalyseProjet(base_).listerEmployes(); }
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceTaches::listerDepartements() { return ServiceAnalyseProjet(base_).listerDepartements(); }
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceTaches::listerProjets()
 {
     return listerChoix(base_, QStringLiteral("SELECT id, nom AS libelle, code FROM projets WHERE deleted_at IS NULL ORDER BY nom"));
 }
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceTaches::listerDifficultes()
 {
     return listerChoix(base_, QStringLiteral("SELECT id, libelle, code FROM tache_difficultes WHERE actif = 1 ORDER BY ordre, id"));
 }
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceTaches::listerStatuts()
 {
     return listerChoix(base_, QStringLiteral("SELECT id, libelle, code FROM tache_statuts WHERE actif = 1 ORDER BY ordre, id"));
 }
+// ouvert: liste de choix (noms seulement) des formulaires de la page
 QList<ChoixProjet> ServiceTaches::listerPriorites()
 {
     return listerChoix(base_, QStringLiteral("SELECT id, libelle, code FROM tache_priorites WHERE actif = 1 ORDER BY ordre, id"));

@@ -130,9 +130,8 @@ void DialogueDocumentsImmo::ajouterFichier(const QString& chemin)
         return;
     executerAction(
         this,
-        [s = service_, c = cible_, id = idCible_, chemin, l = r->value("libelle"), droit = rappelDroitCourant(),
-         type = valeurTexte(*r, "type").trimmed(), u = utilisateur_.id]() mutable {
-            return s.ajouterDocument(c, id, chemin, l, droit, type, u);
+        [s = service_, c = cible_, id = idCible_, chemin, l = r->value("libelle"), type = valeurTexte(*r, "type").trimmed()]() mutable {
+            return s.ajouterDocument(c, id, chemin, l, type);
         },
         [this](bool) { charger(); });
 }
@@ -140,7 +139,7 @@ void DialogueDocumentsImmo::ajouterFichier(const QString& chemin)
 void DialogueDocumentsImmo::supprimer(qint64 id)
 {
     executerAction(
-        this, [s = service_, id, droit = rappelDroitCourant()]() mutable { return s.supprimerDocument(id, droit); },
+        this, [s = service_, id]() mutable { return s.supprimerDocument(id); },
         [this](bool) { charger(); });
 }
 

@@ -3,6 +3,7 @@
 #include "core/donnees/dossier_fichiers.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
+#include "core/session/etat_session.h"
 #include "kit/documents/fichiers.h"
 #include "realestate/services/statuts_immo.h"
 
@@ -16,16 +17,21 @@ ServiceDocumentsImmo::ServiceDocumentsImmo(BaseDonnees& base, const QString& dos
 
 const QList<CibleDocument>& ServiceDocumentsImmo::cibles()
 {
+    const QString biens = QStringLiteral("immobilier.biens.view|immobilier.biens.manage");
+    const QString vehicules = QStringLiteral("immobilier.vehicules.view|immobilier.vehicules.manage");
+    const QString locations = QStringLiteral("immobilier.locations.view|immobilier.locations.manage");
     static const QList<CibleDocument> liste{
-        {"bien", "App\\Models\\ImBien", "immobilier.biens.manage", "im_biens"},
-        {"chambre", "App\\Models\\ImChambre", "immobilier.biens.manage", "im_chambres"},
-        {"vehicule", "App\\Models\\ImVehicule", "immobilier.vehicules.manage", "im_vehicules"},
-        {"location", "App\\Models\\ImLocation", "immobilier.locations.manage", "im_locations"},
-        {"reservation", "App\\Models\\ImReservation", "immobilier.reservations.manage", "im_reservations"},
-        {"chauffeur", "App\\Models\\ImChauffeur", "immobilier.chauffeurs.manage", "im_chauffeurs"},
-        {"etat_lieux", "App\\Models\\ImEtatDesLieux", "immobilier.locations.manage", "im_etats_des_lieux"},
-        {"incident_vehicule", "App\\Models\\ImIncidentVehicule", "immobilier.vehicules.manage", "im_incidents_vehicule"},
-        {"tache", "App\\Models\\Tache", "taches.manage", "taches"},
+        {"bien", "App\\Models\\ImBien", "immobilier.biens.manage", "im_biens", biens},
+        {"chambre", "App\\Models\\ImChambre", "immobilier.biens.manage", "im_chambres", biens},
+        {"vehicule", "App\\Models\\ImVehicule", "immobilier.vehicules.manage", "im_vehicules", vehicules},
+        {"location", "App\\Models\\ImLocation", "immobilier.locations.manage", "im_locations", locations},
+        {"reservation", "App\\Models\\ImReservation", "immobilier.reservations.manage", "im_reservations",
+         "immobilier.reservations.view|immobilier.reservations.manage"},
+        {"chauffeur", "App\\Models\\ImChauffeur", "immobilier.chauffeurs.manage", "im_chauffeurs",
+         "immobilier.chauffeurs.view|immobilier.chauffeurs.manage"},
+        {"etat_lieux", "App\\Models\\ImEtatDesLieux", "immobilier.locations.manage", "im_etats_des_lieux", locations},
+        {"incident_vehicule", "App\\Models\\ImIncidentVehicule", "immobilier.vehicules.manage", "im_incidents_vehicule", vehicules},
+        {"tache", "App\\Models\\Tache", "taches.manage", "taches", "taches.view|taches.manage"},
     };
     return liste;
 }
@@ -55,18 +61,18 @@ void ServiceDocumentsImmo::verifierCible(const QString& cle, qint64 id)
 
 Lignes ServiceDocumentsImmo::listerDocuments(const QString& cle, qint64 id)
 {
+    const CibleDocument c = cibleDocument(cle);
+    exigerDroit(c.lecture);
     return base_.requete(QStringLiteral("SELECT d.*, u.name AS par FROM im_documents d LEFT JOIN users u ON u.id = d.depose_par_id "
                                         "WHERE d.documentable_type = :t AND d.documentable_id = :i ORDER BY d.id DESC"),
-                         {{"t", cibleDocument(cle).typeModele}, {"i", id}});
+                         {{"t", c.typeModele}, {"i", id}});
 }
 
 QString ServiceDocumentsImmo::ajouterDocument(const QString& cle, qint64 id, const QString& source,
-                                              const std::optional<QString>& libelle, const RappelDroit& droit,
-                                              const QString& type, qint64 userId)
+                                              const std::optional<QString>& libelle, const QString& type)
 {
     const CibleDocument c = cibleDocument(cle);
-    if (!droit || !droit(c.droit))
-        throw ErreurMetier(QStringLiteral("Action non autorisée."));
+    const UtilisateurActuel u = exigerDroit(c.droit);
     if (!typesDocument().contains(type.trimmed()))
         throw ErreurMetier(QStringLiteral("Type de document invalide."));
     if (longueur(libelle.value_or(QString())) > 255)
@@ -89,7 +95,7 @@ QString ServiceDocumentsImmo::ajouterDocument(const QString& cle, qint64 id, con
                         {"ty", type.trimmed()},
                         {"l", texteNettoyeOuNul(libelle)},
                         {"c", relatif},
-                        {"u", userId}});
+                        {"u", u.id}});
     } catch (...) {
         const QString copie = fichiers_.cheminAbsolu(relatif);
         if (QFileInfo::exists(copie))
@@ -99,8 +105,10 @@ QString ServiceDocumentsImmo::ajouterDocument(const QString& cle, qint64 id, con
     return QStringLiteral("Document ajouté.");
 }
 
-QString ServiceDocumentsImmo::supprimerDocument(qint64 id, const RappelDroit& droit)
+QString ServiceDocumentsImmo::supprimerDocument(qint64 id)
 {
+    // The right depends on the document's kind, read below.
+    const UtilisateurActuel u = utilisateurActuel();
     const Lignes l = base_.requete(QStringLiteral("SELECT * FROM im_documents WHERE id = :i"), {{"i", id}});
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Document introuvable."));
@@ -112,8 +120,8 @@ QString ServiceDocumentsImmo::supprimerDocument(qint64 id, const RappelDroit& dr
         }
     if (!cible)
         throw ErreurMetier(QStringLiteral("Document introuvable."));
-    if (!droit || !droit(cible->droit))
-        throw ErreurMetier(QStringLiteral("Action non autorisée."));
+    if (!aLeDroit(u, cible->droit))
+        refuserDroit();
     // A stored path leaving the files folder names no file of ours: only the row goes.
     if (const auto chemin = cheminSousDossier(fichiers_.dossier(), l.first()[u"chemin_fichier"]); chemin && QFileInfo(*chemin).isFile())
         supprimerFichier(*chemin);

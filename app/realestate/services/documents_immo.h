@@ -10,12 +10,14 @@
 #include <QString>
 #include <QStringList>
 
-// A target kind: its model type, the right that adds or deletes, its table.
+// A target kind: its model type, the right that adds or deletes, its table,
+// the rights that read its documents.
 struct CibleDocument {
     QString cle;
     QString typeModele;
     QString droit;
     QString table;
+    QString lecture;
 };
 
 class ServiceDocumentsImmo {
@@ -31,10 +33,13 @@ public:
     static CibleDocument cibleDocument(const QString& cle);
 
     void verifierCible(const QString& cle, qint64 id);
+    // The kind's reading rights.
     Lignes listerDocuments(const QString& cle, qint64 id);
+    // The kind's right; the logged-in user files it.
     QString ajouterDocument(const QString& cle, qint64 id, const QString& source, const std::optional<QString>& libelle,
-                            const RappelDroit& droit, const QString& type, qint64 userId);
-    QString supprimerDocument(qint64 id, const RappelDroit& droit);
+                            const QString& type);
+    // The kind's right.
+    QString supprimerDocument(qint64 id);
     // Needs the lease kind's right (immobilier.locations.manage).
     QString signerContratLocation(qint64 locationId, const QString& signature);
 

@@ -191,7 +191,7 @@ void EcranCaisseResto::encaisser(const SaisieEncaissementResto& saisie)
         // The sale is committed: nothing below may undo it.
         StockageMemoire sansPoste;
         const ParametresApi parametres = DepotParametresApi(stockage ? *stockage : sansPoste).charger();
-        s.certification = ServiceFne(*base, parametres, envoiJsonFne(delais)).certifierSiAuto(s.validation.venteId, u.id);
+        s.certification = ServiceFne(*base, parametres, envoiJsonFne(delais)).certifierSiAuto(s.validation.venteId);
         try {
             FormatRecu f;
             f.codeDevise = ContexteDevises::instance().codeBase();
@@ -224,7 +224,7 @@ void EcranCaisseResto::afficherDernieresVentes()
 {
     if (occupe_)
         return;
-    auto* d = new DialogueDernieresVentes(base_, utilisateur(), this, QStringLiteral("resto"));
+    auto* d = new DialogueDernieresVentes(base_, this, QStringLiteral("resto"));
     connect(d, &DialogueDernieresVentes::reimprimer, this, [this](qint64 id) { reimprimer(id); });
     d->open();
 }

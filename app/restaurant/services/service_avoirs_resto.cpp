@@ -12,6 +12,8 @@
 
 namespace {
 
+const QString droitAvoirs = QStringLiteral("resto.ventes.generer_avoir");
+
 QString avantPoint(const QString& s)
 {
     const qsizetype i = s.indexOf(u'.');
@@ -31,6 +33,7 @@ QList<MotifAnnulationResto> listerMotifsAnnulation(BaseDonnees& base)
 
 QList<VenteFacturee> ServiceAvoirsResto::listerVentesFacturees(const QString& recherche)
 {
+    exigerDroit(droitAvoirs);
     const QString q = recherche.trimmed();
     QString sql = QStringLiteral("SELECT v.id, v.numTicket, v.totalVente, v.dateValidation, t.numero_table, (SELECT "
                                  "COALESCE(SUM(a.montant), 0) FROM avoirs_resto a WHERE a.vente_id = v.id) AS avoirs FROM "
@@ -51,6 +54,7 @@ QList<VenteFacturee> ServiceAvoirsResto::listerVentesFacturees(const QString& re
 
 QList<AvoirResto> ServiceAvoirsResto::listerAvoirs()
 {
+    exigerDroit(droitAvoirs);
     QList<AvoirResto> l;
     for (const Ligne& r : base_.requete(QStringLiteral("SELECT a.vente_id, a.montant, a.detail, a.created_at, v.numTicket, m.libelle, "
                                                        "u.name FROM avoirs_resto a LEFT JOIN ventes v ON v.id = a.vente_id LEFT "
@@ -64,6 +68,7 @@ QList<AvoirResto> ServiceAvoirsResto::listerAvoirs()
 
 QList<ArticleVendu> ServiceAvoirsResto::listerArticles(qint64 venteId)
 {
+    exigerDroit(droitAvoirs);
     QList<ArticleVendu> l;
     for (const Ligne& r : base_.requete(QStringLiteral("SELECT d.quantiteVendue, d.totalGeneral, p.libelle FROM ventedetails d LEFT "
                                                        "JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v ORDER BY d.id"),
@@ -73,6 +78,7 @@ QList<ArticleVendu> ServiceAvoirsResto::listerArticles(qint64 venteId)
     return l;
 }
 
+// ouvert: liste de choix des motifs d'annulation
 QList<MotifAnnulationResto> ServiceAvoirsResto::listerMotifsAnnulation()
 {
     return ::listerMotifsAnnulation(base_);

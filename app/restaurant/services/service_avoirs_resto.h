@@ -44,6 +44,7 @@ class ServiceAvoirsResto {
 public:
     explicit ServiceAvoirsResto(BaseDonnees& base) : base_(base) {}
 
+    // Right resto.ventes.generer_avoir for the three lists.
     QList<VenteFacturee> listerVentesFacturees(const QString& recherche);
     QList<AvoirResto> listerAvoirs();
     QList<ArticleVendu> listerArticles(qint64 venteId);

@@ -88,6 +88,7 @@ qint64 ServiceCaisseResto::creerCommande(ConnexionTransaction& cx, qint64 userId
 
 QList<TableResto> ServiceCaisseResto::listerTables()
 {
+    exigerDroit(droitCaisse);
     const auto [sql, p] = lectures_resto::tables();
     return lectures_resto::tables(base_.requete(sql, p));
 }

@@ -170,6 +170,7 @@ PageCommandesClients ServiceCommandesClients::listerCommandes(bool enRetardSeule
 
 CommandeClient ServiceCommandesClients::lireCommande(qint64 id)
 {
+    exigerDroit(droitCaisse);
     const Lignes l = base_.requete(colonnes + QStringLiteral(", 0 AS retard") + source + QStringLiteral(" WHERE c.id = :i"), {{"i", id}});
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Commande introuvable"));
@@ -189,6 +190,7 @@ QList<ChangementStatutCommande> ServiceCommandesClients::lireHistoriqueStatuts(q
     return l;
 }
 
+// ouvert: liste de choix des motifs d'annulation
 QList<MotifAnnulationResto> ServiceCommandesClients::listerMotifsAnnulation()
 {
     return ::listerMotifsAnnulation(base_);

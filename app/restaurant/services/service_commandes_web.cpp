@@ -23,6 +23,7 @@ QString libelleStatutCommandeWeb(const QString& statut)
     return statut;
 }
 
+// ouvert: la page des commandes web n'a pas de droit au catalogue des pages
 ListeCommandesWeb ServiceCommandesWeb::listerCommandesWeb(const std::optional<QString>& statut)
 {
     const bool filtre = statut && !statut->isEmpty();
@@ -68,6 +69,7 @@ ListeCommandesWeb ServiceCommandesWeb::listerCommandesWeb(const std::optional<QS
     return r;
 }
 
+// ouvert: la page des commandes web n'a pas de droit au catalogue des pages
 QString ServiceCommandesWeb::mettreAJourStatutCommandeWeb(qint64 id, const QString& statut)
 {
     bool connu = false;

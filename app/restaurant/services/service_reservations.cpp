@@ -358,7 +358,7 @@ QString ServiceReservations::creerReservation(const SaisieReservation& saisie, q
             throw ErreurMetier(QStringLiteral("Numérotation occupée par un autre poste : réessayez."));
         const Lignes dernier = cx.executer(QStringLiteral("SELECT numero_reservation FROM reservations WHERE numero_reservation LIKE :p "
                                                           "ORDER BY id DESC LIMIT 1 FOR UPDATE"),
-                                           {{"p", prefixe + u'%'}})
+                                           {{"p", motifContient(prefixe).mid(1)}})
                                    .lignes;
         qint64 compteur = 1;
         if (!dernier.isEmpty()) {

@@ -365,10 +365,9 @@ void EcranVentes::certifierManuellement(const VenteHistorique& v, DialogueAlerte
     if (auto* b = d->findChild<QPushButton*>(QStringLiteral("certifier")))
         b->setEnabled(false);
     ServiceFne fne = service_fne();
-    const qint64 user = idUtilisateurOuZero();
     // The attempt runs to its end even when the dialog closes; only its display is dropped.
     executerAsync(
-        this, [fne, id = v.id, user]() mutable { return fne.certifierVente(id, user); },
+        this, [fne, id = v.id]() mutable { return fne.certifierVente(id); },
         [this, recharger](const ResultatCertificationFne& r) {
             if (r.reussie)
                 afficherMessageEcran(this, traduire(QStringLiteral("Vente certifiée (réf. ")) +

@@ -86,7 +86,7 @@ PageClients ServiceClients::listerClients(int taillePage, int page, const QStrin
     const QString t = recherche.trimmed();
     if (!t.isEmpty()) {
         condition = QStringLiteral(" WHERE codeClient LIKE :q OR nom LIKE :q OR telephone LIKE :q OR email LIKE :q OR numeroCompte LIKE :q");
-        p.insert(QStringLiteral("q"), QStringLiteral("%") + t + QStringLiteral("%"));
+        p.insert(QStringLiteral("q"), motifContient(t));
     }
     const int taille = qMax(1, taillePage);
     PageClients r;

@@ -102,7 +102,7 @@ PageDevis ServiceDevis::listerDevis(int page, const QString& recherche)
     const QString t = recherche.trimmed();
     if (!t.isEmpty()) {
         condition = QStringLiteral(" WHERE d.numDevis LIKE :q OR d.client_nom LIKE :q OR c.nom LIKE :q");
-        p.insert(QStringLiteral("q"), QStringLiteral("%") + t + QStringLiteral("%"));
+        p.insert(QStringLiteral("q"), motifContient(t));
     }
     const QString jointures = QStringLiteral(" FROM devis d LEFT JOIN clients c ON c.id = d.client_id LEFT JOIN users u ON u.id = d.createur "
                                              "LEFT JOIN devises dv ON dv.id = d.devise_id");
@@ -329,7 +329,7 @@ QList<ProduitDevis> ServiceDevis::rechercherProduits(const QString& texte)
     const QString t = texte.trimmed();
     if (!t.isEmpty()) {
         sql += QStringLiteral(" AND (libelle LIKE :q OR codebarre LIKE :q)");
-        p.insert(QStringLiteral("q"), QStringLiteral("%") + t + QStringLiteral("%"));
+        p.insert(QStringLiteral("q"), motifContient(t));
     }
     QList<ProduitDevis> r;
     for (const Ligne& l : base_.requete(sql + QStringLiteral(" ORDER BY libelle LIMIT 60"), p))

@@ -120,7 +120,7 @@ PageVentes ServiceHistoriqueVentes::listerVentes(bool inclureAnnulees, int page,
     const QString t = recherche.trimmed();
     if (!t.isEmpty()) {
         conditions += QStringLiteral(" AND (v.numTicket LIKE :q OR v.dateValidation LIKE :q OR v.id LIKE :q)");
-        p.insert(QStringLiteral("q"), QStringLiteral("%") + t + QStringLiteral("%"));
+        p.insert(QStringLiteral("q"), motifContient(t));
     }
     PageVentes r;
     const Lignes n = base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM ventes v WHERE ") + conditions, p);

@@ -159,7 +159,7 @@ PageVentesDirectes ServiceVentesDirectes::listerVentesDirectes(int page, const Q
     const QString t = recherche.trimmed();
     if (!t.isEmpty()) {
         conditions += QStringLiteral(" AND (v.numvente LIKE :q OR c.nom LIKE :q OR u.name LIKE :q)");
-        p.insert(QStringLiteral("q"), QStringLiteral("%") + t + QStringLiteral("%"));
+        p.insert(QStringLiteral("q"), motifContient(t));
     }
     const QString jointures = QStringLiteral(" FROM ventes v LEFT JOIN clients c ON c.id = v.client_id "
                                              "LEFT JOIN users u ON u.id = v.user_id WHERE ");
@@ -285,7 +285,7 @@ QList<ProduitVenteDirecte> ServiceVentesDirectes::rechercherProduits(const QStri
         const qint64 a = lireEntier(bornes.first().texte(u"a")), b = lireEntier(bornes.first().texte(u"b"));
         constexpr qint64 tranches = 4;
         const qint64 largeur = std::max<qint64>(1, (b - a + tranches) / tranches);
-        const QString motif = QStringLiteral("%") + t + QStringLiteral("%");
+        const QString motif = motifContient(t);
         std::vector<std::future<Lignes>> lectures;
         for (qint64 debut = a; debut <= b; debut += largeur) {
             const qint64 fin = std::min(b, debut + largeur - 1);

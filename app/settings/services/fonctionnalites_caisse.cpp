@@ -94,6 +94,7 @@ QString ServiceParametresCaisse::requeteSociete()
     return QStringLiteral("SELECT * FROM societes ORDER BY id LIMIT 1");
 }
 
+// ouvert: les réglages qui montrent ou cachent les fonctions de la caisse
 FonctionnalitesCaisse ServiceParametresCaisse::chargerFonctionnalites(bool defaut)
 {
     return lireFonctionnalitesCaisse(chargerSociete(), defaut);

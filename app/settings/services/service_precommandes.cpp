@@ -83,11 +83,13 @@ ParametresPrecommande ServicePrecommandes::chargerParametresSurConnexion(Connexi
     return p;
 }
 
+// ouvert: les réglages qui montrent ou cachent les précommandes des caisses
 ParametresPrecommande ServicePrecommandes::chargerParametres()
 {
     return transactionRejouable(base_, [](ConnexionTransaction& cx) { return chargerParametresSurConnexion(cx); });
 }
 
+// ouvert: les réglages qui montrent ou cachent les précommandes des caisses
 bool ServicePrecommandes::estActivePour(const QString& typeCaisse)
 {
     return chargerParametres().estActivePour(typeCaisse);

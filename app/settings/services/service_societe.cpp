@@ -76,6 +76,7 @@ Societe Societe::depuisLigne(const Ligne& l)
     return s;
 }
 
+// ouvert: l'en-tête de la société (nom, adresse) que chaque document imprime
 std::optional<Societe> ServiceSociete::charger()
 {
     const Lignes l = base_.requete(QStringLiteral("SELECT * FROM societes ORDER BY id LIMIT 1"));

@@ -170,8 +170,8 @@ Q_SIGNALS:
 class DialogueDernieresVentes : public DialogueAlerte {
     Q_OBJECT
 public:
-    DialogueDernieresVentes(BaseDonnees& base, qint64 userId, QWidget* parent,
-                            const QString& typeCaisse = QStringLiteral("caisse"));
+    // The logged-in seller's last sales.
+    DialogueDernieresVentes(BaseDonnees& base, QWidget* parent, const QString& typeCaisse = QStringLiteral("caisse"));
     QListWidget* liste() const { return liste_; }
 Q_SIGNALS:
     void reimprimer(qint64 venteId);

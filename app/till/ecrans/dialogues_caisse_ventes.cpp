@@ -155,7 +155,7 @@ void DialogueVentesEnAttente::executer(std::function<QString()> action, bool rep
 }
 // --- Last sales ---
 
-DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userId, QWidget* parent, const QString& typeCaisse)
+DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, QWidget* parent, const QString& typeCaisse)
     : DialogueAlerte(parent)
 {
     preparerAlerte(this, "dialogueDernieresVentes", texteCle(QStringLiteral("last_sales")));
@@ -176,7 +176,7 @@ DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userI
     definirActions({fermer, imprimer});
     BaseDonnees* b = &base;
     executerAsync(
-        this, [b, userId, typeCaisse] { return ServiceRecu(*b).listerDernieresVentes(userId, typeCaisse); },
+        this, [b, typeCaisse] { return ServiceRecu(*b).listerDernieresVentes(typeCaisse); },
         [this](const QList<VenteRecente>& ventes) {
             for (const VenteRecente& v : ventes) {
                 auto* i = new QListWidgetItem(v.numeroTicket + QStringLiteral("  —  ")

@@ -195,7 +195,7 @@ void EcranCaisse::encaisser(bool conserverPrix)
                 // The sale is committed: nothing below may undo it.
                 StockageMemoire sansPoste;
                 const ParametresApi parametres = DepotParametresApi(stockage ? *stockage : sansPoste).charger();
-                r.certification = ServiceFne(*base, parametres, envoiJsonFne(delais)).certifierSiAuto(r.validation.venteId, uid);
+                r.certification = ServiceFne(*base, parametres, envoiJsonFne(delais)).certifierSiAuto(r.validation.venteId);
                 s.succes = std::move(r);
             } catch (const ErreurPrixModifies& e) {
                 s.prix = e;

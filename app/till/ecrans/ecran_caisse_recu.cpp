@@ -14,7 +14,7 @@ void EcranCaisse::afficherDernieresVentes()
 {
     if (occupe_ || !exigerDroit(QStringLiteral("ventes.derniers_tickets")))
         return;
-    auto* d = new DialogueDernieresVentes(base_, utilisateurId(), this);
+    auto* d = new DialogueDernieresVentes(base_, this);
     connect(d, &DialogueDernieresVentes::reimprimer, this, [this](qint64 id) { afficherRecu(id, false); });
     d->open();
 }

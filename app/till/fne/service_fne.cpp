@@ -3,6 +3,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/session/etat_session.h"
 #include "till/journees/services/verrous_nommes.h"
 
 #include <QUrl>
@@ -10,6 +11,9 @@
 #include <limits>
 
 namespace {
+
+// The sales page's rights.
+const QString droitVentes = QStringLiteral("reports.ventes|annuler.vente");
 
 ValeurJson texteOuNulJson(const QString& t)
 {
@@ -105,7 +109,7 @@ QString ServiceFne::nomVerrouCertification(qint64 venteId)
     return QStringLiteral("corvelle_fne_") + QString::number(venteId);
 }
 
-std::optional<CertificationFne> ServiceFne::certifierSiAuto(qint64 venteId, qint64 utilisateurId)
+std::optional<CertificationFne> ServiceFne::certifierSiAuto(qint64 venteId)
 {
     try {
         // Without its settings, e-invoicing costs a sale nothing, not even a statement.
@@ -113,25 +117,35 @@ std::optional<CertificationFne> ServiceFne::certifierSiAuto(qint64 venteId, qint
             return std::nullopt;
         if (derniereCertificationReussie(venteId))
             return std::nullopt;
-        return certifierVente(venteId, utilisateurId).certification;
+        const UtilisateurActuel acteur = utilisateurActuel();
+        // The seller's own sale; another's with the sales page's right.
+        const Lignes v = base_.requete(QStringLiteral("SELECT user_id FROM ventes WHERE id = :v"), {{"v", venteId}});
+        if (v.isEmpty() || entierColonne(v.first(), u"user_id") != acteur.id)
+            exigerDroit(droitVentes);
+        return certifier(acteur, venteId).certification;
     } catch (...) {
         return std::nullopt;
     }
 }
 
-ResultatCertificationFne ServiceFne::certifierVente(qint64 venteId, qint64 utilisateurId)
+ResultatCertificationFne ServiceFne::certifierVente(qint64 venteId)
+{
+    return certifier(exigerDroit(droitVentes), venteId);
+}
+
+ResultatCertificationFne ServiceFne::certifier(const UtilisateurActuel& acteur, qint64 venteId)
 {
     if (!parametres_.estConfiguree()) {
         DetailsCertificationFne d;
         d.messageErreur = messageFneNonConfiguree;
-        return {enregistrerCertification(QStringLiteral("erreur"), utilisateurId, venteId, d), false};
+        return {enregistrerCertification(QStringLiteral("erreur"), acteur, venteId, d), false};
     }
     // The lock spans the re-check, the call and the stored row; it is
     // released with the transaction, after the row has been committed.
     return base_.transaction([&](ConnexionTransaction& cx) {
         if (!prendreVerrouNomme(cx, nomVerrouCertification(venteId)))
             throw ErreurMetier(messageFneEnCours);
-        return certifierSousVerrou(venteId, utilisateurId);
+        return certifierSousVerrou(acteur, venteId);
     });
 }
 
@@ -165,7 +179,7 @@ void ServiceFne::libererDemande(qint64 venteId)
     }
 }
 
-ResultatCertificationFne ServiceFne::certifierSousVerrou(qint64 venteId, qint64 utilisateurId)
+ResultatCertificationFne ServiceFne::certifierSousVerrou(const UtilisateurActuel& acteur, qint64 venteId)
 {
     if (auto existante = derniereCertificationReussie(venteId))
         return {*existante, true};
@@ -175,14 +189,14 @@ ResultatCertificationFne ServiceFne::certifierSousVerrou(qint64 venteId, qint64 
     }
     // Every outcome is stored with the request's end; anything else ends it here.
     try {
-        return certifierDemandeReservee(venteId, utilisateurId);
+        return certifierDemandeReservee(acteur, venteId);
     } catch (...) {
         libererDemande(venteId);
         throw;
     }
 }
 
-ResultatCertificationFne ServiceFne::certifierDemandeReservee(qint64 venteId, qint64 utilisateurId)
+ResultatCertificationFne ServiceFne::certifierDemandeReservee(const UtilisateurActuel& acteur, qint64 venteId)
 {
 
     const ValeurJson facture = construireFacture(venteId);
@@ -190,7 +204,7 @@ ResultatCertificationFne ServiceFne::certifierDemandeReservee(qint64 venteId, qi
     if (parametres_.estProduction() && QUrl(url).scheme().toLower() != u"https") {
         DetailsCertificationFne d;
         d.messageErreur = messageFneProductionHttps;
-        return {enregistrerCertification(QStringLiteral("erreur"), utilisateurId, venteId, d), false};
+        return {enregistrerCertification(QStringLiteral("erreur"), acteur, venteId, d), false};
     }
 
     ReponseFne reponse;
@@ -200,12 +214,12 @@ ResultatCertificationFne ServiceFne::certifierDemandeReservee(qint64 venteId, qi
         DetailsCertificationFne d;
         d.requete = facture;
         d.messageErreur = e.requeteEnvoyee() ? sansPointFinal(e.message()) + suffixeFneIncertaine : e.message();
-        return {enregistrerCertification(QStringLiteral("erreur"), utilisateurId, venteId, d), false};
+        return {enregistrerCertification(QStringLiteral("erreur"), acteur, venteId, d), false};
     } catch (const std::exception& e) {
         DetailsCertificationFne d;
         d.requete = facture;
         d.messageErreur = sansPointFinal(QString::fromUtf8(e.what())) + suffixeFneIncertaine;
-        return {enregistrerCertification(QStringLiteral("erreur"), utilisateurId, venteId, d), false};
+        return {enregistrerCertification(QStringLiteral("erreur"), acteur, venteId, d), false};
     }
 
     const ValeurJson objet = decoderReponseFne(reponse.corps);
@@ -217,7 +231,7 @@ ResultatCertificationFne ServiceFne::certifierDemandeReservee(qint64 venteId, qi
         d.codeErreur = erreur && !erreur->estNul() ? erreur->enTexte() : QString::number(reponse.codeHttp);
         const ValeurJson* message = objet.membre(u"message");
         d.messageErreur = message && !message->estNul() ? message->enTexte() : reponse.corps;
-        return {enregistrerCertification(QStringLiteral("erreur"), utilisateurId, venteId, d), false};
+        return {enregistrerCertification(QStringLiteral("erreur"), acteur, venteId, d), false};
     }
 
     if (!lireTexteOuNul(objet, u"reference", d.reference) || !lireTexteOuNul(objet, u"token", d.token)) {
@@ -226,7 +240,7 @@ ResultatCertificationFne ServiceFne::certifierDemandeReservee(qint64 venteId, qi
         invalide.reponse = objet;
         invalide.codeErreur = QStringLiteral("REPONSE_INVALIDE");
         invalide.messageErreur = QStringLiteral("Réponse du service FNE invalide : ") + reponse.corps;
-        return {enregistrerCertification(QStringLiteral("erreur"), utilisateurId, venteId, invalide), false};
+        return {enregistrerCertification(QStringLiteral("erreur"), acteur, venteId, invalide), false};
     }
     if (const ValeurJson* facturee = objet.membre(u"invoice"); facturee && facturee->estObjet()) {
         if (const ValeurJson* id = facturee->membre(u"id"); id && !id->estNul() && !id->enTexte().isEmpty())
@@ -236,7 +250,7 @@ ResultatCertificationFne ServiceFne::certifierDemandeReservee(qint64 venteId, qi
     d.warning = avertissement && avertissement->type() == ValeurJson::Type::Booleen && avertissement->versBooleen();
     d.balanceSticker = entierSticker(objet.membre(u"balance_sticker"));
     try {
-        return {enregistrerCertification(QStringLiteral("succes"), utilisateurId, venteId, d), true};
+        return {enregistrerCertification(QStringLiteral("succes"), acteur, venteId, d), true};
     } catch (const std::exception& e) {
         throw ErreurMetier(QStringLiteral("La vente a été certifiée (référence ") + d.reference.value_or(QString())
                            + QStringLiteral(") mais la certification n'a pas pu être enregistrée : ")
@@ -312,7 +326,7 @@ std::optional<QString> texteErreurBorne(const std::optional<QString>& texte)
 
 } // namespace
 
-CertificationFne ServiceFne::enregistrerCertification(const QString& statut, qint64 utilisateurId, qint64 venteId,
+CertificationFne ServiceFne::enregistrerCertification(const QString& statut, const UtilisateurActuel& acteur, qint64 venteId,
                                                       const DetailsCertificationFne& d)
 {
     auto json = [](const std::optional<ValeurJson>& v) -> QVariant {
@@ -340,7 +354,7 @@ CertificationFne ServiceFne::enregistrerCertification(const QString& statut, qin
                       {"msg", parametre(texteErreurBorne(d.messageErreur))},
                       {"req", json(d.requete)},
                       {"rep", json(d.reponse)},
-                      {"u", utilisateurId}})
+                      {"u", acteur.id}})
             .dernierIdInsere;
     });
     auto lue = lireCertification(id);
@@ -370,6 +384,7 @@ std::optional<CertificationFne> ServiceFne::derniereCertificationReussie(qint64 
 
 QList<CertificationFne> ServiceFne::listerCertifications(qint64 venteId)
 {
+    exigerDroit(droitVentes);
     QList<CertificationFne> r;
     for (const Ligne& l : base_.requete(
              QStringLiteral("SELECT * FROM fne_certifications WHERE vente_id = :v ORDER BY id DESC"), {{"v", venteId}}))

@@ -4,6 +4,7 @@
 
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/json_ordonne.h"
+#include "core/session/utilisateur_connecte.h"
 #include "settings/services/parametres_api.h"
 #include "till/fne/envoi_json_fne.h"
 
@@ -56,20 +57,21 @@ class ServiceFne {
 public:
     ServiceFne(BaseDonnees& base, ParametresApi parametres, EnvoiJsonFne envoi = envoiJsonFne());
 
-    // After a checkout: certifies when the trigger mode is "auto", the settings are
+    // After a checkout of the logged-in user's own sale (another's needs the
+    // sales page's right): certifies when the trigger mode is "auto", the settings are
     // there and the sale has no success yet; none otherwise or on any failure, and
     // without settings nothing is sent to the server. Never throws.
-    std::optional<CertificationFne> certifierSiAuto(qint64 venteId, qint64 utilisateurId);
-    // Certifies whatever the trigger mode; an existing success is returned, not sent again.
-    // Throws ErreurMetier "Vente introuvable." or messageFneEnCours; database failures pass.
-    ResultatCertificationFne certifierVente(qint64 venteId, qint64 utilisateurId);
+    std::optional<CertificationFne> certifierSiAuto(qint64 venteId);
+    // Right reports.ventes or annuler.vente: certifies whatever the trigger mode; an existing
+    // success is returned, not sent again. Throws ErreurMetier "Vente introuvable." or
+    // messageFneEnCours; database failures pass.
+    ResultatCertificationFne certifierVente(qint64 venteId);
 
     ValeurJson construireFacture(qint64 venteId);
     QString codePaiementFne(const std::optional<QString>& modePaiement);
-    CertificationFne enregistrerCertification(const QString& statut, qint64 utilisateurId, qint64 venteId,
-                                              const DetailsCertificationFne& details = {});
     std::optional<CertificationFne> lireCertification(qint64 id);
     std::optional<CertificationFne> derniereCertificationReussie(qint64 venteId);
+    // Right reports.ventes or annuler.vente.
     QList<CertificationFne> listerCertifications(qint64 venteId);
 
     // Name of the lock that serialises the attempts of one sale (scoped to
@@ -80,8 +82,11 @@ public:
     static constexpr int delaiDemandeAbandonneeS = 300;
 
 private:
-    ResultatCertificationFne certifierSousVerrou(qint64 venteId, qint64 utilisateurId);
-    ResultatCertificationFne certifierDemandeReservee(qint64 venteId, qint64 utilisateurId);
+    ResultatCertificationFne certifier(const UtilisateurActuel& acteur, qint64 venteId);
+    ResultatCertificationFne certifierSousVerrou(const UtilisateurActuel& acteur, qint64 venteId);
+    ResultatCertificationFne certifierDemandeReservee(const UtilisateurActuel& acteur, qint64 venteId);
+    CertificationFne enregistrerCertification(const QString& statut, const UtilisateurActuel& acteur, qint64 venteId,
+                                              const DetailsCertificationFne& details = {});
     // Notes, in a committed row seen by every node, that this workstation sends the sale: the id of
     // an existing success instead, or messageFneEnCours while another request is under way.
     std::optional<qint64> reserverDemande(qint64 venteId);

@@ -29,13 +29,12 @@ QList<VenteEnAttente> lireVentesEnAttente(const Lignes& lignes)
 QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte)
 {
     QList<ProduitTrouveCaisse> r;
-    QString t = texte.trimmed();
-    t.remove(u'%').remove(u'_');
+    const QString t = texte.trimmed();
     for (const Ligne& l : base.requete(
              QStringLiteral("SELECT codebarre, libelle, prixdeventettc, quantitestock FROM produits WHERE TRUE "
                             "AND (statut IS NULL OR statut = 'ac') AND codebarre IS NOT NULL AND codebarre <> '' "
                             "AND (libelle LIKE :m OR codebarre LIKE :m) ORDER BY libelle LIMIT 60"),
-             {{"m", u'%' + t + u'%'}})) {
+             {{"m", motifContient(t)}})) {
         const QString stock = l.estNul(u"quantitestock") ? QStringLiteral("0") : l.texte(u"quantitestock");
         r.append({l.texte(u"codebarre"), l.texte(u"libelle"), lireDecimal(l.texte(u"prixdeventettc")),
                   lireDecimal(QString(stock).replace(u',', u'.')), l.texte(u"prixdeventettc"), stock});

@@ -615,10 +615,10 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
 
 QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const auto venteId = venteEncoursVerrouillee(cx, userId);
         if (!venteId)
             throw ErreurMetier(QStringLiteral("Vente non trouvée !"));
@@ -663,10 +663,10 @@ QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, q
 
 bool ServicePanierCaisse::supprimerLigne(qint64 ligneId, qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.supprimer_ligne"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const Lignes l = cx.executer(QStringLiteral("SELECT vente_id FROM ventedetailtemps WHERE id = :id AND user_id = :u"),
                                      {{"id", ligneId}, {"u", userId}})
                              .lignes;
@@ -693,10 +693,10 @@ bool ServicePanierCaisse::supprimerLigne(qint64 ligneId, qint64 userId)
 
 QString ServicePanierCaisse::mettreEnAttente(qint64 userId, qint64 venteId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.attente"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         // Only the seller's open sale: a stale screen never parks a validated or parked one.
         const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE id = :id AND user_id = :u AND type_caisse = "
                                                     "'caisse' AND statut = 'encours' AND deleted_at IS NULL FOR UPDATE"),
@@ -716,10 +716,10 @@ QString ServicePanierCaisse::mettreEnAttente(qint64 userId, qint64 venteId)
 
 QString ServicePanierCaisse::reprendreVente(qint64 venteId, qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.reprendre"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
         // Checked under lock: a stale list never reopens a validated or deleted sale.
         const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE id = :v AND user_id = :u AND type_caisse = "
@@ -739,10 +739,10 @@ QString ServicePanierCaisse::reprendreVente(qint64 venteId, qint64 userId)
 
 QString ServicePanierCaisse::supprimerVente(qint64 venteId, qint64 userId, const QString& resultat)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         // A validated sale is never deleted from the till.
         const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE id = :v AND user_id = :u AND statut IN "
                                                     "('encours', 'attente') AND deleted_at IS NULL FOR UPDATE"),
@@ -766,10 +766,10 @@ QString ServicePanierCaisse::annulerVente(qint64 userId, qint64 venteId)
 
 QString ServicePanierCaisse::supprimerVentesEnAttente(qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE statut = 'attente' AND type_caisse = 'caisse' "
                                                     "AND user_id = :u AND deleted_at IS NULL FOR UPDATE"),
                                      {{"u", userId}})
@@ -788,10 +788,10 @@ QString ServicePanierCaisse::supprimerVentesEnAttente(qint64 userId)
 
 QString ServicePanierCaisse::appliquerCodePromo(const QString& code, qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.promotions"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const auto venteId = venteEncoursVerrouillee(cx, userId);
         if (!venteId)
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));

@@ -12,10 +12,10 @@ QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); 
 
 std::pair<QString, qint64> ServicePanierCaisse::creerPrecommande(qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.precommande.gerer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const Lignes v = cx.executer(QStringLiteral("SELECT id, journee_id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' AND "
                                                     "statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
                                      {{"u", userId}})
@@ -66,12 +66,12 @@ std::optional<QList<ArticlePrecommande>> ServicePanierCaisse::articlesPrecommand
 
 qint64 ServicePanierCaisse::recupererPrecommande(qint64 userId, const QString& code)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.precommande.gerer"));
     if (code.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("Le code de précommande est requis."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         // One open sale per seller, under the same named lock as the cart.
         verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
         if (!cx.executer(QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' AND statut = 'encours' "

@@ -31,7 +31,7 @@ std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 u
 
 QString ServicePanierCaisse::negocierPrix(qint64 ligneId, const QString& mode, qint64 userId, double prix)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     if (mode != QLatin1String("unitaire") && mode != QLatin1String("total"))
         throw ErreurMetier(QStringLiteral("Type de négociation inconnu."));
     const bool unitaire = mode == QLatin1String("unitaire");
@@ -39,7 +39,7 @@ QString ServicePanierCaisse::negocierPrix(qint64 ligneId, const QString& mode, q
     exigerDroit(droit);
     constexpr double plafond = 99999999.99;
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const double p = std::min(prix, plafond);
         if (!(p > 0))
             throw ErreurMetier(QStringLiteral("Le prix doit être supérieur à 0"));
@@ -104,10 +104,10 @@ QString ServicePanierCaisse::negocierPrix(qint64 ligneId, const QString& mode, q
 
 int ServicePanierCaisse::actualiserTarifs(qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const auto venteId = venteEncoursVerrouillee(cx, userId);
         if (!venteId)
             throw ErreurMetier(QStringLiteral("Aucune vente en cours."));
@@ -155,6 +155,7 @@ QList<ChoixIdLibelle> ServicePanierCaisse::listerContextesVente()
     return lireChoix(base_.requete(sql, p));
 }
 
+// ouvert: liste de choix des noms des utilisateurs actifs
 QList<ChoixIdLibelle> ServicePanierCaisse::listerUtilisateursActifs()
 {
     const auto [sql, p] = requeteUtilisateursActifs();
@@ -248,10 +249,10 @@ void ServicePanierCaisse::garderDefautCaisse(bool epingle, bool estContexte, qin
 
 QString ServicePanierCaisse::changerServeur(std::optional<bool> epingle, std::optional<qint64> serveurId, qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         enregistrerDefautCaisse(cx, userId, QStringLiteral("serveur"), serveurId, epingle);
         cx.executer(QStringLiteral("UPDATE ventes SET serveur_id = :s, updated_at = NOW() WHERE user_id = :u AND type_caisse = 'caisse' "
                                    "AND statut = 'encours' AND deleted_at IS NULL AND NOT (serveur_id <=> :s)"),
@@ -262,10 +263,10 @@ QString ServicePanierCaisse::changerServeur(std::optional<bool> epingle, std::op
 
 QString ServicePanierCaisse::changerContexteVente(std::optional<qint64> contexteId, std::optional<bool> epingle, qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         enregistrerDefautCaisse(cx, userId, QStringLiteral("contexte"), contexteId, epingle);
         const auto venteId = venteEncoursVerrouillee(cx, userId);
         if (!venteId)

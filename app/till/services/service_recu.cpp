@@ -4,6 +4,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/session/etat_session.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 
 namespace {
+
+const QString droitVentes = QStringLiteral("reports.ventes|annuler.vente");
 
 // The receipt's reads of a sale, in one message: the sale, its lines and their complements (validated or still
 // open, by the sale's status), the articles' count, the company, the store, and last its e-invoice when `fne`.
@@ -52,6 +55,7 @@ QList<std::pair<QString, QVariantMap>> lecturesRecu(qint64 venteId, bool fne)
 
 DonneesRecu ServiceRecu::chargerDonnees(qint64 venteId, const QString& caissier, bool original)
 {
+    const UtilisateurActuel u = utilisateurActuel();
     const auto lire = [&](bool fne) {
         return base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lecturesRecu(venteId, fne)); });
     };
@@ -61,6 +65,9 @@ DonneesRecu ServiceRecu::chargerDonnees(qint64 venteId, const QString& caissier,
     const Lignes& v = tout[0].lignes;
     if (v.isEmpty())
         throw ErreurMetier(QStringLiteral("Vente introuvable."));
+    // The seller's own sale, else the sales page's right.
+    if (entierColonne(v.first(), u"user_id") != u.id)
+        exigerDroit(droitVentes);
     const Ligne& vente = v.first();
     // Only a validated sale prints as a receipt; any other status, null included, is a preview.
     const bool validee = vente.texte(u"statut") == QLatin1String("valide") && !vente.estNul(u"statut");
@@ -135,9 +142,10 @@ DonneesRecu ServiceRecu::chargerDonnees(qint64 venteId, const QString& caissier,
     return d;
 }
 
-QList<VenteRecente> ServiceRecu::listerDernieresVentes(qint64 userId, const QString& typeCaisse)
+QList<VenteRecente> ServiceRecu::listerDernieresVentes(const QString& typeCaisse)
 {
-    exigerDroit(QStringLiteral("ventes.derniers_tickets"));
+    // The logged-in seller's own tickets only.
+    const qint64 userId = exigerDroit(QStringLiteral("ventes.derniers_tickets")).id;
     QList<VenteRecente> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT v.id, v.numTicket, v.totalVente, v.dateValidation, v.modePaiement FROM ventes v "
                                                        "WHERE v.statut = 'valide' AND v.user_id = :u AND v.deleted_at IS NULL AND "

@@ -58,9 +58,11 @@ struct VenteRecente {
 class ServiceRecu {
 public:
     explicit ServiceRecu(BaseDonnees& base) : base_(base) {}
+    // The seller's own sale; any other with reports.ventes or annuler.vente.
     DonneesRecu chargerDonnees(qint64 venteId, const QString& caissier, bool original);
     // The seller's five newest validated sales of the open sessions of that till type ("caisse", "resto").
-    QList<VenteRecente> listerDernieresVentes(qint64 userId, const QString& typeCaisse = QStringLiteral("caisse"));
+    // Right ventes.derniers_tickets: the logged-in seller's last five sales of his open session.
+    QList<VenteRecente> listerDernieresVentes(const QString& typeCaisse = QStringLiteral("caisse"));
 
 private:
     BaseDonnees& base_;

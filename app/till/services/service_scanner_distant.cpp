@@ -295,6 +295,7 @@ void ServiceScannerDistant::publierCode(const QString& code)
         codesRecents_.removeFirst();
 }
 
+// ouvert: les codes reçus par ce poste, en mémoire
 QStringList ServiceScannerDistant::prendreCodesRecents()
 {
     purger();

@@ -74,6 +74,7 @@ void ServiceVerrouillageCaisse::deverrouiller(qint64 userId, const QString& motD
     });
 }
 
+// ouvert: le délai d'inactivité qui verrouille le poste, lu avant toute connexion
 int ServiceVerrouillageCaisse::lireDelaiInactivite()
 {
     const Lignes l =

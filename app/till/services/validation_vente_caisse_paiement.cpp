@@ -20,6 +20,24 @@ bool estAutrePaiement(const LignePaiement& p)
     return p.moyen != QStringLiteral("Espèce") && p.moyen != QStringLiteral("Espèce (reste)");
 }
 
+namespace {
+
+// Typed cash, in either mode that takes it: a number, not negative, within the bound, two decimals at most.
+void verifierEspeceSaisie(const QString& texte, double montant)
+{
+    if (!estNombre(texte))
+        throw ErreurMetier(QStringLiteral("Montant invalide !"));
+    if (montant < 0)
+        throw ErreurMetier(QStringLiteral("Le montant ne peut pas être négatif !"));
+    if (montant > 1000000000.0)
+        throw ErreurMetier(QStringLiteral("Montant trop élevé !"));
+    static const QRegularExpression format(QStringLiteral("^\\d+(\\.\\d{1,2})?$"));
+    if (!format.match(texte).hasMatch())
+        throw ErreurMetier(QStringLiteral("Format invalide (2 décimales max)"));
+}
+
+} // namespace
+
 // Payment checks of one mode; fills cash, change and amount paid.
 void verifierPaiement(ContexteValidation& c)
 {
@@ -32,18 +50,13 @@ void verifierPaiement(ContexteValidation& c)
             autres += p.montant;
     c.montantPaye = c.montantEspece + autres;
     if (c.mode == QLatin1String("Espece")) {
-        if (!estNombre(texte))
-            throw ErreurMetier(QStringLiteral("Montant invalide !"));
-        if (c.montantEspece < 0)
-            throw ErreurMetier(QStringLiteral("Le montant ne peut pas être négatif !"));
-        if (c.montantEspece > 1000000000.0)
-            throw ErreurMetier(QStringLiteral("Montant trop élevé !"));
-        static const QRegularExpression format(QStringLiteral("^\\d+(\\.\\d{1,2})?$"));
-        if (!format.match(texte).hasMatch())
-            throw ErreurMetier(QStringLiteral("Format invalide (2 décimales max)"));
+        verifierEspeceSaisie(texte, c.montantEspece);
         if (c.montantEspece < c.totalNet)
             throw ErreurMetier(QStringLiteral("Le montant saisi est inférieur au total !"));
     } else if (c.mode.contains(QLatin1String("Electronique"))) {
+        // Cash typed beside the electronic payments is read as the cash-only mode reads it.
+        if (!texte.trimmed().isEmpty())
+            verifierEspeceSaisie(texte, c.montantEspece);
         const double reste = c.totalNet - autres;
         if (reste > 0) {
             if (c.montantEspece < reste)

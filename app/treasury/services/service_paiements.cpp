@@ -114,7 +114,7 @@ QString genererCodeReglement(ConnexionTransaction& cx, const QString& prefixe, c
     const Lignes m = cx.executer(QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTRING_INDEX(code, '-', -1) AS UNSIGNED)), 0) AS n "
                                                 "FROM %1 WHERE code LIKE :p")
                                      .arg(table),
-                                 {{"p", racine + u'%'}})
+                                 {{"p", motifContient(racine).mid(1)}})
                          .lignes;
     const qint64 n = std::max(compteur, lireEntier(m.first().valeur(u"n"))) + 1;
     cx.executer(QStringLiteral("UPDATE compteurs_comptables SET valeur = :v, updated_at = NOW() WHERE portee = 'reglement' AND cle = :c"),
@@ -335,6 +335,7 @@ bool estModeCredit(const QString& mode)
     return mode == u"Credit" || mode == u"Crédit" || mode == u"credit";
 }
 
+// ouvert: liste de choix des modes de règlement
 QList<ModeReglement> ServicePaiements::listerModesPaiement()
 {
     QList<ModeReglement> r{{QStringLiteral("espece"), QStringLiteral("Espèces")},

@@ -22,7 +22,7 @@ protected:
                 + lignes.join(u'\n'))
             .toUtf8();
     }
-    BilanImportProduits importer(const QByteArray& octets) { return ServiceImport(base()).importerProduits(octets, "p.csv", 7); }
+    BilanImportProduits importer(const QByteArray& octets) { return ServiceImport(base()).importerProduits(octets, "p.csv"); }
     ServiceImport service{base()};
 };
 
@@ -84,11 +84,27 @@ TEST_F(ImportTest, FichierCorrect)
 TEST_F(ImportTest, RefusEtLimites)
 {
     EXPECT_EQ(refus([&] { importer(csv({})); }), "Le fichier ne contient aucune ligne de données.");
-    EXPECT_EQ(refus([&] { service.importerProduits(QByteArray(104857601, 'a'), "p.csv", 7); }),
+    EXPECT_EQ(refus([&] { service.importerProduits(QByteArray(104857601, 'a'), "p.csv"); }),
               "Fichier trop volumineux (100 Mo maximum).");
-    EXPECT_EQ(refus([&] { service.importerProduits("a", "p.pdf", 7); }), "Format accepté : Excel (.xlsx) ou CSV.");
+    EXPECT_EQ(refus([&] { service.importerProduits("a", "p.pdf"); }), "Format accepté : Excel (.xlsx) ou CSV.");
     connecterAvec({QStringLiteral("products.view")});
     EXPECT_EQ(refus([&] { importer(csv({"1;A;;;;;"})); }), refusDroit);
+}
+
+// A number beyond its column refuses its row in French, naming the row and the column, before any conversion.
+TEST_F(ImportTest, NombreHorsLimitesRefuseLaLigne)
+{
+    const BilanImportProduits b = importer(csv({"501;Stock;;1e300;;;", "502;Prix;;1;9.3e18;;", "503;Seuil;;1;;-9.3e18;",
+                                                "504;Bon;;2;150;;"}));
+    ASSERT_EQ(b.erreurs.size(), 3) << b.erreurs.join(u'\n').toStdString();
+    const QStringList attendus{"Ligne 2 : La quantité en stock dépasse la valeur maximale autorisée (",
+                               "Ligne 3 : Le prix d'achat HT dépasse la valeur maximale autorisée (",
+                               "Ligne 4 : Le seuil de stock est en dessous de la valeur minimale autorisée ("};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(b.erreurs.at(i).startsWith(attendus.at(i))) << b.erreurs.at(i).toStdString();
+    EXPECT_EQ(b.importes, 1);
+    EXPECT_EQ(base().requete("SELECT GROUP_CONCAT(codebarre) AS c FROM produits").first().texte(u"c"), "504");
+    EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM mouvements").first().texte(u"n"), "1");
 }
 
 TEST_F(ImportTest, VingtCinqCodesExistantsEtErreursDeLigne)

@@ -63,6 +63,7 @@ TEST_F(DroitsRetiresProjetsTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
     ServiceAnalyseProjet projets(base());
     ServiceBudgets budgets(base());
     const QString du = QStringLiteral("2026-01-01"), au = QStringLiteral("2026-12-31");
+    const qint64 budget = inserer(QStringLiteral("INSERT INTO budgets (libelle, type, annee) VALUES ('Ventes', 'ventes', 2026)"));
     verifierCasDroits(base(), parametresBase(),
                       {
                           {QStringLiteral("centres-couts.view"), {}, [&] { centres.lister(); }},
@@ -75,6 +76,9 @@ TEST_F(DroitsRetiresProjetsTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
                           {QStringLiteral("budgets.create"), {}, [&] { budgets.proposerMontant(QStringLiteral("report_precedent"), 3, 0, QStringLiteral("ventes"), {}, {}, {}, {}); }},
                           {QStringLiteral("budgets.edit"), {}, [&] { budgets.previsualiserImpact(2026, QStringLiteral("ventes"), 100); }},
                           {QStringLiteral("projets.view"), {}, [&] { projets.lister(std::nullopt, QString(), std::nullopt); }},
+                          {QStringLiteral("projets.view"), {}, [&] { projets.listerGuichets(); }},
+                          {QStringLiteral("projets.view"), {}, [&] { projets.listerCoffres(); }},
+                          {QStringLiteral("budgets.view"), {}, [&] { budgets.charger(budget); }},
                       });
 }
 

@@ -280,7 +280,14 @@ TEST_F(BudgetsTest, CircuitTroisNiveauxRefusAjustementResoumission)
               QStringLiteral("Vous n'avez pas le rôle ou la permission requis pour traiter cette étape (responsable).").left(60));
     connecterUtilisateur(7, {});
     ASSERT_EQ(service.listerEtapesADecider().size(), 1);
+    // Without the page's right the head reads the budget waiting for him, and only while it waits.
+    EXPECT_EQ(service.charger(id).statut, "en_etude");
+    connecterUtilisateur(8, {"budgets.approbations.rh"});
+    EXPECT_EQ(refus([&] { service.charger(id); }), refusDroit);
+    connecterUtilisateur(7, {});
     EXPECT_EQ(service.deciderEtape(etape(id, 3), true, {}), "Étape validée : budget validé.");
+    EXPECT_EQ(refus([&] { service.charger(id); }), refusDroit);
+    connecterAvec(droitsBudgets);
     EXPECT_EQ(ligne(id).texte(u"statut"), "valide");
     EXPECT_EQ(service.charger(id).versions.first().commentaire, "Circuit de validation terminé - budget validé.");
 }

@@ -41,6 +41,7 @@ qint64 creerJournee(ConnexionTransaction& connexion, const QString& createur)
         .dernierIdInsere;
 }
 
+// ouvert: la journée ouverte, que la caisse affiche avant toute vente
 std::optional<JourneeVente> ServiceJournees::journeeOuverte()
 {
     const Lignes l = base_.requete(QStringLiteral("SELECT * FROM journees WHERE statut = 'Ouvert' ORDER BY id LIMIT 1"));

@@ -14,6 +14,7 @@
 namespace {
 
 const QString droitCreer = QStringLiteral("versements.create");
+const QString droitPage = QStringLiteral("versements.view");
 const QString source = QStringLiteral(
     "FROM versements v LEFT JOIN users u ON u.id = v.vendeur LEFT JOIN users c ON c.id = v.createur "
     "LEFT JOIN guichets g ON g.id = v.guichet_id LEFT JOIN coffres_forts f ON f.id = v.coffre_fort_id");
@@ -35,6 +36,7 @@ std::optional<QString> dateValide(const QString& texte)
 
 PageVersements ServiceVersements::lister(const QString& du, const QString& au, int page)
 {
+    exigerDroit(droitPage);
     QString condition;
     QVariantMap p;
     if (!du.isEmpty() && !au.isEmpty()) {
@@ -71,6 +73,7 @@ PageVersements ServiceVersements::lister(const QString& du, const QString& au, i
 
 QList<QPair<qint64, QString>> ServiceVersements::listerVendeurs()
 {
+    exigerDroit(droitPage);
     QList<QPair<qint64, QString>> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, name FROM users WHERE statut = 'ac' AND (profile IS NULL OR "
                                                        "profile != 'SupperAdmin') ORDER BY name")))

@@ -47,9 +47,9 @@ class ServiceVersements {
 public:
     explicit ServiceVersements(BaseDonnees& base) : base_(base) {}
 
-    // Deposits dated between du and au (both set, AAAA-MM-JJ), newest first, 30 per page.
+    // Right versements.view: deposits dated between du and au (both set, AAAA-MM-JJ), newest first, 30 per page.
     PageVersements lister(const QString& du, const QString& au, int page);
-    // Active users but the SupperAdmin profile, by name.
+    // Right versements.view: active users but the SupperAdmin profile, by name.
     QList<QPair<qint64, QString>> listerVendeurs();
     // Right versements.create: the holders the form offers, without their balances.
     ReceveursVersement listerReceveurs();

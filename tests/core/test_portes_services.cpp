@@ -1,0 +1,603 @@
+// Checks on the sources: every search pattern goes through motifContient, and
+// every public service function a screen calls opens with its gate or says
+// why it is open.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString racine = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../app");
+
+// The one-line reason of an open function, on the line just above its definition.
+const QString marqueOuvert = QStringLiteral("// ouvert: ");
+
+QString lire(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+struct Sources {
+    QHash<QString, QString> ecrans;   // path under app/ -> text
+    QHash<QString, QString> services; // every other .cpp (services, engines, helpers)
+    QHash<QString, QString> entetes;  // .h of the services
+};
+
+bool estEcran(const QString& relatif) { return relatif.split(u'/').contains(QStringLiteral("ecrans")); }
+
+Sources lireSources(const QString& dossier)
+{
+    Sources s;
+    QDirIterator it(dossier, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        const QString relatif = QDir(dossier).relativeFilePath(chemin);
+        if (estEcran(relatif) && relatif.endsWith(QStringLiteral(".cpp")))
+            s.ecrans.insert(relatif, lire(chemin));
+        else if (relatif.endsWith(QStringLiteral(".cpp")))
+            s.services.insert(relatif, lire(chemin));
+        else if (relatif.endsWith(QStringLiteral(".h")))
+            s.entetes.insert(relatif, lire(chemin));
+    }
+    return s;
+}
+
+// A '%' literal joined to a value with '+': a LIKE pattern built by hand.
+QStringList motifsAssemblesALaMain(const QHash<QString, QString>& fichiers)
+{
+    static const QString pourcent = QStringLiteral(R"((?:u?'%'|"%"|(?:QStringLiteral|QLatin1String|QString|QLatin1Char)\(\s*u?["']%["']\s*\)))");
+    static const QRegularExpression joint(QStringLiteral(R"((?:%1\s*\+(?!=))|(?:\+\s*%1))").arg(pourcent));
+    QStringList r;
+    for (auto it = fichiers.begin(); it != fichiers.end(); ++it) {
+        const QStringList lignes = it.value().split(u'\n');
+        for (qsizetype i = 0; i < lignes.size(); ++i)
+            if (joint.match(lignes.at(i)).hasMatch())
+                r << it.key() + u':' + QString::number(i + 1);
+    }
+    r.sort();
+    return r;
+}
+
+struct Fonction {
+    QString classe; // empty for a free function
+    QString nom;
+    QString fichier;
+    QString corps;
+    bool marque = false;
+    bool dansTransaction = false; // takes the caller's transaction: an inner step, never a screen's call
+};
+
+// The top-level function definitions of a source file, bodies included.
+QList<Fonction> definitions(const QString& fichier, const QString& texte)
+{
+    static const QRegularExpression debut(QStringLiteral(R"(^[A-Za-z][^\n;{}()]*?\b(?:([A-Z]\w*)::)?([a-z]\w*)\s*\()"),
+                                          QRegularExpression::MultilineOption);
+    QList<Fonction> r;
+    auto it = debut.globalMatch(texte);
+    qsizetype fin = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedStart() < fin)
+            continue;
+        const qsizetype accolade = texte.indexOf(u'{', m.capturedEnd());
+        const qsizetype pointVirgule = texte.indexOf(u';', m.capturedEnd());
+        if (accolade < 0 || (pointVirgule >= 0 && pointVirgule < accolade))
+            continue;
+        int profondeur = 0;
+        qsizetype j = accolade;
+        for (; j < texte.size(); ++j) {
+            if (texte.at(j) == u'{')
+                ++profondeur;
+            else if (texte.at(j) == u'}' && --profondeur == 0)
+                break;
+        }
+        fin = j;
+        const qsizetype ligne = texte.lastIndexOf(u'\n', m.capturedStart());
+        const qsizetype precedente = ligne > 0 ? texte.lastIndexOf(u'\n', ligne - 1) : -1;
+        const QString dessus = ligne > 0 ? texte.mid(precedente + 1, ligne - precedente - 1).trimmed() : QString();
+        r.append({m.captured(1), m.captured(2), fichier, texte.mid(accolade + 1, j - accolade - 1), dessus.startsWith(marqueOuvert),
+                  texte.mid(m.capturedEnd(), accolade - m.capturedEnd()).contains(QStringLiteral("ConnexionTransaction&"))});
+    }
+    return r;
+}
+
+// Public member functions of the Service* classes declared in the headers.
+QHash<QString, QSet<QString>> fonctionsPubliques(const QHash<QString, QString>& entetes)
+{
+    static const QRegularExpression classe(QStringLiteral(R"(\bclass\s+(Service\w*)\b[^;{]*\{)"));
+    static const QRegularExpression acces(QStringLiteral(R"(^\s*(public|private|protected)\s*:)"));
+    static const QRegularExpression nom(QStringLiteral(R"(\b([a-z]\w*)\s*\()"));
+    QHash<QString, QSet<QString>> r;
+    for (const QString& texte : entetes) {
+        auto it = classe.globalMatch(texte);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            int profondeur = 0;
+            bool publique = false;
+            QSet<QString>& noms = r[m.captured(1)];
+            for (const QString& ligne : texte.mid(m.capturedEnd()).split(u'\n')) {
+                if (profondeur == 0) {
+                    if (const QRegularExpressionMatch a = acces.match(ligne); a.hasMatch()) {
+                        publique = a.captured(1) == QLatin1String("public");
+                        continue;
+                    }
+                    if (publique)
+                        for (auto n = nom.globalMatch(ligne); n.hasNext();)
+                            noms.insert(n.next().captured(1));
+                }
+                profondeur += int(ligne.count(u'{')) - int(ligne.count(u'}'));
+                if (profondeur < 0)
+                    break;
+            }
+        }
+    }
+    return r;
+}
+
+// "Classe::fonction" of the public service functions called by a screen that
+// open with no gate, before their first use of the database, and carry no reason.
+QStringList fonctionsSansPorte(const Sources& s)
+{
+    static const QRegularExpression appel(QStringLiteral(R"((?:\.|->)\s*([a-z]\w*)\s*\()"));
+    static const QRegularExpression porte(QStringLiteral(R"(\b(?:exiger\w*|utilisateurActuel|utilisateurAJour|utilisateurSession\w*|refuserDroit|refusSansDroit)\s*\()"));
+    static const QRegularExpression base(QStringLiteral(R"(\b(?:base_|base|cx)\b|\btransaction\w*\s*\()"));
+    static const QRegularExpression nomAppele(QStringLiteral(R"(\b([a-z]\w*)\s*\()"));
+    QSet<QString> appelees;
+    for (const QString& texte : s.ecrans)
+        for (auto it = appel.globalMatch(texte); it.hasNext();)
+            appelees.insert(it.next().captured(1));
+    QList<Fonction> toutes;
+    for (auto it = s.services.begin(); it != s.services.end(); ++it)
+        toutes += definitions(it.key(), it.value());
+    const auto tete = [](const Fonction& f) {
+        const QRegularExpressionMatch d = base.match(f.corps);
+        return d.hasMatch() ? f.corps.left(d.capturedStart()) : f.corps;
+    };
+    // Gated: a gate before the database, or a call there to a gated function of its class or a gated free function.
+    QSet<qsizetype> gardees;
+    for (qsizetype i = 0; i < toutes.size(); ++i)
+        if (toutes[i].marque || porte.match(tete(toutes[i])).hasMatch())
+            gardees.insert(i);
+    for (bool encore = true; encore;) {
+        encore = false;
+        for (qsizetype i = 0; i < toutes.size(); ++i) {
+            if (gardees.contains(i))
+                continue;
+            QSet<QString> noms;
+            for (auto n = nomAppele.globalMatch(tete(toutes[i])); n.hasNext();)
+                noms.insert(n.next().captured(1));
+            for (qsizetype g : std::as_const(gardees))
+                if ((toutes[g].classe == toutes[i].classe || toutes[g].classe.isEmpty()) && g != i && noms.contains(toutes[g].nom)) {
+                    gardees.insert(i);
+                    encore = true;
+                    break;
+                }
+        }
+    }
+    const QHash<QString, QSet<QString>> publiques = fonctionsPubliques(s.entetes);
+    QStringList r;
+    for (qsizetype i = 0; i < toutes.size(); ++i) {
+        const Fonction& f = toutes[i];
+        if (gardees.contains(i) || f.dansTransaction || !f.classe.startsWith(QStringLiteral("Service")) || !appelees.contains(f.nom)
+            || !publiques.value(f.classe).contains(f.nom))
+            continue;
+        // Nothing of the database, nor another function of its class: a computation or the workstation's own state.
+        bool touche = base.match(f.corps).hasMatch();
+        for (auto n = nomAppele.globalMatch(f.corps); !touche && n.hasNext();) {
+            const QString appele = n.next().captured(1);
+            for (const Fonction& g : toutes)
+                if (g.classe == f.classe && g.nom == appele && &g != &f) {
+                    touche = true;
+                    break;
+                }
+        }
+        if (touche)
+            r << f.fichier.section(u'/', 0, 0) + u' ' + f.classe + QStringLiteral("::") + f.nom;
+    }
+    r.removeDuplicates();
+    r.sort();
+    return r;
+}
+
+// "module fichier.h fonction" of each function declared in a header outside the
+// screens that takes the acting user's id from its caller.
+QStringList fonctionsAvecIdActeur(const QHash<QString, QString>& entetes)
+{
+    static const QRegularExpression nom(QStringLiteral(R"(\b([a-z]\w*)\s*\()"));
+    static const QRegularExpression acteur(
+        QStringLiteral(R"(\bqint64>?\s+(?:userId|utilisateurId|idUtilisateur|createurId|idCreateur|auteurId|idAuteur|acteurId|idActeur)\b)"));
+    QStringList r;
+    for (auto it = entetes.begin(); it != entetes.end(); ++it) {
+        if (estEcran(it.key()))
+            continue;
+        const QString& texte = it.value();
+        for (auto m = nom.globalMatch(texte); m.hasNext();) {
+            const QRegularExpressionMatch n = m.next();
+            int profondeur = 1;
+            qsizetype j = n.capturedEnd();
+            for (; j < texte.size() && profondeur > 0; ++j)
+                profondeur += texte.at(j) == u'(' ? 1 : texte.at(j) == u')' ? -1 : 0;
+            if (acteur.match(texte.mid(n.capturedEnd(), j - n.capturedEnd())).hasMatch())
+                r << it.key().section(u'/', 0, 0) + u' ' + it.key().section(u'/', -1) + u' ' + n.captured(1);
+        }
+    }
+    r.removeDuplicates();
+    r.sort();
+    return r;
+}
+
+// Not yet reviewed, by module: each gets its gate or its reason, and leaves this list.
+const QStringList aRevoir{
+    QStringLiteral("accounting ServiceImmobilisations::valider"),
+    QStringLiteral("realestate ServiceTarificationImmo::appliquerCodePromo"),
+    QStringLiteral("realestate ServiceVentesImmo::deciderEtape"),
+    QStringLiteral("reports ServiceRapports::requete"),
+    QStringLiteral("till ServiceRegularisationsCloture::lireDeclarationEffective"),
+    QStringLiteral("till ServiceSessionsCaisse::fermerSession"),
+    QStringLiteral("till ServiceVerrouillageCaisse::deverrouiller"),
+    QStringLiteral("till ServiceVerrouillageCaisse::estVerrouillee"),
+    QStringLiteral("till ServiceVerrouillageCaisse::verrouiller"),
+    QStringLiteral("treasury ServiceTresorerie::estValidateurCoffre"),
+};
+
+TEST(PortesServices, AucunMotifLikeAssembleALaMain)
+{
+    const Sources s = lireSources(racine);
+    ASSERT_GT(s.services.size(), 100) << racine.toStdString();
+    const QStringList motifs = motifsAssemblesALaMain(s.services);
+    EXPECT_TRUE(motifs.isEmpty()) << "a LIKE pattern is built by motifContient:\n" << motifs.join(u'\n').toStdString();
+}
+
+TEST(PortesServices, ChaqueFonctionAppeleeParUnEcranOuvreSurSaPorte)
+{
+    const Sources s = lireSources(racine);
+    ASSERT_GT(s.ecrans.size(), 100) << racine.toStdString();
+    const QStringList sansPorte = fonctionsSansPorte(s);
+    QStringList nouvelles, revues;
+    for (const QString& f : sansPorte)
+        if (!aRevoir.contains(f))
+            nouvelles << f;
+    for (const QString& f : aRevoir)
+        if (!sansPorte.contains(f))
+            revues << f;
+    EXPECT_TRUE(nouvelles.isEmpty()) << "open with exigerDroit/utilisateurActuel, or a line \"// ouvert: <raison>\" above:\n"
+                                     << nouvelles.join(u'\n').toStdString();
+    EXPECT_TRUE(revues.isEmpty()) << "reviewed, to leave the list:\n" << revues.join(u'\n').toStdString();
+}
+
+// Functions that still take the acting user's id, by module in the order they are converted: each
+// takes the actor from the session instead, and leaves this list.
+const QStringList aConvertir{
+    // till
+    QStringLiteral("till etat_caisse.h lireEtatCaisse"),
+    QStringLiteral("till etat_caisse.h requetesEtatCaisse"),
+    QStringLiteral("till lectures_caisse.h listerVentesEnAttente"),
+    QStringLiteral("till lectures_caisse.h requeteVentesEnAttente"),
+    QStringLiteral("till precommandes_caisse.h ajusterStockPrecommande"),
+    QStringLiteral("till precommandes_caisse.h creer"),
+    QStringLiteral("till precommandes_caisse.h marquerRecuperee"),
+    QStringLiteral("till service_panier_caisse.h actualiserTarifs"),
+    QStringLiteral("till service_panier_caisse.h ajouterEtLire"),
+    QStringLiteral("till service_panier_caisse.h ajouterParCodeBarre"),
+    QStringLiteral("till service_panier_caisse.h ajouterProduit"),
+    QStringLiteral("till service_panier_caisse.h ajouterSiSansChoix"),
+    QStringLiteral("till service_panier_caisse.h annulerVente"),
+    QStringLiteral("till service_panier_caisse.h appliquerCodePromo"),
+    QStringLiteral("till service_panier_caisse.h changerContexteVente"),
+    QStringLiteral("till service_panier_caisse.h changerServeur"),
+    QStringLiteral("till service_panier_caisse.h chargerVenteOuverte"),
+    QStringLiteral("till service_panier_caisse.h creerPrecommande"),
+    QStringLiteral("till service_panier_caisse.h enregistrerDefautCaisse"),
+    QStringLiteral("till service_panier_caisse.h garderDefautCaisse"),
+    QStringLiteral("till service_panier_caisse.h lireContexteVente"),
+    QStringLiteral("till service_panier_caisse.h lireDefautsCaisse"),
+    QStringLiteral("till service_panier_caisse.h lireServeurVente"),
+    QStringLiteral("till service_panier_caisse.h mettreEnAttente"),
+    QStringLiteral("till service_panier_caisse.h modifierQuantite"),
+    QStringLiteral("till service_panier_caisse.h negocierPrix"),
+    QStringLiteral("till service_panier_caisse.h nomVerrouVenteUtilisateur"),
+    QStringLiteral("till service_panier_caisse.h parametresVerrouVenteUtilisateur"),
+    QStringLiteral("till service_panier_caisse.h recupererPrecommande"),
+    QStringLiteral("till service_panier_caisse.h reprendreVente"),
+    QStringLiteral("till service_panier_caisse.h requeteDefautsCaisse"),
+    QStringLiteral("till service_panier_caisse.h requeteVerrouVenteUtilisateur"),
+    QStringLiteral("till service_panier_caisse.h requetesVenteOuverte"),
+    QStringLiteral("till service_panier_caisse.h supprimerLigne"),
+    QStringLiteral("till service_panier_caisse.h supprimerVente"),
+    QStringLiteral("till service_panier_caisse.h supprimerVentesEnAttente"),
+    QStringLiteral("till service_panier_caisse.h verrouillerVenteUtilisateur"),
+    QStringLiteral("till service_sessions_caisse.h ouvrirSession"),
+    QStringLiteral("till service_sessions_caisse.h requeteSessionOuverte"),
+    QStringLiteral("till service_sessions_caisse.h sessionOuverte"),
+    QStringLiteral("till service_tiroir_caisse.h ouvrir"),
+    QStringLiteral("till service_verrouillage_caisse.h deverrouiller"),
+    QStringLiteral("till service_verrouillage_caisse.h estVerrouillee"),
+    QStringLiteral("till service_verrouillage_caisse.h sessionOuverte"),
+    QStringLiteral("till service_verrouillage_caisse.h verifierMotDePasse"),
+    QStringLiteral("till service_verrouillage_caisse.h verrouiller"),
+    QStringLiteral("till service_versements.h crediterCaisseVersement"),
+    QStringLiteral("till statut_table.h changerStatutTable"),
+    QStringLiteral("till validation_vente_caisse.h validerVente"),
+    QStringLiteral("till verrous_nommes.h nomVerrouSession"),
+    // catalogue
+    QStringLiteral("catalogue service_complements.h creerComplement"),
+    QStringLiteral("catalogue service_complements.h creerGroupe"),
+    QStringLiteral("catalogue service_complements.h modifierComplement"),
+    QStringLiteral("catalogue service_complements.h modifierGroupe"),
+    QStringLiteral("catalogue service_complements.h supprimerComplement"),
+    QStringLiteral("catalogue service_complements.h supprimerGroupe"),
+    QStringLiteral("catalogue service_contextes_vente.h basculerContexte"),
+    QStringLiteral("catalogue service_contextes_vente.h basculerSurcharge"),
+    QStringLiteral("catalogue service_contextes_vente.h creerContexte"),
+    QStringLiteral("catalogue service_contextes_vente.h creerSurcharge"),
+    QStringLiteral("catalogue service_contextes_vente.h enregistrerPrixContextes"),
+    QStringLiteral("catalogue service_contextes_vente.h modifierContexte"),
+    QStringLiteral("catalogue service_contextes_vente.h modifierSurcharge"),
+    QStringLiteral("catalogue service_contextes_vente.h supprimerContexte"),
+    QStringLiteral("catalogue service_contextes_vente.h supprimerSurcharge"),
+    QStringLiteral("catalogue service_import.h importerInventaire"),
+    QStringLiteral("catalogue service_produits.h ajouterCategorie"),
+    QStringLiteral("catalogue service_produits.h basculerStatut"),
+    QStringLiteral("catalogue service_produits.h creerProduit"),
+    QStringLiteral("catalogue service_produits.h insererStockInitial"),
+    QStringLiteral("catalogue service_produits.h modifierCategorie"),
+    QStringLiteral("catalogue service_produits.h modifierProduit"),
+    QStringLiteral("catalogue service_promotions.h basculerStatut"),
+    QStringLiteral("catalogue service_promotions.h creer"),
+    QStringLiteral("catalogue service_promotions.h marquerExpirees"),
+    QStringLiteral("catalogue service_promotions.h modifier"),
+    QStringLiteral("catalogue service_promotions.h supprimer"),
+    // stock
+    QStringLiteral("stock service_commandes.h ajouterProduit"),
+    QStringLiteral("stock service_commandes.h creerCommande"),
+    QStringLiteral("stock service_commandes.h creerCommandeStockCritique"),
+    QStringLiteral("stock service_demarques.h comptabiliserDemarque"),
+    QStringLiteral("stock service_demarques.h demarquerDansTransaction"),
+    QStringLiteral("stock service_demarques.h demarquerLotsPerimes"),
+    QStringLiteral("stock service_demarques.h enregistrerDemarque"),
+    QStringLiteral("stock service_fournisseurs.h creerFournisseur"),
+    QStringLiteral("stock service_fournisseurs.h modifierFournisseur"),
+    QStringLiteral("stock service_inventaires.h comptabiliserEcartInventaire"),
+    QStringLiteral("stock service_inventaires.h creerInventaire"),
+    QStringLiteral("stock service_inventaires.h enregistrerComptages"),
+    QStringLiteral("stock service_inventaires.h validerInventaire"),
+    QStringLiteral("stock service_mandats_inventaire.h decider"),
+    QStringLiteral("stock service_mandats_inventaire.h reactiverMandat"),
+    QStringLiteral("stock service_mandats_inventaire.h rejeterDemande"),
+    QStringLiteral("stock service_mandats_inventaire.h validerDemande"),
+    // admin
+    QStringLiteral("admin service_sauvegardes.h enregistrerParametres"),
+    QStringLiteral("admin service_sauvegardes.h restaurer"),
+    // treasury
+    QStringLiteral("treasury service_depenses.h caissePayeuse"),
+    QStringLiteral("treasury service_depenses.h caissePayeuseUtilisateur"),
+    QStringLiteral("treasury service_tresorerie.h crediterPorteur"),
+    QStringLiteral("treasury service_tresorerie.h creerSessionGuichet"),
+    QStringLiteral("treasury service_tresorerie.h debiterPorteur"),
+    QStringLiteral("treasury service_tresorerie.h deplacerFonds"),
+    QStringLiteral("treasury service_tresorerie.h ecrireMouvementPorteur"),
+    QStringLiteral("treasury service_tresorerie.h estValidateurCoffre"),
+    QStringLiteral("treasury service_tresorerie.h executerTransfertDans"),
+    QStringLiteral("treasury service_tresorerie.h verifierResponsableGuichet"),
+    QStringLiteral("treasury service_tresorerie.h verifierUtilisateur"),
+    // realestate
+    QStringLiteral("realestate comptabilisation_immo.h comptabiliserCommissionImmo"),
+    QStringLiteral("realestate comptabilisation_immo.h comptabiliserEncaissementImmo"),
+    QStringLiteral("realestate comptabilisation_immo.h comptabiliserRemboursementImmo"),
+    QStringLiteral("realestate comptabilisation_immo.h comptabiliserReversementImmo"),
+    QStringLiteral("realestate comptabilisation_immo.h comptabiliserVenteImmo"),
+    QStringLiteral("realestate service_locations.h enregistrerPaiement"),
+    QStringLiteral("realestate service_locations.h posterCommission"),
+    QStringLiteral("realestate service_locations.h tenterComptabilisation"),
+    QStringLiteral("realestate service_ventes_immo.h tenterComptabilisation"),
+    // accounting
+    QStringLiteral("accounting comptabilisation_depense.h comptabiliserDepense"),
+    QStringLiteral("accounting contexte_comptable.h contrePasserEcritures"),
+    QStringLiteral("accounting contexte_comptable.h ecrireLigne"),
+    QStringLiteral("accounting mouvements_tresorerie.h annulerMouvementReference"),
+    QStringLiteral("accounting mouvements_tresorerie.h annulerMouvementTresorerie"),
+    QStringLiteral("accounting mouvements_tresorerie.h decaisserUneFois"),
+    QStringLiteral("accounting mouvements_tresorerie.h enregistrerMouvementTresorerie"),
+    QStringLiteral("accounting service_bons_livraison.h ajouterLigne"),
+    QStringLiteral("accounting service_bons_livraison.h annuler"),
+    QStringLiteral("accounting service_bons_livraison.h comptabiliserAchat"),
+    QStringLiteral("accounting service_bons_livraison.h comptabiliserAchatDansTransaction"),
+    QStringLiteral("accounting service_bons_livraison.h creer"),
+    QStringLiteral("accounting service_bons_livraison.h enregistrerLignes"),
+    QStringLiteral("accounting service_bons_livraison.h supprimer"),
+    QStringLiteral("accounting service_bons_livraison.h supprimerLigne"),
+    QStringLiteral("accounting service_bons_livraison.h valider"),
+    QStringLiteral("accounting service_clotures.h cloturerExercice"),
+    QStringLiteral("accounting service_clotures.h cloturerMois"),
+    QStringLiteral("accounting service_clotures.h debloquerMois"),
+    QStringLiteral("accounting service_comptabilite.h basculerActif"),
+    QStringLiteral("accounting service_comptabilite.h creerCompte"),
+    QStringLiteral("accounting service_comptabilite.h creerCompteSansDroit"),
+    QStringLiteral("accounting service_comptabilite.h creerEcritureManuelle"),
+    QStringLiteral("accounting service_comptabilite.h creerOperationDiverse"),
+    QStringLiteral("accounting service_comptabilite.h enregistrerPiece"),
+    QStringLiteral("accounting service_comptabilite.h modifierCompte"),
+    QStringLiteral("accounting service_comptabilite.h supprimerCompte"),
+    QStringLiteral("accounting service_comptes_comptables.h affecterCompte"),
+    QStringLiteral("accounting service_comptes_comptables.h comptabiliserOperation"),
+    QStringLiteral("accounting service_comptes_comptables.h comptabiliserOperationsEnAttente"),
+    QStringLiteral("accounting service_comptes_comptables.h creerComptesManquants"),
+    QStringLiteral("accounting service_comptes_comptables.h creerEtAffecterCompte"),
+    QStringLiteral("accounting service_comptes_comptables.h recomptabiliserVente"),
+    QStringLiteral("accounting service_comptes_comptables.h recomptabiliserVentesEnErreur"),
+    QStringLiteral("accounting service_declarations_tva.h creerBrouillon"),
+    QStringLiteral("accounting service_declarations_tva.h declarer"),
+    QStringLiteral("accounting service_declarations_tva.h payer"),
+    QStringLiteral("accounting service_exercices.h creer"),
+    QStringLiteral("accounting service_exercices.h definirCourant"),
+    QStringLiteral("accounting service_exercices.h enregistrerParametres"),
+    QStringLiteral("accounting service_exercices.h modifier"),
+    QStringLiteral("accounting service_exercices.h reactiver"),
+    QStringLiteral("accounting service_exercices.h reinitialiserCourant"),
+    QStringLiteral("accounting service_exercices.h supprimer"),
+    QStringLiteral("accounting service_immobilisations.h ceder"),
+    QStringLiteral("accounting service_immobilisations.h comptabiliserDotation"),
+    QStringLiteral("accounting service_immobilisations.h comptabiliserToutesDotations"),
+    QStringLiteral("accounting service_immobilisations.h creer"),
+    QStringLiteral("accounting service_immobilisations.h ecrireDotation"),
+    QStringLiteral("accounting service_immobilisations.h modifier"),
+    QStringLiteral("accounting service_immobilisations.h supprimer"),
+    QStringLiteral("accounting service_modeles_etats_financiers.h ajouterCompteRubrique"),
+    QStringLiteral("accounting service_modeles_etats_financiers.h creerModele"),
+    QStringLiteral("accounting service_modeles_etats_financiers.h creerRubrique"),
+    QStringLiteral("accounting service_modeles_etats_financiers.h modifierModele"),
+    QStringLiteral("accounting service_modeles_etats_financiers.h modifierRubrique"),
+    QStringLiteral("accounting service_modeles_etats_financiers.h recreerModelesStandard"),
+    QStringLiteral("accounting service_modeles_etats_financiers.h retirerCompteRubrique"),
+    QStringLiteral("accounting service_modeles_etats_financiers.h supprimerModele"),
+    QStringLiteral("accounting service_modeles_etats_financiers.h supprimerRubrique"),
+    QStringLiteral("accounting service_validation_vente.h comptabiliser"),
+    QStringLiteral("accounting service_validation_vente.h comptabiliserDansTransaction"),
+    QStringLiteral("accounting service_validation_vente.h comptabiliserSousPointSauvegarde"),
+    QStringLiteral("accounting service_validation_vente.h enregistrerTransactionComptable"),
+    QStringLiteral("accounting service_validation_vente.h instructionTransactionComptable"),
+    // restaurant
+    QStringLiteral("restaurant lectures_caisse_resto.h commande"),
+    QStringLiteral("restaurant lectures_caisse_resto.h enAttente"),
+    QStringLiteral("restaurant lectures_caisse_resto.h etat"),
+    QStringLiteral("restaurant lectures_caisse_resto.h lignesCommande"),
+    QStringLiteral("restaurant lectures_caisse_resto.h serveurGarde"),
+    QStringLiteral("restaurant lectures_caisse_resto.h session"),
+    QStringLiteral("restaurant lectures_caisse_resto.h sousTotaux"),
+    QStringLiteral("restaurant outils_caisse_resto.h ligneAutorisee"),
+    QStringLiteral("restaurant service_caisse_resto.h ajouterDansTransaction"),
+    QStringLiteral("restaurant service_caisse_resto.h ajouterProduit"),
+    QStringLiteral("restaurant service_caisse_resto.h annulerLigne"),
+    QStringLiteral("restaurant service_caisse_resto.h appliquerPromotions"),
+    QStringLiteral("restaurant service_caisse_resto.h changerQuantiteLigne"),
+    QStringLiteral("restaurant service_caisse_resto.h changerTable"),
+    QStringLiteral("restaurant service_caisse_resto.h commandeCourante"),
+    QStringLiteral("restaurant service_caisse_resto.h creerCommande"),
+    QStringLiteral("restaurant service_caisse_resto.h creerPrecommande"),
+    QStringLiteral("restaurant service_caisse_resto.h definirServeur"),
+    QStringLiteral("restaurant service_caisse_resto.h envoyerEnCuisine"),
+    QStringLiteral("restaurant service_caisse_resto.h exigerSession"),
+    QStringLiteral("restaurant service_caisse_resto.h fusionnerTables"),
+    QStringLiteral("restaurant service_caisse_resto.h libererTable"),
+    QStringLiteral("restaurant service_caisse_resto.h lireEtat"),
+    QStringLiteral("restaurant service_caisse_resto.h lireServeurParDefaut"),
+    QStringLiteral("restaurant service_caisse_resto.h listerCommandesEnAttente"),
+    QStringLiteral("restaurant service_caisse_resto.h mettreEnAttente"),
+    QStringLiteral("restaurant service_caisse_resto.h nouvelleCommandeAEmporter"),
+    QStringLiteral("restaurant service_caisse_resto.h ouvrirSessionTable"),
+    QStringLiteral("restaurant service_caisse_resto.h passerSurPlace"),
+    QStringLiteral("restaurant service_caisse_resto.h purgerVentesVides"),
+    QStringLiteral("restaurant service_caisse_resto.h recupererPrecommande"),
+    QStringLiteral("restaurant service_caisse_resto.h refuserSiVerrouilleeParAutre"),
+    QStringLiteral("restaurant service_caisse_resto.h reprendreCommande"),
+    QStringLiteral("restaurant service_caisse_resto.h reserverTable"),
+    QStringLiteral("restaurant service_caisse_resto.h selectionnerTable"),
+    QStringLiteral("restaurant service_caisse_resto.h separerTables"),
+    QStringLiteral("restaurant service_caisse_resto.h sessionOuverte"),
+    QStringLiteral("restaurant service_caisse_resto.h sousTotaux"),
+    QStringLiteral("restaurant service_caisse_resto.h supprimerCommande"),
+    QStringLiteral("restaurant service_caisse_resto.h supprimerCommandeEnAttente"),
+    QStringLiteral("restaurant service_caisse_resto.h transfererCommande"),
+    QStringLiteral("restaurant service_caisse_resto.h verifierTableDisponible"),
+    QStringLiteral("restaurant service_caisse_resto.h verrouillerVente"),
+    QStringLiteral("restaurant service_commandes_clients.h accepter"),
+    QStringLiteral("restaurant service_commandes_clients.h ajouterAuPanier"),
+    QStringLiteral("restaurant service_commandes_clients.h annuler"),
+    QStringLiteral("restaurant service_commandes_clients.h journaliserStatutCommande"),
+    QStringLiteral("restaurant service_commandes_clients.h supprimer"),
+    QStringLiteral("restaurant service_commandes_clients.h viderHistorique"),
+    QStringLiteral("restaurant service_encaissement_resto.h encaisser"),
+    QStringLiteral("restaurant service_preparations.h annulerPreparation"),
+    QStringLiteral("restaurant service_preparations.h cloturerPreparation"),
+    QStringLiteral("restaurant service_preparations.h creerPreparation"),
+    QStringLiteral("restaurant service_preparations.h enregistrerMouvementPreparation"),
+    QStringLiteral("restaurant service_preparations.h validerPreparation"),
+    QStringLiteral("restaurant service_reservations.h creerReservation"),
+    QStringLiteral("restaurant service_reservations.h encaisserAcompte"),
+    QStringLiteral("restaurant service_reservations.h rembourserAcompte"),
+    QStringLiteral("restaurant service_tables.h changerStatut"),
+    QStringLiteral("restaurant service_tables.h modifierTable"),
+    // sales
+    QStringLiteral("sales service_clients.h creerClient"),
+    QStringLiteral("sales service_clients.h modifierClient"),
+    QStringLiteral("sales service_devis.h creerDevis"),
+    QStringLiteral("sales service_historique_ventes.h annulerVente"),
+    QStringLiteral("sales service_ventes_directes.h ajouterProduit"),
+    QStringLiteral("sales service_ventes_directes.h annulerVenteDirecte"),
+    QStringLiteral("sales service_ventes_directes.h creerVenteDirecte"),
+    QStringLiteral("sales service_ventes_directes.h lireContexteVente"),
+    QStringLiteral("sales service_ventes_directes.h modifierLignes"),
+    QStringLiteral("sales service_ventes_directes.h validerVenteDirecte"),
+    // core
+    QStringLiteral("core acteur.h exigerActeur"),
+    QStringLiteral("core acteur.h exigerDroitActeur"),
+    QStringLiteral("core journal_audit.h journaliserAudit"),
+    QStringLiteral("core service_journal.h ouvrirJournalSession"),
+    QStringLiteral("core service_journal.h rechercherSessions"),
+    QStringLiteral("core verrou_session.h verifierSessionNonVerrouillee"),
+    // kit
+    QStringLiteral("kit circuit_approbation.h deciderEtape"),
+    QStringLiteral("kit circuit_approbation.h listerEtapesADecider"),
+    QStringLiteral("kit circuit_approbation.h peutDeciderEtape"),
+    QStringLiteral("kit circuit_approbation.h void"),
+    // hr
+    QStringLiteral("hr circuit_rh.h deciderEtapeRh"),
+    QStringLiteral("hr circuit_rh.h etapesADeciderRh"),
+    QStringLiteral("hr circuit_rh.h peutDeciderEtapeRh"),
+    QStringLiteral("hr circuit_rh.h void"),
+    QStringLiteral("hr service_bulletins.h comptabiliserBulletin"),
+    QStringLiteral("hr service_bulletins.h comptabiliserBulletinValide"),
+    QStringLiteral("hr service_bulletins.h passerBulletinEnValide"),
+    // projects
+    QStringLiteral("projects service_budgets.h ajouterVersion"),
+};
+
+// The acting user comes from the session (exigerDroit, utilisateurActuel), never from an id the caller hands in.
+TEST(PortesServices, AucuneFonctionNePrendLIdDeLActeur)
+{
+    const Sources s = lireSources(racine);
+    const QStringList avecId = fonctionsAvecIdActeur(s.entetes);
+    QStringList nouvelles, converties;
+    for (const QString& f : avecId)
+        if (!aConvertir.contains(f))
+            nouvelles << f;
+    for (const QString& f : aConvertir)
+        if (!avecId.contains(f))
+            converties << f;
+    EXPECT_TRUE(nouvelles.isEmpty()) << "take the actor from the session:\n" << nouvelles.join(u'\n').toStdString();
+    EXPECT_TRUE(converties.isEmpty()) << "converted, to leave the list:\n" << converties.join(u'\n').toStdString();
+    QHash<QString, QString> essai{{QStringLiteral("x/services/service_x.h"),
+                                   QStringLiteral("class ServiceX {\npublic:\n    void lire(qint64 clientId);\n"
+                                                  "    QString ecrire(const QString& t,\n                   qint64 userId);\n};\n")}};
+    EXPECT_EQ(fonctionsAvecIdActeur(essai).join(u' ').toStdString(), "x service_x.h ecrire");
+}
+
+// The checks themselves: a hand-built pattern and an ungated screen call are found.
+TEST(PortesServices, LesVerificationsTrouventUnAjout)
+{
+    QHash<QString, QString> services{
+        {QStringLiteral("x/services/service_x.cpp"),
+         QStringLiteral("Lignes ServiceX::chercher(const QString& t)\n{\n    return base_.requete(\"SELECT 1 WHERE a LIKE :q\", "
+                        "{{\"q\", u'%' + t + u'%'}});\n}\n")}};
+    EXPECT_EQ(motifsAssemblesALaMain(services).join(u' ').toStdString(), "x/services/service_x.cpp:3");
+    Sources s;
+    s.ecrans.insert(QStringLiteral("x/ecrans/ecran_x.cpp"), QStringLiteral("void f() { service.chercher(t); service.voir(); s.libre(); }"));
+    s.entetes.insert(QStringLiteral("x/services/service_x.h"),
+                     QStringLiteral("class ServiceX {\npublic:\n    Lignes chercher(const QString& t);\n    Lignes voir();\n"
+                                    "    Lignes libre();\nprivate:\n    BaseDonnees& base_;\n};\n"));
+    s.services.insert(QStringLiteral("x/services/service_x.cpp"),
+                      services.value(QStringLiteral("x/services/service_x.cpp"))
+                          + QStringLiteral("\nLignes ServiceX::voir()\n{\n    exigerDroit(QStringLiteral(\"x.view\"));\n    return "
+                                           "base_.requete(\"SELECT 1\");\n}\n\n// ouvert: liste de choix\nLignes ServiceX::libre()\n{\n"
+                                           "    return base_.requete(\"SELECT 2\");\n}\n"));
+    EXPECT_EQ(fonctionsSansPorte(s).join(u' ').toStdString(), "x ServiceX::chercher");
+}
+
+} // namespace
