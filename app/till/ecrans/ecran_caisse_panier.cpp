@@ -1,6 +1,7 @@
 // The cart's table and its lines: quantity, removal, and the cancelling of the whole sale.
 
 #include "till/ecrans/ecran_caisse.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include "core/langue/traduction.h"
 #include "core/valeurs/contexte_devises.h"
@@ -139,9 +140,8 @@ void EcranCaisse::remplirPanier()
 
 void EcranCaisse::modifierQuantite(qint64 ligneId, const QString& texte)
 {
-    bool ok = false;
-    const double q = QString(texte).replace(u',', u'.').trimmed().toDouble(&ok);
-    if (!ok || q <= 0) {
+    const double q = lireDecimalTape(texte).value_or(0);
+    if (q <= 0) {
         message(traduire(QStringLiteral("Quantité invalide.")), true);
         remplirPanier();
         return;
