@@ -150,6 +150,7 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
     attendre([&] { return !ecran.chargement(); });
     ASSERT_FALSE(ecran.erreur()) << ecran.erreur()->toStdString();
     EXPECT_TRUE(ecrans_test::textesVisibles(&ecran).contains(QStringLiteral("Aucune session de caisse restaurant ouverte pour vous.")));
+    ecrans_test::capturer(&ecran, QStringLiteral("caisse_resto_porte"));
     // The gate's restaurant icon stands above its text.
     const auto* icone = ecran.findChild<QLabel*>(QStringLiteral("iconePorte"));
     ASSERT_TRUE(icone && icone->isVisible());

@@ -64,8 +64,10 @@ TEST_F(EcranVersementsTest, SansReceveurLaListeDitOuLeCreerEtLeDialogueReste)
     remplir(d, QStringLiteral("15000"));
     capturer(d, QStringLiteral("versement_sans_receveur"));
     cliquer(d->boutonConfirmer());
-    EXPECT_EQ(d->refusAffiche(), aucunReceveur);
+    EXPECT_EQ(d->refusAffiche(), QStringLiteral("« Reçu par » est obligatoire."));
     EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(indication->isVisible());
+    capturer(d, QStringLiteral("versement_refuse_sans_receveur"));
     EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("vendeur"))->currentText(), QStringLiteral("Kouassi"));
     EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("montant"))->text(), QStringLiteral("15000"));
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM versements")), "0");
@@ -88,6 +90,7 @@ TEST_F(EcranVersementsTest, RefusDuServiceAuChampPuisEnregistrement)
     EXPECT_EQ(d->focusWidget(), montant);
     EXPECT_EQ(montant->text(), QStringLiteral("-5"));
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM versements")), "0");
+    capturer(d, QStringLiteral("versement_refus_montant"));
 
     montant->setText(QStringLiteral("12 500,50"));
     QPointer<DialogueSaisie> garde(d);

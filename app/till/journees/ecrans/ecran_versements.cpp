@@ -274,7 +274,6 @@ void EcranVersements::ouvrirFormulaire(const Formulaire& f)
     if (const auto& propre = f.receveurs.propre)
         if (const int i = recu->findData((propre->estCoffre ? u'c' : u'g') + QString::number(propre->id)); i >= 0)
             recu->setCurrentIndex(i);
-    choixRecu->definirSiAucunChoix(siAucun);
     dialogue->ajouter(choixRecu);
     if (recu->count() == 0)
         dialogue->ajouter(indicationListeVide(recu, QStringLiteral("Aucun guichet ni coffre"), siAucun));
