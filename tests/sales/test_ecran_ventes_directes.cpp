@@ -219,6 +219,7 @@ TEST_F(EcranVentesDirectesTest, TotalDeLaListeAuTauxDeSaDate)
     const qint64 v = s.creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
     s.ajouterProduit(v, riz, 7);
     s.validerVenteDirecte(v, 7, false, "Espece", {}, 6550);
+    base().executer("UPDATE ventes SET dateValidation = '2026-03-05 10:00:00' WHERE id = :v", {{"v", v}});
     Devise fcfa, eur;
     fcfa.code = QStringLiteral("FCFA");
     fcfa.decimales = 0;
