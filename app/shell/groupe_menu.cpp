@@ -3,6 +3,8 @@
 #include "kit/recherche_mots.h"
 #include "shell/page_catalogue.h"
 
+#include <algorithm>
+
 namespace {
 
 using std::nullopt;
@@ -189,32 +191,37 @@ QList<GroupeMenu> groupesVisibles(const std::optional<UtilisateurConnecte>& util
 {
     const QString texte = recherche.trimmed();
     const QStringList motsRecherche = texte.isEmpty() ? QStringList() : decouperMotsRecherche(texte);
-    QList<GroupeMenu> visibles;
+    const auto tousPresents = [&motsRecherche](const QString& texte) {
+        const QStringList mots = decouperMotsRecherche(texte);
+        return std::all_of(motsRecherche.cbegin(), motsRecherche.cend(),
+                           [&mots](const QString& mot) { return noterMotRecherche(mot, mots) >= 1; });
+    };
+    // A page found by its own name comes before one found thanks to its group's ("Menus composés" before
+    // "Plats composés — Plats / Menus"), so that Enter opens it.
+    QList<std::pair<GroupeMenu, bool>> visibles;
     for (const GroupeMenu& groupe : table()) {
         GroupeMenu garde = groupe;
         garde.entrees.clear();
+        QList<EntreeMenu> parGroupe;
         for (const EntreeMenu& entree : groupe.entrees) {
             if (!entreeAccessible(entree, utilisateur))
                 continue;
-            if (!motsRecherche.isEmpty()) {
-                const QStringList mots = decouperMotsRecherche(entree.libelleAffiche(anglais) + u' '
-                                                               + groupe.libelleAffiche(anglais));
-                bool retenue = true;
-                for (const QString& mot : motsRecherche) {
-                    if (noterMotRecherche(mot, mots) < 1) {
-                        retenue = false;
-                        break;
-                    }
-                }
-                if (!retenue)
-                    continue;
-            }
-            garde.entrees.append(entree);
+            const QString nom = entree.libelleAffiche(anglais).isEmpty() ? groupe.libelleAffiche(anglais) : entree.libelleAffiche(anglais);
+            if (motsRecherche.isEmpty() || tousPresents(nom))
+                garde.entrees.append(entree);
+            else if (tousPresents(entree.libelleAffiche(anglais) + u' ' + groupe.libelleAffiche(anglais)))
+                parGroupe.append(entree);
         }
+        const bool parNom = !garde.entrees.isEmpty();
+        garde.entrees += parGroupe;
         if (!garde.entrees.isEmpty())
-            visibles.append(std::move(garde));
+            visibles.append({std::move(garde), parNom || motsRecherche.isEmpty()});
     }
-    return visibles;
+    std::stable_partition(visibles.begin(), visibles.end(), [](const auto& g) { return g.second; });
+    QList<GroupeMenu> groupes;
+    for (auto& g : visibles)
+        groupes.append(std::move(g.first));
+    return groupes;
 }
 
 std::optional<QString> ongletParDefaut(const QString& cle)

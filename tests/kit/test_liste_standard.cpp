@@ -262,6 +262,31 @@ TEST(ListeStandard, CellulesMontantDateEtLibelle)
     EXPECT_NE(ContexteDevises::instance().formater(1000000), QStringLiteral("1000000"));
 }
 
+// A dated row's amount is converted at the rates of its own date, not today's.
+TEST(ListeStandard, MontantsALaDateDeLeurLigne)
+{
+    Devise fcfa, eur;
+    fcfa.code = QStringLiteral("FCFA");
+    fcfa.decimales = 0;
+    eur.id = 2;
+    eur.code = QStringLiteral("EUR");
+    eur.taux = 662;
+    eur.decimales = 2;
+    ContexteDevises::instance().appliquer({fcfa, eur}, QStringLiteral("FCFA"), QStringLiteral("EUR"), std::nullopt,
+                                          {{2, {TauxDate{QDateTime(QDate(2026, 1, 1), QTime(0, 0)), 655}}}});
+    ListeStandard liste(QStringLiteral("Essai"),
+                        {{QStringLiteral("Date"), 1, Qt::AlignLeft, false, NatureColonne::Date},
+                         {QStringLiteral("Total"), 1, Qt::AlignRight, true, NatureColonne::MontantAvecCode},
+                         {QStringLiteral("Montant"), 1, Qt::AlignRight, true, NatureColonne::Montant}},
+                        QString());
+    liste.definirLignes({{1, {QStringLiteral("2026-03-05 10:00:00"), QStringLiteral("6550"), QStringLiteral("6550")}},
+                         {2, {QString(), QStringLiteral("6620"), QStringLiteral("6620")}}});
+    EXPECT_EQ(liste.textesAffiches(0), (QStringList{QStringLiteral("05/03/2026 10:00"), QStringLiteral("10,00 EUR"), QStringLiteral("10,00")}));
+    // Without a date: today's rate.
+    EXPECT_EQ(liste.textesAffiches(1).mid(1), (QStringList{QStringLiteral("10,00 EUR"), QStringLiteral("10,00")}));
+    ContexteDevises::instance().appliquer({fcfa}, QStringLiteral("FCFA"), std::nullopt, std::nullopt, {});
+}
+
 // Two loads of one loader overlap: the older one reads its page while the
 // newer one builds its rows. Each keeps its own page; only the newer one's
 // rows and page reach the screen, once.

@@ -150,6 +150,15 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
     attendre([&] { return !ecran.chargement(); });
     ASSERT_FALSE(ecran.erreur()) << ecran.erreur()->toStdString();
     EXPECT_TRUE(ecrans_test::textesVisibles(&ecran).contains(QStringLiteral("Aucune session de caisse restaurant ouverte pour vous.")));
+    ecrans_test::capturer(&ecran, QStringLiteral("caisse_resto_porte"));
+    // The gate's restaurant icon stands above its text.
+    const auto* icone = ecran.findChild<QLabel*>(QStringLiteral("iconePorte"));
+    ASSERT_TRUE(icone && icone->isVisible());
+    EXPECT_FALSE(icone->pixmap().isNull());
+    for (const QLabel* l : ecran.findChildren<QLabel*>())
+        if (l->isVisible() && l->text() == QStringLiteral("Aucune session de caisse restaurant ouverte pour vous.")) {
+            EXPECT_LT(icone->mapTo(&ecran, QPoint(0, icone->height())).y(), l->mapTo(&ecran, QPoint(0, 1)).y());
+        }
     // A float that is not a whole number opens with no float.
     ecrans_test::cliquer(ecran.findChild<QPushButton*>(QStringLiteral("boutonOuvrirSession")));
     auto* ouverture = ecrans_test::attendreDialogue<DialogueSaisie>(QStringLiteral("dialogueOuvertureSession"));

@@ -211,6 +211,34 @@ TEST_F(EcranVentesDirectesTest, DroitsDuDialogueEtDeLaListe)
 // statuses with "Validée" chosen, the search hint, the empty list; the form's
 // fields, its buttons, the new customer's name hidden once a customer is
 // chosen; "Créer" makes the sale for that customer and opens it.
+// Each past sale's total in the display currency at the rates of its own date, followed by the currency's code.
+TEST_F(EcranVentesDirectesTest, TotalDeLaListeAuTauxDeSaDate)
+{
+    const qint64 riz = produit(base(), "Riz", 6550, 5551, 20);
+    ServiceVentesDirectes s(base());
+    const qint64 v = s.creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
+    s.ajouterProduit(v, riz, 7);
+    s.validerVenteDirecte(v, 7, false, "Espece", {}, 6550);
+    base().executer("UPDATE ventes SET dateValidation = '2026-03-05 10:00:00' WHERE id = :v", {{"v", v}});
+    Devise fcfa, eur;
+    fcfa.code = QStringLiteral("FCFA");
+    fcfa.decimales = 0;
+    eur.id = 2;
+    eur.code = QStringLiteral("EUR");
+    eur.taux = 661;
+    eur.decimales = 2;
+    ContexteDevises::instance().appliquer({fcfa, eur}, QStringLiteral("FCFA"), QStringLiteral("EUR"), std::nullopt,
+                                          {{2, {TauxDate{QDateTime(QDate(2026, 1, 1), QTime(0, 0)), 655},
+                                                TauxDate{QDateTime(QDate(2026, 6, 1), QTime(0, 0)), 661}}}});
+    EcranVentesDirectes e(base());
+    e.resize(1200, 600);
+    ASSERT_TRUE(attendre(&e, &EcranVentesDirectes::charge, [&] { e.show(); }));
+    ASSERT_EQ(e.liste()->lignesAffichees().size(), 1);
+    EXPECT_EQ(e.liste()->textesAffiches(0).value(4), QStringLiteral("10,00 EUR")); // 6550 / 655, not / 661
+    ecrans_test::capturer(&e, QStringLiteral("ventes_directes_total_a_sa_date"));
+    ContexteDevises::instance().appliquer({fcfa}, QStringLiteral("FCFA"), std::nullopt, std::nullopt, {});
+}
+
 TEST_F(EcranVentesDirectesTest, ListeEtNouvelleVenteCommeEllesSEcrivent)
 {
     const qint64 client = inserer(base(), "INSERT INTO clients (nom, statut) VALUES ('Boutique Kanga', 'ac')");

@@ -449,9 +449,12 @@ TEST_F(AnnulationComposesTest, PlatNonGereDUnComposantGere)
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, "2500", "Espece", {}, 101 + i);
     });
     EXPECT_EQ(succesCourse(r), 3) << r.join(u'\n').toStdString();
+    // Refused under the locks, or by the pre-check once the stock is gone (the composition's wording).
+    const QStringList refus{"Impossible de valider la vente :\nStock insuffisant : Article POISSON (Disponible: 0, Demandé: 1)",
+                            "Impossible de valider la vente :\nStock insuffisant pour 'Article POISSON'. Requis: 1, Disponible: 0"};
     for (const QString& e : r)
         if (!e.isEmpty()) {
-            EXPECT_EQ(e, "Impossible de valider la vente :\nStock insuffisant : Article POISSON (Disponible: 0, Demandé: 1)");
+            EXPECT_TRUE(refus.contains(e)) << e.toStdString();
         }
     EXPECT_EQ(stocks(), "10,0,5|0|3/3");
     EXPECT_EQ(ecarts(), "");

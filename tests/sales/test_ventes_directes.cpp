@@ -129,6 +129,22 @@ TEST_F(VentesDirectesTest, AjoutsStockEtAvertissement)
     EXPECT_EQ(refus([&] { service.ajouterProduit(v, 99999, 7); }), "Produit introuvable");
 }
 
+TEST_F(VentesDirectesTest, ServiceSansGestionDeStockVenduCommeALaCaisse)
+{
+    // A delivery with no stock, not managed: added, raised and validated; a managed product with none is still refused.
+    const qint64 livraison = produit(base(), "Livraison à domicile", 1000, 847, 0);
+    base().executer("UPDATE produits SET gestion_stock = 0 WHERE id = :p", {{"p", livraison}});
+    const qint64 v = vente();
+    ajouter(v, livraison);
+    EXPECT_EQ(service.ajouterProduit(v, livraison, 7).avertissement.value_or(""), "");
+    const qint64 ligne = lireEntier(valeur(base(), "SELECT id FROM ventedetails WHERE produit_id = :p", {{"p", livraison}}));
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{ligne, {3, 1000, 0}}}, 7); }), "");
+    EXPECT_EQ(refus([&] { service.validerVenteDirecte(v, 7, true, "Credit", {}, 0); }), "");
+    EXPECT_EQ(statut(v), "valide");
+    const qint64 gere = produit(base(), "Huile", 2000, 1700, 0);
+    EXPECT_EQ(refus([&] { service.ajouterProduit(vente(), gere, 7); }), "Stock insuffisant pour 'Huile' (disponible : 0, demandé : 1).");
+}
+
 TEST_F(VentesDirectesTest, ModificationsRefuseesEnBloc)
 {
     const qint64 v = vente();

@@ -258,6 +258,24 @@ TEST_F(Coquille, RechercheAuClavier)
                 || e.findChild<QWidget*>(QStringLiteral("zonePage"))->isAncestorOf(focus));
 }
 
+TEST_F(Coquille, RechercheEntreeOuvreLaPageNommee)
+{
+    // A page found by its own name is chosen before one found through its group's name.
+    struct Cas {
+        const char* recherche;
+        const char* cle;
+    };
+    for (const Cas& c : {Cas{"Menus composés", "menus"}, Cas{"Plats composés", "plats"}, Cas{"menus", "menus"}}) {
+        EcranPrincipal& e = ouvrir(superAdmin());
+        e.window()->activateWindow();
+        QLineEdit* champ = e.champRecherche();
+        champ->setFocus();
+        champ->setText(QString::fromUtf8(c.recherche)); // accented letters: not typed key by key
+        QTest::keyClick(champ, Qt::Key_Return);
+        EXPECT_EQ(e.cleCourante(), QString::fromUtf8(c.cle)) << c.recherche;
+    }
+}
+
 TEST_F(Coquille, NavigationOuvreLeGroupeDeLaPage)
 {
     EcranPrincipal& e = ouvrir(superAdmin());

@@ -167,7 +167,7 @@ protected:
         ASSERT_TRUE(produits);
         ASSERT_TRUE(QTest::qWaitFor([&] { return produits->page().has_value(); }, 10000));
         saisirProduit(e, produits, QStringLiteral("Pain de mie"), QStringLiteral("PAIN01"), QStringLiteral("600"), QStringLiteral("1000"),
-                      QStringLiteral("1180"), QStringLiteral("Boulangerie"), QStringLiteral("03_nouveau_produit"));
+                      selonLangue(QStringLiteral("1 180"), QStringLiteral("1180")), QStringLiteral("Boulangerie"), QStringLiteral("03_nouveau_produit"));
         if (HasFatalFailure())
             return;
         saisirProduit(e, produits, QStringLiteral("Croissant"), QStringLiteral("CROI01"), QStringLiteral("300"), QStringLiteral("500"),

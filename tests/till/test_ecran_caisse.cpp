@@ -775,6 +775,45 @@ TEST_F(EcranCaisseTest, HorlogeSelonLaLangue)
     }
 }
 
+TEST_F(EcranCaisseTest, ChoixDuContexteEtDuServeurAvecLeursEpinglesDansLesDeuxLangues)
+{
+    base().executer(QStringLiteral("DELETE FROM contextes_vente"));
+    base().executer(QStringLiteral("INSERT INTO contextes_vente (code, libelle) VALUES ('EMP', 'Emporter')"));
+    struct Cas {
+        const char* langue;
+        const char* bulleContexte;
+        const char* bulleServeur;
+        const char* premierServeur;
+        QStringList toasts; // context pinned, unpinned; server pinned, unpinned
+    };
+    const Cas cas[] = {
+        {"fr", "Garder ce contexte actif pour les prochaines ventes", "Garder ce serveur actif pour les prochaines ventes", "Serveur",
+         {"Contexte gardé actif.", "Contexte non gardé.", "Serveur gardé actif.", "Serveur non gardé."}},
+        {"en", "Keep this context active for the next sales", "Keep this server active for the next sales", "Server",
+         {"Context kept active.", "Context no longer kept.", "Server kept active.", "Server no longer kept."}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.langue);
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(c.langue));
+        ouvrir();
+        EXPECT_EQ(w(QStringLiteral("epingleContexte"))->toolTip(), QString::fromUtf8(c.bulleContexte));
+        EXPECT_EQ(w(QStringLiteral("epingleServeur"))->toolTip(), QString::fromUtf8(c.bulleServeur));
+        auto* serveurs = w<QComboBox>(QStringLiteral("choixServeur"));
+        ASSERT_TRUE(serveurs->isVisible());
+        ASSERT_GE(serveurs->count(), 2);
+        EXPECT_EQ(serveurs->itemText(0), QString::fromUtf8(c.premierServeur));
+        EXPECT_FALSE(serveurs->itemData(0).isValid());
+        int i = 0;
+        for (const char* epingle : {"epingleContexte", "epingleContexte", "epingleServeur", "epingleServeur"}) {
+            cliquer(w(QString::fromLatin1(epingle)));
+            EXPECT_TRUE(attendreToast(c.toasts.at(i++))) << c.toasts.at(i - 1).toStdString();
+            attendreLibre();
+        }
+        ecran.reset();
+    }
+    base().executer(QStringLiteral("DELETE FROM contextes_vente"));
+}
+
 // Keys as typed (blank-separated), the display, the line above it.
 TEST(CalculatriceCaisse, ToucheParTouche)
 {

@@ -137,14 +137,14 @@ TEST_F(StockComposeCaisseTest, ValidationDecrementeStockPrepareComposantsEtPanie
                             "vente_composant:RIZ:9>8 vente_composant:POISSON:3>2 vente_composant:SAUCE:3>1 "
                             "vente_menu:MENU:0>0 vente:PAN:3>1");
 
-    // A menu whose sauce ran short after the add: refused, naming it in the till's wording (the one the check under
-    // the locks gives, so that a replayed sale says the same), nothing written.
+    // A menu whose sauce ran short after the add: refused by the pre-check in the composition's own wording,
+    // nothing written.
     base().executer(QStringLiteral("DELETE FROM mouvements"));
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 3 WHERE id = :i"), {{"i", sauce}});
     ajouter(QStringLiteral("MENU"));
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 1 WHERE id = :i"), {{"i", sauce}});
     EXPECT_EQ(refus([&] { valider(); }),
-              QStringLiteral("Impossible de valider la vente :\nStock insuffisant : Article SAUCE (Disponible: 1, Demandé: 2)"));
+              QStringLiteral("Impossible de valider la vente :\nStock insuffisant pour 'Article SAUCE'. Requis: 2, Disponible: 1"));
     EXPECT_EQ(stocks(), "8,2,1|0|1|1");
     EXPECT_EQ(n("SELECT COUNT(*) FROM mouvements"), "0");
     EXPECT_EQ(n("SELECT statut FROM ventes ORDER BY id DESC LIMIT 1"), "encours");

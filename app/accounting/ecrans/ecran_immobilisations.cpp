@@ -285,12 +285,7 @@ DialogueSaisie* EcranImmobilisations::ceder(const Immobilisation& a, const std::
         const double vnc = a.valeurNetteComptable(jour);
         valeurs->setText(QStringLiteral("Valeur d'origine ") + formaterMontant(a.valeur_origine) + QStringLiteral("  •  amortissement ") +
                          formaterMontant(a.amortissementCumule(jour)) + QStringLiteral("  •  VNC ") + formaterMontant(vnc));
-        QString t = prix->texte().trimmed();
-        t.replace(u',', u'.');
-        bool ok = false;
-        double p = t.toDouble(&ok);
-        if (!ok)
-            p = 0;
+        const double p = lireDecimalTape(prix->texte()).value_or(0);
         const double ecart = arrondirCentimes(p - vnc);
         resultat->setText((ecart >= 0 ? QStringLiteral("Plus-value") : QStringLiteral("Moins-value")) + QStringLiteral(" : ") +
                           formaterMontant(std::abs(ecart)));

@@ -1,4 +1,5 @@
 #include "catalogue/ecrans/dialogue_produit.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include "kit/texte_nombre_champ.h"
 #include "core/donnees/async.h"
@@ -82,14 +83,8 @@ QString formaterNombreChamp(const std::optional<double>& valeur)
 
 std::optional<double> lireNombreChamp(const QString& texte)
 {
-    QString t = texte.trimmed();
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    t.replace(u',', u'.');
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    const std::optional<double> v = lireDecimalTape(texte);
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
 }

@@ -1,4 +1,5 @@
 #include "catalogue/ecrans/dialogue_promotion.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include "kit/texte_nombre_champ.h"
 #include "core/donnees/async.h"
@@ -238,10 +239,8 @@ void DialoguePromotion::redessiner()
                 auto* prix = champSaisie(traduire(QStringLiteral("Prix du lot")), texteNombreChamp(p.prixSpecial),
                                          {.numerique = true});
                 connect(prix->ligne(), &QLineEdit::textChanged, this, [this, i](const QString& t) {
-                    bool ok = false;
-                    const double v = QString(t.trimmed()).replace(u',', u'.').toDouble(&ok);
                     if (i < saisie_.produits.size())
-                        saisie_.produits[i].prixSpecial = ok ? std::optional(v) : std::nullopt;
+                        saisie_.produits[i].prixSpecial = lireDecimalTape(t);
                 });
                 h->addWidget(prix);
             }

@@ -84,9 +84,12 @@ std::optional<double> lireDecimalStrict(QStringView t)
 
 QString saisieNormalisee(const QString& texte)
 {
-    QString s = texte.trimmed();
-    s.remove(u' ');
-    s.replace(u',', u'.');
+    // Any blank: a space, or the no-break spaces a French number is written with.
+    QString s;
+    s.reserve(texte.size());
+    for (const QChar c : texte)
+        if (!c.isSpace())
+            s.append(c == u',' ? QChar(u'.') : c);
     return s;
 }
 
@@ -121,7 +124,9 @@ std::optional<QString> texteOuNull(const std::optional<QString>& texte)
     return texte ? texteOuNull(*texte) : std::nullopt;
 }
 
-double lireDecimalSaisi(const QString& texte) { return lireDecimalStrict(saisieNormalisee(texte)).value_or(-1.0); }
+double lireDecimalSaisi(const QString& texte) { return lireDecimalTape(texte).value_or(-1.0); }
+
+std::optional<double> lireDecimalTape(const QString& texte) { return lireDecimalStrict(saisieNormalisee(texte)); }
 
 std::optional<double> decimalSaisiOuNull(const QString& texte)
 {

@@ -21,9 +21,12 @@ std::optional<double> decimalOuNull(const std::optional<QString>& texte);
 std::optional<QString> texteOuNull(const QString& texte);
 std::optional<QString> texteOuNull(const std::optional<QString>& texte);
 
-// Typed values: blanks removed and "," read as "." ("1 234,5" gives 1234.5);
+// Typed values: blanks (no-break spaces too) removed and "," read as "."
+// ("1 234,5" gives 1234.5);
 // -1 when the rest is not a number, which screens refuse with their own message.
 double lireDecimalSaisi(const QString& texte);
+// The same reading, nothing when the text is not a number.
+std::optional<double> lireDecimalTape(const QString& texte);
 // Nothing when the trimmed text is empty, else lireDecimalSaisi.
 std::optional<double> decimalSaisiOuNull(const QString& texte);
 // Nothing when the trimmed text is empty, else its integer, or -1.

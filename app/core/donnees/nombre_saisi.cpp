@@ -1,4 +1,5 @@
 #include "core/donnees/nombre_saisi.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include "core/donnees/erreur_metier.h"
 #include "core/ecrans/assets.h"
@@ -90,12 +91,8 @@ double verifierNombre(double valeur, const QString& libelle, const QString& tabl
 
 double lireNombreSaisi(const QString& texte, const QString& libelle, const QString& tableColonne)
 {
-    QString t = texte;
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || t.isEmpty())
+    const std::optional<double> v = lireDecimalTape(texte);
+    if (!v)
         throw ErreurMetier(libelle + QStringLiteral(" doit être un nombre."));
-    return verifierNombre(v, libelle, tableColonne);
+    return verifierNombre(*v, libelle, tableColonne);
 }

@@ -16008,6 +16008,10 @@ city:Abidjan  → searches the “City” column
       <translation>No server</translation>
     </message>
     <message>
+      <source>Serveur</source>
+      <translation>Server</translation>
+    </message>
+    <message>
       <source>Précommande enregistrée : code </source>
       <translation>Pre-order saved: code </translation>
     </message>
@@ -19753,11 +19757,11 @@ city:Abidjan  → searches the “City” column
     </message>
     <message>
       <source>Garder ce contexte actif pour les prochaines ventes</source>
-      <translation>Keep this context for the next sales</translation>
+      <translation>Keep this context active for the next sales</translation>
     </message>
     <message>
       <source>Garder ce serveur actif pour les prochaines ventes</source>
-      <translation>Keep this waiter for the next sales</translation>
+      <translation>Keep this server active for the next sales</translation>
     </message>
     <message>
       <source>Vente annulée, plus d'articles.</source>

@@ -35,7 +35,8 @@ const QRegularExpression& motifEntier()
 
 const QRegularExpression& motifDecimal()
 {
-    static const QRegularExpression m(QStringLiteral(R"(-?\d*([.,]\d*)?)"));
+    // Blanks between the thousands, as numbers are written in French ("1 271,19").
+    static const QRegularExpression m(QStringLiteral(R"(-?[\d \x{00A0}\x{202F}]*([.,]\d*)?)"));
     return m;
 }
 
@@ -111,7 +112,7 @@ std::optional<QString> fauteChamp(const QWidget* saisie, const ReglesChamp& r)
     if (r.nature == NatureChamp::Decimal) {
         bool ok = texte.trimmed().isEmpty();
         if (!ok)
-            QString(texte.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            ok = lireDecimalTape(texte).has_value();
         if (!ok)
             return selonLangue(QStringLiteral("« %1 » doit être un nombre."), QStringLiteral("“%1” must be a number.")).arg(nom);
     }
@@ -391,7 +392,8 @@ void DialogueSaisie::valider()
         this, std::move(travail),
         [this, messager](const QString& message) {
             enCours_ = false;
-            messager.afficher({message});
+            if (!message.isEmpty())
+                messager.afficher({message});
             const std::function<void()> apres = apres_;
             accept();
             if (apres)

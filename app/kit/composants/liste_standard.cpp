@@ -371,20 +371,34 @@ QStringList ListeStandard::textesAffiches(qsizetype ligne) const
 {
     QStringList textes;
     const LigneListe l = affichees_.value(ligne);
+    const QString date = dateLigne(colonnes_, l.cellules);
     for (qsizetype c = 0; c < colonnes_.size(); ++c)
-        textes << texteCellule(colonnes_.at(c), l.cellules.value(c));
+        textes << texteCellule(colonnes_.at(c), l.cellules.value(c), date);
     return textes;
 }
 
-QString texteCellule(const ColonneListe& colonne, const QString& cellule)
+QString dateLigne(const QList<ColonneListe>& colonnes, const QStringList& cellules)
+{
+    for (qsizetype c = 0; c < colonnes.size(); ++c)
+        if (colonnes.at(c).nature == NatureColonne::Date)
+            return cellules.value(c);
+    return {};
+}
+
+QString texteCellule(const ColonneListe& colonne, const QString& cellule, const QString& date)
 {
     if (const auto it = colonne.libelles.constFind(cellule); it != colonne.libelles.cend())
         return traduire(*it);
     switch (colonne.nature) {
-    case NatureColonne::Montant: {
+    case NatureColonne::Montant:
+    case NatureColonne::MontantAvecCode: {
         bool ok = false;
         const double v = cellule.trimmed().toDouble(&ok);
-        return ok ? ContexteDevises::instance().formater(v) : cellule;
+        if (!ok)
+            return cellule;
+        const ContexteDevises& devises = ContexteDevises::instance();
+        const QString texte = devises.formater(v, date);
+        return colonne.nature == NatureColonne::Montant ? texte : texte + u' ' + devises.deviseAffichee().code;
     }
     case NatureColonne::Date:
         return formaterMoment(cellule);
@@ -397,6 +411,7 @@ QString texteCellule(const ColonneListe& colonne, const QString& cellule)
 QWidget* ListeStandard::construireLigne(int index)
 {
     const LigneListe ligne = affichees_.value(index);
+    const QString date = dateLigne(colonnes_, ligne.cellules);
     auto* cadre = new LigneWidget(activation_ ? std::function<void()>([this, ligne] { activation_(ligne); })
                                               : std::function<void()>());
     auto* disposition = new QHBoxLayout(cadre);
@@ -405,7 +420,7 @@ QWidget* ListeStandard::construireLigne(int index)
     cadre->setMinimumHeight(36);
     for (qsizetype c = 0; c < colonnes_.size(); ++c) {
         const ColonneListe& colonne = colonnes_.at(c);
-        disposition->addWidget(new CelluleTexte(texteCellule(colonne, ligne.cellules.value(c)), colonne.alignement, cadre),
+        disposition->addWidget(new CelluleTexte(texteCellule(colonne, ligne.cellules.value(c), date), colonne.alignement, cadre),
                                parts_.value(c, std::max(1, colonne.largeur)));
     }
     if (actionsLigne_) {

@@ -27,8 +27,9 @@ class QToolButton;
 // What a column's cells hold: shown formatted, filtered and exported as held.
 enum class NatureColonne {
     Texte,   // as held
-    Montant, // a base amount, shown with the currency's rules
+    Montant, // a base amount, shown in the display currency at the rates of the row's date
     Date,    // an ISO date or moment, shown as the interface language writes dates
+    MontantAvecCode, // as Montant, followed by a blank and the display currency's code
 };
 
 // A column of a standard list.
@@ -41,8 +42,11 @@ struct ColonneListe {
     QHash<QString, QString> libelles{};        // stored code → French label (shown translated); others as held
 };
 
-// A cell as the column shows it.
-QString texteCellule(const ColonneListe& colonne, const QString& cellule);
+// A cell as the column shows it; an amount is converted at the rates of
+// `date` (the row's, see dateLigne), today's without one.
+QString texteCellule(const ColonneListe& colonne, const QString& cellule, const QString& date = {});
+// The row's date: the cell of its first date column, else none.
+QString dateLigne(const QList<ColonneListe>& colonnes, const QStringList& cellules);
 
 // A row: the record's key for the actions, and the texts shown, filtered and exported.
 struct LigneListe {

@@ -64,6 +64,12 @@ inline QIcon iconeCloche(const QColor& c)
     return iconeTraces(R"(<path d="M6 16V11a6 6 0 0 1 12 0v5l2 2H4z"/><path d="M10 20a2 2 0 0 0 4 0"/>)", c);
 }
 
+// Fork and knife.
+inline QIcon iconeRestaurant(const QColor& c)
+{
+    return iconeTraces(R"(<path d="M7 3v7a2 2 0 0 0 4 0V3"/><path d="M9 3v18"/><path d="M17 21V3c-2 1-3 4-3 7v3h3"/>)", c);
+}
+
 inline QIcon iconeEpingle(const QColor& c)
 {
     return iconeTraces(R"(<path d="M9 3h6l-1 6 3 3v2H7v-2l3-3z"/><path d="M12 14v7"/>)", c);

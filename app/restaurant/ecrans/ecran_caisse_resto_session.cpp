@@ -127,6 +127,11 @@ QWidget* EcranCaisseResto::construirePorte()
     auto* page = new QWidget();
     auto* colonne = colonnePage(page, 12);
     colonne->addStretch(1);
+    auto* icone = new QLabel();
+    icone->setObjectName(QStringLiteral("iconePorte"));
+    icone->setPixmap(iconeRestaurant(paletteCorvelle().primaire).pixmap(72, 72));
+    icone->setAlignment(Qt::AlignCenter);
+    colonne->addWidget(icone);
     auto* titre = new QLabel(traduire(QStringLiteral("Aucune session de caisse restaurant ouverte pour vous.")));
     QFont f = titre->font();
     f.setPointSize(16);

@@ -1,4 +1,5 @@
 #include "restaurant/ecrans/ecran_compositions.h"
+#include "kit/texte_nombre_champ.h"
 
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
@@ -91,7 +92,7 @@ void DialogueComposition::charger()
         [this](const std::pair<FicheComposition, QList<ComposantDisponible>>& r) {
             fiche_ = r.first;
             disponibles_ = r.second;
-            prix_ = formaterQuantite(fiche_->prixVenteTtc);
+            prix_ = texteNombreChamp(fiche_->prixVenteTtc);
             ++charges_;
             afficher();
         },

@@ -1,4 +1,5 @@
 #include "sales/ecrans/ecran_devis.h"
+#include "kit/texte_nombre_champ.h"
 
 #include "sales/ecrans/colonne_produits.h"
 
@@ -265,11 +266,11 @@ void DialogueDevis::construire()
         libelle->setWordWrap(true);
         r->addWidget(libelle, 1);
         if (edition) {
-            auto* q = new QLineEdit(formaterQuantite(l.quantite));
+            auto* q = new QLineEdit(texteNombreChamp(l.quantite));
             q->setObjectName(QStringLiteral("quantite"));
             q->setPlaceholderText(traduire(QStringLiteral("Qté")));
             q->setFixedWidth(70);
-            auto* p = new QLineEdit(formaterQuantite(l.prixUnitaire));
+            auto* p = new QLineEdit(texteNombreChamp(l.prixUnitaire));
             p->setObjectName(QStringLiteral("prix"));
             p->setPlaceholderText(traduire(QStringLiteral("Prix TTC")));
             p->setFixedWidth(100);

@@ -1,4 +1,5 @@
 #include "sales/ecrans/ecran_ventes_directes.h"
+#include "kit/texte_nombre_champ.h"
 
 #include "sales/ecrans/colonne_produits.h"
 
@@ -187,7 +188,7 @@ void DialogueVenteDirecte::construire()
             QList<QLineEdit*> champs;
             for (const auto& [valeur, indication, largeur] :
                  {std::tuple{l.quantite, "Qté", 60}, std::tuple{l.prixUnitaire, "Prix TTC", 90}, std::tuple{l.remise, "% rem.", 60}}) {
-                auto* e = new QLineEdit(formaterQuantite(valeur));
+                auto* e = new QLineEdit(texteNombreChamp(valeur));
                 e->setPlaceholderText(traduire(QString::fromUtf8(indication)));
                 e->setToolTip(traduire(QString::fromUtf8(indication)));
                 e->setFixedWidth(largeur);
@@ -323,7 +324,7 @@ void DialogueVenteDirecte::demanderPaiement()
             electroniques->setObjectName(QStringLiteral("paiementsElectroniques"));
             electroniques->setWordWrap(true);
             auto* libelleEspeces = new QLabel(corps);
-            auto* especes = new QLineEdit(QString::number(std::llround(total)), corps);
+            auto* especes = new QLineEdit(texteNombreChamp(double(std::llround(total))), corps);
             especes->setObjectName(QStringLiteral("especes"));
             auto* credit = new QLabel(traduire(QStringLiteral("La vente est enregistrée à crédit : aucun encaissement maintenant.")), corps);
             credit->setWordWrap(true);
@@ -415,7 +416,7 @@ EcranVentesDirectes::EcranVentesDirectes(BaseDonnees& base, QWidget* parent) : Q
     col->setContentsMargins(0, 0, 0, 0);
     liste_ = new ListeStandard(QStringLiteral("Ventes directes"),
                                {{QStringLiteral("N° vente"), 2}, {QStringLiteral("Date"), 2, Qt::AlignLeft, false, NatureColonne::Date}, {QStringLiteral("Client"), 3},
-                                {QStringLiteral("Vendeur"), 2}, {QStringLiteral("Total"), 2, Qt::AlignRight, true, NatureColonne::Montant},
+                                {QStringLiteral("Vendeur"), 2}, {QStringLiteral("Total"), 2, Qt::AlignRight, true, NatureColonne::MontantAvecCode},
                                 {QStringLiteral("Mode"), 2, Qt::AlignLeft, false, NatureColonne::Texte, libellesModesPaiement()},
                                 {QStringLiteral("Statut"), 2}, {QStringLiteral("Précommande"), 1}},
                                QStringLiteral("N°, client, vendeur…"), this);

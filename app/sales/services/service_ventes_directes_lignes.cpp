@@ -9,6 +9,7 @@
 #include "core/donnees/outils_service.h"
 #include "sales/services/service_ventes_directes_outils.h"
 #include "settings/formater_quantite.h"
+#include "stock/services/lots_peremption.h"
 #include "till/services/stock_caisse.h"
 
 #include <cmath>
@@ -51,19 +52,21 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
                                      .lignes;
         const double deja = existante.isEmpty() ? 0 : lireDecimal(existante.first().texte(u"quantiteVendue"));
         const bool compose = estPlatOuMenu(p);
+        // A service or any product without stock management is sold as at the till: its stock is not checked.
+        const bool suivi = compose || gestionStockEffective(p, lireGestionStockMagasin(cx));
         const double stock = compose ? 0 : stockDisponibleProduit(cx, p);
         if (compose) {
             // A dish or menu is there when its portions or its components are.
             const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, p, true, deja + 1);
             if (!d.disponible)
                 throw ErreurMetier(d.message);
-        } else if (stock < deja + 1)
+        } else if (suivi && stock < deja + 1)
             throw ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' (disponible : %2, demandé : %3).")
                                    .arg(libelle, formaterQuantite(stock), formaterQuantite(deja + 1)));
         ResultatAjoutProduit r;
         const double seuil = p.estNul(u"quantitealerte") ? 5 : lireDecimal(p.texte(u"quantitealerte"));
         const double reste = stock - (deja + 1);
-        if (!compose && reste >= 0 && reste <= seuil)
+        if (!compose && suivi && reste >= 0 && reste <= seuil)
             r.avertissement = QStringLiteral("Stock faible pour '%1' : il restera %2.").arg(libelle, formaterQuantite(reste));
         const double t = entier(p.texte(u"prixdeventettc"));
         const double h = entier(p.texte(u"prixdeventeht"));
@@ -116,8 +119,9 @@ void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair
         verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Impossible de modifier une vente déjà validée."));
         QStringList manques;
         QList<std::pair<Ligne, ModificationLigneVente>> lues;
+        const bool gestionMagasin = lireGestionStockMagasin(cx);
         for (const auto& [id, m] : lignes) {
-            const Lignes l = cx.executer(QStringLiteral("SELECT d.*, p.libelle, p.quantitestock, p.type_produit AS type_produit_p, p.prixachatht, p.cmup AS cmup_produit, "
+            const Lignes l = cx.executer(QStringLiteral("SELECT d.*, p.libelle, p.quantitestock, p.gestion_stock, p.type_produit AS type_produit_p, p.prixachatht, p.cmup AS cmup_produit, "
                                                         "p.id AS produit_existant FROM ventedetails d LEFT JOIN produits p ON p.id = d.produit_id "
                                                         "WHERE d.id = :id AND d.vente_id = :v FOR UPDATE"),
                                          {{"id", id}, {"v", venteId}})
@@ -135,7 +139,7 @@ void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair
                 const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, p.first(), true, static_cast<double>(m.quantite));
                 if (!d.disponible)
                     manques << d.message;
-            } else if (stock < static_cast<double>(m.quantite))
+            } else if (gestionStockEffective(l.first(), gestionMagasin) && stock < static_cast<double>(m.quantite))
                 manques << QStringLiteral("Stock insuffisant pour '%1' (disponible : %2, demandé : %3).")
                                .arg(l.first().texte(u"libelle"), formaterQuantite(stock), QString::number(m.quantite));
             lues.append({l.first(), m});

@@ -249,7 +249,9 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
             if (const auto p = entierColonne(l, u"produit_id"); p && produits.count(*p)) {
                 const double q = lireDecimal(l.texte(u"quantiteVendue"));
                 if (!estPlatOuMenu(produits.at(*p))) {
-                    demander(*p, q);
+                    // A service or any product without stock management: sold as at the till, whatever its stock.
+                    if (gestionStockEffective(produits.at(*p), gestion))
+                        demander(*p, q);
                     continue;
                 }
                 const SortieCompose sortie = sortieCompose(cx, produits.at(*p), q, &portions);

@@ -1,4 +1,5 @@
 #include "settings/ecrans/onglet_fidelite.h"
+#include "kit/texte_nombre_champ.h"
 
 #include "core/donnees/async.h"
 #include "core/ecrans/formulaire.h"
@@ -82,7 +83,7 @@ OngletFidelite::OngletFidelite(RappelDroit rappelDroit, QWidget* parent, BaseDon
                 actif_ = d.parametres->actif;
                 modeGain_ = d.parametres->modeGain;
                 points_ = QString::number(d.parametres->pointsFixeParVente);
-                montant_ = formaterQuantite(d.parametres->montantParPoint);
+                montant_ = texteNombreChamp(d.parametres->montantParPoint);
             }
             parametres_ = std::move(d.parametres);
             paliers_ = std::move(d.paliers);
@@ -248,7 +249,7 @@ void OngletFidelite::ouvrirDialogue(const std::optional<PalierFidelite>& palier,
     auto* choixType = new ChoixSaisie(traduire(QStringLiteral("Type de récompense")) + QStringLiteral(" *"),
                                       libellesRecompenses(), *type);
     choixType->setObjectName(QStringLiteral("type"));
-    auto* valeur = champSaisie(QString(), palier && palier->valeur ? formaterQuantite(*palier->valeur) : QString(),
+    auto* valeur = champSaisie(QString(), palier && palier->valeur ? texteNombreChamp(*palier->valeur) : QString(),
                                {.numerique = true});
     valeur->setObjectName(QStringLiteral("valeur"));
     QList<CodeLibelle> elements{{QString(), traduire(QStringLiteral("Choisir un produit..."))}};
@@ -283,7 +284,7 @@ void OngletFidelite::ouvrirDialogue(const std::optional<PalierFidelite>& palier,
         const std::optional<qint64> s = entierOuNull(seuil->texte().trimmed());
         const QString t = *type;
         const std::optional<double> v = estReduction(t)
-            ? decimalOuNull(valeur->texte().trimmed().replace(QLatin1Char(','), QLatin1Char('.')))
+            ? lireDecimalTape(valeur->texte())
             : std::nullopt;
         const std::optional<qint64> p = t == u"produit_offert" ? entierOuNull(*produitChoisi) : std::nullopt;
         const bool a = actif->isChecked();

@@ -481,9 +481,9 @@ void EcranCaisse::appliquer()
         c->setCurrentIndex(i < 0 ? 0 : i);
     };
     remplir(choixContexte_, traduire(QStringLiteral("Aucun contexte spécifique")), contextes_, contexteVenteId_);
-    remplir(choixServeur_, traduire(QStringLiteral("Aucun serveur")), serveurs_, serveurId_);
+    remplir(choixServeur_, traduire(QStringLiteral("Serveur")), serveurs_, serveurId_);
     choixContexte_->setVisible(f.afficherSelecteurContexte && !contextes_.isEmpty());
-    choixServeur_->setVisible(f.afficherServeurStandard);
+    choixServeur_->setVisible(f.afficherServeurStandard && !serveurs_.isEmpty());
     epingleContexte_->setVisible(choixContexte_->isVisibleTo(vueCaisse_));
     epingleServeur_->setVisible(choixServeur_->isVisibleTo(vueCaisse_));
     epingleContexte_->setChecked(contexteEpingle_);

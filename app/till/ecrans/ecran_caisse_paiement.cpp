@@ -2,6 +2,7 @@
 // the credit customer and the checkout.
 
 #include "till/ecrans/ecran_caisse.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include "accounting/ecrans/outils_ecrans_comptables.h"
 #include "core/donnees/async.h"
@@ -34,9 +35,7 @@ double EcranCaisse::montantRecu() const
 {
     if (!champEspeces_)
         return 0;
-    bool ok = false;
-    const double v = champEspeces_->text().replace(u',', u'.').trimmed().toDouble(&ok);
-    return ok ? v : 0;
+    return lireDecimalTape(champEspeces_->text()).value_or(0);
 }
 
 double EcranCaisse::remiseTotale() const

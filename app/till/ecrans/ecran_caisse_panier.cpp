@@ -1,6 +1,8 @@
 // The cart's table and its lines: quantity, removal, and the cancelling of the whole sale.
 
 #include "till/ecrans/ecran_caisse.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "kit/texte_nombre_champ.h"
 
 #include "core/langue/traduction.h"
 #include "core/valeurs/contexte_devises.h"
@@ -119,7 +121,7 @@ void EcranCaisse::remplirPanier()
             tablePanier_->setCellWidget(r, 0, celluleArticle(l, tablePanier_));
         }
         const QString libelle = l.libelle.isEmpty() && l.codeBarre.isEmpty() ? traduire(QStringLiteral("Remise")) : l.libelle;
-        tablePanier_->item(r, 1)->setText(QString::number(l.quantite, 'g', 10));
+        tablePanier_->item(r, 1)->setText(texteNombreChamp(l.quantite)); // edited in place
         tablePanier_->item(r, 2)->setText(montant(l.prixUnitaire));
         tablePanier_->item(r, 3)->setText(montant(l.total));
         QWidget* actions = tablePanier_->cellWidget(r, 4);
@@ -139,9 +141,8 @@ void EcranCaisse::remplirPanier()
 
 void EcranCaisse::modifierQuantite(qint64 ligneId, const QString& texte)
 {
-    bool ok = false;
-    const double q = QString(texte).replace(u',', u'.').trimmed().toDouble(&ok);
-    if (!ok || q <= 0) {
+    const double q = lireDecimalTape(texte).value_or(0);
+    if (q <= 0) {
         message(traduire(QStringLiteral("Quantité invalide.")), true);
         remplirPanier();
         return;

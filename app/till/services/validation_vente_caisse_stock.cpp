@@ -116,8 +116,8 @@ QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(Connex
     QList<QString> messages;
     for (const Ligne& r : l) {
         if (estPlatOuMenu(r)) {
-            const DisponibiliteComposition d =
-                verifierDisponibiliteComposition(cx, r, magasin, decimal(r.texte(u"quantiteVendue")), manqueStock);
+            // The composition's own wording: "Stock insuffisant pour '…'. Requis: …, Disponible: …".
+            const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, r, magasin, decimal(r.texte(u"quantiteVendue")));
             if (!d.disponible)
                 messages << d.message;
             continue;

@@ -47,13 +47,6 @@ QString libelleMode(const std::optional<QString>& mode)
     return QStringLiteral("—");
 }
 
-QLabel* libelleChamp(const QString& francais)
-{
-    auto* l = new QLabel(traduire(francais));
-    definirRoleTexte(l, "secondaire");
-    return l;
-}
-
 struct Lectures {
     QList<TypeDepense> types;
     QList<CaisseDisponible> caisses;
@@ -310,27 +303,40 @@ void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const 
                                     const QList<CaisseDisponible>& caisses)
 {
     auto valeurs = std::make_shared<ValeursDialogueDepense>(depart);
-    auto* d = new DialogueAlerte(this);
+    // A refused save keeps this dialog open, with its lists and what was typed.
+    auto* d = new DialogueSaisie(QStringLiteral("Nouvelle dépense"), 420, this);
     d->setObjectName(QStringLiteral("dialogueDepense"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setFixedWidth(460);
-    d->definirTitre(traduire(QStringLiteral("Nouvelle dépense")));
-    auto* corps = new QWidget();
-    auto* v = new QVBoxLayout(corps);
-    v->setContentsMargins(0, 0, 0, 0);
+    const auto champ = [d](QWidget* saisie, const QString& libelle, const ReglesChamp& regles) {
+        auto* bloc = new QWidget();
+        auto* v = new QVBoxLayout(bloc);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(4);
+        auto* etiquette = new QLabel(libelle);
+        definirRoleTexte(etiquette, "secondaire");
+        v->addWidget(etiquette);
+        v->addWidget(saisie);
+        QLabel* refus = messageRefus(bloc);
+        v->addWidget(refus);
+        declarerChamp(saisie, regles, refus);
+        d->ajouter(bloc);
+        return v;
+    };
 
-    v->addWidget(libelleChamp(QStringLiteral("Catégorie *")));
     auto* type = new QComboBox();
     type->setObjectName(QStringLiteral("type"));
     for (const TypeDepense& t : types)
         type->addItem(t.libelle, t.id);
+    // The only choice is preset.
+    if (!valeurs->typeId && types.size() == 1)
+        valeurs->typeId = types.first().id;
     type->setCurrentIndex(valeurs->typeId ? type->findData(*valeurs->typeId) : -1);
     connect(type, &QComboBox::activated, d, [type, valeurs] { valeurs->typeId = type->currentData().toLongLong(); });
-    v->addWidget(type);
+    const QString aucunType = QStringLiteral("Aucun type de dépense : créez-en un dans Dépenses → Types de dépense.");
+    QVBoxLayout* blocType = champ(type, traduire(QStringLiteral("Catégorie *")),
+                                  {.nom = traduire(QStringLiteral("Catégorie")), .requis = true, .siAucunChoix = aucunType});
     if (types.isEmpty()) {
-        QLabel* indication = indicationListeVide(type, QStringLiteral("Aucun type de dépense"),
-                                                 QStringLiteral("Aucun type de dépense : créez-en un dans Dépenses → Types de dépense."));
-        v->addWidget(indication);
+        QLabel* indication = indicationListeVide(type, QStringLiteral("Aucun type de dépense"), aucunType);
+        blocType->addWidget(indication);
         // Created in place: the expense keeps what was typed.
         if (aLeDroitCourant(QStringLiteral("type_depenses.create"))) {
             auto* creer = bouton(traduire(QStringLiteral("Nouveau type de dépense")), RoleBouton::Texte, {}, iconeKit(IconeKit::Ajouter));
@@ -338,19 +344,16 @@ void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const 
                 creerTypeSurPlace(d, {type, indication, creer}, valeurs);
             });
             creer->setObjectName(QStringLiteral("nouveauType"));
-            v->addWidget(creer, 0, Qt::AlignLeft);
+            blocType->addWidget(creer, 0, Qt::AlignLeft);
         }
     }
 
-    auto* etiquetteMontant = new QLabel(traduire(QStringLiteral("Montant (FCFA) *"))
-                                            .replace(QStringLiteral("FCFA"), ContexteDevises::instance().deviseBase().code));
-    definirRoleTexte(etiquetteMontant, "secondaire");
-    v->addWidget(etiquetteMontant);
     auto* montant = new QLineEdit(valeurs->montant);
     montant->setObjectName(QStringLiteral("montant"));
-    montant->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(montant, &QLineEdit::textChanged, d, [valeurs](const QString& t) { valeurs->montant = t; });
-    v->addWidget(montant);
+    // Named "Montant" as the service's refusals name it ("Le montant est requis.").
+    champ(montant, traduire(QStringLiteral("Montant (FCFA) *")).replace(QStringLiteral("FCFA"), ContexteDevises::instance().deviseBase().code),
+          {.nom = traduire(QStringLiteral("Montant")), .nature = NatureChamp::Decimal});
 
     auto* date = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date : ")) + formaterMoment(valeurs->date));
     date->setObjectName(QStringLiteral("date"));
@@ -364,9 +367,13 @@ void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const 
             date->setText(traduire(QStringLiteral("Date : ")) + formaterMoment(valeurs->date));
         });
     });
-    v->addWidget(date, 0, Qt::AlignLeft);
+    auto* ligneDate = new QWidget();
+    auto* hd = new QHBoxLayout(ligneDate);
+    hd->setContentsMargins(0, 0, 0, 0);
+    hd->addWidget(date);
+    hd->addStretch(1);
+    d->ajouter(ligneDate);
 
-    v->addWidget(libelleChamp(QStringLiteral("Mode de paiement")));
     auto* mode = new QComboBox();
     mode->setObjectName(QStringLiteral("mode"));
     mode->addItem(traduire(QStringLiteral("Non précisé (aucune écriture)")), QString());
@@ -374,57 +381,59 @@ void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const 
     mode->addItem(traduire(QStringLiteral("Banque")), QStringLiteral("banque"));
     mode->addItem(traduire(QStringLiteral("Crédit (dette fournisseur)")), QStringLiteral("credit"));
     mode->setCurrentIndex(std::max(0, mode->findData(valeurs->mode.value_or(QString()))));
-    v->addWidget(mode);
+    champ(mode, traduire(QStringLiteral("Mode de paiement")), {.nom = traduire(QStringLiteral("Mode de paiement"))});
 
-    auto* blocCaisse = new QWidget();
-    auto* vc = new QVBoxLayout(blocCaisse);
-    vc->setContentsMargins(0, 0, 0, 0);
-    vc->addWidget(libelleChamp(QStringLiteral("Payée depuis *")));
     auto* caisse = new QComboBox();
     caisse->setObjectName(QStringLiteral("caisse"));
     for (const CaisseDisponible& c : caisses)
         caisse->addItem((c.estCoffre ? traduire(QStringLiteral("Coffre ")) : traduire(QStringLiteral("Guichet "))) + c.nom
                             + QStringLiteral(" — ") + ContexteDevises::instance().formater(c.solde),
                         (c.estCoffre ? QStringLiteral("c") : QStringLiteral("g")) + QString::number(c.id));
+    if (!valeurs->caisse && caisses.size() == 1)
+        valeurs->caisse = caisse->itemData(0).toString();
     caisse->setCurrentIndex(valeurs->caisse ? caisse->findData(*valeurs->caisse) : -1);
     connect(caisse, &QComboBox::activated, d, [caisse, valeurs] { valeurs->caisse = caisse->currentData().toString(); });
-    vc->addWidget(caisse);
+    QVBoxLayout* blocCaisse = champ(caisse, traduire(QStringLiteral("Payée depuis *")), {.nom = traduire(QStringLiteral("Payée depuis"))});
     if (caisses.isEmpty())
-        vc->addWidget(indicationListeVide(
+        blocCaisse->addWidget(indicationListeVide(
             caisse, QStringLiteral("Aucun guichet ni coffre"),
             QStringLiteral("Aucun guichet ouvert ni coffre actif : voyez Trésorerie générale → Mon guichet ou Coffres.")));
-    v->addWidget(blocCaisse);
-    blocCaisse->setVisible(valeurs->mode == QStringLiteral("especes"));
-    connect(mode, &QComboBox::activated, d, [mode, blocCaisse, valeurs, d] {
+    QWidget* cadreCaisse = blocCaisse->parentWidget();
+    cadreCaisse->setVisible(valeurs->mode == QStringLiteral("especes"));
+    connect(mode, &QComboBox::activated, d, [mode, cadreCaisse, valeurs, d] {
         const QString m = mode->currentData().toString();
         valeurs->mode = m.isEmpty() ? std::nullopt : std::optional<QString>(m);
-        blocCaisse->setVisible(m == QStringLiteral("especes"));
-        d->adjustSize();
+        cadreCaisse->setVisible(m == QStringLiteral("especes"));
+        d->ajuster();
     });
-    d->definirContenu(corps);
-    d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
-                       bouton(traduire(QStringLiteral("Enregistrer")), RoleBouton::Plein, [d] { d->accept(); })});
-    connect(d, &QDialog::accepted, this, [this, valeurs, types, caisses] {
-        SaisieDepense s;
-        s.typeId = valeurs->typeId;
-        s.montant = valeurs->montant;
-        s.date = valeurs->date;
-        s.mode = valeurs->mode;
-        const bool compte = valeurs->mode == QStringLiteral("especes") && valeurs->caisse;
-        if (compte && valeurs->caisse->startsWith(u'g'))
-            s.guichetId = valeurs->caisse->mid(1).toLongLong();
-        if (compte && valeurs->caisse->startsWith(u'c'))
-            s.coffreId = valeurs->caisse->mid(1).toLongLong();
-        const ValeursDialogueDepense garde = *valeurs;
-        // A refusal brings the form back with what was typed.
-        executerEtRecharger([srv = service_, s]() mutable { return srv.enregistrer(s); },
-                            [this, garde, types, caisses](bool metier) {
-                                if (metier)
-                                    montrerDialogue(garde, types, caisses);
-                            });
-    });
+    // The refusals that name no field are about the paying holder ("Solde insuffisant…").
+    d->definirChampRefus(caisse);
+
+    // A recorded expense whose posting failed says so once the dialog closed.
+    auto resultat = std::make_shared<ResultatOperation>();
+    d->ouvrirEnregistrement(
+        [this, valeurs, resultat]() -> std::function<QString()> {
+            SaisieDepense s;
+            s.typeId = valeurs->typeId;
+            s.montant = valeurs->montant;
+            s.date = valeurs->date;
+            s.mode = valeurs->mode;
+            const bool compte = valeurs->mode == QStringLiteral("especes") && valeurs->caisse;
+            if (compte && valeurs->caisse->startsWith(u'g'))
+                s.guichetId = valeurs->caisse->mid(1).toLongLong();
+            if (compte && valeurs->caisse->startsWith(u'c'))
+                s.coffreId = valeurs->caisse->mid(1).toLongLong();
+            return [srv = service_, s, resultat]() mutable {
+                *resultat = srv.enregistrer(s);
+                return resultat->details.isEmpty() ? resultat->message : QString();
+            };
+        },
+        [this, resultat] {
+            if (!resultat->details.isEmpty())
+                afficherErreursValidation(this, resultat->message, resultat->details);
+            charger();
+        });
     dialogue_ = d;
-    d->open();
     Q_EMIT dialogueAffiche();
 }
 

@@ -89,5 +89,5 @@ private:
     QLabel* pied_;
     QToolButton* precedent_;
     QToolButton* suivant_;
-    DialogueAlerte* dialogue_ = nullptr;
+    QPointer<DialogueAlerte> dialogue_;
 };

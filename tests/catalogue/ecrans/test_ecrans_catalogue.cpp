@@ -93,7 +93,7 @@ TEST_F(EcransCatalogueTest, ProduitsAvecEtSansDroits)
 TEST_F(EcransCatalogueTest, DialogueProduitCreerModifierRefuser)
 {
     EXPECT_EQ(formaterNombreChamp(12.0), "12");
-    EXPECT_EQ(formaterNombreChamp(12.25), "12.25");
+    EXPECT_EQ(formaterNombreChamp(12.25), "12,25");
     // Saved unchanged, a price reads back as itself.
     for (const double prix : {12500.49, 1234567.5, 9999999999999.99})
         EXPECT_EQ(lireNombreChamp(formaterNombreChamp(prix)), prix);
@@ -138,7 +138,7 @@ TEST_F(EcransCatalogueTest, DialogueProduitCreerModifierRefuser)
 
     FormulaireProduit* m = ecran.ouvrirFormulaireProduit(p);
     attendre([&] { return m->isVisible(); });
-    EXPECT_EQ(m->champ("prixdeventettc")->texte(), "1180.5");
+    EXPECT_EQ(m->champ("prixdeventettc")->texte(), "1 180,5");
     EXPECT_EQ(m->champ("prixachatht")->texte(), "800");
     EXPECT_FALSE(m->champ("quantiteinitiale")->isVisible());
     m->champ("libelle")->definirTexte("Jus d'orange");
@@ -194,22 +194,25 @@ TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)
     };
     std::unique_ptr<FormulaireProduit> d(ouvrir(ServiceProduits(base()).listerCategories()));
     taper(d.get(), "prixdeventeht", "1000");
-    EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1000");
+    EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1 000");
     taper(d.get(), "tva", "18");
-    EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1180");
+    EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1 180");
     taper(d.get(), "prixachatht", "100,5");
     EXPECT_EQ(d->champ("prixachatttc")->texte(), "119"); // 118.59 at the currency's 0 decimals
     // The shelf price typed TTC: HT follows it, and the VAT, as TTC follows a typed HT.
     taper(d.get(), "prixdeventettc", "1000");
-    EXPECT_EQ(d->champ("prixdeventeht")->texte(), "847.46");
+    EXPECT_EQ(d->champ("prixdeventeht")->texte(), "847,46"); // as the French user types it
+    taper(d.get(), "prixdeventettc", "1500");
+    EXPECT_EQ(d->champ("prixdeventeht")->texte(), "1 271,19");
+    taper(d.get(), "prixdeventettc", "1000");
     taper(d.get(), "tva", "0");
-    EXPECT_EQ(d->champ("prixdeventeht")->texte(), "1000");
+    EXPECT_EQ(d->champ("prixdeventeht")->texte(), "1 000");
     taper(d.get(), "tva", "18");
     taper(d.get(), "prixdeventeht", "1100");
-    EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1298"); // the price typed last leads
+    EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1 298"); // the price typed last leads
     d->champ("prixdeventettc")->ligne()->clear();
     taper(d.get(), "prixdeventettc", "1200");
-    EXPECT_EQ(d->champ("prixdeventeht")->texte(), "1016.95");
+    EXPECT_EQ(d->champ("prixdeventeht")->texte(), "1 016,95");
     EXPECT_EQ(d->champ("prixachatttc")->texte(), "119"); // the other pair kept
     capturer(d.get(), "dialogue_produit_ttc");
 
@@ -404,7 +407,7 @@ TEST_F(EcransCatalogueTest, ContextesEtPrix)
     prixLecteur.choisirProduit(ProduitTrouve{id, "Coca", 472});
     ASSERT_TRUE(choisi.wait(20000));
     EXPECT_FALSE(prixLecteur.findChild<QPushButton*>("enregistrer")->isEnabled());
-    EXPECT_EQ(prixLecteur.champsPrix().value(salle)->text(), "1500.5");
+    EXPECT_EQ(prixLecteur.champsPrix().value(salle)->text(), "1 500,5");
 }
 
 TEST_F(EcransCatalogueTest, PromotionsEtFormulaire)
@@ -487,7 +490,7 @@ TEST_F(EcransCatalogueTest, EtiquettesPrix)
     // Saved unchanged, the struck price keeps its decimals.
     DialogueAlerte* reglages = ecran.gererEtiquettesProduits(ecran.produits().last());
     ASSERT_EQ(ecran.produits().last().id, id);
-    EXPECT_EQ(reglages->findChild<ChampSaisie*>("prixBarre")->texte(), "1500.5");
+    EXPECT_EQ(reglages->findChild<ChampSaisie*>("prixBarre")->texte(), "1 500,5");
     cliquer(static_cast<DialogueSaisie*>(reglages)->boutonConfirmer());
     ASSERT_TRUE(attendreToast("Configuration de l'étiquette enregistrée."));
     EXPECT_EQ(ServiceEtiquettes(base()).listerProduits("Savon").first().reglages.prixBarre, 1500.5);

@@ -141,8 +141,9 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
     attendreCharge();
     EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes"), "0");
     EXPECT_EQ(w<QLineEdit>("fondCaisse")->text(), QStringLiteral("10 000")); // kept between loads
+    // Enter in the float opens the session as the button does.
     w<QLineEdit>("fondCaisse")->setText(QStringLiteral("10000"));
-    cliquer(w("ouvrirSession"));
+    QTest::keyClick(w<QLineEdit>("fondCaisse"), Qt::Key_Return);
     EXPECT_TRUE(attendreToast(QStringLiteral("La session a été créée avec succès.")));
     attendreCharge();
     // The float is written as the base currency writes amounts ("10 000"), not as stored.

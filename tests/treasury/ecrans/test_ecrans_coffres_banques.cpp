@@ -223,15 +223,16 @@ TEST_F(EcransCoffresBanquesTest, JourneeDuCoffre)
     ASSERT_EQ(dest->liste()->count(), 1);
     EXPECT_EQ(dest->liste()->itemData(0).toString(), QString::number(autre));
     QSignalSpy charges(&d, &DialoguePorteur::charge);
-    // Blanks cannot be typed in an amount: the form refuses, keeps the values and writes nothing.
+    // An amount that does not read: the form refuses, keeps the values and writes nothing.
     dest->liste()->setCurrentIndex(0);
-    f->findChild<ChampSaisie*>("montant")->definirTexte("1 000,50");
+    f->findChild<ChampSaisie*>("montant")->definirTexte("1,000,50");
     f->findChild<ChampSaisie*>("motif")->definirTexte("Renfort du coffre B");
     cliquer(f->boutonConfirmer());
     ASSERT_TRUE(attendreToast("« Montant » doit être un nombre."));
     EXPECT_EQ(f->findChild<ChampSaisie*>("motif")->texte(), "Renfort du coffre B");
     EXPECT_DOUBLE_EQ(solde("coffres_forts", autre), 0);
-    f->findChild<ChampSaisie*>("montant")->definirTexte("1000,50");
+    // Blanks between the thousands, as French numbers are written.
+    f->findChild<ChampSaisie*>("montant")->definirTexte("1 000,50");
     cliquer(f->boutonConfirmer());
     ASSERT_TRUE(attendreToast("Transfert effectué."));
     ASSERT_TRUE(attendre([&] { return !charges.isEmpty() && !d.occupe() && !d.chargement(); }));

@@ -137,20 +137,25 @@ TEST_F(EcransDepensesTest, NouvelleDepenseRefuseePuisEnregistree)
     ASSERT_TRUE(attendre([&] { return !ecran.chargement(); }));
     QSignalSpy dialogues(&ecran, &EcranDepenses::dialogueAffiche);
 
-    // Cash without a paying holder: the service refuses, the form comes back as typed.
+    // A list's only choice is preset; cash beyond the holder's balance is refused in the open form, as typed.
     ecran.ouvrirNouvelleDepense();
     ASSERT_TRUE(dialogues.wait(10000));
     DialogueAlerte* d = ecran.dialogueOuvert();
-    choisir(d->findChild<QComboBox*>("type"), t);
-    d->findChild<QLineEdit*>("montant")->setText(QStringLiteral("1 000,50"));
+    EXPECT_EQ(d->findChild<QComboBox*>("type")->currentData().toLongLong(), t);
     choisir(d->findChild<QComboBox*>("mode"), QStringLiteral("especes"));
     EXPECT_EQ(d->findChild<QComboBox*>("caisse")->count(), 1);
+    EXPECT_EQ(d->findChild<QComboBox*>("caisse")->currentData().toString(), QStringLiteral("c") + QString::number(c));
+    d->findChild<QLineEdit*>("montant")->setText(QStringLiteral("60 000,50"));
     capturer(d, "dialogue_depense");
     cliquer(boutonDe(d, "Enregistrer"));
-    ASSERT_TRUE(attendreToast("Sélectionnez le coffre-fort ou le guichet depuis lequel cette dépense en espèces est payée.", 5000)) << textesToasts().join("|").toStdString();
-    ASSERT_TRUE(attendre([&] { return dialogues.size() == 2; }));
-    d = ecran.dialogueOuvert();
-    EXPECT_EQ(d->findChild<QLineEdit*>("montant")->text(), "1 000,50");
+    auto* saisie = qobject_cast<DialogueSaisie*>(d);
+    ASSERT_TRUE(saisie);
+    ASSERT_TRUE(attendre([&] { return !saisie->refusAffiche().isEmpty(); }));
+    EXPECT_EQ(saisie->refusAffiche(), "Solde insuffisant pour effectuer cette opération.");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(dialogues.size(), 1); // the same form, not a new one
+    EXPECT_EQ(d->findChild<QLineEdit*>("montant")->text(), "60 000,50");
+    EXPECT_EQ(d->findChild<QComboBox*>("type")->currentData().toLongLong(), t);
     EXPECT_EQ(texte("SELECT COUNT(*) FROM depenses"), "0");
 
     // A holder picked, then the bank: recorded with neither counter nor safe.
@@ -215,6 +220,18 @@ TEST_F(EcransDepensesTest, ListesVidesDisentOuCreer)
     EXPECT_FALSE(nouveau->isVisible());
     EXPECT_EQ(d->findChild<QLineEdit*>("montant")->text(), "2500");
     EXPECT_TRUE(d->isVisible());
+    // Refused for want of a paying holder: the form keeps the type made in place, the amount, and says why at the list.
+    cliquer(boutonDe(d, "Enregistrer"));
+    auto* formulaire = qobject_cast<DialogueSaisie*>(d);
+    ASSERT_TRUE(formulaire);
+    ASSERT_TRUE(attendre([&] { return !formulaire->refusAffiche().isEmpty(); }));
+    EXPECT_EQ(formulaire->refusAffiche(), "Sélectionnez le coffre-fort ou le guichet depuis lequel cette dépense en espèces est payée.");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(type->count(), 1);
+    EXPECT_EQ(type->currentText(), "Loyer du local");
+    EXPECT_EQ(d->findChild<QLineEdit*>("montant")->text(), "2500");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM depenses"), "0");
+    capturer(d, "dialogue_depense_refus_type_garde");
     cliquer(boutonDe(d, "Annuler"));
 }
 

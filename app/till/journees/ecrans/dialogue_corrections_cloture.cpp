@@ -42,11 +42,7 @@ QPushButton* boutonAction(const QString& texte, const char* nom, RoleBouton role
 
 double DialogueCorrectionsCloture::montantSaisi(const QString& texte)
 {
-    QString t = texte.trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && !t.isEmpty() ? v : -1;
+    return lireDecimalTape(texte).value_or(-1);
 }
 
 DialogueCorrectionsCloture::DialogueCorrectionsCloture(BaseDonnees& base, qint64 sessionId, QWidget* parent)

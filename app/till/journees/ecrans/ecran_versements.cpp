@@ -1,6 +1,8 @@
 #include "till/journees/ecrans/ecran_versements.h"
 
 #include "kit/composants/dialogue_saisie.h"
+#include "kit/composants/champs_saisie.h"
+#include "kit/composants/indication_liste_vide.h"
 #include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
@@ -229,24 +231,23 @@ void EcranVersements::nouveauVersement()
 
 void EcranVersements::ouvrirFormulaire(const Formulaire& f)
 {
-    auto* dialogue = new DialogueAlerte(this);
+    auto* dialogue = new DialogueSaisie(QStringLiteral("Nouveau versement"), 400, this);
     dialogue->setObjectName(QStringLiteral("dialogueVersement"));
-    dialogue->setAttribute(Qt::WA_DeleteOnClose);
-    dialogue->definirTitre(traduire(QStringLiteral("Nouveau versement")));
-    dialogue->setFixedWidth(440);
-    auto* contenu = new QWidget;
-    auto* form = new QFormLayout(contenu);
-    auto* vendeur = new QComboBox;
+    auto* choixVendeur = new ChoixSaisie(QStringLiteral("Vendeur *"), {}, std::nullopt);
+    QComboBox* vendeur = choixVendeur->liste();
     vendeur->setObjectName(QStringLiteral("vendeur"));
-    vendeur->addItem(QString(), QVariant());
     for (const auto& [id, nom] : f.vendeurs)
         vendeur->addItem(nom, id);
-    form->addRow(traduire(QStringLiteral("Vendeur *")), vendeur);
-    auto* montant = new QLineEdit;
+    vendeur->setCurrentIndex(f.vendeurs.size() == 1 ? 0 : -1);
+    dialogue->ajouter(choixVendeur);
+    // Named "Montant" as the service's refusals name it ("Le montant est obligatoire.").
+    auto* champMontant = champSaisie(traduire(QStringLiteral("Montant versé (FCFA) *")).replace(QStringLiteral("FCFA"), ContexteDevises::instance().codeBase()),
+                                     {}, {.numerique = true});
+    QLineEdit* montant = champMontant->ligne();
     montant->setObjectName(QStringLiteral("montant"));
-    montant->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    form->addRow(traduire(QStringLiteral("Montant versé (FCFA) *")).replace(QStringLiteral("FCFA"), ContexteDevises::instance().codeBase()),
-                 montant);
+    declarerChamp(montant, {.nom = traduire(QStringLiteral("Montant")), .requis = true, .nature = NatureChamp::Decimal},
+                  champMontant->message());
+    dialogue->ajouter(champMontant);
     auto date = std::make_shared<QString>(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     auto* boutonDate = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date : ")) + formaterMoment(*date));
     boutonDate->setObjectName(QStringLiteral("date"));
@@ -260,50 +261,46 @@ void EcranVersements::ouvrirFormulaire(const Formulaire& f)
             boutonDate->setText(traduire(QStringLiteral("Date : ")) + formaterMoment(*date));
         });
     });
-    form->addRow(boutonDate);
-    auto* recu = new QComboBox;
+    dialogue->ajouter(boutonDate);
+    const QString siAucun = QStringLiteral("Aucun guichet ouvert ni coffre actif : voyez Trésorerie générale → Mon guichet ou Coffres.");
+    auto* choixRecu = new ChoixSaisie(QStringLiteral("Reçu par *"), {}, std::nullopt);
+    QComboBox* recu = choixRecu->liste();
     recu->setObjectName(QStringLiteral("recuPar"));
-    recu->addItem(QString(), QVariant());
     for (const ReceveurVersement& g : f.receveurs.guichets)
         recu->addItem(traduire(QStringLiteral("Guichet ")) + g.nom, u'g' + QString::number(g.id));
     for (const ReceveurVersement& c : f.receveurs.coffres)
         recu->addItem(traduire(QStringLiteral("Coffre ")) + c.nom, u'c' + QString::number(c.id));
+    recu->setCurrentIndex(recu->count() == 1 ? 0 : -1);
     if (const auto& propre = f.receveurs.propre)
-        recu->setCurrentIndex(std::max(0, recu->findData((propre->estCoffre ? u'c' : u'g') + QString::number(propre->id))));
-    form->addRow(traduire(QStringLiteral("Reçu par *")), recu);
-    dialogue->definirContenu(contenu);
-    auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
-    definirRoleBouton(annuler, RoleBouton::Texte);
-    auto* enregistrer = new QPushButton(traduire(QStringLiteral("Enregistrer")));
-    enregistrer->setObjectName(QStringLiteral("enregistrer"));
-    definirRoleBouton(enregistrer, RoleBouton::Plein);
-    dialogue->definirActions({annuler, enregistrer});
-    connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
-    connect(enregistrer, &QPushButton::clicked, dialogue, &QDialog::accept);
-    connect(dialogue, &QDialog::accepted, this, [this, vendeur, montant, recu, date] {
-        const QString choix = recu->currentData().toString();
-        std::optional<qint64> guichet, coffre;
-        if (choix.startsWith(u'g'))
-            guichet = choix.mid(1).toLongLong();
-        else if (choix.startsWith(u'c'))
-            coffre = choix.mid(1).toLongLong();
-        const QVariant v = vendeur->currentData();
-        const std::optional<qint64> idVendeur = v.isValid() ? std::optional(v.toLongLong()) : std::nullopt;
-        const QString texteMontant = montant->text();
-        const QString texteDate = *date;
-        auto service = service_;
-        const MessagerToast messager = MessagerToast::depuisContexte(this);
-        executerAsync(
-            this, [=] { return service->enregistrer(coffre, texteDate, guichet, texteMontant, idVendeur); },
-            [this](const ResultatOperation& r) {
-                afficherResultat(r);
-                charger();
-            },
-            [this, messager](std::exception_ptr e) {
-                messager.afficher({texteErreur(e), messager.couleurErreur()});
-                charger();
-            });
-    });
-    vendeur->setFocus();
-    dialogue->open();
+        if (const int i = recu->findData((propre->estCoffre ? u'c' : u'g') + QString::number(propre->id)); i >= 0)
+            recu->setCurrentIndex(i);
+    dialogue->ajouter(choixRecu);
+    if (recu->count() == 0)
+        dialogue->ajouter(indicationListeVide(recu, QStringLiteral("Aucun guichet ni coffre"), siAucun));
+    // The service's refusals that name no field are about the receiver.
+    dialogue->definirChampRefus(recu);
+
+    // Kept for the screen: a deposit recorded whose credit failed is shown once the dialog closed.
+    auto resultat = std::make_shared<ResultatOperation>();
+    auto service = service_;
+    dialogue->ouvrirEnregistrement(
+        [vendeur, montant, recu, date, service, resultat]() -> std::function<QString()> {
+            const QString choix = recu->currentData().toString();
+            std::optional<qint64> guichet, coffre;
+            if (choix.startsWith(u'g'))
+                guichet = choix.mid(1).toLongLong();
+            else if (choix.startsWith(u'c'))
+                coffre = choix.mid(1).toLongLong();
+            const QVariant v = vendeur->currentData();
+            const std::optional<qint64> idVendeur = v.isValid() ? std::optional(v.toLongLong()) : std::nullopt;
+            return [=, texteMontant = montant->text(), texteDate = *date] {
+                *resultat = service->enregistrer(coffre, texteDate, guichet, texteMontant, idVendeur);
+                return resultat->details.isEmpty() ? resultat->message : QString();
+            };
+        },
+        [this, resultat] {
+            if (!resultat->details.isEmpty())
+                afficherResultat(*resultat);
+            charger();
+        });
 }

@@ -194,6 +194,11 @@ void PanneauJourneeSession::construire()
                               iconeCadenasOuvert(paletteCorvelle().surPrimaire));
         ouvrir->setObjectName(QStringLiteral("ouvrirSession"));
         ouvrir->setProperty("actif", aLeDroitCourant(QStringLiteral("session.open")));
+        // Enter in the float opens the session, as the button does (and not while it is disabled).
+        connect(champ, &QLineEdit::returnPressed, ouvrir, [ouvrir] {
+            if (ouvrir->isEnabled())
+                ouvrir->click();
+        });
         cs->addWidget(rangee({champ, ouvrir}, {2, 1}));
         boutons_ << ouvrir;
     }
