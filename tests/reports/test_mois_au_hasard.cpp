@@ -69,7 +69,6 @@ struct Evenement {
 struct Modele {
     double caisse = 0;                 // 530000
     double tiroir = 0;                 // the open session's drawer
-    double coffre = 0;                 // the safe
     double creances = 0;               // the customer's open credit
     QMap<qint64, double> stocks;       // managed products
     QList<VenteJouee> ventes;          // valid ones
@@ -120,9 +119,14 @@ QList<std::pair<Article, int>> panierAuHasard(Simulation& s, double& total)
     for (int i = s.entre(1, 4); i > 0; --i) {
         const Article& a = s.article();
         const int q = s.entre(1, 3);
-        if (a.gere && s.modele.stocks.value(a.id) < q)
+        const auto deja = std::find_if(lignes.begin(), lignes.end(), [&](const auto& l) { return l.first.id == a.id; });
+        const int avant = deja == lignes.end() ? 0 : deja->second;
+        if (a.gere && s.modele.stocks.value(a.id) < avant + q)
             continue;
-        lignes.append({a, q});
+        if (deja == lignes.end())
+            lignes.append({a, q});
+        else
+            deja->second += q;
         total += a.ttc * q;
     }
     return lignes;
@@ -239,8 +243,6 @@ void annulation(Simulation& s)
     s.modele.caisse -= v.especes;
     if (v.session && v.session == s.session)
         s.modele.tiroir -= v.especes;
-    else
-        s.modele.coffre -= v.especes;
     for (auto q = v.quantites.cbegin(); q != v.quantites.cend(); ++q)
         s.modele.stocks[q.key()] += q.value();
     s.noter(QStringLiteral("annulation #%1 du %2 (%3, %4 en espèces)")
@@ -259,7 +261,6 @@ void versement(Simulation& s)
     const double montant = std::floor(disponible * s.entre(3, 9) / 10.0 / 100.0) * 100.0;
     s.versements.enregistrer(s.coffreId, s.reel, {}, QString::number(montant, 'f', 0), 7);
     s.modele.tiroir -= montant;
-    s.modele.coffre += montant;
     s.noter(QStringLiteral("versement au coffre %1").arg(montant));
 }
 
@@ -279,14 +280,12 @@ void reglementClient(Simulation& s)
 // A cash expense paid out of the safe.
 void depense(Simulation& s)
 {
-    if (s.modele.coffre < 500)
-        return;
-    const double montant = std::floor(s.modele.coffre * s.entre(1, 5) / 10.0);
+    const double solde = s.decimal(QStringLiteral("SELECT solde_actuel FROM coffres_forts WHERE id = :i"), {{"i", s.coffreId}});
+    const double montant = std::floor(std::min(solde, s.modele.caisse) * s.entre(1, 5) / 10.0);
     if (montant < 1)
         return;
     s.depenses.enregistrer({s.typeDepense, QString::number(montant, 'f', 0), s.reel, QStringLiteral("especes"), {}, s.coffreId});
     s.modele.caisse -= montant;
-    s.modele.coffre -= montant;
     s.noter(QStringLiteral("dépense %1 en espèces").arg(montant));
 }
 
@@ -300,7 +299,7 @@ void bonLivraison(Simulation& s)
     for (const Article& a : s.articles)
         if (a.gere && s.pile(60)) {
             const int q = s.entre(5, 20);
-            s.bons.ajouterLigne(bon, QString(), a.id, q, 7);
+            s.bons.ajouterLigne(bon, QDate::fromString(s.reel, Qt::ISODate).addYears(2).toString(Qt::ISODate), a.id, q, 7);
             s.modele.stocks[a.id] += q;
             lignes << QStringLiteral("%1×%2").arg(q).arg(a.code);
         }
@@ -320,7 +319,8 @@ const QList<Evenement> evenements{
     {"bon de livraison", 3, bonLivraison},
 };
 
-void jouerUnEvenement(Simulation& s)
+// "" once played, else why a service refused it: the run stops there.
+QString jouerUnEvenement(Simulation& s)
 {
     int total = 0;
     for (const Evenement& e : evenements)
@@ -328,9 +328,14 @@ void jouerUnEvenement(Simulation& s)
     int tirage = s.entre(1, total);
     for (const Evenement& e : evenements)
         if ((tirage -= e.poids) <= 0) {
-            e.jouer(s);
-            return;
+            try {
+                e.jouer(s);
+            } catch (const std::exception& x) {
+                return QStringLiteral("« %1 » refusé : %2").arg(QString::fromUtf8(e.nom), QString::fromUtf8(x.what()));
+            }
+            return {};
         }
+    return {};
 }
 
 // Every date stamped since the day began moves to the simulated day, time of day kept. The tables of day totals
@@ -556,7 +561,7 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
                {{"d", premier.toString(Qt::ISODate)}, {"f", premier.addYears(1).addDays(-1).toString(Qt::ISODate)}});
     b.executer(QStringLiteral("UPDATE configurations_comptables SET valeur = (SELECT id FROM exercices_comptables) "
                               "WHERE cle = 'exercice_encours_id'"));
-    // Products at 18 %: two managed in stock, one not, one whose VAT rounds.
+    // Products at 18 %: three managed in stock (one whose VAT rounds), one not (the desk still reads its count).
     const QList<std::tuple<QString, double, double, bool>> catalogue{{QStringLiteral("RIZ"), 1180, 1000, true},
                                                                     {QStringLiteral("HUILE"), 2360, 2000, true},
                                                                     {QStringLiteral("PAIN"), 590, 500, false},
@@ -565,8 +570,8 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         Article a{code, 0, ttc, ht, gere};
         a.id = caisse_test::inserer(b, QStringLiteral("INSERT INTO produits (codebarre, libelle, prixdeventettc, prixdeventeht, "
                                                       "prixachatht, quantitestock, tva, gestion_stock, statut, cmup) VALUES "
-                                                      "(:c, :c, :t, :h, 0, 40, 18, :g, 'ac', 0)"),
-                                    {{"c", code}, {"t", ttc}, {"h", ht}, {"g", gere ? 1 : 0}});
+                                                      "(:c, :c, :t, :h, 0, :s, 18, :g, 'ac', 0)"),
+                                    {{"c", code}, {"t", ttc}, {"h", ht}, {"s", gere ? 40 : 100000}, {"g", gere ? 1 : 0}});
         if (gere)
             s.modele.stocks[a.id] = 40;
         s.articles << a;
@@ -578,10 +583,22 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
     s.typeDepense = caisse_test::inserer(b, QStringLiteral("INSERT INTO type_depenses (libelle) VALUES ('Transport')"));
     const caisse_test::ReleveStocks depart = caisse_test::releverStocks(b);
 
-    const auto echec = [&](const QString& nom, const QString& ecart) {
-        return QStringLiteral("graine %1, jour %2 : « %3 » ne tient plus : %4\nJoué ce jour : %5")
-            .arg(graine)
-            .arg(s.jour.toString(Qt::ISODate), nom, ecart, s.journal.join(QStringLiteral("; ")));
+    // The first break of each invariant, in the order met; the play goes on so that every fault shows.
+    QStringList ruptures, rompus;
+    const auto verifier = [&](const QString& nom, const QString& ecart) {
+        if (ecart.isEmpty() || rompus.contains(nom))
+            return;
+        rompus << nom;
+        const QString jour = QStringLiteral("jour %1 (joué : %2)").arg(s.jour.toString(Qt::ISODate), s.journal.join(QStringLiteral("; ")));
+        if (!ruptures.contains(jour))
+            ruptures << jour;
+        ruptures << QStringLiteral("  « %1 » ne tient plus : %2").arg(nom, ecart);
+    };
+    const auto resultat = [&](const QString& arret = QString()) {
+        QStringList r = ruptures;
+        if (!arret.isEmpty())
+            r << QStringLiteral("jour %1 (joué : %2)\n  arrêt : %3").arg(s.jour.toString(Qt::ISODate), s.journal.join(QStringLiteral("; ")), arret);
+        return r.isEmpty() ? QString() : QStringLiteral("graine %1\n").arg(graine) + r.join(u'\n');
     };
     const QList<std::pair<const char*, std::function<QString()>>> invariantsDuJour{
         {"la balance est équilibrée", [&] { return balanceEquilibree(s); }},
@@ -606,25 +623,22 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
             s.session = s.sessions.sessionOuverte(7)->id;
             s.modele.tiroir = s.fond;
             for (int e = 0; e < evenementsParJour; ++e)
-                jouerUnEvenement(s);
+                if (const QString refus = jouerUnEvenement(s); !refus.isEmpty())
+                    return resultat(refus);
             double especesVentes = 0;
             for (const VenteJouee& v : s.modele.ventes)
                 if (v.session == s.session)
                     especesVentes += v.especes;
             const ResultatFermetureSession f = s.sessions.fermerSession(QStringLiteral("Kouassi"), *s.session, s.modele.tiroir);
-            // The float leaves with the count; the takings go to the safe.
-            s.modele.coffre += s.modele.tiroir - s.fond;
             if (f.rapport)
-                if (const QString e = sessionFermee(s, *f.rapport, s.modele.tiroir, especesVentes); !e.isEmpty())
-                    return echec(QStringLiteral("la session fermée s'accorde avec son résumé et son ticket X"), e);
+                verifier(QStringLiteral("la session fermée s'accorde avec son résumé et son ticket X"),
+                         sessionFermee(s, *f.rapport, s.modele.tiroir, especesVentes));
             s.session.reset();
             s.journees.fermerJournee(QStringLiteral("Kouassi"));
-            if (const QString e = journeeResumee(s); !e.isEmpty())
-                return echec(QStringLiteral("le brouillard et le résumé du jour s'additionnent"), e);
+            verifier(QStringLiteral("le brouillard et le résumé du jour s'additionnent"), journeeResumee(s));
             deplacerVersLeJour(s);
             for (const auto& [nom, invariant] : invariantsDuJour)
-                if (const QString e = invariant(); !e.isEmpty())
-                    return echec(QString::fromUtf8(nom), e);
+                verifier(QString::fromUtf8(nom), invariant());
         }
         // The month's return, declared and paid, then the month closed.
         s.journal.clear();
@@ -639,24 +653,20 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
                                   .toLongLong();
             s.tva.declarer(id, 7);
             if (collectee - deductible > 0) {
-                const bool especes = s.pile(40) && s.modele.coffre >= collectee - deductible;
+                const bool especes = s.pile(40) && s.modele.caisse >= collectee - deductible;
                 s.tva.payer(id, especes ? QStringLiteral("especes") : QStringLiteral("virement"), 7);
-                if (especes) {
+                if (especes)
                     s.modele.caisse -= collectee - deductible;
-                    s.modele.coffre -= collectee - deductible;
-                }
             }
             deplacerVersLeJour(s);
-            if (const QString e = declarationTva(s, id); !e.isEmpty())
-                return echec(QStringLiteral("la déclaration, sa liquidation et le grand livre disent la même TVA"), e);
+            verifier(QStringLiteral("la déclaration, sa liquidation et le grand livre disent la même TVA"), declarationTva(s, id));
         }
         s.clotures.cloturerMois(debutMois.month(), 7);
         deplacerVersLeJour(s);
         for (const auto& [nom, invariant] : invariantsDuJour)
-            if (const QString e = invariant(); !e.isEmpty())
-                return echec(QStringLiteral("%1 (mois clôturé)").arg(QString::fromUtf8(nom)), e);
+            verifier(QString::fromUtf8(nom), invariant());
     }
-    return {};
+    return resultat();
 }
 
 quint64 graineDeLEnvironnement(quint64 defaut)
