@@ -43,6 +43,34 @@ TEST_F(ComptabilisationTest, VenteSelonLeModeDePaiement)
               "1");
 }
 
+// Each part of a payment to its own account: the cash the drawer kept (received less change) to the cash account.
+TEST_F(ComptabilisationTest, PaiementMixteChaquePartASonCompte)
+{
+    struct Cas {
+        const char* nom;
+        QString mode;
+        QVariant espece, monnaie;
+        QStringList debits;
+    };
+    const Cas cas[] = {
+        {"carte et espèces", "Electronique", 5000, 0, {"530000 debit 5000.00", "512000 debit 6800.00"}},
+        {"espèces avec monnaie rendue", "Electronique", 5000, 1200, {"530000 debit 3800.00", "512000 debit 8000.00"}},
+        {"carte seule", "Electronique", 0, 0, {"512000 debit 11800.00"}},
+        {"espèces sans ligne saisie", "Electronique", {}, {}, {"512000 debit 11800.00"}},
+        {"espèces au-delà du total", "Electronique", 15000, 0, {"530000 debit 11800.00"}},
+        {"tout en espèces", "Espece", 20000, 8200, {"530000 debit 11800.00"}},
+        {"crédit", "Credit", 0, 0, {"411000 debit 11800.00"}},
+    };
+    for (const Cas& c : cas) {
+        const qint64 v = insererVente(c.mode, 11800);
+        base().executer(QStringLiteral("UPDATE ventes SET espece = :e, monnaie = :m WHERE id = :v"),
+                        {{"e", c.espece}, {"m", c.monnaie}, {"v", v}});
+        poster(v);
+        const QStringList attendu = c.debits + QStringList{"701000 credit 10000.00", "445710 credit 1800.00"};
+        EXPECT_EQ(lignesDocument("Vente", v), attendu) << c.nom;
+    }
+}
+
 TEST_F(ComptabilisationTest, MontantsDeLaVente)
 {
     struct Cas {

@@ -6,6 +6,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
 
+#include <algorithm>
 #include <utility>
 
 std::pair<QString, QVariantMap> instructionTransactionComptable(const QString& type, const QString& numeroPiece,
@@ -100,14 +101,16 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     std::pair<QString, QVariantMap> compteur;
     const QString piece = ctx.numeroPiece(cx, journal, &compteur);
     const QString mode = v.texte(u"modePaiement");
-    QString debit;
-    if (!v.estNul(u"modePaiement") && mode == u"Espece")
-        debit = compteCaisse;
-    else if (mode == u"Credit" || mode == u"Crédit" || mode == u"credit")
-        debit = compteClients;
-    else
-        debit = compteBanque;
+    const bool toutEnEspeces = !v.estNul(u"modePaiement") && mode == u"Espece";
+    const QString debit = toutEnEspeces ? compteCaisse
+                          : mode == u"Credit" || mode == u"Crédit" || mode == u"credit" ? compteClients
+                                                                                         : compteBanque;
     const double ttc = arrondirCentimes(lireDecimal(v.valeur(u"totalVente")));
+    // A mixed payment's cash, as the session's closing counts it (received less change), goes to the cash account.
+    const double especes = toutEnEspeces ? std::max(ttc, 0.0)
+                                         : std::clamp(arrondirCentimes(lireDecimal(v.valeur(u"espece")) - lireDecimal(v.valeur(u"monnaie"))),
+                                                      0.0, std::max(ttc, 0.0));
+    const double reste = double(centimes(ttc) - centimes(especes)) / 100.0;
     const QString ticket = v.texte(u"numTicket");
     const QString libelle = QStringLiteral("Vente ") + ticket + QStringLiteral(" - ") + v.texte(u"numvente");
     const double taux = ctx.tauxTvaDefaut();
@@ -122,8 +125,12 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     const OptionsLigne ref{.referenceType = QStringLiteral("Vente"), .referenceId = venteId};
     const std::optional<QString> date = v.valeur(u"dateValidation");
     const QString d = date.value_or(QString());
-    QList<ContexteComptable::LigneEcriture> lignes{{debit, d, journal, libelle, ttc, piece, QStringLiteral("debit"), userId, ref},
-                                                   {compteVentes, d, journal, libelle, ht, piece, QStringLiteral("credit"), userId, ref}};
+    QList<ContexteComptable::LigneEcriture> lignes;
+    if (especes > 0)
+        lignes.append({compteCaisse, d, journal, libelle, especes, piece, QStringLiteral("debit"), userId, ref});
+    if (centimes(reste) != 0 || especes <= 0)
+        lignes.append({debit, d, journal, libelle, reste, piece, QStringLiteral("debit"), userId, ref});
+    lignes.append({compteVentes, d, journal, libelle, ht, piece, QStringLiteral("credit"), userId, ref});
     if (centimes(tva) > 0)
         lignes.append({compteTva, d, journal, QStringLiteral("TVA Vente ") + ticket, tva, piece, QStringLiteral("credit"), userId, ref});
     else if (centimes(tva) < 0)

@@ -95,6 +95,24 @@ TEST(SaisiesCaisse, MontantsDuTicket)
     TicketFermetureSession zero(r);
     EXPECT_EQ(zero.windowTitle(), QStringLiteral("Ticket X — session SES00000003"));
     EXPECT_EQ(zero.findChild<QWidget*>(QStringLiteral("ecart"))->property("couleurEcart").value<QColor>(), couleurSucces());
+
+    // The drawer's other movements show beside the expected cash that counts them, only when the session had some.
+    const auto textes = [](const QWidget& w) {
+        QStringList l;
+        for (const QLabel* e : w.findChildren<QLabel*>())
+            l << e->text();
+        return l;
+    };
+    EXPECT_FALSE(textes(zero).contains(QStringLiteral("Versements")));
+    r.versements = 3000;
+    r.creancesEspeces = 2000;
+    r.especesAttendues = 9000;
+    const QStringList lignes = textes(TicketFermetureSession(r));
+    for (const QString& attendu : {QStringLiteral("Versements"), QStringLiteral("-3 000") + code,
+                                   QStringLiteral("Créances encaissées (espèces)"), QStringLiteral("2 000") + code,
+                                   QStringLiteral("9 000") + code})
+        EXPECT_TRUE(lignes.contains(attendu)) << attendu.toStdString();
+    EXPECT_FALSE(lignes.contains(QStringLiteral("Fournisseurs payés (espèces)")));
 }
 
 TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)

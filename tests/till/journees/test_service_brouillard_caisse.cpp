@@ -59,6 +59,58 @@ TEST_F(BrouillardTest, PaiementsDUneVente)
     EXPECT_EQ(formaterMontantEntier(999.5), QStringLiteral("1 000"));
 }
 
+// Each sale's payment lines once, net of the change, one label per mode: the modes add up to the turnover.
+TEST_F(BrouillardTest, RepartitionNetteDesPaiements)
+{
+    struct Cas {
+        const char* nom;
+        const char* mode;
+        double total;
+        QVariant espece, monnaie;
+        const char* details;
+        MontantsParMode attendu;
+    };
+    const Cas cas[] = {
+        {"carte et espèces avec monnaie", "Electronique", 5630, 3000, 370,
+         R"j({"paiements":[{"moyen":"Carte","montant":3000.0},{"moyen":"Espèce","montant":3000.0}]})j", {{"Espece", 2630}, {"Carte", 3000}}},
+        {"carte couvrant tout, espèce tapée en plus", "Electronique", 1000, 0, 0,
+         R"j({"paiements":[{"moyen":"Carte","montant":1000.0},{"moyen":"Espèce (reste)","montant":200.0}]})j", {{"Carte", 1000}}},
+        {"guichet : seules les lignes électroniques", "Electronique", 3000, 1500, 500, R"j({"paiements":[{"moyen":"Wave","montant":2000}]})j",
+         {{"Espece", 1000}, {"Wave", 2000}}},
+        {"lignes au-delà du reste", "Electronique", 3000, 1000, 0, R"j({"paiements":[{"moyen":"Carte","montant":2500}]})j",
+         {{"Espece", 1000}, {"Carte", 2000}}},
+        {"lignes en deçà du reste", "Electronique", 3000, 0, 0, R"j({"paiements":[{"moyen":"Carte","montant":1000}]})j",
+         {{"Carte", 1000}, {"Electronique", 2000}}},
+        {"espèces", "Espece", 8000, 10000, 2000, nullptr, {{"Espece", 8000}}},
+        {"espèces sans espèce saisie", "Espece", 8000, {}, {}, nullptr, {{"Espece", 8000}}},
+        {"monnaie au-delà de l'espèce", "Espece", 300, 500, 800, nullptr, {{"Espece", 300}}},
+        {"crédit", "Credit", 4000, 0, 0, nullptr, {{"Credit", 4000}}},
+    };
+    for (const Cas& c : cas) {
+        const Ligne v = base().requete(QStringLiteral("SELECT :d AS details_paiement, :m AS modePaiement, :t AS totalVente, :e AS espece, "
+                                                      ":mo AS monnaie"),
+                                       {{"d", c.details ? QVariant(QString::fromUtf8(c.details)) : QVariant()},
+                                        {"m", QString::fromLatin1(c.mode)}, {"t", c.total}, {"e", c.espece}, {"mo", c.monnaie}})
+                            .first();
+        EXPECT_EQ(paiementsNetsVente(v), c.attendu) << c.nom;
+    }
+
+    // A session's breakdown: one "Espece" for the cash of every sale, the modes adding up to the sales.
+    const qint64 s = session(QStringLiteral("Ouvert"));
+    insererVente(base(), s, 7, {"valide", "Espece", 5000, 5000, 0});
+    const qint64 mixte = insererVente(base(), s, 7, {"valide", "Electronique", 5630, 3000, 370});
+    base().executer(QStringLiteral("UPDATE ventes SET details_paiement = :d WHERE id = :v"),
+                    {{"d", QString::fromUtf8(cas[0].details)}, {"v", mixte}});
+    QStringList modes;
+    double somme = 0;
+    for (const RepartitionMode& m : service.repartitionVentesSession(s)) {
+        modes << m.mode + u' ' + QString::number(m.montant) + u' ' + QString::number(m.nombre);
+        somme += m.montant;
+    }
+    EXPECT_EQ(modes, (QStringList{"Espece 7630 2", "Carte 3000 1"}));
+    EXPECT_DOUBLE_EQ(somme, 10630);
+}
+
 TEST_F(BrouillardTest, SyntheseEtMouvementsDUneSession)
 {
     const qint64 s = session(QStringLiteral("Ouvert"));

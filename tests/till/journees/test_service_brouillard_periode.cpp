@@ -35,7 +35,7 @@ protected:
                const QString& type = QStringLiteral("caisse"), const QString& date = QStringLiteral("2025-03-05 10:00:00"))
     {
         base().executer(QStringLiteral("INSERT INTO ventes (user_id, statut, totalVente, espece, monnaie, modePaiement, type_caisse, created_at) "
-                                       "VALUES (:u, :s, :t, :t, 0, :m, :tc, :d)"),
+                                       "VALUES (:u, :s, :t, IF(:m = 'Espece', :t, 0), 0, :m, :tc, :d)"),
                         {{"u", user}, {"s", statut}, {"t", total}, {"m", mode}, {"tc", type}, {"d", date}});
     }
     void versement(double montant, const QString& date = QStringLiteral("2025-03-05 12:00:00"), std::optional<qint64> s = {})

@@ -1,3 +1,4 @@
+#include "till/journees/services/service_brouillard_caisse.h"
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/service_sessions_caisse.h"
 #include "till/journees/services/verrous_nommes.h"
@@ -348,6 +349,68 @@ TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
     for (const auto& [mode, total] : r.totauxParMode)
         modes += total;
     EXPECT_DOUBLE_EQ(modes, 27000);
+}
+
+// The closing expects the cash the cash book's summary expects: a deposit, a customer's cash receipt or a supplier
+// paid in cash during the session moves the drawer too, and an exact drawer leaves no gap.
+TEST_F(SessionsCaisseTest, FermetureAttendLeSoldeTheoriqueDuBrouillard)
+{
+    struct Cas {
+        const char* nom;
+        double clientEspeces, clientCheque, fournisseurEspeces, versement;
+        bool venteSansEspeceSaisie;
+        double attendu;
+    };
+    const Cas cas[] = {
+        {"versement au coffre", 0, 0, 0, 3000, false, 10540},
+        {"créance encaissée en espèces", 2000, 0, 0, 0, false, 15540},
+        {"fournisseur payé en espèces, créance par chèque", 0, 5000, 1200, 0, false, 12340},
+        {"vente en espèces sans espèce saisie", 0, 0, 0, 0, true, 14540},
+        {"tout à la fois", 2000, 5000, 1200, 3000, true, 12340},
+    };
+    const auto inserer = [&](const QString& table, qint64 session, double montant, const char* mode, const char* statut) {
+        base().executer(QStringLiteral("INSERT INTO %1 (session_id, mode_paiement, montant, statut, date_paiement) "
+                                       "VALUES (:s, :m, :mt, :st, NOW())").arg(table),
+                        {{"s", session}, {"m", QString::fromLatin1(mode)}, {"mt", montant}, {"st", QString::fromLatin1(statut)}});
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        viderCaisse(base());
+        for (const char* t : {"versements", "paiements_clients", "paiements_fournisseurs"})
+            base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        const qint64 s = ouvrir(7, 10000);
+        insererVente(base(), s, 7, {"valide", "Espece", 3540, 5000, 1460});
+        insererVente(base(), s, 7, {"valide", "Electronique", 2000, 0, 0});
+        if (c.venteSansEspeceSaisie) {
+            const qint64 v = insererVente(base(), s, 7, {"valide", "Espece", 1000, 0, 0});
+            base().executer(QStringLiteral("UPDATE ventes SET espece = NULL, monnaie = NULL WHERE id = :v"), {{"v", v}});
+        }
+        if (c.clientEspeces > 0)
+            inserer(QStringLiteral("paiements_clients"), s, c.clientEspeces, "espece", "valide");
+        if (c.clientCheque > 0)
+            inserer(QStringLiteral("paiements_clients"), s, c.clientCheque, "cheque", "valide");
+        if (c.fournisseurEspeces > 0)
+            inserer(QStringLiteral("paiements_fournisseurs"), s, c.fournisseurEspeces, "espece", "valide");
+        if (c.versement > 0)
+            base().executer(QStringLiteral("INSERT INTO versements (numero, dateVersement, vendeur, montant, session_id) "
+                                           "VALUES ('VER1', NOW(), 7, :m, :s)"), {{"m", c.versement}, {"s", s}});
+        // Neither a cancelled receipt nor another session's cash moves this drawer.
+        inserer(QStringLiteral("paiements_clients"), s, 700, "espece", "annule");
+        inserer(QStringLiteral("paiements_clients"), s + 1000, 900, "espece", "valide");
+
+        ServiceBrouillardCaisse brouillard(base());
+        EXPECT_DOUBLE_EQ(brouillard.syntheseSession(s).soldeTheorique, c.attendu);
+        const RapportFermetureSession r = *sessions.fermerSession(QStringLiteral("Awa"), s, c.attendu).rapport;
+        EXPECT_DOUBLE_EQ(r.especesAttendues, c.attendu);
+        EXPECT_DOUBLE_EQ(r.ecart, 0);
+        EXPECT_DOUBLE_EQ(r.creancesEspeces, c.clientEspeces);
+        EXPECT_DOUBLE_EQ(r.fournisseursEspeces, c.fournisseurEspeces);
+        EXPECT_DOUBLE_EQ(r.versements, c.versement);
+        EXPECT_EQ(n("SELECT ecart FROM sessionventes"), "0.00");
+        const SyntheseCaisseSession apres = brouillard.syntheseSession(s);
+        EXPECT_DOUBLE_EQ(apres.soldeTheorique, c.attendu);
+        EXPECT_EQ(apres.ecart, 0.0);
+    }
 }
 
 TEST_F(SessionsCaisseTest, FermeturesRefuseesOuSansVente)

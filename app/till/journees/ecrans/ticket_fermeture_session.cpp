@@ -141,6 +141,13 @@ TicketFermetureSession::TicketFermetureSession(RapportFermetureSession rapport, 
     c->addWidget(ligneTicket(traduire(QStringLiteral("Ventes en espèces")), formaterMontantTicket(r.especesNettes)));
     c->addWidget(ligneTicket(traduire(QStringLiteral("Ventes électroniques")), formaterMontantTicket(r.ventesHorsEspeces)));
     c->addWidget(ligneTicket(traduire(QStringLiteral("Fond de caisse initial")), formaterMontantTicket(double(r.fondCaisse))));
+    // The drawer's other movements, shown when the session had some: the expected cash counts them.
+    const std::pair<const char*, double> mouvements[] = {{"Créances encaissées (espèces)", r.creancesEspeces},
+                                                         {"Fournisseurs payés (espèces)", -r.fournisseursEspeces},
+                                                         {"Versements", -r.versements}};
+    for (const auto& [libelle, montant] : mouvements)
+        if (montant != 0)
+            c->addWidget(ligneTicket(traduire(QString::fromUtf8(libelle)), formaterMontantTicket(montant)));
     c->addWidget(ligneTicket(traduire(QStringLiteral("Total théorique en caisse")), formaterMontantTicket(r.especesAttendues), true));
     c->addWidget(ligneTicket(traduire(QStringLiteral("Montant déclaré")), formaterMontantTicket(r.montantDeclare), true));
     const QColor couleur = r.ecart == 0 ? couleurSucces() : r.ecart > 0 ? couleurAvertissement() : couleurErreur();

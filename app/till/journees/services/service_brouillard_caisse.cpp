@@ -7,6 +7,7 @@
 #include "core/donnees/outils_service.h"
 #include "till/journees/services/filtre_periode.h"
 #include "till/journees/services/service_regularisations_cloture.h"
+#include "till/journees/services/service_sessions_caisse.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -33,13 +34,6 @@ QString texteJson(const QJsonValue& v)
     if (v.isNull() || v.isUndefined())
         return QString();
     return QString::fromUtf8(QJsonDocument(v.isObject() ? QJsonDocument(v.toObject()) : QJsonDocument(v.toArray())).toJson(QJsonDocument::Compact));
-}
-
-// A sum over a table another module creates: 0 while it does not exist.
-double somme(BaseDonnees& base, const QString& sql, qint64 session)
-{
-    const Lignes l = lignesSiTableExiste(base, sql, {{"s", session}});
-    return l.isEmpty() ? 0.0 : lireDecimal(l.first().valeur(u"t"));
 }
 
 QDateTime dateMouvement(const std::optional<QString>& d)
@@ -199,11 +193,44 @@ QString libelleModesVente(const MontantsParMode& modes)
     return parties.join(QStringLiteral(" + "));
 }
 
+MontantsParMode paiementsNetsVente(const Ligne& v)
+{
+    const double total = lireDecimal(v.valeur(u"totalVente"));
+    const QString modeVente = v.texte(u"modePaiement");
+    // The cash as the X ticket counts it: received less change, never below 0; a cash sale that recorded none took its total.
+    const double especes = v.estNul(u"espece") && modeVente == u"Espece"
+                               ? total
+                               : std::max(arrondirCentimes(lireDecimal(v.valeur(u"espece")) - lireDecimal(v.valeur(u"monnaie"))), 0.0);
+    MontantsParMode r;
+    const auto ajouter = [&](const QString& mode, double montant) {
+        if (!(montant > 0))
+            return;
+        auto it = std::find_if(r.begin(), r.end(), [&](const auto& p) { return p.first == mode; });
+        if (it == r.end())
+            r.append({mode, montant});
+        else
+            it->second += montant;
+    };
+    const QString espece = QStringLiteral("Espece");
+    ajouter(espece, especes);
+    // The other lines as recorded, up to what the cash left; what they do not cover goes under the sale's mode.
+    double reste = arrondirCentimes(total - especes);
+    for (const auto& [mode, montant] : lirePaiementsVente(v)) {
+        if (mode.trimmed().toLower().startsWith(QLatin1String("esp")) || reste <= 0)
+            continue;
+        const double part = std::min(montant, reste);
+        ajouter(mode, part);
+        reste = arrondirCentimes(reste - part);
+    }
+    ajouter(modeVente.isEmpty() ? QStringLiteral("Non renseigné") : modeVente, reste);
+    return r;
+}
+
 QList<RepartitionMode> repartirParMode(const Lignes& ventes)
 {
     QList<RepartitionMode> r;
     for (const Ligne& v : ventes) {
-        for (const auto& [mode, montant] : lirePaiementsVente(v)) {
+        for (const auto& [mode, montant] : paiementsNetsVente(v)) {
             auto it = std::find_if(r.begin(), r.end(), [&](const RepartitionMode& m) { return m.mode == mode; });
             if (it == r.end())
                 r.append({mode, montant, 1});
@@ -235,19 +262,16 @@ SyntheseCaisseSession ServiceBrouillardCaisse::syntheseSession(qint64 s)
     SyntheseCaisseSession r;
     if (row.valeur(u"statutMontantTrouveCaisse") == QStringLiteral("confirmer"))
         r.fondOuverture = lireDecimal(row.valeur(u"montantTrouveCaisse"));
-    const double a = somme(base_, QStringLiteral("SELECT COALESCE(SUM(GREATEST(espece - monnaie, 0)), 0) AS t FROM ventes "
-                                                 "WHERE session_id = :s AND statut = 'valide' AND deleted_at IS NULL"), s);
-    const double b = somme(base_, QStringLiteral("SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes WHERE session_id = :s "
-                                                 "AND statut = 'valide' AND deleted_at IS NULL"), s);
-    const double c = somme(base_, QStringLiteral("SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes WHERE session_id = :s "
-                                                 "AND statut = 'valide' AND modePaiement = 'Credit' AND deleted_at IS NULL"), s);
-    const QString paiements = QStringLiteral("SELECT COALESCE(SUM(montant), 0) AS t FROM %1 WHERE session_id = :s "
-                                             "AND statut = 'valide' AND deleted_at IS NULL AND mode_paiement %2 'espece'");
-    const double d = somme(base_, paiements.arg(QStringLiteral("paiements_clients"), QStringLiteral("=")), s);
-    const double e = somme(base_, paiements.arg(QStringLiteral("paiements_clients"), QStringLiteral("!=")), s);
-    const double f = somme(base_, paiements.arg(QStringLiteral("paiements_fournisseurs"), QStringLiteral("=")), s);
-    const double g = somme(base_, paiements.arg(QStringLiteral("paiements_fournisseurs"), QStringLiteral("!=")), s);
-    const double h = somme(base_, QStringLiteral("SELECT COALESCE(SUM(montant), 0) AS t FROM versements WHERE session_id = :s"), s);
+    // The closing's own statement: its expected cash and this one are the same figure.
+    const Ligne x = base_.requete(requeteChiffresSession(), {{"s", s}}).first();
+    const double a = lireDecimal(x.valeur(u"a"));
+    const double b = lireDecimal(x.valeur(u"b"));
+    const double c = lireDecimal(x.valeur(u"c"));
+    const double d = lireDecimal(x.valeur(u"d"));
+    const double e = lireDecimal(x.valeur(u"e"));
+    const double f = lireDecimal(x.valeur(u"f"));
+    const double g = lireDecimal(x.valeur(u"g"));
+    const double h = lireDecimal(x.valeur(u"h"));
     r.ventesEspeces = a;
     r.ventesCredit = c;
     r.ventesElectroniques = (b - a) - c;
@@ -259,7 +283,7 @@ SyntheseCaisseSession ServiceBrouillardCaisse::syntheseSession(qint64 s)
     r.versements = h;
     r.encaissementsEspeces = a + d;
     r.decaissementsEspeces = f + h;
-    r.soldeTheorique = r.fondOuverture + r.encaissementsEspeces - r.decaissementsEspeces;
+    r.soldeTheorique = especesAttenduesSession(r.fondOuverture, x);
     const QString statut = row.texte(u"statut");
     r.estFermee = statutFerme(statut);
     if (r.estFermee) {

@@ -123,6 +123,10 @@ struct ChiffresCaissier {
 // A sale's amounts by payment mode: its details_paiement list, else its mode and total.
 MontantsParMode lirePaiementsVente(const Ligne& vente);
 QString libelleModesVente(const MontantsParMode& modes);
+// What a sale took in by mode, adding up to its total: its cash net of change under "Espece" (as the X ticket counts
+// it), its other recorded lines up to the rest, what they leave under the sale's mode.
+MontantsParMode paiementsNetsVente(const Ligne& vente);
+// The sales' net amounts by mode (paiementsNetsVente), largest first.
 QList<RepartitionMode> repartirParMode(const Lignes& ventes);
 // Whole units, blanks between thousands, no currency: "-1 500".
 QString formaterMontantEntier(double montant);

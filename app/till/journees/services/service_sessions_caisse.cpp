@@ -121,6 +121,27 @@ TotauxOrdonnes totauxParCategorie(ConnexionTransaction& cx, qint64 session)
 
 } // namespace
 
+QString requeteChiffresSession()
+{
+    // A receipt or payment whose mode is NULL is neither cash nor otherwise.
+    return QStringLiteral(
+        "SELECT v.a, v.b, v.c, v.n, p.d, p.e, f.f, f.g, h.h FROM (SELECT COALESCE(SUM(e), 0) AS a, COALESCE(SUM(totalVente), 0) AS b, "
+        "COALESCE(SUM(IF(modePaiement = 'Credit', totalVente, 0)), 0) AS c, COUNT(*) AS n FROM (%1) x) v, "
+        "(SELECT COALESCE(SUM(IF(mode_paiement = 'espece', montant, 0)), 0) AS d, "
+        "COALESCE(SUM(IF(mode_paiement != 'espece', montant, 0)), 0) AS e FROM paiements_clients WHERE session_id = :s "
+        "AND statut = 'valide' AND deleted_at IS NULL) p, "
+        "(SELECT COALESCE(SUM(IF(mode_paiement = 'espece', montant, 0)), 0) AS f, "
+        "COALESCE(SUM(IF(mode_paiement != 'espece', montant, 0)), 0) AS g FROM paiements_fournisseurs WHERE session_id = :s "
+        "AND statut = 'valide' AND deleted_at IS NULL) f, "
+        "(SELECT COALESCE(SUM(montant), 0) AS h FROM versements WHERE session_id = :s) h").arg(especesDesVentes);
+}
+
+double especesAttenduesSession(double fond, const Ligne& chiffres)
+{
+    return fond + lireDecimal(chiffres.valeur(u"a")) + lireDecimal(chiffres.valeur(u"d")) - lireDecimal(chiffres.valeur(u"f"))
+           - lireDecimal(chiffres.valeur(u"h"));
+}
+
 std::optional<qint64> tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 venteId)
 {
     const Lignes s = cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT session_id FROM ventes WHERE id = "
@@ -225,15 +246,12 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
                          {{"v", row.texte(u"vendeur")}, {"t", typeCaisse}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Session verrouillée : déverrouillez-la avant cette action."));
         const qint64 fond = entierOuNull(row.valeur(u"montantTrouveCaisse")).value_or(0);
-        // The figures in one statement: one state of the sales, whatever writes them. What a sale did not take in
-        // cash is its other modes' part, so that turnover = cash + other modes.
-        const Ligne sommes = cx.executer(QStringLiteral(
-            "SELECT COALESCE(SUM(e), 0) AS especes, COALESCE(SUM(totalVente - e), 0) AS horsEspeces, "
-            "COALESCE(SUM(totalVente), 0) AS ca, COUNT(*) AS n FROM (%1) x").arg(especesDesVentes),
-            {{"s", sessionId}}).lignes.first();
-        const double especesNettes = lireDecimal(sommes.valeur(u"especes"));
-        const double horsEspeces = lireDecimal(sommes.valeur(u"horsEspeces"));
-        const double chiffreAffaires = lireDecimal(sommes.valeur(u"ca"));
+        // The figures in one statement: one state of the sales, receipts and deposits, whatever writes them. What a
+        // sale did not take in cash is its other modes' part, so that turnover = cash + other modes.
+        const Ligne sommes = cx.executer(requeteChiffresSession(), {{"s", sessionId}}).lignes.first();
+        const double especesNettes = lireDecimal(sommes.valeur(u"a"));
+        const double chiffreAffaires = lireDecimal(sommes.valeur(u"b"));
+        const double horsEspeces = chiffreAffaires - especesNettes;
         const Lignes attente = cx.executer(QStringLiteral(
             "SELECT COUNT(*) AS n FROM ventes WHERE user_id = :u AND type_caisse = :t AND statut IN ('attente', 'encours') "
             "AND deleted_at IS NULL"), {{"u", entierOuNull(row.valeur(u"vendeur")).value_or(0)}, {"t", typeCaisse}}).lignes;
@@ -253,7 +271,11 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
         r.especesNettes = especesNettes;
         r.ventesHorsEspeces = horsEspeces;
         r.fondCaisse = fond;
-        r.especesAttendues = double(fond) + especesNettes;
+        r.creancesEspeces = lireDecimal(sommes.valeur(u"d"));
+        r.fournisseursEspeces = lireDecimal(sommes.valeur(u"f"));
+        r.versements = lireDecimal(sommes.valeur(u"h"));
+        // The expected cash of the cash book's summary, whatever else the drawer saw during the session.
+        r.especesAttendues = especesAttenduesSession(double(fond), sommes);
         r.montantDeclare = montantCompte;
         r.ecart = montantCompte - r.especesAttendues;
         cx.executer(QStringLiteral("UPDATE sessionventes SET montantDeclare = :md, chiffreAffaire = :ca, ecart = :ec, "

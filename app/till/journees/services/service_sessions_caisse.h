@@ -49,6 +49,10 @@ struct RapportFermetureSession {
     double especesNettes = 0;
     double ventesHorsEspeces = 0;
     qint64 fondCaisse = 0;
+    // The session's other cash movements, counted in the expected cash as the cash book counts them.
+    double creancesEspeces = 0;
+    double fournisseursEspeces = 0;
+    double versements = 0;
     double especesAttendues = 0;
     double montantDeclare = 0;
     double ecart = 0;
@@ -83,6 +87,13 @@ private:
     BaseDonnees& base_;
     ServiceJournees& journees_;
 };
+
+// A session's figures in one statement (parameter :s), one rule for its closing and the cash book: a (the sales'
+// cash net of change; a cash sale that recorded no cash took its total), b (turnover), c (credit sales), n (sales),
+// d / e (customers' receipts in cash / otherwise), f / g (suppliers paid in cash / otherwise), h (deposits).
+QString requeteChiffresSession();
+// The cash the drawer should hold: the float, plus a and d, less f and h of that row.
+double especesAttenduesSession(double fond, const Ligne& chiffres);
 
 // Holds the session of sale `venteId` (when it has one) until the commit, as a
 // validation does: a closing waits for this change of its sales and counts
