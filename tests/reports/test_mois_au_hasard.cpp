@@ -8,6 +8,7 @@
 // reach back into closed months.
 #include "accounting/services/service_bons_livraison.h"
 #include "accounting/services/service_clotures.h"
+#include "accounting/services/service_comptabilite.h"
 #include "accounting/services/service_declarations_tva.h"
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_exercices.h"
@@ -71,6 +72,8 @@ struct Modele {
     double tiroir = 0;                 // the open session's drawer
     double creances = 0;               // the customer's open credit
     QMap<qint64, double> stocks;       // managed products
+    QMap<int, double> tvaImmobilisations; // VAT on fixed assets by month (yyyymm), which the return adds by hand
+    bool vitrineAchetee = false;
     QList<VenteJouee> ventes;          // valid ones
 };
 
@@ -97,6 +100,7 @@ struct Simulation {
     ServicePaiements paiements{b};
     ServiceDepenses depenses{b};
     ServiceBonsLivraison bons{b};
+    ServiceComptabilite compta{b};
     ServiceDeclarationsTva tva{b};
     ServiceClotures clotures{b};
     ServiceExercices exercices{b};
@@ -309,6 +313,22 @@ void bonLivraison(Simulation& s)
     s.noter(QStringLiteral("bon de livraison %1").arg(lignes.join(u' ')));
 }
 
+// A shop window bought on credit from a supplier of fixed assets, its VAT recoverable.
+void immobilisation(Simulation& s)
+{
+    if (s.modele.vitrineAchetee)
+        return;
+    const double ht = 1000.0 * s.entre(20, 80), tva = ht * 18 / 100;
+    s.compta.creerOperationDiverse(s.reel, QStringLiteral("OD"), QStringLiteral("Vitrine"),
+                                   {{QStringLiteral("244000"), QStringLiteral("debit"), QString::number(ht, 'f', 0)},
+                                    {QStringLiteral("445100"), QStringLiteral("debit"), QString::number(tva, 'f', 0)},
+                                    {QStringLiteral("481000"), QStringLiteral("credit"), QString::number(ht + tva, 'f', 0)}},
+                                   7);
+    s.modele.vitrineAchetee = true;
+    s.modele.tvaImmobilisations[s.jour.year() * 100 + s.jour.month()] += tva;
+    s.noter(QStringLiteral("vitrine %1 + TVA %2").arg(ht).arg(tva));
+}
+
 const QList<Evenement> evenements{
     {"vente à la caisse", 40, venteCaisse},
     {"vente au comptoir", 20, venteComptoir},
@@ -317,6 +337,7 @@ const QList<Evenement> evenements{
     {"règlement client", 6, reglementClient},
     {"dépense", 4, depense},
     {"bon de livraison", 3, bonLivraison},
+    {"immobilisation", 1, immobilisation},
 };
 
 // "" once played, else why a service refused it: the run stops there.
@@ -569,8 +590,8 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
     for (const auto& [code, ttc, ht, gere] : catalogue) {
         Article a{code, 0, ttc, ht, gere};
         a.id = caisse_test::inserer(b, QStringLiteral("INSERT INTO produits (codebarre, libelle, prixdeventettc, prixdeventeht, "
-                                                      "prixachatht, quantitestock, tva, gestion_stock, statut, cmup) VALUES "
-                                                      "(:c, :c, :t, :h, 0, :s, 18, :g, 'ac', 0)"),
+                                                      "prixachatht, prixachatttc, quantitestock, tva, gestion_stock, statut, cmup) VALUES "
+                                                      "(:c, :c, :t, :h, ROUND(:h * 0.012) * 50, ROUND(:h * 0.012) * 59, :s, 18, :g, 'ac', 0)"),
                                     {{"c", code}, {"t", ttc}, {"h", ht}, {"s", gere ? 40 : 100000}, {"g", gere ? 1 : 0}});
         if (gere)
             s.modele.stocks[a.id] = 40;
@@ -581,6 +602,9 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
     s.clientId = caisse_test::inserer(b, QStringLiteral("INSERT INTO clients (nom, telephone, created_at) VALUES ('Kouamé', '0102', NOW())"));
     s.fournisseurId = caisse_test::inserer(b, QStringLiteral("INSERT INTO fournisseurs (nom, contact, statut) VALUES ('Sodeci', '0707', 'ac')"));
     s.typeDepense = caisse_test::inserer(b, QStringLiteral("INSERT INTO type_depenses (libelle) VALUES ('Transport')"));
+    for (const auto& [numero, nature, debit] : {std::tuple{"445100", "actif", true}, std::tuple{"481000", "passif", false}})
+        if (s.texte(QStringLiteral("SELECT COUNT(*) FROM plans_comptables WHERE numero_compte = :n"), {{"n", numero}}) == u"0")
+            s.compta.creerCompteSansDroit({numero, std::nullopt, std::nullopt, numero, nature, QStringLiteral("tiers"), std::nullopt, debit, true}, 7);
     const caisse_test::ReleveStocks depart = caisse_test::releverStocks(b);
 
     // The first break of each invariant, in the order met; the play goes on so that every fault shows.
@@ -644,7 +668,8 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         s.journal.clear();
         s.reel = s.texte(QStringLiteral("SELECT CURDATE()"));
         const QString du = debutMois.toString(Qt::ISODate), au = debutMois.addMonths(1).addDays(-1).toString(Qt::ISODate);
-        const auto [collectee, deductible] = s.tva.calculerPeriode(du, au);
+        const auto [collectee, proposee] = s.tva.calculerPeriode(du, au);
+        const double deductible = proposee + s.modele.tvaImmobilisations.value(debutMois.year() * 100 + debutMois.month());
         s.noter(QStringLiteral("déclaration TVA %1 collectée, %2 déductible").arg(collectee).arg(deductible));
         if (collectee != 0 || deductible != 0) {
             const QString numero = s.tva.creerBrouillon(QString::number(collectee, 'f', 2), QString::number(deductible, 'f', 2), QString(),
