@@ -488,12 +488,14 @@ QString sessionFermee(Simulation& s, const RapportFermetureSession& x, double co
 QString journeeResumee(Simulation& s)
 {
     QStringList e;
+    // From the day's start to the server's date now: a run across midnight still reads the whole day.
     const QDate jour = QDate::fromString(s.reel, Qt::ISODate);
+    const QDate fin = QDate::fromString(s.texte(QStringLiteral("SELECT CURDATE()")), Qt::ISODate);
     double ventes = 0;
     for (const VenteJouee& v : s.modele.ventes)
         if (v.jour == s.jour)
             ventes += v.total;
-    const IndicateursPeriode p = s.brouillard.indicateursPeriode(jour, jour, std::nullopt);
+    const IndicateursPeriode p = s.brouillard.indicateursPeriode(jour, fin, std::nullopt);
     double modes = 0;
     QStringList vus;
     for (const RepartitionMode& r : p.repartition) {
@@ -506,7 +508,7 @@ QString journeeResumee(Simulation& s)
         e << QStringLiteral("brouillard : modes %1 (%2) pour %3 de ventes").arg(m(modes), vus.join(u','), m(p.chiffreAffaires));
     if (!egaux(p.chiffreAffaires, ventes))
         e << QStringLiteral("brouillard : %1 de ventes, %2 faites ce jour").arg(m(p.chiffreAffaires), m(ventes));
-    const PageSessions sessions = s.brouillard.listerSessions(jour, jour, 0, std::nullopt, std::nullopt);
+    const PageSessions sessions = s.brouillard.listerSessions(jour, fin, 0, std::nullopt, std::nullopt);
     if (sessions.totaux.nombreEcartsNonJustifies != 0)
         e << QStringLiteral("résumé : %1 écart(s) non justifié(s)").arg(sessions.totaux.nombreEcartsNonJustifies);
     return e.join(QStringLiteral("; "));
@@ -694,11 +696,11 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
     return resultat();
 }
 
-quint64 graineDeLEnvironnement(quint64 defaut)
+std::optional<quint64> graineDeLEnvironnement()
 {
     bool ok = false;
     const quint64 g = qEnvironmentVariable("CORVELLE_GRAINE_MOIS").toULongLong(&ok);
-    return ok ? g : defaut;
+    return ok ? std::optional(g) : std::nullopt;
 }
 
 // Seeds that once broke an invariant stay in this list.
@@ -706,9 +708,13 @@ class MoisAuHasardGraines : public MoisAuHasardTest, public ::testing::WithParam
 
 TEST_P(MoisAuHasardGraines, LesInvariantsTiennent)
 {
-    const quint64 graine = graineDeLEnvironnement(GetParam());
+    // CORVELLE_GRAINE_MOIS replays one seed, in the first case only.
+    const std::optional<quint64> choisie = graineDeLEnvironnement();
+    if (choisie && GetParam() != 1)
+        GTEST_SKIP() << "CORVELLE_GRAINE_MOIS rejoue sa graine une fois";
+    const quint64 graine = choisie.value_or(GetParam());
     std::cout << "graine " << graine << " (CORVELLE_GRAINE_MOIS=" << graine << " la rejoue)" << std::endl;
-    const QString echec = jouer(graine, 2, 4, 18);
+    const QString echec = jouer(graine, 2, 5, 18);
     EXPECT_TRUE(echec.isEmpty()) << echec.toStdString();
 }
 
