@@ -193,6 +193,52 @@ TEST_F(DeclarationsTvaTest, LiquidationALaDeclaration)
     EXPECT_EQ(texte("SELECT statut FROM declarations_tva WHERE id = :i", {{"i", refusee}}), "brouillon");
 }
 
+// The proposal reads what the settlement clears: a cancellation carried into a month lowers its collected VAT, VAT
+// recoverable on a fixed asset (4451) counts with the goods'; after the settlement every VAT account of the month is
+// empty and the payable account holds the proposal's net.
+TEST_F(DeclarationsTvaTest, PropositionEtLiquidationLisentLesMemesComptes)
+{
+    base().executer("INSERT INTO plans_comptables (numero_compte, classe, libelle, nature, categorie, is_debit, is_actif) SELECT "
+                    "'445100', '4', 'TVA récupérable sur immobilisations', 'actif', 'tiers', 1, 1 FROM DUAL WHERE NOT EXISTS "
+                    "(SELECT 1 FROM plans_comptables WHERE numero_compte = '445100')");
+    struct Cas {
+        const char* nom;
+        QString debut, fin;
+        QList<std::tuple<QString, QString, double>> ecritures;
+        std::pair<double, double> proposition;
+        QStringList lignes;
+    };
+    const Cas cas[] = {
+        {"mois ordinaire", "2026-03-01", "2026-03-31", {{"445710", "credit", 1800}, {"445660", "debit", 900}}, {1800, 900},
+         {"445710 debit 1800.00", "445660 credit 900.00", "444000 credit 900.00"}},
+        {"annulation reportée seule", "2026-04-01", "2026-04-30", {{"445710", "debit", 180}}, {0, 180},
+         {"445710 credit 180.00", "444000 debit 180.00"}},
+        {"ventes et annulation reportée", "2026-05-01", "2026-05-31", {{"445710", "credit", 500}, {"445710", "debit", 180}}, {320, 0},
+         {"445710 debit 320.00", "444000 credit 320.00"}},
+        {"vitrine immobilisée", "2026-06-01", "2026-06-30",
+         {{"445710", "credit", 1800}, {"445660", "debit", 900}, {"445100", "debit", 9000}}, {1800, 9900},
+         {"445710 debit 1800.00", "445100 credit 9000.00", "445660 credit 900.00", "444000 debit 8100.00"}},
+        {"achats annulés au-delà des achats", "2026-07-01", "2026-07-31", {{"445710", "credit", 100}, {"445660", "credit", 40}},
+         {140, 0}, {"445710 debit 100.00", "445660 debit 40.00", "444000 credit 140.00"}},
+    };
+    double du = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const auto& [compte, sens, montant] : c.ecritures)
+            poster(compte, sens, montant, c.debut.left(8) + "15");
+        const std::pair<double, double> p = s.calculerPeriode(c.debut, c.fin);
+        EXPECT_EQ(p, c.proposition);
+        const qint64 id = idDe(creer(QString::number(p.first), QString::number(p.second), "", c.debut, c.fin));
+        s.declarer(id, 7);
+        EXPECT_EQ(lignesDocument("LiquidationTva", id), c.lignes);
+        // The settlement is dated the day it is declared.
+        for (const char* compte : {"445710", "445660", "445100"})
+            EXPECT_EQ(soldePeriode(compte, "2000-01-01", "2100-12-31"), "0.00") << compte;
+        du += p.first - p.second;
+        EXPECT_DOUBLE_EQ(-soldePeriode("444000", "2000-01-01", "2100-12-31").toDouble(), du);
+    }
+}
+
 // A month declared once: a second return over it is refused when created and when declared, its accounts settled once.
 TEST_F(DeclarationsTvaTest, PeriodeDejaDeclaree)
 {

@@ -1,4 +1,5 @@
 #include "accounting/base_comptable_test.h"
+#include "accounting/services/service_declarations_tva.h"
 #include "accounting/services/service_exercices.h"
 
 namespace {
@@ -289,6 +290,35 @@ TEST_F(ServiceExercicesTest, ControleDeCoherence)
                                       "des ventes (178,99) sur l'exercice courant."});
     base().executer("DELETE FROM exercices_comptables");
     EXPECT_TRUE(messages().isEmpty()) << "no current year, no VAT step";
+}
+
+// Once a return is declared its settlement clears the collected VAT, and a cancelled sale is posted and reversed:
+// nothing is wrong, the control stays silent.
+TEST_F(ServiceExercicesTest, ControleTvaSilencieuxApresDeclarationEtAnnulation)
+{
+    const QString d = aujourdhui();
+    const auto venteEtTva = [&](const QString& statut, double tva, const QStringList& sens) {
+        const qint64 v = inserer("INSERT INTO ventes (totalVente, tva, statut, dateValidation) VALUES (:t, :v, :s, NOW())",
+                                 {{"t", tva * 100 / 18 + tva}, {"v", tva}, {"s", statut}});
+        // Each VAT line balanced by the cash in its own piece.
+        for (const QString& x : sens)
+            base().executer("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, "
+                            "montant, exercice_id, reference_type, reference_id, is_valide) SELECT 1, CONCAT('VE-', :v, :s), :d, id, "
+                            "IF(numero_compte = '445710', :s, IF(:s = 'debit', 'credit', 'debit')), :m, :e, 'Vente', :v, 1 FROM "
+                            "plans_comptables WHERE numero_compte IN ('445710', '530000')",
+                            {{"d", d}, {"s", x}, {"m", tva}, {"e", idExercice}, {"v", v}});
+    };
+    venteEtTva("valide", 180, {"credit"});
+    venteEtTva("annuler", 54, {"credit", "debit"});
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+    connecterAvec(droitsComptables + QStringList{"tva.view", "tva.create", "tva.edit"});
+    ServiceDeclarationsTva tva(base());
+    const QString debut = d.left(8) + "01";
+    const QString numero = tva.creerBrouillon("180", "0", "", debut, QDate::fromString(debut, Qt::ISODate).addMonths(1).addDays(-1)
+                                                                           .toString(Qt::ISODate), "", 7);
+    tva.declarer(lireEntier(texte("SELECT id FROM declarations_tva WHERE numero_declaration = :n", {{"n", numero}})), 7);
+    ASSERT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables WHERE reference_type = 'LiquidationTva'"), "2");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
 }
 
 // A check whose table is missing says so instead of passing in silence.

@@ -11,8 +11,10 @@
 #include "core/donnees/outils_service.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -42,6 +44,51 @@ void refuserPeriodeDeclaree(ConnexionTransaction& cx, const QString& debut, cons
                                         .toString(QStringLiteral("dd/MM/yyyy")),
                                     QDate::fromString(datePartie(l.first().texte(u"periode_fin")), Qt::ISODate)
                                         .toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+const QString typeLiquidation = QStringLiteral("LiquidationTva");
+
+// One VAT account's balance over a period (debit positive), and whether it is collected or recoverable VAT.
+struct SoldeTva {
+    QString compte;
+    qint64 solde = 0; // cents
+    bool collectee = false;
+};
+
+// The VAT accounts of the period as the ledger holds them, settlements left out, in account order: the collected
+// account of the settings and every 4457x, and every other 445x account (recoverable: on goods, on fixed assets,
+// ...) with the deductible account of the settings. One rule for a return's proposal and its settlement.
+template <typename Lire>
+QList<SoldeTva> soldesTvaPeriode(Lire lire, const QString& collectee, const QString& deductible, const QString& aDecaisser,
+                                 const QString& debut, const QString& fin)
+{
+    QList<SoldeTva> r;
+    for (const Ligne& l : lire(QStringLiteral("SELECT p.numero_compte AS compte, SUM(IF(e.sens = 'debit', e.montant, -e.montant)) AS solde "
+                                              "FROM ecritures_comptables e JOIN plans_comptables p ON p.id = e.plan_comptable_id WHERE "
+                                              "(p.numero_compte IN (:c, :dd) OR p.numero_compte LIKE '445%') AND p.numero_compte <> :ad "
+                                              "AND e.date_ecriture BETWEEN :d AND :f AND e.is_valide = 1 AND e.deleted_at IS NULL "
+                                              "AND (e.reference_type IS NULL OR e.reference_type <> :t) GROUP BY p.numero_compte "
+                                              "ORDER BY p.numero_compte"),
+                               QVariantMap{{"c", collectee}, {"dd", deductible}, {"ad", aDecaisser}, {"d", debut}, {"f", fin},
+                                           {"t", typeLiquidation}})) {
+        const QString compte = l.texte(u"compte");
+        r.append({compte, centimes(lireDecimal(l.valeur(u"solde"))),
+                  compte == collectee || (compte != deductible && compte.startsWith(QLatin1String("4457")))});
+    }
+    // Collected accounts first, as a return reads.
+    std::stable_partition(r.begin(), r.end(), [](const SoldeTva& s) { return s.collectee; });
+    return r;
+}
+
+struct ComptesTva {
+    QString collectee, deductible, aDecaisser;
+};
+
+ComptesTva comptesTva(const ContexteComptable& ctx)
+{
+    return {ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710")),
+            ctx.valeurOu(QStringLiteral("tva_compte_deductible"), QStringLiteral("445660")),
+            ctx.valeurOu(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000"))};
 }
 
 } // namespace
@@ -93,7 +140,26 @@ std::pair<double, double> ServiceDeclarationsTva::calculerPeriode(const QString&
     exigerDroit(QStringLiteral("tva.view"));
     if (!estDateIsoValide(debut.trimmed()) || !estDateIsoValide(fin.trimmed()))
         throw ErreurMetier(QStringLiteral("Période invalide (AAAA-MM-JJ)."));
-    return ServiceIndicateursComptables(base_).tvaPeriode(debut.trimmed(), fin.trimmed());
+    // What the ledger's VAT accounts hold for the period, as the settlement will clear them; the sales and purchases
+    // when nothing of the period is posted.
+    ContexteComptable ctx;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT cle, valeur FROM configurations_comptables")))
+        ctx.parametres.insert(l.texte(u"cle"), l.valeur(u"valeur"));
+    const ComptesTva c = comptesTva(ctx);
+    const QList<SoldeTva> soldes = soldesTvaPeriode([&](const QString& sql, const QVariantMap& p) { return base_.requete(sql, p); },
+                                                    c.collectee, c.deductible, c.aDecaisser, debut.trimmed(), fin.trimmed());
+    if (soldes.isEmpty())
+        return ServiceIndicateursComptables(base_).tvaPeriode(debut.trimmed(), fin.trimmed());
+    qint64 collectee = 0, deductible = 0;
+    for (const SoldeTva& s : soldes)
+        (s.collectee ? collectee : deductible) += s.collectee ? -s.solde : s.solde;
+    // A month that reversed more than it collected (a cancellation carried into it) has VAT to recover, and the
+    // reverse: neither figure of a return is negative, their difference is the ledger's.
+    if (collectee < 0)
+        std::tie(collectee, deductible) = std::pair(qint64(0), deductible - collectee);
+    if (deductible < 0)
+        std::tie(collectee, deductible) = std::pair(collectee - deductible, qint64(0));
+    return {double(collectee) / 100, double(deductible) / 100};
 }
 
 QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, const QString& deductibleSaisie,
@@ -146,47 +212,38 @@ QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, c
 
 namespace {
 
-// The return's settlement: what the collected and deductible VAT accounts hold for the period is cleared, the
-// difference owed to (credit) or carried forward from (debit) the VAT payable account. Settlements are left out.
+// The return's settlement: what the VAT accounts hold for the period is cleared, collected and recoverable alike
+// (soldesTvaPeriode, as the proposal reads them), the difference owed to (credit) or carried forward from (debit) the
+// VAT payable account. Settlements are left out.
 void liquiderDeclaration(ConnexionTransaction& cx, qint64 id, const Ligne& d, qint64 userId)
 {
-    const QString typeLiquidation = QStringLiteral("LiquidationTva");
     const ContexteComptable ctx = chargerContexteComptable(cx);
     if (ctx.ecrituresExistent(cx, typeLiquidation, id))
         return;
-    const QString compteCollectee = ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710"));
-    const QString compteDeductible = ctx.valeurOu(QStringLiteral("tva_compte_deductible"), QStringLiteral("445660"));
-    const Lignes s = cx.executer(
-        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN p.numero_compte = :c THEN IF(e.sens = 'credit', e.montant, -e.montant) "
-                       "ELSE 0 END), 0) AS collectee, COALESCE(SUM(CASE WHEN p.numero_compte = :dd THEN IF(e.sens = 'debit', "
-                       "e.montant, -e.montant) ELSE 0 END), 0) AS deductible FROM ecritures_comptables e JOIN plans_comptables p "
-                       "ON p.id = e.plan_comptable_id WHERE p.numero_compte IN (:c, :dd) AND e.date_ecriture BETWEEN :d AND :f "
-                       "AND e.is_valide = 1 AND e.deleted_at IS NULL AND (e.reference_type IS NULL OR e.reference_type <> :t)"),
-        {{"c", compteCollectee},
-         {"dd", compteDeductible},
-         {"d", datePartie(d.texte(u"periode_debut"))},
-         {"f", datePartie(d.texte(u"periode_fin"))},
-         {"t", typeLiquidation}})
-                         .lignes;
-    const qint64 collectee = centimes(lireDecimal(s.first().valeur(u"collectee")));
-    const qint64 deductible = centimes(lireDecimal(s.first().valeur(u"deductible")));
-    if (collectee == 0 && deductible == 0)
+    const ComptesTva c = comptesTva(ctx);
+    const QList<SoldeTva> soldes = soldesTvaPeriode([&](const QString& sql, const QVariantMap& p) { return cx.executer(sql, p).lignes; },
+                                                    c.collectee, c.deductible, c.aDecaisser, datePartie(d.texte(u"periode_debut")),
+                                                    datePartie(d.texte(u"periode_fin")));
+    qint64 net = 0;
+    for (const SoldeTva& s : soldes)
+        net -= s.solde;
+    if (std::none_of(soldes.cbegin(), soldes.cend(), [](const SoldeTva& s) { return s.solde != 0; }))
         return;
     const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_od"), QStringLiteral("OD"));
     const QString piece = ctx.numeroPiece(cx, journal);
     const QString libelle = QStringLiteral("Liquidation TVA ") + d.texte(u"numero_declaration");
     const QString date = dateDuJourIso();
     const OptionsLigne options{typeLiquidation, id};
-    // A balance is cleared by its opposite side.
-    const auto ligne = [&](const QString& compte, qint64 montant, const QString& sens, const QString& oppose) {
-        if (montant != 0)
-            ctx.ecrireLigne(cx, compte, date, journal, libelle, double(std::llabs(montant)) / 100, piece,
-                            montant > 0 ? sens : oppose, userId, options);
-    };
     const QString debit = QStringLiteral("debit"), credit = QStringLiteral("credit");
-    ligne(compteCollectee, collectee, debit, credit);
-    ligne(compteDeductible, deductible, credit, debit);
-    ligne(ctx.valeurOu(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000")), collectee - deductible, credit, debit);
+    // A balance (debit positive) is cleared by its opposite side.
+    const auto ligne = [&](const QString& compte, qint64 solde) {
+        if (solde != 0)
+            ctx.ecrireLigne(cx, compte, date, journal, libelle, double(std::llabs(solde)) / 100, piece, solde > 0 ? credit : debit,
+                            userId, options);
+    };
+    for (const SoldeTva& s : soldes)
+        ligne(s.compte, s.solde);
+    ligne(c.aDecaisser, net);
 }
 
 } // namespace

@@ -448,21 +448,22 @@ QList<AnomalieComptable> ServiceExercices::controlerCoherence()
         base_.requete(QStringLiteral("SELECT id FROM plans_comptables WHERE numero_compte = :n LIMIT 1"), {{"n", compteTva}});
     if (compte.isEmpty())
         return r;
-    const double postee = lireDecimal(base_.requete(QStringLiteral("SELECT SUM(CASE WHEN sens = 'credit' THEN montant ELSE "
-                                                                   "-montant END) AS t FROM ecritures_comptables WHERE "
-                                                                   "plan_comptable_id = :c AND exercice_id = :e AND deleted_at "
-                                                                   "IS NULL"),
-                                                    {{"c", lireEntier(compte.first().valeur(u"id"))}, {"e", *id}})
-                                          .first()
-                                          .valeur(u"t"));
-    const std::optional<Lignes> v =
-        lignesDuControle(QStringLiteral("de la TVA"), QStringLiteral("ventes"),
-                         QStringLiteral("SELECT SUM(tva) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND "
-                                        "DATE(dateValidation) BETWEEN :d AND :f"),
-                         {{"d", jour(ex.first().texte(u"date_debut"))}, {"f", jour(ex.first().texte(u"date_fin"))}});
+    // The VAT the sales booked, settlements left out (a declared return clears the account), and a cancelled sale
+    // neither side: its posting and its reversal, whatever their years, against the valid sales' own VAT.
+    const std::optional<Lignes> v = lignesDuControle(
+        QStringLiteral("de la TVA"), QStringLiteral("ventes"),
+        QStringLiteral("SELECT (SELECT SUM(IF(e.sens = 'credit', e.montant, -e.montant)) FROM ecritures_comptables e WHERE "
+                       "e.plan_comptable_id = :c AND e.exercice_id = :e AND e.deleted_at IS NULL AND COALESCE(e.reference_type, '') "
+                       "<> 'LiquidationTva' AND NOT (COALESCE(e.reference_type, '') = 'Vente' AND EXISTS (SELECT 1 FROM ventes x "
+                       "WHERE x.id = e.reference_id AND (x.statut <> 'valide' OR x.deleted_at IS NOT NULL)))) AS postee, "
+                       "(SELECT SUM(tva) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND DATE(dateValidation) "
+                       "BETWEEN :d AND :f) AS ventes"),
+        {{"c", lireEntier(compte.first().valeur(u"id"))}, {"e", *id}, {"d", jour(ex.first().texte(u"date_debut"))},
+         {"f", jour(ex.first().texte(u"date_fin"))}});
     if (!v)
         return r;
-    const double ventes = v->isEmpty() ? 0.0 : lireDecimal(v->first().valeur(u"t"));
+    const double postee = v->isEmpty() ? 0.0 : lireDecimal(v->first().valeur(u"postee"));
+    const double ventes = v->isEmpty() ? 0.0 : lireDecimal(v->first().valeur(u"ventes"));
     if (std::llabs(centimes(postee) - centimes(ventes)) > 100)
         r << AnomalieComptable{QStringLiteral("avertissement"),
                                QStringLiteral("Écart entre la TVA collectée dans les écritures (") + formaterNombreGroupe(postee)
