@@ -72,7 +72,6 @@ struct Modele {
     double tiroir = 0;                 // the open session's drawer
     double creances = 0;               // the customer's open credit
     QMap<qint64, double> stocks;       // managed products
-    QMap<int, double> tvaImmobilisations; // VAT on fixed assets by month (yyyymm), which the return adds by hand
     bool vitrineAchetee = false;
     QList<VenteJouee> ventes;          // valid ones
 };
@@ -325,7 +324,6 @@ void immobilisation(Simulation& s)
                                     {QStringLiteral("481000"), QStringLiteral("credit"), QString::number(ht + tva, 'f', 0)}},
                                    7);
     s.modele.vitrineAchetee = true;
-    s.modele.tvaImmobilisations[s.jour.year() * 100 + s.jour.month()] += tva;
     s.noter(QStringLiteral("vitrine %1 + TVA %2").arg(ht).arg(tva));
 }
 
@@ -670,8 +668,7 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         s.journal.clear();
         s.reel = s.texte(QStringLiteral("SELECT CURDATE()"));
         const QString du = debutMois.toString(Qt::ISODate), au = debutMois.addMonths(1).addDays(-1).toString(Qt::ISODate);
-        const auto [collectee, proposee] = s.tva.calculerPeriode(du, au);
-        const double deductible = proposee + s.modele.tvaImmobilisations.value(debutMois.year() * 100 + debutMois.month());
+        const auto [collectee, deductible] = s.tva.calculerPeriode(du, au);
         s.noter(QStringLiteral("déclaration TVA %1 collectée, %2 déductible").arg(collectee).arg(deductible));
         if (collectee != 0 || deductible != 0) {
             const QString numero = s.tva.creerBrouillon(QString::number(collectee, 'f', 2), QString::number(deductible, 'f', 2), QString(),
