@@ -13,6 +13,8 @@
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_exercices.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "restaurant/services/service_caisse_resto.h"
+#include "restaurant/services/service_encaissement_resto.h"
 #include "sales/outils_test_ventes.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
@@ -44,6 +46,7 @@ struct Article {
     qint64 id = 0;
     double ttc = 0, ht = 0;
     bool gere = true;
+    QMap<qint64, int> composants; // a dish's or menu's managed products, per unit sold
 };
 
 // One sale as the simulation made it.
@@ -69,7 +72,7 @@ struct Evenement {
 // What the shop holds by the test's own count.
 struct Modele {
     double caisse = 0;                 // 530000
-    double tiroir = 0;                 // the open session's drawer
+    QMap<qint64, double> tiroirs;      // the open sessions' drawers
     double creances = 0;               // the customer's open credit
     QMap<qint64, double> stocks;       // managed products
     bool vitrineAchetee = false;
@@ -85,7 +88,8 @@ struct Simulation {
     Modele modele;
     QList<Article> articles;
     qint64 coffreId = 0, clientId = 0, fournisseurId = 0, typeDepense = 0;
-    std::optional<qint64> session;
+    std::optional<qint64> session, sessionResto;
+    QList<Article> plats; // dishes and menus of the restaurant till
     double fond = 0;
     QStringList journal; // what was played today, for the failure message
 
@@ -94,6 +98,8 @@ struct Simulation {
     ServicePanierCaisse panier{b};
     ServiceValidationVenteCaisse validation{b};
     ServiceVentesDirectes directes{b};
+    ServiceCaisseResto resto{b};
+    ServiceEncaissementResto encaissement{b};
     ServiceHistoriqueVentes historique{b};
     ServiceVersements versements{b};
     ServicePaiements paiements{b};
@@ -135,17 +141,21 @@ QList<std::pair<Article, int>> panierAuHasard(Simulation& s, double& total)
     return lignes;
 }
 
-void retenir(Simulation& s, VenteJouee v, const QList<std::pair<Article, int>>& lignes)
+void retenir(Simulation& s, VenteJouee v, const QList<std::pair<Article, int>>& lignes, std::optional<qint64> session)
 {
     v.jour = s.jour;
-    v.session = s.session;
-    for (const auto& [a, q] : lignes)
-        if (a.gere) {
+    v.session = session;
+    for (const auto& [a, q] : lignes) {
+        if (a.gere)
             v.quantites[a.id] += q;
-            s.modele.stocks[a.id] -= q;
-        }
+        for (auto c = a.composants.cbegin(); c != a.composants.cend(); ++c)
+            v.quantites[c.key()] += c.value() * q;
+    }
+    for (auto q = v.quantites.cbegin(); q != v.quantites.cend(); ++q)
+        s.modele.stocks[q.key()] -= q.value();
     s.modele.caisse += v.especes;
-    s.modele.tiroir += v.especes;
+    if (session)
+        s.modele.tiroirs[*session] += v.especes;
     if (v.credit)
         s.modele.creances += v.total;
     s.modele.ventes.append(v);
@@ -190,7 +200,7 @@ void venteCaisse(Simulation& s)
         nom = QStringLiteral("crédit");
     }
     s.noter(QStringLiteral("caisse #%1 %2 (%3)").arg(v.id).arg(total).arg(nom));
-    retenir(s, v, lignes);
+    retenir(s, v, lignes, s.session);
 }
 
 // The desk: cash with change, cash and card, or credit.
@@ -227,7 +237,58 @@ void venteComptoir(Simulation& s)
         nom = QStringLiteral("carte %1 + espèces %2 reçus").arg(carte).arg(recu);
     }
     s.noter(QStringLiteral("comptoir #%1 %2 (%3)").arg(id).arg(total).arg(nom));
-    retenir(s, v, lignes);
+    const QString session = s.texte(QStringLiteral("SELECT session_id FROM ventes WHERE id = :i"), {{"i", id}});
+    retenir(s, v, lignes, session == u"<null>" ? std::nullopt : std::optional(session.toLongLong()));
+}
+
+// The restaurant till: dishes and menus taken away, sent to the kitchen, paid cash, by card, both, or on credit.
+void venteResto(Simulation& s)
+{
+    QList<std::pair<Article, int>> lignes;
+    double total = 0;
+    QMap<qint64, int> besoins;
+    for (int i = s.entre(1, 3); i > 0; --i) {
+        const Article& a = s.plats.at(s.entre(0, int(s.plats.size()) - 1));
+        bool possible = true;
+        for (auto c = a.composants.cbegin(); c != a.composants.cend(); ++c)
+            possible = possible && s.modele.stocks.value(c.key()) >= besoins.value(c.key()) + c.value();
+        if (!possible)
+            continue;
+        for (auto c = a.composants.cbegin(); c != a.composants.cend(); ++c)
+            besoins[c.key()] += c.value();
+        s.resto.ajouterProduit(a.id, std::nullopt, 7);
+        lignes.append({a, 1});
+        total += a.ttc;
+    }
+    if (lignes.isEmpty())
+        return;
+    s.resto.envoyerEnCuisine(7);
+    SaisieEncaissementResto e;
+    e.total = total;
+    VenteJouee v;
+    v.total = total;
+    QString nom;
+    const int mode = s.entre(0, 3);
+    if (mode == 0) {
+        e.especesSaisies = QString::number(billets(s, total), 'f', 0);
+        v.especes = total;
+        nom = QStringLiteral("espèces, %1 reçus").arg(e.especesSaisies);
+    } else if (mode == 1 || mode == 2) {
+        e.mode = QStringLiteral("Electronique");
+        const double carte = mode == 1 ? total : std::floor(total * s.entre(2, 8) / 10.0);
+        e.paiementsElectroniques = {{QStringLiteral("Carte"), carte}};
+        e.especesSaisies = mode == 1 ? QStringLiteral("0") : QString::number(billets(s, total - carte), 'f', 0);
+        v.especes = total - carte;
+        nom = QStringLiteral("carte %1 + espèces %2 reçus").arg(carte).arg(e.especesSaisies);
+    } else {
+        e.mode = QStringLiteral("Credit");
+        e.clientId = s.clientId;
+        v.credit = true;
+        nom = QStringLiteral("crédit");
+    }
+    v.id = s.encaissement.encaisser(e, 7).venteId;
+    s.noter(QStringLiteral("resto #%1 %2 (%3)").arg(v.id).arg(total).arg(nom));
+    retenir(s, v, lignes, s.sessionResto);
 }
 
 // A paid sale of any earlier day or of today cancelled; its cash given back
@@ -244,8 +305,8 @@ void annulation(Simulation& s)
     const VenteJouee v = s.modele.ventes.takeAt(i);
     s.historique.annulerVente(v.id, 7);
     s.modele.caisse -= v.especes;
-    if (v.session && v.session == s.session)
-        s.modele.tiroir -= v.especes;
+    if (v.session && s.modele.tiroirs.contains(*v.session))
+        s.modele.tiroirs[*v.session] -= v.especes;
     for (auto q = v.quantites.cbegin(); q != v.quantites.cend(); ++q)
         s.modele.stocks[q.key()] += q.value();
     s.noter(QStringLiteral("annulation #%1 du %2 (%3, %4 en espèces)")
@@ -258,12 +319,12 @@ void annulation(Simulation& s)
 // Part of the drawer taken to the safe during the session.
 void versement(Simulation& s)
 {
-    const double disponible = s.modele.tiroir - s.fond;
+    const double disponible = s.modele.tiroirs.value(*s.session) - s.fond;
     if (disponible < 1000)
         return;
     const double montant = std::floor(disponible * s.entre(3, 9) / 10.0 / 100.0) * 100.0;
     s.versements.enregistrer(s.coffreId, s.reel, {}, QString::number(montant, 'f', 0), 7);
-    s.modele.tiroir -= montant;
+    s.modele.tiroirs[*s.session] -= montant;
     s.noter(QStringLiteral("versement au coffre %1").arg(montant));
 }
 
@@ -276,7 +337,7 @@ void reglementClient(Simulation& s)
     s.paiements.reglerClientGlobal(s.clientId, {s.reel, QStringLiteral("espece"), QString::number(montant, 'f', 0), std::nullopt});
     s.modele.creances -= montant;
     s.modele.caisse += montant;
-    s.modele.tiroir += montant;
+    s.modele.tiroirs[*s.session] += montant;
     s.noter(QStringLiteral("règlement client %1 en espèces").arg(montant));
 }
 
@@ -330,6 +391,7 @@ void immobilisation(Simulation& s)
 const QList<Evenement> evenements{
     {"vente à la caisse", 40, venteCaisse},
     {"vente au comptoir", 20, venteComptoir},
+    {"vente au restaurant", 15, venteResto},
     {"annulation", 6, annulation},
     {"versement au coffre", 6, versement},
     {"règlement client", 6, reglementClient},
@@ -588,7 +650,7 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
                                                                     {QStringLiteral("PAIN"), 590, 500, false},
                                                                     {QStringLiteral("SAVON"), 355, 301, true}};
     for (const auto& [code, ttc, ht, gere] : catalogue) {
-        Article a{code, 0, ttc, ht, gere};
+        Article a{code, 0, ttc, ht, gere, {}};
         a.id = caisse_test::inserer(b, QStringLiteral("INSERT INTO produits (codebarre, libelle, prixdeventettc, prixdeventeht, "
                                                       "prixachatht, prixachatttc, quantitestock, tva, gestion_stock, statut, cmup) VALUES "
                                                       "(:c, :c, :t, :h, ROUND(:h * 0.012) * 50, ROUND(:h * 0.012) * 59, :s, 18, :g, 'ac', 0)"),
@@ -597,6 +659,28 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
             s.modele.stocks[a.id] = 40;
         s.articles << a;
     }
+    // A dish of rice and oil, and a menu of the dish and bread.
+    const auto compose = [&](const QString& code, const QString& type, double ttc, double ht, const QList<std::pair<qint64, int>>& parts) {
+        Article a{code, 0, ttc, ht, false, {}};
+        a.id = caisse_test::inserer(b, QStringLiteral("INSERT INTO produits (codebarre, libelle, prixdeventettc, prixdeventeht, quantitestock, "
+                                                      "tva, gestion_stock, type_produit, statut) VALUES (:c, :c, :t, :h, 0, 18, 0, :ty, 'ac')"),
+                                    {{"c", code}, {"t", ttc}, {"h", ht}, {"ty", type}});
+        for (const auto& [enfant, q] : parts) {
+            b.executer(QStringLiteral("INSERT INTO compositions (parent_id, enfant_id, quantite) VALUES (:p, :e, :q)"),
+                       {{"p", a.id}, {"e", enfant}, {"q", q}});
+            const auto sous = std::find_if(s.plats.cbegin(), s.plats.cend(), [&](const Article& x) { return x.id == enfant; });
+            if (sous != s.plats.cend())
+                for (auto c = sous->composants.cbegin(); c != sous->composants.cend(); ++c)
+                    a.composants[c.key()] += c.value() * q;
+            else if (s.modele.stocks.contains(enfant))
+                a.composants[enfant] += q;
+        }
+        s.plats << a;
+        return a.id;
+    };
+    const qint64 plat = compose(QStringLiteral("RIZ GRAS"), QStringLiteral("Plat"), 4720, 4000,
+                                {{s.articles.at(0).id, 1}, {s.articles.at(1).id, 1}});
+    compose(QStringLiteral("MENU"), QStringLiteral("Menu"), 5900, 5000, {{plat, 1}, {s.articles.at(2).id, 1}});
     s.coffreId = caisse_test::inserer(b, QStringLiteral("INSERT INTO coffres_forts (nom, solde_actuel, statut, responsable_id) VALUES "
                                                         "('Coffre', 0, 'actif', 7)"));
     s.clientId = caisse_test::inserer(b, QStringLiteral("INSERT INTO clients (nom, telephone, created_at) VALUES ('Kouamé', '0102', NOW())"));
@@ -645,19 +729,26 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
             s.fond = 500.0 * s.entre(0, 20);
             s.sessions.ouvrirSession(qint64(s.fond), QStringLiteral("Kouassi"), 7);
             s.session = s.sessions.sessionOuverte(7)->id;
-            s.modele.tiroir = s.fond;
+            s.sessions.ouvrirSession(0, QStringLiteral("Kouassi"), 7, QStringLiteral("resto"));
+            s.sessionResto = s.texte(QStringLiteral("SELECT MAX(id) FROM sessionventes WHERE type_caisse = 'resto'")).toLongLong();
+            s.modele.tiroirs = {{*s.session, s.fond}, {*s.sessionResto, 0}};
             for (int e = 0; e < evenementsParJour; ++e)
                 if (const QString refus = jouerUnEvenement(s); !refus.isEmpty())
                     return resultat(refus);
-            double especesVentes = 0;
-            for (const VenteJouee& v : s.modele.ventes)
-                if (v.session == s.session)
-                    especesVentes += v.especes;
-            const ResultatFermetureSession f = s.sessions.fermerSession(QStringLiteral("Kouassi"), *s.session, s.modele.tiroir);
-            if (f.rapport)
-                verifier(QStringLiteral("la session fermée s'accorde avec son résumé et son ticket X"),
-                         sessionFermee(s, *f.rapport, s.modele.tiroir, especesVentes));
+            for (const qint64 session : {*s.session, *s.sessionResto}) {
+                double especesVentes = 0;
+                for (const VenteJouee& v : s.modele.ventes)
+                    if (v.session == session)
+                        especesVentes += v.especes;
+                const double compte = s.modele.tiroirs.value(session);
+                const ResultatFermetureSession f = s.sessions.fermerSession(QStringLiteral("Kouassi"), session, compte);
+                if (f.rapport)
+                    verifier(QStringLiteral("la session fermée s'accorde avec son résumé et son ticket X"),
+                             sessionFermee(s, *f.rapport, compte, especesVentes));
+            }
             s.session.reset();
+            s.sessionResto.reset();
+            s.modele.tiroirs.clear();
             s.journees.fermerJournee(QStringLiteral("Kouassi"));
             verifier(QStringLiteral("le brouillard et le résumé du jour s'additionnent"), journeeResumee(s));
             deplacerVersLeJour(s);
