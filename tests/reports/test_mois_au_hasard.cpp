@@ -14,6 +14,7 @@
 #include "accounting/services/service_exercices.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "restaurant/services/service_caisse_resto.h"
+#include "restaurant/services/service_compositions.h"
 #include "restaurant/services/service_encaissement_resto.h"
 #include "sales/outils_test_ventes.h"
 #include "sales/services/service_historique_ventes.h"
@@ -89,7 +90,8 @@ struct Simulation {
     QList<Article> articles;
     qint64 coffreId = 0, clientId = 0, fournisseurId = 0, typeDepense = 0;
     std::optional<qint64> session, sessionResto;
-    QList<Article> plats; // dishes and menus of the restaurant till
+    QList<Article> plats;       // dishes and menus of the restaurant till
+    QList<Article> ingredients; // their components, bought but never sold alone
     double fond = 0;
     QStringList journal; // what was played today, for the failure message
 
@@ -100,6 +102,7 @@ struct Simulation {
     ServiceVentesDirectes directes{b};
     ServiceCaisseResto resto{b};
     ServiceEncaissementResto encaissement{b};
+    ServiceCompositions compositions{b};
     ServiceHistoriqueVentes historique{b};
     ServiceVersements versements{b};
     ServicePaiements paiements{b};
@@ -291,6 +294,35 @@ void venteResto(Simulation& s)
     retenir(s, v, lignes, s.sessionResto);
 }
 
+// The managed products one unit of a dish or menu takes, through the recipes as they stand.
+QMap<qint64, int> composantsDe(Simulation& s, qint64 produit)
+{
+    QMap<qint64, int> r;
+    for (const Ligne& l : s.b.requete(QStringLiteral("SELECT enfant_id, quantite FROM compositions WHERE parent_id = :p"), {{"p", produit}})) {
+        const qint64 enfant = l.texte(u"enfant_id").toLongLong();
+        const int q = int(l.texte(u"quantite").toDouble());
+        if (std::any_of(s.plats.cbegin(), s.plats.cend(), [&](const Article& a) { return a.id == enfant; }))
+            for (auto c = composantsDe(s, enfant); const auto& [k, n] : c.asKeyValueRange())
+                r[k] += n * q;
+        else if (s.modele.stocks.contains(enfant))
+            r[enfant] += q;
+    }
+    return r;
+}
+
+// The dish's recipe changed between its sales: one or two measures of oil. A sale cancelled later gives back what it took.
+void recetteModifiee(Simulation& s)
+{
+    const Article& plat = s.plats.first();
+    const qint64 huile = s.ingredients.at(1).id;
+    const int q = plat.composants.value(huile) == 1 ? 2 : 1;
+    s.compositions.retirerComposant(huile, plat.id);
+    s.compositions.ajouterComposant(huile, plat.id, QStringLiteral("Plat"), q);
+    for (Article& a : s.plats)
+        a.composants = composantsDe(s, a.id);
+    s.noter(QStringLiteral("recette du plat : %1 huile").arg(q));
+}
+
 // A paid sale of any earlier day or of today cancelled; its cash given back
 // from the drawer when its session is the open one, else from the safe.
 void annulation(Simulation& s)
@@ -360,7 +392,7 @@ void bonLivraison(Simulation& s)
     s.bons.creer(std::nullopt, QString(), s.reel, s.fournisseurId, numero, 7);
     const qint64 bon = s.texte(QStringLiteral("SELECT MAX(id) FROM bonlivraisons")).toLongLong();
     QStringList lignes;
-    for (const Article& a : s.articles)
+    for (const Article& a : s.articles + s.ingredients)
         if (a.gere && s.pile(60)) {
             const int q = s.entre(5, 20);
             s.bons.ajouterLigne(bon, QDate::fromString(s.reel, Qt::ISODate).addYears(2).toString(Qt::ISODate), a.id, q, 7);
@@ -392,6 +424,7 @@ const QList<Evenement> evenements{
     {"vente à la caisse", 40, venteCaisse},
     {"vente au comptoir", 20, venteComptoir},
     {"vente au restaurant", 15, venteResto},
+    {"recette modifiée", 2, recetteModifiee},
     {"annulation", 6, annulation},
     {"versement au coffre", 6, versement},
     {"règlement client", 6, reglementClient},
@@ -660,26 +693,29 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         s.articles << a;
     }
     // A dish of rice and oil, and a menu of the dish and bread.
+    for (const QString& code : {QStringLiteral("RIZ BLANC"), QStringLiteral("HUILE ROUGE")}) {
+        Article a{code, 0, 0, 0, true, {}};
+        a.id = caisse_test::inserer(b, QStringLiteral("INSERT INTO produits (codebarre, libelle, prixdeventettc, prixdeventeht, prixachatht, "
+                                                      "prixachatttc, quantitestock, tva, gestion_stock, type_produit, statut) VALUES "
+                                                      "(:c, :c, 0, 0, 200, 236, 30, 18, 1, 'composant', 'ac')"),
+                                    {{"c", code}});
+        s.modele.stocks[a.id] = 30;
+        s.ingredients << a;
+    }
     const auto compose = [&](const QString& code, const QString& type, double ttc, double ht, const QList<std::pair<qint64, int>>& parts) {
         Article a{code, 0, ttc, ht, false, {}};
         a.id = caisse_test::inserer(b, QStringLiteral("INSERT INTO produits (codebarre, libelle, prixdeventettc, prixdeventeht, quantitestock, "
                                                       "tva, gestion_stock, type_produit, statut) VALUES (:c, :c, :t, :h, 0, 18, 0, :ty, 'ac')"),
                                     {{"c", code}, {"t", ttc}, {"h", ht}, {"ty", type}});
-        for (const auto& [enfant, q] : parts) {
+        for (const auto& [enfant, q] : parts)
             b.executer(QStringLiteral("INSERT INTO compositions (parent_id, enfant_id, quantite) VALUES (:p, :e, :q)"),
                        {{"p", a.id}, {"e", enfant}, {"q", q}});
-            const auto sous = std::find_if(s.plats.cbegin(), s.plats.cend(), [&](const Article& x) { return x.id == enfant; });
-            if (sous != s.plats.cend())
-                for (auto c = sous->composants.cbegin(); c != sous->composants.cend(); ++c)
-                    a.composants[c.key()] += c.value() * q;
-            else if (s.modele.stocks.contains(enfant))
-                a.composants[enfant] += q;
-        }
+        a.composants = composantsDe(s, a.id);
         s.plats << a;
         return a.id;
     };
     const qint64 plat = compose(QStringLiteral("RIZ GRAS"), QStringLiteral("Plat"), 4720, 4000,
-                                {{s.articles.at(0).id, 1}, {s.articles.at(1).id, 1}});
+                                {{s.ingredients.at(0).id, 1}, {s.ingredients.at(1).id, 1}});
     compose(QStringLiteral("MENU"), QStringLiteral("Menu"), 5900, 5000, {{plat, 1}, {s.articles.at(2).id, 1}});
     s.coffreId = caisse_test::inserer(b, QStringLiteral("INSERT INTO coffres_forts (nom, solde_actuel, statut, responsable_id) VALUES "
                                                         "('Coffre', 0, 'actif', 7)"));
