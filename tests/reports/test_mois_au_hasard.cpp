@@ -13,6 +13,8 @@
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_exercices.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "hr/paie/outils_test_paie.h"
+#include "hr/paie/service_bulletins.h"
 #include "restaurant/services/service_caisse_resto.h"
 #include "restaurant/services/service_compositions.h"
 #include "restaurant/services/service_encaissement_resto.h"
@@ -88,7 +90,7 @@ struct Simulation {
     QString reel;   // the server's date while the day is played
     Modele modele;
     QList<Article> articles;
-    qint64 coffreId = 0, clientId = 0, fournisseurId = 0, typeDepense = 0;
+    qint64 coffreId = 0, clientId = 0, fournisseurId = 0, typeDepense = 0, employeId = 0;
     std::optional<qint64> session, sessionResto;
     QList<Article> plats;       // dishes and menus of the restaurant till
     QList<Article> ingredients; // their components, bought but never sold alone
@@ -103,6 +105,7 @@ struct Simulation {
     ServiceCaisseResto resto{b};
     ServiceEncaissementResto encaissement{b};
     ServiceCompositions compositions{b};
+    ServiceBulletins bulletins{b};
     ServiceHistoriqueVentes historique{b};
     ServiceVersements versements{b};
     ServicePaiements paiements{b};
@@ -652,6 +655,9 @@ protected:
                               "declarations_tva", "clotures_mensuelles", "versements", "mouvements_tresorerie", "coffres_forts",
                               "guichets", "depenses", "type_depenses", "fournisseurs", "transactions_comptables"})
             base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        viderTablesPaie(base());
+        baremeTroisTranches(base());
+        cotisationsSimples(base());
         connecterAvec({QStringLiteral("system.all")});
     }
     void TearDown() override
@@ -725,6 +731,14 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
     for (const auto& [numero, nature, debit] : {std::tuple{"445100", "actif", true}, std::tuple{"481000", "passif", false}})
         if (s.texte(QStringLiteral("SELECT COUNT(*) FROM plans_comptables WHERE numero_compte = :n"), {{"n", numero}}) == u"0")
             s.compta.creerCompteSansDroit({numero, std::nullopt, std::nullopt, numero, nature, QStringLiteral("tiers"), std::nullopt, debit, true}, 7);
+    for (const char* n : {"661000", "664000", "421000", "431000", "447000", "442000"})
+        if (s.texte(QStringLiteral("SELECT COUNT(*) FROM plans_comptables WHERE numero_compte = :n"), {{"n", QString::fromLatin1(n)}}) == u"0")
+            b.executer(QStringLiteral("INSERT INTO plans_comptables (numero_compte, classe, libelle, nature, categorie, is_debit, is_actif) "
+                                      "VALUES (:n, LEFT(:n, 1), :n, IF(LEFT(:n, 1) = '6', 'charge', 'passif'), 'exploitation', LEFT(:n, 1) = '6', 1)"),
+                       {{"n", QString::fromLatin1(n)}});
+    s.employeId = employeDirect(b, QStringLiteral("Koné"), QStringLiteral("Awa"), QStringLiteral("pays_id, situation_matrimoniale, nombre_enfants"),
+                                QStringLiteral("900, 'marie', %1").arg(s.entre(0, 4)));
+    contratDirect(b, s.employeId, 1000.0 * s.entre(80, 400));
     const caisse_test::ReleveStocks depart = caisse_test::releverStocks(b);
 
     // The first break of each invariant, in the order met; the play goes on so that every fault shows.
@@ -791,10 +805,19 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
             for (const auto& [nom, invariant] : invariantsDuJour)
                 verifier(QString::fromUtf8(nom), invariant());
         }
-        // The month's return, declared and paid, then the month closed.
+        // The month's payslip, its return declared and paid, then the month closed.
         s.journal.clear();
         s.reel = s.texte(QStringLiteral("SELECT CURDATE()"));
         const QString du = debutMois.toString(Qt::ISODate), au = debutMois.addMonths(1).addDays(-1).toString(Qt::ISODate);
+        try {
+            const qint64 bulletin = s.bulletins.genererBulletin(s.employeId, debutMois.toString(QStringLiteral("yyyy-MM")), du, au);
+            const QString valide = s.bulletins.validerBulletin(bulletin);
+            s.noter(QStringLiteral("bulletin #%1 : %2").arg(bulletin).arg(valide));
+            if (valide != u"Bulletin validé.")
+                return resultat(QStringLiteral("le bulletin n'est pas comptabilisé : ") + valide);
+        } catch (const std::exception& x) {
+            return resultat(QStringLiteral("bulletin refusé : ") + QString::fromUtf8(x.what()));
+        }
         const auto [collectee, deductible] = s.tva.calculerPeriode(du, au);
         s.noter(QStringLiteral("déclaration TVA %1 collectée, %2 déductible").arg(collectee).arg(deductible));
         if (collectee != 0 || deductible != 0) {
