@@ -738,6 +738,8 @@ CREATE TABLE `rh_cotisations_sociales` (
   `montant_fixe_employe` DECIMAL(15,2) NULL DEFAULT NULL,
   `montant_fixe_par_enfant_employeur` DECIMAL(15,2) NULL DEFAULT NULL,
   `montant_fixe_par_enfant_employe` DECIMAL(15,2) NULL DEFAULT NULL,
+  -- The children whose per-child amount the employer shares, at most; beyond them the employee pays it whole. NULL: all.
+  `enfants_max_part_employeur` INT NULL DEFAULT NULL,
   `actif` TINYINT(1) NOT NULL DEFAULT 1,
   `ordre` INT NOT NULL DEFAULT 0,
   `date_application` DATE NULL DEFAULT NULL,

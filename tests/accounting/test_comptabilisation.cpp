@@ -1,4 +1,5 @@
 #include "accounting/base_comptable_test.h"
+#include "accounting/services/contexte_comptable.h"
 #include "accounting/services/service_bons_livraison.h"
 #include "accounting/services/service_validation_vente.h"
 
@@ -69,6 +70,25 @@ TEST_F(ComptabilisationTest, PaiementMixteChaquePartASonCompte)
         const QStringList attendu = c.debits + QStringList{"701000 credit 10000.00", "445710 credit 1800.00"};
         EXPECT_EQ(lignesDocument("Vente", v), attendu) << c.nom;
     }
+}
+
+// A reversal carried past the year's last closed month into the next year takes that year's number series.
+TEST_F(ComptabilisationTest, ContrePassationReporteeNumeroteeDansSonAnnee)
+{
+    const qint64 suivant = creerExercice(annee() + 1);
+    const qint64 v = insererVente("Espece", 11800);
+    poster(v);
+    for (int m = QDate::currentDate().month(); m <= 12; ++m)
+        cloreMois(m, annee(), idExercice);
+    const std::optional<QString> numero = base().transaction([&](ConnexionTransaction& cx) {
+        return contrePasserEcritures(cx, QStringLiteral("Annulation vente VC0001"), v, QStringLiteral("Vente"), 7, true);
+    });
+    ASSERT_TRUE(numero);
+    EXPECT_EQ(*numero, QStringLiteral("CA-%1-0001").arg(annee() + 1));
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(DISTINCT CONCAT(date_ecriture, '|', exercice_id)) FROM ecritures_comptables WHERE "
+                    "numero_piece = :n",
+                    {{"n", *numero}}),
+              QStringLiteral("%1-01-01|%2").arg(annee() + 1).arg(suivant));
 }
 
 TEST_F(ComptabilisationTest, MontantsDeLaVente)

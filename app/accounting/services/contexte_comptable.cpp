@@ -486,7 +486,15 @@ std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QSt
         // The mirror lines are dated today: today's month must be open (the context already refuses a closed year).
         verifierMoisOuvert(cx, jour);
     }
-    const QString numero = ctx.numeroPiece(cx, ctx.valeurOu(QStringLiteral("compta_journal_caisse"), QStringLiteral("CA")));
+    // The piece takes the number series of the year it is posted in, the next one when carried into it.
+    ContexteComptable numerotation = ctx;
+    if (exercice != ctx.idExercice()) {
+        const Lignes e = cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :e"), {{"e", exercice}}).lignes;
+        if (!e.isEmpty())
+            numerotation.exercice = e.first();
+    }
+    const QString numero =
+        numerotation.numeroPiece(cx, ctx.valeurOu(QStringLiteral("compta_journal_caisse"), QStringLiteral("CA")));
     const QString societe = codeSocieteEcriture(cx);
     for (const Ligne& l : lignes) {
         cx.executer(QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "

@@ -16548,6 +16548,10 @@ city:Abidjan  → searches the “City” column
       <translation>Fixed employer amount per child</translation>
     </message>
     <message>
+      <source>Enfants à part employeur (maximum)</source>
+      <translation>Children with an employer share (maximum)</translation>
+    </message>
+    <message>
       <source>Fixe par enfant employé</source>
       <translation>Fixed employee amount per child</translation>
     </message>

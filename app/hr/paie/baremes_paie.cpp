@@ -114,6 +114,8 @@ BaremesPaie chargerBaremesPaie(ConnexionTransaction& cx, qint64 paysId, const QS
         c.fixeEmploye = lireDecimal(l.texte(u"montant_fixe_employe"));
         c.fixeParEnfantEmployeur = lireDecimal(l.texte(u"montant_fixe_par_enfant_employeur"));
         c.fixeParEnfantEmploye = lireDecimal(l.texte(u"montant_fixe_par_enfant_employe"));
+        if (!l.estNul(u"enfants_max_part_employeur"))
+            c.enfantsMaxEmployeur = std::max<qint64>(0, lireEntier(l.texte(u"enfants_max_part_employeur")));
         c.compteCharge = l.texte(u"compte_charge").trimmed();
         c.compteOrganisme = l.texte(u"compte_organisme").trimmed();
         b.cotisations.append(c);
@@ -155,10 +157,14 @@ ResultatCotisations BaremesPaie::calculerCotisations(qint64 enfants, double brut
         if (c.plafond && base >= *c.plafond)
             base = *c.plafond;
         base = base * c.abattementPourcentage / 100;
+        // Beyond the children the employer shares, the employee pays the employer's per-child amount too.
+        const qint64 partages = c.enfantsMaxEmployeur ? std::min(enfants, *c.enfantsMaxEmployeur) : enfants;
+        const qint64 seuls = std::max<qint64>(0, enfants - partages);
         const double employeur = arrondirCentimes((c.tauxEmployeur ? *c.tauxEmployeur * base / 100 : 0) + c.fixeEmployeur
-                                                  + c.fixeParEnfantEmployeur * double(enfants));
+                                                  + c.fixeParEnfantEmployeur * double(partages));
         const double employe = arrondirCentimes((c.tauxEmploye ? base * *c.tauxEmploye / 100 : 0) + c.fixeEmploye
-                                                + c.fixeParEnfantEmploye * double(enfants));
+                                                + c.fixeParEnfantEmploye * double(enfants)
+                                                + c.fixeParEnfantEmployeur * double(seuls));
         r.lignes.append({c.code, c.libelle, arrondirCentimes(base), employe, employeur, c.compteCharge, c.compteOrganisme});
         r.totalEmploye += employe;
         r.totalEmployeur += employeur;

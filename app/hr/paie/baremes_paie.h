@@ -29,6 +29,8 @@ struct CotisationPaie {
     double fixeEmploye = 0;
     double fixeParEnfantEmployeur = 0;
     double fixeParEnfantEmploye = 0;
+    // The children whose per-child amount the employer shares; the employee pays it whole for the others. None: all.
+    std::optional<qint64> enfantsMaxEmployeur;
     QString compteCharge;    // empty: the payroll's employer charges account
     QString compteOrganisme; // empty: the payroll's social security account
 };

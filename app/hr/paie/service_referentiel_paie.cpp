@@ -119,7 +119,9 @@ const QList<DescripteurTable>& tablesReferentielPaie()
                    choix(champ("base_retenue", "Base (brut / brut_imposable)", T::choix, true), {"brut", "brut_imposable"}),
                    montant("montant_fixe_employeur", "Montant fixe employeur"), montant("montant_fixe_employe", "Montant fixe employé"),
                    montant("montant_fixe_par_enfant_employeur", "Fixe par enfant employeur"),
-                   montant("montant_fixe_par_enfant_employe", "Fixe par enfant employé"), defaut(champ("actif", "Active", T::booleen), 1), ordre,
+                   montant("montant_fixe_par_enfant_employe", "Fixe par enfant employé"),
+                   borne(champ("enfants_max_part_employeur", "Enfants à part employeur (maximum)", T::entier), 0, 50),
+                   defaut(champ("actif", "Active", T::booleen), 1), ordre,
                    dateApplication(), longueur(champ("compte_charge", "Compte de charge employeur", T::texte), 20),
                    longueur(champ("compte_organisme", "Compte de l'organisme", T::texte), 20)},
                   {"pays_id", "code", "libelle", "taux_employeur", "taux_employe", "plafond", "base_retenue", "actif"}, {}, "pays_id, ordre", true, true});

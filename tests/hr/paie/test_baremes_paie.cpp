@@ -133,4 +133,25 @@ TEST(EntierGroupe, Ecriture)
         EXPECT_EQ(formaterEntierGroupe(c.v), QString::fromUtf8(c.texte));
 }
 
+// A per-child amount the employer shares for at most so many children: beyond them the employee pays it whole.
+TEST(BaremesPaieCalcul, PartEmployeurParEnfantPlafonnee)
+{
+    BaremesPaie b;
+    CotisationPaie cmu;
+    cmu.code = QStringLiteral("CMU");
+    cmu.abattementPourcentage = 100;
+    cmu.fixeEmployeur = cmu.fixeEmploye = cmu.fixeParEnfantEmployeur = cmu.fixeParEnfantEmploye = 500;
+    cmu.enfantsMaxEmployeur = 6;
+    b.cotisations = {cmu};
+    struct Cas { qint64 enfants; double employe, employeur; };
+    const Cas cas[] = {{0, 500, 500}, {6, 3500, 3500}, {7, 4500, 3500}, {9, 6500, 3500}};
+    for (const Cas& c : cas) {
+        const ResultatCotisations r = b.calculerCotisations(c.enfants, 100000, 100000);
+        EXPECT_EQ(r.totalEmploye, c.employe) << c.enfants;
+        EXPECT_EQ(r.totalEmployeur, c.employeur) << c.enfants;
+    }
+    b.cotisations.first().enfantsMaxEmployeur.reset();
+    EXPECT_EQ(b.calculerCotisations(9, 100000, 100000).totalEmployeur, 5000) << "no cap: every child shared";
+}
+
 } // namespace

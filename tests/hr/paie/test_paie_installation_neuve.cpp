@@ -1,4 +1,5 @@
 #include "admin/services/installation_base.h"
+#include "hr/paie/baremes_paie.h"
 #include "hr/paie/outils_test_paie.h"
 #include "hr/paie/service_bulletins.h"
 #include "hr/paie/service_declarations.h"
@@ -56,8 +57,12 @@ TEST_F(PaieInstallationNeuveTest, BulletinsDeDecembreDeCdi)
         // Married with three children: 3.5 parts, a reduction of 27,500 on 165,000 × 16 % + 560,000 × 21 % = 144,000.
         // CMU 500 for the employee and for each child, on both sides; the taxes 35,200.
         {"Yao", "marie", 3, 800000, "800000.00|116500.00|52400.00|104225.00|631100.00"},
-        // Retirement on the ceiling, 2,700,000; ITS 26,400 + 117,600 + 384,000 + 168,000; the taxes on 3,000,000.
-        {"Bamba", "celibataire", 0, 3000000, "3000000.00|696000.00|170600.00|345825.00|2133400.00"},
+        // Retirement under the ceiling of 2023, 3,375,000; ITS 26,400 + 117,600 + 384,000 + 168,000; the taxes on 3,000,000.
+        {"Bamba", "celibataire", 0, 3000000, "3000000.00|696000.00|189500.00|368925.00|2114500.00"},
+        // CMU beyond six children: the employer's 500 stops at six, the employee pays 1,000 for each further child
+        // (4,500 | 3,500 for seven, 6,500 | 3,500 for nine). ITS 39,000 under the 5-part reduction of 44,000.
+        {"Touré", "marie", 7, 300000, "300000.00|0.00|23400.00|45225.00|276600.00"},
+        {"Diabaté", "marie", 9, 300000, "300000.00|0.00|25400.00|45225.00|274600.00"},
     };
     ServiceEmployes employes(base_);
     for (const Cas& c : cas) {
@@ -76,10 +81,22 @@ TEST_F(PaieInstallationNeuveTest, BulletinsDeDecembreDeCdi)
               "Côte d'Ivoire")
         << "the company's country by default";
 
+    // The retirement ceiling of 2023 beside the 2020 one, each for the payslips of its dates.
+    for (const auto& [date, plafond] : {std::pair{"2022-12-31", 2700000.0}, std::pair{"2023-01-01", 3375000.0}}) {
+        const BaremesPaie b = base_.transaction([&](ConnexionTransaction& cx) {
+            return chargerBaremesPaie(cx, lireEntier(valeur("SELECT id FROM rh_pays WHERE code = 'CI'")), QString::fromLatin1(date),
+                                      std::nullopt);
+        });
+        const auto retraite = std::find_if(b.cotisations.cbegin(), b.cotisations.cend(),
+                                           [](const CotisationPaie& c) { return c.code == QStringLiteral("CNPS_RETRAITE"); });
+        ASSERT_NE(retraite, b.cotisations.cend());
+        EXPECT_EQ(retraite->plafond, plafond) << date;
+    }
+
     const QString periode = QString::number(QDate::currentDate().year()) + QStringLiteral("-12");
     ServiceBulletins bulletins(base_);
     const auto [messages, n] = bulletins.genererMois(periode);
-    EXPECT_EQ(n, 3);
+    EXPECT_EQ(n, 5);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
     for (const Cas& c : cas)
         EXPECT_EQ(valeur("SELECT CONCAT_WS('|', b.salaire_brut, b.montant_its, b.montant_cnps_employe, b.montant_cnps_employeur, "
@@ -87,6 +104,13 @@ TEST_F(PaieInstallationNeuveTest, BulletinsDeDecembreDeCdi)
                          {{"n", QString::fromUtf8(c.nom)}}),
                   c.attendu)
             << c.nom;
+    for (const auto& [nom, parts] : {std::pair{"Touré", "4500.00 3500.00"}, std::pair{"Diabaté", "6500.00 3500.00"}})
+        EXPECT_EQ(valeur("SELECT CONCAT_WS(' ', c.part_employe, c.part_employeur) FROM rh_bulletin_paie_cotisations c JOIN "
+                         "rh_bulletins_paie b ON b.id = c.bulletin_paie_id JOIN rh_employes e ON e.id = b.employe_id WHERE "
+                         "e.nom = :n AND c.code = 'CMU'",
+                         {{"n", QString::fromUtf8(nom)}}),
+                  QString::fromLatin1(parts))
+            << nom;
     // The employee's share shows on the payslip; the contributions keep their bases and both shares.
     EXPECT_EQ(valeur("SELECT GROUP_CONCAT(CONCAT(l.libelle, ' ', l.montant) ORDER BY l.id SEPARATOR ', ') FROM rh_bulletin_paie_lignes l "
                      "JOIN rh_bulletins_paie b ON b.id = l.bulletin_paie_id WHERE b.employe_id = :e",
@@ -99,13 +123,14 @@ TEST_F(PaieInstallationNeuveTest, BulletinsDeDecembreDeCdi)
               "CNPS_AT 70000.00 0.00 1400.00, CMU 150000.00 500.00 500.00, CONTRIBUTION_EMPLOYEUR 150000.00 0.00 4200.00, "
               "TAXE_APPRENTISSAGE 150000.00 0.00 600.00, TAXE_FPC 150000.00 0.00 1800.00");
 
-    // The employer's taxes on their own accounts, owed to the tax office; the social security takes the rest.
+    // The employer's taxes on their own accounts, owed to the State's other taxes (442000): the withheld account 447000
+    // holds only the ITS, as its return does; the social security takes the rest.
     const qint64 id = lireEntier(valeur("SELECT id FROM rh_bulletins_paie WHERE employe_id = :e", {{"e", employe}}));
     EXPECT_EQ(bulletins.validerBulletin(id), "Bulletin validé.");
     EXPECT_EQ(valeur("SELECT GROUP_CONCAT(CONCAT(c.numero_compte, ' ', e.sens, ' ', e.montant) ORDER BY e.id SEPARATOR ', ') "
                      "FROM ecritures_comptables e JOIN plans_comptables c ON c.id = e.plan_comptable_id"),
               "661000 debit 150000.00, 664000 debit 17475.00, 641300 debit 4200.00, 641400 debit 600.00, 641500 debit 1800.00, "
-              "421000 credit 128050.00, 431000 credit 27425.00, 447000 credit 6600.00, 447000 credit 12000.00");
+              "421000 credit 128050.00, 431000 credit 27425.00, 442000 credit 6600.00, 447000 credit 12000.00");
     // The social security's return holds what is owed to it, not the taxes.
     const CalculDeclaration cnps = ServiceDeclarations(base_).calculerCnps(periode);
     EXPECT_DOUBLE_EQ(cnps.montantSalarial, 9950);
