@@ -1,7 +1,8 @@
 // Whole months of a shop played at random through the modules' own services,
 // from a seed printed at the start (CORVELLE_GRAINE_MOIS replays one). After
-// each day and each month, figures that hold whatever happened are read back:
-// the first day that breaks one stops the run with the seed and the figures.
+// each day and each month, figures that hold whatever happened are read back;
+// a failure gives the seed and, for each figure that broke, its first day,
+// what was played that day and the figures that disagree.
 //
 // Every day is played on the server's date, then each date stamped that day
 // is moved back to the simulated day, so that months close and later days
@@ -58,6 +59,7 @@ struct VenteJouee {
     double total = 0;
     double especes = 0; // cash kept, change given back
     bool credit = false;
+    bool comptoir = false;
     std::optional<qint64> session;
     QDate jour;
     QMap<qint64, int> quantites; // managed products only
@@ -225,6 +227,7 @@ void venteComptoir(Simulation& s)
     VenteJouee v;
     v.id = id;
     v.total = total;
+    v.comptoir = true;
     QString nom;
     if (credit) {
         s.directes.validerVenteDirecte(id, 7, true, QStringLiteral("Credit"), {}, 0);
@@ -338,7 +341,11 @@ void annulation(Simulation& s)
         return;
     const int i = candidates.at(s.entre(0, int(candidates.size()) - 1));
     const VenteJouee v = s.modele.ventes.takeAt(i);
-    s.historique.annulerVente(v.id, 7);
+    // A desk sale through the desk's own cancellation or the sales list's, another through the sales list's.
+    if (v.comptoir && s.pile(50))
+        s.directes.annulerVenteDirecte(v.id, 7);
+    else
+        s.historique.annulerVente(v.id, 7);
     s.modele.caisse -= v.especes;
     if (v.session && s.modele.tiroirs.contains(*v.session))
         s.modele.tiroirs[*v.session] -= v.especes;
