@@ -55,6 +55,13 @@ std::pair<QString, QVariantMap> instructionGardeVente(qint64 venteId)
             {{"gv_c", QString::number(venteId)}}};
 }
 
+double especesNettesVente(const Ligne& v)
+{
+    if (v.estNul(u"espece") && v.texte(u"modePaiement") == u"Espece")
+        return lireDecimal(v.valeur(u"totalVente"));
+    return std::max(arrondirCentimes(lireDecimal(v.valeur(u"espece")) - lireDecimal(v.valeur(u"monnaie"))), 0.0);
+}
+
 void ecrireGardeVente(ConnexionTransaction& cx, qint64 venteId)
 {
     const auto [sql, p] = instructionGardeVente(venteId);
@@ -128,9 +135,7 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
                                                                                          : compteBanque;
     const double ttc = arrondirCentimes(lireDecimal(v.valeur(u"totalVente")));
     // A mixed payment's cash, as the session's closing counts it (received less change), goes to the cash account.
-    const double especes = toutEnEspeces ? std::max(ttc, 0.0)
-                                         : std::clamp(arrondirCentimes(lireDecimal(v.valeur(u"espece")) - lireDecimal(v.valeur(u"monnaie"))),
-                                                      0.0, std::max(ttc, 0.0));
+    const double especes = toutEnEspeces ? std::max(ttc, 0.0) : std::min(arrondirCentimes(especesNettesVente(v)), std::max(ttc, 0.0));
     const double reste = double(centimes(ttc) - centimes(especes)) / 100.0;
     const QString ticket = v.texte(u"numTicket");
     const QString libelle = QStringLiteral("Vente ") + ticket + QStringLiteral(" - ") + v.texte(u"numvente");

@@ -19,6 +19,10 @@ struct DeviseActive {
 std::pair<QString, QVariantMap> instructionGardeVente(qint64 venteId);
 void ecrireGardeVente(ConnexionTransaction& cx, qint64 venteId);
 
+// The cash a sale left in the drawer, as the session's closing counts it: received less change, never below 0; a
+// cash sale that recorded no cash took its total. One rule for the posting and the cash book.
+double especesNettesVente(const Ligne& vente);
+
 // The posting of validated sales to the sales journal. The till's and the
 // sales desk's validations call comptabiliserSousPointSauvegarde inside their
 // own transaction; the re-posting of sales in error calls comptabiliser.

@@ -368,6 +368,7 @@ TEST_F(SessionsCaisseTest, FermetureAttendLeSoldeTheoriqueDuBrouillard)
         {"vente en espèces sans espèce saisie", 0, 0, 0, 0, true, 14540},
         {"tout à la fois", 2000, 5000, 1200, 3000, true, 12340},
     };
+    connecterAvec(droitsCaisse + QStringList{QStringLiteral("caisse.brouillard.view")});
     const auto inserer = [&](const QString& table, qint64 session, double montant, const char* mode, const char* statut) {
         base().executer(QStringLiteral("INSERT INTO %1 (session_id, mode_paiement, montant, statut, date_paiement) "
                                        "VALUES (:s, :m, :mt, :st, NOW())").arg(table),
@@ -400,6 +401,9 @@ TEST_F(SessionsCaisseTest, FermetureAttendLeSoldeTheoriqueDuBrouillard)
 
         ServiceBrouillardCaisse brouillard(base());
         EXPECT_DOUBLE_EQ(brouillard.syntheseSession(s).soldeTheorique, c.attendu);
+        const QList<MouvementCaisse> m = brouillard.mouvementsSession(s);
+        ASSERT_FALSE(m.isEmpty());
+        EXPECT_DOUBLE_EQ(m.last().solde, c.attendu) << "the running balance ends on the expected cash";
         const RapportFermetureSession r = *sessions.fermerSession(QStringLiteral("Awa"), s, c.attendu).rapport;
         EXPECT_DOUBLE_EQ(r.especesAttendues, c.attendu);
         EXPECT_DOUBLE_EQ(r.ecart, 0);

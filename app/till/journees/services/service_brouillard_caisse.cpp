@@ -1,5 +1,6 @@
 #include "till/journees/services/service_brouillard_caisse.h"
 
+#include "accounting/services/service_validation_vente.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/journal_audit.h"
@@ -115,7 +116,8 @@ MouvementCaisse mouvementVente(const Ligne& v)
     mv.modes = lirePaiementsVente(v);
     mv.mode = libelleModesVente(mv.modes);
     mv.montant = lireDecimal(v.valeur(u"totalVente"));
-    mv.montantEspeces = std::max(lireDecimal(v.valeur(u"espece")) - lireDecimal(v.valeur(u"monnaie")), 0.0);
+    // As the closing counts it: the running balance ends on the summary's expected cash.
+    mv.montantEspeces = especesNettesVente(v);
     return mv;
 }
 
@@ -197,10 +199,8 @@ MontantsParMode paiementsNetsVente(const Ligne& v)
 {
     const double total = lireDecimal(v.valeur(u"totalVente"));
     const QString modeVente = v.texte(u"modePaiement");
-    // The cash as the X ticket counts it: received less change, never below 0; a cash sale that recorded none took its total.
-    const double especes = v.estNul(u"espece") && modeVente == u"Espece"
-                               ? total
-                               : std::max(arrondirCentimes(lireDecimal(v.valeur(u"espece")) - lireDecimal(v.valeur(u"monnaie"))), 0.0);
+    // The cash as the X ticket and the posting count it.
+    const double especes = especesNettesVente(v);
     MontantsParMode r;
     const auto ajouter = [&](const QString& mode, double montant) {
         if (!(montant > 0))
