@@ -330,13 +330,16 @@ void recetteModifiee(Simulation& s)
 }
 
 // A paid sale of any earlier day or of today cancelled; its cash given back
-// from the drawer when its session is the open one, else from the safe.
+// from the drawer when its session is still open, else from the safe.
 void annulation(Simulation& s)
 {
     QList<int> candidates;
-    for (int i = 0; i < s.modele.ventes.size(); ++i)
-        if (!s.modele.ventes[i].credit)
+    // The drawer of an open session pays back only what it still holds (a deposit may have taken the rest).
+    for (int i = 0; i < s.modele.ventes.size(); ++i) {
+        const VenteJouee& v = s.modele.ventes[i];
+        if (!v.credit && !(v.session && s.modele.tiroirs.contains(*v.session) && s.modele.tiroirs.value(*v.session) < v.especes))
             candidates << i;
+    }
     if (candidates.isEmpty())
         return;
     const int i = candidates.at(s.entre(0, int(candidates.size()) - 1));
@@ -872,6 +875,6 @@ TEST_P(MoisAuHasardGraines, LesInvariantsTiennent)
     EXPECT_TRUE(echec.isEmpty()) << echec.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixes, MoisAuHasardGraines, ::testing::Values(quint64(1), quint64(2), quint64(3)));
+INSTANTIATE_TEST_SUITE_P(Fixes, MoisAuHasardGraines, ::testing::Values(quint64(1), quint64(2), quint64(3), quint64(14)));
 
 } // namespace
