@@ -72,6 +72,29 @@ TEST_F(ComptabilisationTest, PaiementMixteChaquePartASonCompte)
     }
 }
 
+// A desk sale paid cash and by card keeps the mode "Espece" and lists its card line: the card part goes to the bank.
+TEST_F(ComptabilisationTest, VenteAuComptoirEspecesEtCarte)
+{
+    struct Cas {
+        const char* nom;
+        QString details;
+        QStringList debits;
+    };
+    const Cas cas[] = {
+        {"carte et espèces", R"({"paiements":[{"moyen":"Carte","montant":6800.0}]})", {"530000 debit 5000.00", "512000 debit 6800.00"}},
+        {"ligne d'espèces seule", R"({"paiements":[{"moyen":"Espèces","montant":5000.0}]})", {"530000 debit 11800.00"}},
+        {"sans détail", QString(), {"530000 debit 11800.00"}},
+    };
+    for (const Cas& c : cas) {
+        const qint64 v = insererVente("Espece", 11800);
+        base().executer(QStringLiteral("UPDATE ventes SET espece = 6000, monnaie = 1000, details_paiement = :d WHERE id = :v"),
+                        {{"d", c.details.isEmpty() ? QVariant() : QVariant(c.details)}, {"v", v}});
+        poster(v);
+        const QStringList attendu = c.debits + QStringList{"701000 credit 10000.00", "445710 credit 1800.00"};
+        EXPECT_EQ(lignesDocument("Vente", v), attendu) << c.nom;
+    }
+}
+
 // A reversal carried past the year's last closed month into the next year takes that year's number series.
 TEST_F(ComptabilisationTest, ContrePassationReporteeNumeroteeDansSonAnnee)
 {

@@ -210,8 +210,8 @@ TEST_F(VentesDirectesTest, StatutsDePaiement)
               R"({"paiements":[{"moyen":"Carte","montant":4000.0}]})");
 }
 
-// A seller's session holds a till sale paid cash and two sales desk sales, one paid cash (with change) and one
-// by mobile money: the X ticket's turnover is its cash plus its other modes, its cash line the cash counted.
+// A seller's session holds a till sale paid cash and three desk sales, one paid cash (with change), one by mobile
+// money and one by card and cash: the X ticket's turnover is its cash plus its other modes, its cash line the cash counted.
 TEST_F(VentesDirectesTest, TicketXDUneSessionAuxDeuxGuichets)
 {
     connecterAvec(droitsVentes + caisse_test::droitsVente + caisse_test::droitsCaisse);
@@ -228,22 +228,26 @@ TEST_F(VentesDirectesTest, TicketXDUneSessionAuxDeuxGuichets)
     const qint64 mobile = vente();
     ajouter(mobile, p);
     service.validerVenteDirecte(mobile, 7, false, "Electronique", {{"Orange Money", 1180}}, 0);
+    // Cash and card: 590 by card, 1 000 handed over, 410 given back.
+    const qint64 mixte = vente();
+    ajouter(mixte, p);
+    service.validerVenteDirecte(mixte, 7, false, "Espece", {{"Carte", 590}}, 1000);
     EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(CONCAT(session_id = :s, '|', espece, '|', monnaie) ORDER BY id) FROM ventes "
                              "WHERE typeVente = 'directe'",
                      {{"s", session}}),
-              "1|2000.00|820.00,1|0.00|0.00");
+              "1|2000.00|820.00,1|0.00|0.00,1|1000.00|410.00");
 
     ServiceJournees journees(base());
-    const RapportFermetureSession r = *ServiceSessionsCaisse(base(), journees).fermerSession("Awa", session, 500 + 3540).rapport;
-    EXPECT_DOUBLE_EQ(r.chiffreAffaires, 4720);
-    EXPECT_DOUBLE_EQ(r.especesNettes, 3540);
-    EXPECT_DOUBLE_EQ(r.ventesHorsEspeces, 1180);
-    EXPECT_DOUBLE_EQ(r.especesAttendues, 4040);
+    const RapportFermetureSession r = *ServiceSessionsCaisse(base(), journees).fermerSession("Awa", session, 500 + 3540 + 590).rapport;
+    EXPECT_DOUBLE_EQ(r.chiffreAffaires, 5900);
+    EXPECT_DOUBLE_EQ(r.especesNettes, 4130);
+    EXPECT_DOUBLE_EQ(r.ventesHorsEspeces, 1770);
+    EXPECT_DOUBLE_EQ(r.especesAttendues, 4630);
     EXPECT_DOUBLE_EQ(r.ecart, 0);
     QStringList modes;
     for (const auto& [mode, total] : r.totauxParMode)
         modes << mode + u' ' + QString::number(total);
-    EXPECT_EQ(modes.join(", "), "Electronique 1180, Espece 3540");
+    EXPECT_EQ(modes.join(", "), "Electronique 1770, Espece 4130") << "the card part of the mixed desk sale is not cash";
 }
 
 TEST_F(VentesDirectesTest, StockAValidationSelonLeSwitch)

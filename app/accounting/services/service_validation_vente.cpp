@@ -6,8 +6,29 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// A payment line of the sale's details other than cash (a desk sale paid cash and by card keeps the mode "Espece").
+bool aLigneHorsEspeces(const QString& details)
+{
+    if (details.isEmpty())
+        return false;
+    const QJsonDocument doc = QJsonDocument::fromJson(details.toUtf8());
+    for (const QJsonValue& e : doc.object().value(QLatin1String("paiements")).toArray()) {
+        const QString moyen = e.toObject().value(QLatin1String("moyen")).toString().trimmed();
+        if (!moyen.isEmpty() && !moyen.startsWith(QLatin1String("Esp")) && e.toObject().value(QLatin1String("montant")).toDouble() > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 std::pair<QString, QVariantMap> instructionTransactionComptable(const QString& type, const QString& numeroPiece,
                                                                 const QString& referenceSource, qint64 sourceId, double montant,
@@ -108,7 +129,7 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     std::pair<QString, QVariantMap> compteur;
     const QString piece = ctx.numeroPiece(cx, journal, &compteur);
     const QString mode = v.texte(u"modePaiement");
-    const bool toutEnEspeces = !v.estNul(u"modePaiement") && mode == u"Espece";
+    const bool toutEnEspeces = !v.estNul(u"modePaiement") && mode == u"Espece" && !aLigneHorsEspeces(v.texte(u"details_paiement"));
     const QString debit = toutEnEspeces ? compteCaisse
                           : mode == u"Credit" || mode == u"Crédit" || mode == u"credit" ? compteClients
                                                                                          : compteBanque;

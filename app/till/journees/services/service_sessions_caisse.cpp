@@ -311,9 +311,11 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const QStri
                      {"p", nomUtilisateur}, {"id", sessionId}});
         enregistrerMontantsDevises(cx, sessionId, QStringLiteral("montant_fermeture"));
         r.totauxParCategorie = totauxParCategorie(cx, sessionId);
-        // A mixed payment's cash under cash, the rest under its mode: the cash line is the cash counted in.
+        // A mixed payment's cash under cash, the rest under its mode (a desk sale paid cash and by card keeps the mode
+        // "Espece": its rest is electronic): the cash line is the cash counted in.
         for (const Ligne& m : cx.executer(QStringLiteral("SELECT modePaiement, SUM(t) AS total FROM (SELECT 'Espece' AS modePaiement, e "
-                                                         "AS t FROM (%1) x UNION ALL SELECT modePaiement, totalVente - e FROM (%1) y) m "
+                                                         "AS t FROM (%1) x UNION ALL SELECT IF(modePaiement = 'Espece', 'Electronique', "
+                                                         "modePaiement), totalVente - e FROM (%1) y) m "
                                                          "GROUP BY modePaiement HAVING SUM(t) <> 0 ORDER BY modePaiement")
                                               .arg(especesDesVentes),
                                           {{"s", sessionId}}).lignes)
