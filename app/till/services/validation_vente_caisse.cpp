@@ -9,6 +9,7 @@
 #include "core/donnees/outils_service.h"
 #include "core/session/acteur.h"
 #include "till/services/moteur_prix.h"
+#include "till/services/service_panier_caisse.h"
 #include "till/services/validation_vente_caisse_outils.h"
 
 #include <algorithm>
@@ -68,10 +69,9 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
                        "FROM `%1` d WHERE d.vente_id = v.id AND d.statut = 'encours' AND d.hash_resolution IS NOT NULL) AS "
                        "a_pricer, (SELECT x.libelle_fige FROM `%2` x JOIN complements c ON c.id = x.complement_id JOIN `%1` d ON "
                        "d.id = x.`%3` WHERE d.vente_id = v.id AND d.statut = 'encours' AND c.actif = 0 LIMIT 1) AS desactive FROM "
-                       "(%4) dv LEFT JOIN ventes v ON v.user_id = :u AND v.type_caisse = :t AND v.statut = 'encours' AND "
-                       "v.deleted_at IS NULL LIMIT 1")
+                       "(%4) dv LEFT JOIN ventes v ON v.encours_cle = :k LIMIT 1")
             .arg(c.tableLignes, c.tableComplements, c.colonneLien, ServiceValidationVente::requeteDeviseActive()),
-        {{"u", userId}, {"t", c.typeCaisse}});
+        {{"k", ServicePanierCaisse::cleVenteEncours(userId, c.typeCaisse)}});
     const auto devise = ServiceValidationVente::deviseDepuis(v.first(), u"dv_t", u"dv_id", u"dv_taux");
     c.deviseId = devise ? std::optional(devise->id) : std::nullopt;
     c.symbole = devise ? devise->symbole : QStringLiteral("FCFA");
