@@ -69,7 +69,8 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
     const auto valider = [](BaseDonnees& b) {
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7);
     };
-    // The second sale, once the document counters exist; one product twice.
+    // The second sale, once the document counters exist; one product twice. Its reads before the transaction in one
+    // message, the transaction in four: with the state the screen reads after it, six for the click.
     const QStringList validation = requetesEnvoyees(
         [&](BaseDonnees& b) {
             valider(b);
@@ -79,7 +80,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
                                                   7);
         },
         valider);
-    EXPECT_LE(validation.size(), 7) << validation.join(u'\n').toStdString();
+    EXPECT_LE(validation.size(), 5) << validation.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantitestock) + 0e0) FROM produits")), "10|480");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(numero, ':', quantiteAvant + 0e0, '>', quantiteApres + 0e0) "
                                             "ORDER BY id) FROM mouvements WHERE produit_id = 1")),
