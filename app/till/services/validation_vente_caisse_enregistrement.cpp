@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <memory>
 
 using namespace outils_validation_vente;
 
@@ -318,7 +319,6 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                  {"dp", details.isEmpty() ? QVariant() : QVariant(details)}, {"ttc", total},
                  {"ht", ht}, {"tva", tvaVente},
                  {"id", c.venteId}}};
-    noterVentesModifiees(cx, {c.venteId});
 
     // Its update needs no answer: it goes with the posting's first message, or before what reads the sale.
     QList<std::pair<QString, QVariantMap>> majDifferee;
@@ -371,10 +371,18 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     ResultatValidation resultat{c.venteId, std::nullopt};
     // The posting last, after a savepoint sent with `avant`: a posting failure undoes only the posting, noted on the
     // sale. Its writes carry the COMMIT.
+    // On a Galera node the day totals' reads go last in that message, the sale as it will be committed: their writes
+    // then go with the COMMIT.
+    const auto lusAvant = std::make_shared<QList<ResultatRequete>>();
     const auto comptabiliser = [&](QList<std::pair<QString, QVariantMap>> avant) {
         avant = std::exchange(majDifferee, {}) + avant;
-        resultat.erreurComptable =
-            ServiceValidationVente::comptabiliserSousPointSauvegarde(cx, c.venteId, c.userId, lusContexte, c.deviseId, std::move(avant));
+        if (cx.noeudGalera()) {
+            const qsizetype rang = avant.size();
+            avant += requetesCumulsVentes({c.venteId});
+            noterVentesLues(cx, {c.venteId}, [lusAvant, rang] { return lusAvant->mid(rang, 4); });
+        }
+        resultat.erreurComptable = ServiceValidationVente::comptabiliserSousPointSauvegarde(
+            cx, c.venteId, c.userId, lusContexte, c.deviseId, std::move(avant), lusAvant.get());
         if (!resultat.erreurComptable)
             return;
         cx.executer(QStringLiteral("UPDATE ventes SET commentaire = CONCAT(IF(commentaire IS NULL OR commentaire = '', '', "
