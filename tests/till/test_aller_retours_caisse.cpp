@@ -69,6 +69,8 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
     const auto valider = [](BaseDonnees& b) {
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7);
     };
+    // A line priced by the engine: its tariff checked again at the validation, with the sale's other reads.
+    base().executer(QStringLiteral("INSERT INTO regles_prix (produit_id, prix) SELECT id, 900 FROM produits WHERE codebarre = 'P3'"));
     // The second sale, once the document counters exist; one product twice. Its reads before the transaction in one
     // message, the transaction in four: with the state the screen reads after it, six for the click.
     const QStringList validation = requetesEnvoyees(
@@ -86,6 +88,8 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
                                             "ORDER BY id) FROM mouvements WHERE produit_id = 1")),
               "MVT00000001:50>49,MVT00000011:49>47");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', MAX(numero)) FROM ventedetails")), "19|VTD00000019");
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM ventedetails WHERE prixUnitaire = 900 AND regle_prix_appliquee_id IS NOT NULL")),
+              "1");
 
     // One more unit of a line while a line price, a reduction line and their application rows change: the promotions
     // kept from the previous scan, only the changed rows written, in one statement.
