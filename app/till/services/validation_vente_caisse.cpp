@@ -102,10 +102,7 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
     c.codeMagasin = v.first().valeur(u"x_code_magasin").value_or(CodesSocieteMagasin{}.codeMagasin);
     fixerRemise(c, decimal(v.first().texte(u"totalVente")), options.remise);
 
-    Lignes pricees;
-    if (v.first().texte(u"a_pricer") == QLatin1String("1"))
-        for (const Ligne& l : lus[1].lignes)
-            pricees << l;
+    const Lignes pricees = v.first().texte(u"a_pricer") == QLatin1String("1") ? lus[1].lignes : Lignes();
     if (!pricees.isEmpty()) {
         if (options.conserverPrix) {
             base_.transaction([&](ConnexionTransaction& cx) {

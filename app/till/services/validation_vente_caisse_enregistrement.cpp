@@ -396,8 +396,22 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
         return resultat;
     }
     StocksVerrouilles stocks;
-    for (const Ligne& p : verrous.at(rangProduits).lignes)
-        stocks.produits.insert(lireEntier(p.texte(u"id")), p);
+    if (rangProduits >= 0)
+        for (const Ligne& p : verrous.at(rangProduits).lignes)
+            stocks.produits.insert(lireEntier(p.texte(u"id")), p);
+    // A sold line the cart's lines did not list (none expected): its product locked now.
+    QList<QVariant> manquants;
+    for (const Ligne& d : vendues)
+        if (const qint64 id = lireEntier(d.texte(u"produit_id")); !aVerrouiller.contains(id) && !manquants.contains(id))
+            manquants << id;
+    if (!manquants.isEmpty()) {
+        QVariantMap pp;
+        for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE")
+                                              .arg(parametresListe(manquants, pp)),
+                                          pp)
+                                  .lignes)
+            stocks.produits.insert(lireEntier(p.texte(u"id")), p);
+    }
     verrouillerPaniers(cx, stocks, vendues);
     const QStringList manques = manquesSousVerrou(cx, stocks, vendues, magasin);
     if (!manques.isEmpty())
