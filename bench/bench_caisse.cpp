@@ -4,7 +4,8 @@
 // captured from the server's general log and replayed raw through Connector/C
 // on as many connections as it used; then once more through a relay that delays each
 // message 0.5 ms each way, and 10 ms each way. Targets: ≤ 15 ms and ≤ 60 ms on loopback, each ≤ 3×
-// raw; ≤ 20 ms and ≤ 60 ms through the relay; ≤ 60 ms and ≤ 300 ms at 10 ms each way.
+// raw; ≤ 20 ms and ≤ 60 ms through the relay; ≤ 60 ms and ≤ 300 ms at 10 ms each way. A scan by a seller
+// with 400 cancelled carts while another seller's validation holds his cart: ≤ 15 ms, as any scan.
 #include "base_bench.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -162,6 +163,39 @@ void BM_scanCodeBarre(benchmark::State& etat)
     etat.counters["lignes"] = 10;
 }
 BENCHMARK(BM_scanCodeBarre)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// A seller with a year of cancelled carts (400, still 'encours' with their deletion date) scans while another seller's
+// open cart is held by his validation, on another connection: the scan locks none of the other seller's rows.
+void BM_scanPendantLaValidationDUnAutre(benchmark::State& etat)
+{
+    constexpr qint64 vendeur = 905;
+    auto& f = Fixture::instance();
+    f.base.executer(QStringLiteral("INSERT IGNORE INTO users (id, name, username, statut) VALUES (%1, 'Caissier %1', 'k%1', 'ac')")
+                        .arg(vendeur));
+    if (f.base.requete(QStringLiteral("SELECT 1 FROM ventes WHERE user_id = %1 AND deleted_at IS NOT NULL LIMIT 1").arg(vendeur)).isEmpty()) {
+        f.base.executer(QStringLiteral("INSERT INTO ventes (numvente, user_id, type_caisse, statut, totalVente, created_at, updated_at, "
+                                       "deleted_at) WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                       "SELECT CONCAT('AN%1-', i), %1, 'caisse', 'encours', 1000, NOW() - INTERVAL i HOUR, NOW() - "
+                                       "INTERVAL i HOUR, NOW() - INTERVAL i HOUR FROM n")
+                            .arg(vendeur));
+        f.base.executer(QStringLiteral("ANALYZE TABLE ventes"));
+    }
+    f.preparerVente();
+    const PosteBench poste(vendeur);
+    for (const int id : produitsVente)
+        f.ajouter(vendeur, id);
+    // The other seller's validation holds his open cart for the whole measure.
+    ConnexionUnique autre(f.p);
+    autre.executer(QStringLiteral("START TRANSACTION"));
+    autre.executer(QStringLiteral("SELECT id FROM ventes WHERE user_id = %1 AND statut = 'encours' AND deleted_at IS NULL FOR UPDATE")
+                       .arg(vendeurVente));
+    int i = 0;
+    for (auto _ : etat)
+        f.ajouter(vendeur, produitsVente[i++ % 10]);
+    autre.executer(QStringLiteral("ROLLBACK"));
+    etat.counters["paniers_annules"] = 400;
+}
+BENCHMARK(BM_scanPendantLaValidationDUnAutre)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The statements of one scan, replayed as sent.
 void BM_scanCodeBarreConnectorC(benchmark::State& etat)
@@ -392,6 +426,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RapportRejeu rapport({{"BM_scanCodeBarre", "Scan d'un code-barres", 15},
+                          {"BM_scanPendantLaValidationDUnAutre", "Scan d'un vendeur aux 400 paniers annulés pendant la validation "
+                                                                 "d'un autre", 15},
                           {"BM_validationVente10Lignes", "Validation d'une vente de 10 lignes", 60},
                           {"BM_scanCodeBarreReseau", "Scan d'un code-barres, 0,5 ms de réseau", 20},
                           {"BM_validationVente10LignesReseau", "Validation de 10 lignes, 0,5 ms de réseau", 60},

@@ -4,7 +4,7 @@
 // to its line and totals, a new product with complements (its dialog answered at once)
 // to its line, "Encaisser" to "Vente validée" and the cleared cart; the receipt's
 // preview after it is the counter "recu_apres_ms". Targets at 10 ms each way: ≤ 80,
-// ≤ 100 and ≤ 300 ms (the receipt ≤ 150 ms after); at 0.5 ms, the validation ≤ 60 ms.
+// ≤ 100 and ≤ 150 ms (the receipt ≤ 150 ms after); at 0.5 ms, the validation ≤ 60 ms.
 #include "base_bench.h"
 #include "core/session/stockage_securise.h"
 #include "generateur_caisse.h"
@@ -275,6 +275,18 @@ void clicValidation(benchmark::State& etat, bool estWan)
         ++n;
     }
     etat.counters["recu_apres_ms"] = n ? recuApres / n : 0;
+    // One more click, untimed, as the server counts it: its messages and the receipt's one.
+    for (const int id : produitsVente)
+        ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeBarreGenere(id), {}, std::nullopt, std::nullopt, std::nullopt,
+                                                   vendeurClic);
+    c.recharger();
+    c.ecran->findChild<QLineEdit*>(QStringLiteral("champEspeces"))
+        ->setText(QString::number(std::ceil(c.ecran->venteEnCours().total), 'f', 0));
+    const int recus = c.recus;
+    noterEchanges(etat, capturerRequetes(f.p, [&] {
+                      c.ecran->findChild<QPushButton*>(QStringLiteral("validerVente"))->click();
+                      c.attendre([&] { return c.recus > recus; });
+                  }));
 }
 
 void BM_clicValidationWan(benchmark::State& etat)
@@ -298,7 +310,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RapportCibles rapport({{"BM_clicScanWan", "Clic : scan jusqu'à la ligne affichée, 10 ms de réseau", 80},
                            {"BM_clicNouveauProduitComplementsWan", "Clic : nouveau produit à compléments, 10 ms de réseau", 100},
-                           {"BM_clicValidationWan", "Clic : « Encaisser » jusqu'à « Vente validée », 10 ms de réseau", 300},
+                           {"BM_clicValidationWan", "Clic : « Encaisser » jusqu'à « Vente validée », 10 ms de réseau", 150},
                            {"BM_clicScanReseau", "Clic : scan, 0,5 ms de réseau", 0},
                            {"BM_clicNouveauProduitComplementsReseau", "Clic : nouveau produit à compléments, 0,5 ms de réseau", 0},
                            {"BM_clicValidationReseau", "Clic : validation, 0,5 ms de réseau", 60}});

@@ -124,7 +124,7 @@ CREATE TABLE `ventes` (
   UNIQUE KEY `ventes_encours_cle_unique` (`encours_cle`),
   UNIQUE KEY `ventes_code_precommande_unique` (`code_precommande`),
   KEY `ventes_session_statut_index` (`session_id`, `statut`),
-  KEY `ventes_user_type_statut_index` (`user_id`, `type_caisse`, `statut`),
+  KEY `ventes_vendeur_suppression_index` (`user_id`, `type_caisse`, `statut`, `deleted_at`),
   KEY `ventes_journee_id_index` (`journee_id`),
   KEY `ventes_created_at_index` (`created_at`),
   KEY `ventes_statut_liste_index` (`statut`, `deleted_at`, `created_at`),

@@ -51,7 +51,8 @@ TEST_F(AllerRetoursVentesDirectesTest, ValidationDeCinqLignesEnPeuDeMessages)
             EXPECT_EQ(r.vente.lignes.size(), 5);
             EXPECT_FALSE(r.erreurComptable) << r.erreurComptable.value_or("").toStdString();
         });
-    EXPECT_LE(validation.size(), 5) << validation.join(u'\n').toStdString();
+    // Four on a Galera node too: the day totals' writes go with the COMMIT.
+    EXPECT_LE(validation.size(), 4) << validation.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(CONCAT(numero, ':', quantiteAvant + 0e0, '>', quantiteApres + 0e0) ORDER BY id) "
                              "FROM mouvements WHERE identifiantObjet = (SELECT numvente FROM ventes WHERE id = :v)",
                      {{"v", v}}),

@@ -69,7 +69,10 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
     const auto valider = [](BaseDonnees& b) {
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7);
     };
-    // The second sale, once the document counters exist; one product twice.
+    // A line priced by the engine: its tariff checked again at the validation, with the sale's other reads.
+    base().executer(QStringLiteral("INSERT INTO regles_prix (produit_id, prix) SELECT id, 900 FROM produits WHERE codebarre = 'P3'"));
+    // The second sale, once the document counters exist; one product twice. Its reads before the transaction in one
+    // message, the transaction in four: with the state the screen reads after it, six for the click.
     const QStringList validation = requetesEnvoyees(
         [&](BaseDonnees& b) {
             valider(b);
@@ -79,12 +82,14 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
                                                   7);
         },
         valider);
-    EXPECT_LE(validation.size(), 7) << validation.join(u'\n').toStdString();
+    EXPECT_LE(validation.size(), 5) << validation.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantitestock) + 0e0) FROM produits")), "10|480");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(numero, ':', quantiteAvant + 0e0, '>', quantiteApres + 0e0) "
                                             "ORDER BY id) FROM mouvements WHERE produit_id = 1")),
               "MVT00000001:50>49,MVT00000011:49>47");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', MAX(numero)) FROM ventedetails")), "19|VTD00000019");
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM ventedetails WHERE prixUnitaire = 900 AND regle_prix_appliquee_id IS NOT NULL")),
+              "1");
 
     // One more unit of a line while a line price, a reduction line and their application rows change: the promotions
     // kept from the previous scan, only the changed rows written, in one statement.

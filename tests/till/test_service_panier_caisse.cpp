@@ -534,6 +534,100 @@ TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurScannentLeMemeProduit)
     EXPECT_EQ(n("SELECT totalVente FROM ventes WHERE statut = 'encours'"), "8000.00");
 }
 
+// A year of use: every seller has hundreds of cancelled carts (still 'encours', with their deletion date) and of
+// validated sales. While seller 7's validation holds his open cart, his parked one and his session, seller 8's actions
+// on his own cart lock only his rows and go through without waiting for 7.
+TEST_F(PanierCaisseTest, UnVendeurNAttendPasLaValidationDUnAutre)
+{
+    insererProduit(base(), {QStringLiteral("A1"), 1000, 100000});
+    insererProduit(base(), {QStringLiteral("A2"), 500, 100000});
+    const QList<qint64> vendeurs{7, 8, 301, 302, 303, 304, 305, 306};
+    for (const qint64 u : vendeurs)
+        base().executer(QStringLiteral("INSERT IGNORE INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')"),
+                        {{"i", u}, {"n", QStringLiteral("an%1").arg(u)}});
+    base().executer(QStringLiteral("DELETE FROM sessionventes"));
+    for (const qint64 u : vendeurs) {
+        base().executer(QStringLiteral(
+            "INSERT INTO ventes (numvente, user_id, type_caisse, statut, totalVente, created_at, updated_at, deleted_at) WITH "
+            "RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) SELECT CONCAT('AN', :u, '-', i), :u, "
+            "'caisse', IF(i % 3 = 0, 'valide', 'encours'), 1000, NOW() - INTERVAL i HOUR, NOW() - INTERVAL i HOUR, "
+            "IF(i % 3 = 0, NULL, NOW() - INTERVAL i HOUR) FROM n"),
+            {{"u", u}});
+        base().executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse) "
+                                       "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) SELECT "
+                                       "CONCAT('S', :u, '-', i), :v, 'caisse', 'Fermer', 'confirmer' FROM n"),
+                        {{"u", u}, {"v", QString::number(u)}});
+        base().executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse) "
+                                       "VALUES (CONCAT('S', :u), :v, 'caisse', 'Ouvert', 'confirmer')"),
+                        {{"u", u}, {"v", QString::number(u)}});
+    }
+    // 7's carts (one parked) come before the other sellers'.
+    ajouter(QStringLiteral("A1"), 7);
+    {
+        const PosteConnecte poste(7);
+        panier.mettreEnAttente(7, lireEntier(n("SELECT id FROM ventes WHERE user_id = 7 AND statut = 'encours' AND deleted_at IS NULL")));
+    }
+    for (const qint64 u : vendeurs)
+        ajouter(QStringLiteral("A1"), u);
+    base().executer(QStringLiteral("ANALYZE TABLE ventes, sessionventes"));
+    const QString tenues = n("SELECT GROUP_CONCAT(id) FROM ventes WHERE user_id = 7 AND deleted_at IS NULL AND statut IN "
+                             "('encours', 'attente')");
+    const QString session7 = n("SELECT id FROM sessionventes WHERE vendeur = '7' AND statut = 'Ouvert'");
+
+    std::atomic<bool> tenu{false};
+    std::atomic<bool> fini{false};
+    std::atomic<bool> relache{false};
+    QStringList faitesPendant;
+    const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+        if (i == 0) {
+            // Seller 7's validation, its locks held until 8 is done (5 s at most).
+            b.transaction([&](ConnexionTransaction& cx) {
+                cx.executer(QStringLiteral("UPDATE ventes SET updated_at = NOW() WHERE id IN (%1)").arg(tenues));
+                cx.executer(QStringLiteral("UPDATE sessionventes SET updated_at = NOW() WHERE id = :s"), {{"s", session7}});
+                tenu = true;
+                for (int k = 0; k < 500 && !fini; ++k)
+                    QThread::msleep(10);
+                relache = true;
+            });
+            return;
+        }
+        while (!tenu)
+            QThread::msleep(1);
+        const PosteConnecte poste(8);
+        ServicePanierCaisse pc(b);
+        const auto ligne = [&] {
+            return lireEntier(valeur(b, QStringLiteral("SELECT MIN(id) FROM ventedetailtemps WHERE user_id = 8")));
+        };
+        const auto vente = [&] {
+            return lireEntier(valeur(b, QStringLiteral("SELECT id FROM ventes WHERE user_id = 8 AND statut = 'encours' AND "
+                                                       "deleted_at IS NULL")));
+        };
+        const QList<std::pair<QString, std::function<void()>>> actions{
+            {QStringLiteral("scan"),
+             [&] { pc.ajouterSiSansChoix(std::nullopt, QStringLiteral("A2"), std::nullopt, std::nullopt, 8); }},
+            {QStringLiteral("ajout"),
+             [&] { pc.ajouterProduit(std::nullopt, QStringLiteral("A1"), {}, std::nullopt, std::nullopt, std::nullopt, 8); }},
+            {QStringLiteral("quantité"), [&] { pc.modifierQuantite(ligne(), 3, 8); }},
+            {QStringLiteral("code promo"), [&] { EXPECT_ANY_THROW(pc.appliquerCodePromo(QStringLiteral("AUCUN"), 8)); }},
+            {QStringLiteral("mise en attente"), [&] { pc.mettreEnAttente(8, vente()); }},
+            {QStringLiteral("suppression des ventes en attente"), [&] { pc.supprimerVentesEnAttente(8); }},
+            {QStringLiteral("nouvelle vente"),
+             [&] { pc.ajouterSiSansChoix(std::nullopt, QStringLiteral("A2"), std::nullopt, std::nullopt, 8); }},
+        };
+        for (const auto& [nom, action] : actions) {
+            action();
+            if (!relache)
+                faitesPendant << nom;
+        }
+        fini = true;
+    });
+    EXPECT_EQ(succesCourse(r), 2) << r.join(u'\n').toStdString();
+    // On a cluster the two tills' nodes differ: nothing to wait for there either.
+    EXPECT_EQ(faitesPendant.size(), 7) << faitesPendant.join(u", ").toStdString();
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE user_id = 8 AND statut = 'attente' AND deleted_at IS NULL"), "0");
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', SUM(quantiteVendue) + 0e0) FROM ventedetailtemps WHERE user_id = 8"), "1|1");
+}
+
 // On a cluster another node may create the seller's cart after this
 // workstation's locking read: its own creation then fails on the cart's
 // unique key (here made to fail once), and is replayed, not refused.

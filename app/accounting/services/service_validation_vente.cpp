@@ -203,14 +203,15 @@ std::optional<QString> ServiceValidationVente::comptabiliserSousPointSauvegarde(
         return e.message();
     }
     avant.append({QStringLiteral("SAVEPOINT compta_vente"), {}});
-    QList<ResultatRequete> reponses;
+    // The caller's answers are there as soon as the first message is answered, before the COMMIT.
+    QList<ResultatRequete> propres;
+    QList<ResultatRequete>& reponses = reponsesAvant ? *reponsesAvant : propres;
     std::exception_ptr echec;
     QString erreur;
     try {
         const Options o{&*contexte, std::exchange(avant, {}), true, &reponses};
         comptabiliserDansTransaction(cx, venteId, userId, deviseId, o);
-        if (reponsesAvant)
-            *reponsesAvant = reponses.mid(0, n);
+        reponses = reponses.mid(0, n);
         return std::nullopt;
     } catch (const ErreurBaseDonnees& e) {
         if (e.transactionTerminee())
@@ -224,8 +225,7 @@ std::optional<QString> ServiceValidationVente::comptabiliserSousPointSauvegarde(
         echec = std::current_exception();
         erreur = QString::fromUtf8(e.what());
     }
-    if (reponsesAvant)
-        *reponsesAvant = reponses.mid(0, n);
+    reponses = reponses.mid(0, n);
     try {
         cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT compta_vente"));
     } catch (const ErreurBaseDonnees& e) {

@@ -127,12 +127,11 @@ QString ServiceCaisseResto::numeroVente(ConnexionTransaction& cx)
 
 void ServiceCaisseResto::purgerVentesVides(ConnexionTransaction& cx, qint64 userId)
 {
-    const Lignes vides = cx.executer(QStringLiteral("SELECT v.id, v.table_id FROM ventes v WHERE v.user_id = :u AND "
-                                                    "v.type_caisse = 'resto' AND v.statut = 'encours' AND v.deleted_at IS NULL "
+    const Lignes vides = cx.executer(QStringLiteral("SELECT v.id, v.table_id FROM ventes v WHERE v.encours_cle = :k "
                                                     "AND v.created_at <= DATE_SUB(NOW(), INTERVAL 10 SECOND) AND NOT EXISTS "
                                                     "(SELECT 1 FROM caisse_resto_temps c WHERE c.vente_id = v.id AND "
                                                     "c.statut = 'encours') FOR UPDATE"),
-                                     {{"u", userId}})
+                                     {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}})
                              .lignes;
     for (const Ligne& v : vides)
         supprimerVenteVide(cx, v);
@@ -301,10 +300,8 @@ QString ServiceCaisseResto::reprendreCommande(qint64 userId, qint64 venteId)
         const qint64 session = exigerSession(cx, userId);
         ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
         purgerVentesVides(cx, userId);
-        const auto courante = premierId(cx, QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'resto' "
-                                                           "AND statut = 'encours' AND deleted_at IS NULL ORDER BY id LIMIT 1 "
-                                                           "FOR UPDATE"),
-                                        {{"u", userId}});
+        const auto courante = premierId(cx, QStringLiteral("SELECT id FROM ventes WHERE encours_cle = :k FOR UPDATE"),
+                                        {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}});
         if (courante) {
             const auto n = premierId(cx, QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE vente_id = :v AND "
                                                         "statut = 'encours'"),

@@ -37,10 +37,9 @@ ResultatEnvoiCuisine ServiceCaisseResto::envoyerEnCuisine(qint64 userId)
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
-        const Lignes v = cx.executer(QStringLiteral("SELECT id, table_id, statut_cuisine FROM ventes WHERE statut = 'encours' AND "
-                                                    "user_id = :u AND session_id = :s AND type_caisse = 'resto' AND deleted_at "
-                                                    "IS NULL LIMIT 1 FOR UPDATE"),
-                                     {{"u", userId}, {"s", session}})
+        const Lignes v = cx.executer(QStringLiteral("SELECT id, table_id, statut_cuisine FROM ventes WHERE encours_cle = :k AND "
+                                                    "session_id = :s FOR UPDATE"),
+                                     {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}, {"s", session}})
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente en cours."));

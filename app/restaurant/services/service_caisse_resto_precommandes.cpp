@@ -30,9 +30,9 @@ QPair<QString, qint64> ServiceCaisseResto::creerPrecommande(qint64 userId)
     exigerDroit(droitPrecommande);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
-        const Lignes v = cx.executer(QStringLiteral("SELECT id, table_id FROM ventes WHERE user_id = :u AND type_caisse = 'resto' AND "
-                                                    "session_id = :s AND statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-                                     {{"u", userId}, {"s", session}})
+        const Lignes v = cx.executer(QStringLiteral("SELECT id, table_id FROM ventes WHERE encours_cle = :k AND session_id = :s "
+                                                    "FOR UPDATE"),
+                                     {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}, {"s", session}})
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
@@ -85,9 +85,8 @@ qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& co
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
         ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
-        if (!cx.executer(QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'resto' AND session_id = :s AND "
-                                        "statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-                         {{"u", userId}, {"s", session}})
+        if (!cx.executer(QStringLiteral("SELECT id FROM ventes WHERE encours_cle = :k AND session_id = :s FOR UPDATE"),
+                         {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}, {"s", session}})
                  .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Vous avez déjà une vente non validée"));
         // Looked up on this transaction, so that the row locked below is the one found.

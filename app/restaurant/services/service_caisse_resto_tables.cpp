@@ -23,9 +23,8 @@ namespace {
 
 std::optional<Ligne> venteCouranteVerrouillee(ConnexionTransaction& cx, qint64 userId, qint64 sessionId)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT id, table_id FROM ventes WHERE user_id = :u AND type_caisse = 'resto' AND "
-                                                "session_id = :s AND statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-                                 {{"u", userId}, {"s", sessionId}})
+    const Lignes l = cx.executer(QStringLiteral("SELECT id, table_id FROM ventes WHERE encours_cle = :k AND session_id = :s FOR UPDATE"),
+                                 {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}, {"s", sessionId}})
                          .lignes;
     if (l.isEmpty())
         return std::nullopt;
@@ -260,9 +259,9 @@ QString ServiceCaisseResto::libererTable(qint64 userId, qint64 tableId)
                         {{"t", tableId}})
                 .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Table introuvable"));
-        const Lignes propre = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE table_id = :t AND statut = 'encours' AND "
-                                                         "user_id = :u AND session_id = :s AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-                                          {{"t", tableId}, {"u", userId}, {"s", session}})
+        const Lignes propre = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE encours_cle = :k AND table_id = :t AND "
+                                                         "session_id = :s FOR UPDATE"),
+                                          {{"t", tableId}, {"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}, {"s", session}})
                                   .lignes;
         if (propre.isEmpty()) {
             if (compter(cx, QStringLiteral("SELECT COUNT(*) FROM ventes WHERE table_id = :t AND statut = 'encours' AND "
@@ -381,9 +380,8 @@ void ServiceCaisseResto::transfererCommande(qint64 venteId, qint64 nouveauPropri
         if (s.isEmpty())
             throw ErreurMetier(QStringLiteral("Ce serveur n'a pas de session ouverte sur la caisse restaurant."));
         ServicePanierCaisse::verrouillerVenteUtilisateur(cx, nouveauProprietaire, QStringLiteral("resto"));
-        const bool occupe = compter(cx, QStringLiteral("SELECT COUNT(*) FROM ventes WHERE user_id = :u AND type_caisse = 'resto' "
-                                                       "AND statut = 'encours' AND deleted_at IS NULL FOR UPDATE"),
-                                    {{"u", nouveauProprietaire}})
+        const bool occupe = compter(cx, QStringLiteral("SELECT COUNT(*) FROM ventes WHERE encours_cle = :k FOR UPDATE"),
+                                    {{"k", ServicePanierCaisse::cleVenteEncours(nouveauProprietaire, QStringLiteral("resto"))}})
                             > 0;
         if (occupe)
             tenirEnAttente(cx, venteId, true);

@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -360,7 +361,18 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
                           {{"mode", modePaiement}, {"ttc", ttc}, {"ht", ht}, {"tva", tva}, {"paye", credit ? 0.0 : paye},
                            {"sp", statutPaiement}, {"dp", texteOuNul(details)}, {"e", arrondir(recu, 2)}, {"mo", arrondir(monnaie, 2)},
                            {"id", venteId}}});
-        noterVentesModifiees(cx, {venteId});
+        const bool lots = rangLots >= 0 && !lusVerrous[rangLots].lignes.isEmpty();
+        const bool points = x.texte(u"x_fidelite") == QLatin1String("1") && !vente.estNul(u"client_id");
+        // On a Galera node, with nothing between the sale's update and the posting, the day totals' parts are read in
+        // the posting's first message, the sale as validated: their writes then go with the COMMIT.
+        const auto reponses = std::make_shared<QList<ResultatRequete>>();
+        if (cx.noeudGalera() && !lots && !points) {
+            const qsizetype rang = ecritures.size();
+            ecritures += requetesCumulsVentes({venteId});
+            noterVentesLues(cx, {venteId}, [reponses, rang] { return reponses->mid(rang, 4); });
+        } else {
+            noterVentesModifiees(cx, {venteId});
+        }
         // What the desk shows next, as the validation leaves it: the posting after it changes none of it.
         const QList<std::pair<QString, QVariantMap>> affichage{{selectionVente + QStringLiteral("AND v.id = :id"), {{"id", venteId}}},
                                                                {selectionLignes, {{"v", venteId}}}};
@@ -372,8 +384,6 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
             montree = true;
         };
         ecritures.append(affichage);
-        const bool lots = rangLots >= 0 && !lusVerrous[rangLots].lignes.isEmpty();
-        const bool points = x.texte(u"x_fidelite") == QLatin1String("1") && !vente.estNul(u"client_id");
         if (lots || points) {
             montrer(cx.executerEnSuite(std::exchange(ecritures, {})));
             if (lots)
@@ -384,11 +394,10 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
                 dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, venteId); });
         }
         // The posting last, its writes with the COMMIT; refused, it is undone alone and noted on the sale.
-        QList<ResultatRequete> reponses;
         resultat.erreurComptable = ServiceValidationVente::comptabiliserSousPointSauvegarde(
-            cx, venteId, userId, lus.mid(4), devise ? std::optional<qint64>(devise->id) : std::nullopt, ecritures, &reponses);
+            cx, venteId, userId, lus.mid(4), devise ? std::optional<qint64>(devise->id) : std::nullopt, ecritures, reponses.get());
         if (!montree)
-            montrer(reponses);
+            montrer(*reponses);
         if (!resultat.erreurComptable)
             return;
         const std::pair<QString, QVariantMap> note{

@@ -62,34 +62,47 @@ QString calculerHashResolution(qint64 produitId, std::optional<qint64> uniteVent
 
 void MoteurPrix::precharger(const QList<qint64>& produits, const QList<qint64>& unites, double quantite)
 {
-    Precharge p;
-    p.quantite = quantite;
     QStringList ids;
     for (const qint64 id : produits)
-        if (!p.produits.contains(id)) {
-            p.produits.insert(id);
-            ids << QString::number(id);
-        }
+        ids << QString::number(id);
     if (ids.isEmpty())
         return;
     QStringList u;
     for (const qint64 id : unites)
         u << QString::number(id);
+    const auto lectures = requetesPrecharge(ids.join(u','), u.join(u','), quantite);
+    prechargerDepuis(produits, requete(lectures[0].first, lectures[0].second), requete(lectures[1].first, lectures[1].second),
+                     quantite);
+}
+
+QList<std::pair<QString, QVariantMap>> MoteurPrix::requetesPrecharge(const QString& produits, const QString& unites, double quantite)
+{
     // The same filters as uniteVente and regleApplicable, for every product at once.
-    for (const Ligne& l : requete(QStringLiteral("SELECT * FROM unites_vente WHERE produit_id IN (%1) AND actif = 1 AND (est_defaut = 1%2) "
-                                                 "ORDER BY id")
-                                      .arg(ids.join(u','), u.isEmpty() ? QString() : QStringLiteral(" OR id IN (%1)").arg(u.join(u','))),
-                                  {})) {
+    return {{QStringLiteral("SELECT * FROM unites_vente WHERE produit_id IN (%1) AND actif = 1 AND (est_defaut = 1%2) ORDER BY id")
+                 .arg(produits, unites.isEmpty() ? QString() : QStringLiteral(" OR id IN (%1)").arg(unites)),
+             {}},
+            {QStringLiteral("SELECT * FROM regles_prix WHERE produit_id IN (%1) AND actif = 1 AND (date_debut IS NULL OR date_debut "
+                            "<= CURDATE()) AND (date_fin IS NULL OR date_fin >= CURDATE()) AND (quantite_min IS NULL OR "
+                            "quantite_min <= :q)")
+                 .arg(produits),
+             {{"q", quantite}}}};
+}
+
+void MoteurPrix::prechargerDepuis(const QList<qint64>& ids, const Lignes& unites, const Lignes& regles, double quantite)
+{
+    Precharge p;
+    p.quantite = quantite;
+    for (const qint64 id : ids)
+        p.produits.insert(id);
+    if (p.produits.isEmpty())
+        return;
+    for (const Ligne& l : unites) {
         p.unites.insert(lireEntier(l.texte(u"id")), l);
         const qint64 produit = lireEntier(l.texte(u"produit_id"));
         if (l.texte(u"est_defaut") == QLatin1String("1") && !p.unitesDefaut.contains(produit))
             p.unitesDefaut.insert(produit, l);
     }
-    for (const Ligne& l : requete(QStringLiteral("SELECT * FROM regles_prix WHERE produit_id IN (%1) AND actif = 1 AND (date_debut IS NULL "
-                                                 "OR date_debut <= CURDATE()) AND (date_fin IS NULL OR date_fin >= CURDATE()) AND "
-                                                 "(quantite_min IS NULL OR quantite_min <= :q)")
-                                      .arg(ids.join(u',')),
-                                  {{"q", quantite}}))
+    for (const Ligne& l : regles)
         p.regles[lireEntier(l.texte(u"produit_id"))] << l;
     precharge_ = std::move(p);
 }

@@ -69,6 +69,10 @@ public:
     // The units and the rules valid today for `quantite` of these products, in two reads; uniteVente and
     // regleApplicable answer from them for these products and that quantity.
     void precharger(const QList<qint64>& produits, const QList<qint64>& unites, double quantite);
+    // precharger's two reads for the products and units the SQL lists `produits` and `unites` give (subqueries or
+    // ids), to send with other statements; prechargerDepuis takes their answers for the products `ids`.
+    static QList<std::pair<QString, QVariantMap>> requetesPrecharge(const QString& produits, const QString& unites, double quantite);
+    void prechargerDepuis(const QList<qint64>& ids, const Lignes& unites, const Lignes& regles, double quantite);
 
     FonctionRequete requete;
 

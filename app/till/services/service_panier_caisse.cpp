@@ -35,9 +35,8 @@ QString tableLignesAutorisee(const QString& t)
 
 std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 userId)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
-                                                "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-                                 {{"u", userId}})
+    const Lignes l = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE encours_cle = :k FOR UPDATE"),
+                                 {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("caisse"))}})
                          .lignes;
     if (l.isEmpty())
         return std::nullopt;
@@ -135,15 +134,15 @@ VenteOuverte ServicePanierCaisse::chargerVenteOuverte(qint64 userId)
 
 QList<std::pair<QString, QVariantMap>> ServicePanierCaisse::requetesVenteOuverte(qint64 userId)
 {
-    const QString vente = QStringLiteral("FROM ventes WHERE statut = 'encours' AND type_caisse = 'caisse' AND user_id = :u AND "
-                                         "deleted_at IS NULL ORDER BY id LIMIT 1");
-    return {{QStringLiteral("SELECT id, numvente, totalVente, contexte_vente_id, serveur_id ") + vente, {{"u", userId}}},
+    const QString vente = QStringLiteral("FROM ventes WHERE encours_cle = :k");
+    const QString cle = cleVenteEncours(userId, QStringLiteral("caisse"));
+    return {{QStringLiteral("SELECT id, numvente, totalVente, contexte_vente_id, serveur_id ") + vente, {{"k", cle}}},
             {QStringLiteral("SELECT d.id, d.produit_id, d.quantiteVendue, d.prixUnitaire, d.totalGeneral, d.est_negocie, "
                             "d.prix_original, d.promotion_offerte, d.promotion_reduction, d.promotion_prix_fixe, p.libelle, "
                             "p.codebarre FROM ventedetailtemps d LEFT JOIN produits p ON p.id = d.produit_id "
                             "WHERE d.user_id = :u AND d.vente_id = (SELECT id ")
                  + vente + QStringLiteral(") ORDER BY d.created_at DESC, d.id DESC"),
-             {{"u", userId}}}};
+             {{"u", userId}, {"k", cle}}}};
 }
 
 VenteOuverte ServicePanierCaisse::lireVenteOuverte(const Lignes& vente, const Lignes& lignes)
@@ -285,6 +284,11 @@ void ServicePanierCaisse::exigerVerrouVenteUtilisateur(const QString& obtenu)
         throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
 }
 
+QString ServicePanierCaisse::cleVenteEncours(qint64 userId, const QString& typeCaisse)
+{
+    return QStringLiteral("%1_%2").arg(userId).arg(typeCaisse);
+}
+
 QString ServicePanierCaisse::nomVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse)
 {
     return QStringLiteral("corvelle_vente_encours_%1_%2").arg(userId).arg(typeCaisse);
@@ -367,8 +371,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     if (sansChoix) {
         const QString dejaVendu = QStringLiteral(
             "EXISTS (SELECT 1 FROM ventes v JOIN ventedetailtemps d ON d.vente_id = v.id JOIN produits p ON p.id = d.produit_id "
-            "WHERE v.user_id = :u AND v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL AND d.user_id = "
-            ":u AND d.statut = 'encours' AND p.codebarre = :c)");
+            "WHERE v.encours_cle = :k AND d.user_id = :u AND d.statut = 'encours' AND p.codebarre = :c)");
         prise.first = QStringLiteral(
             "SELECT IF(x.unites >= 2 OR (x.groupes AND NOT x.deja), 'choix', %1) AS ok, x.deja FROM (SELECT (SELECT COUNT(*) "
             "FROM unites_vente u JOIN produits p ON p.id = u.produit_id WHERE p.codebarre = :c AND u.actif = 1) AS unites, "
@@ -378,6 +381,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                           .arg(colonneVerrouNomme(), dejaVendu);
         prise.second.insert(QStringLiteral("c"), code);
         prise.second.insert(QStringLiteral("u"), userId);
+        prise.second.insert(QStringLiteral("k"), cleVenteEncours(userId, QStringLiteral("caisse")));
         siVerrouTenu = QStringLiteral(" AND ") + conditionVerrouNommeTenu();
     }
     // With them, the reads that check the chosen complements.
@@ -396,13 +400,12 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
           {{"vs_u", userId}, {"c", code}, {"v", QString::number(userId)}, {"mp_c", param(contexteVenteId)}}},
          {QStringLiteral("SELECT v.id, v.numvente, v.contexte_vente_id, v.serveur_id, d.id AS ligne_id, d.quantiteVendue FROM ventes v "
                          "LEFT JOIN ventedetailtemps d ON d.vente_id = v.id AND d.produit_id = (SELECT id FROM produits WHERE "
-                         "codebarre = :c LIMIT 1) AND d.user_id = :u AND d.statut = 'encours' WHERE v.user_id = :u AND "
-                         "v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL%1 LIMIT 1 FOR UPDATE")
+                         "codebarre = :c LIMIT 1) AND d.user_id = :u AND d.statut = 'encours' WHERE v.encours_cle = :k%1 "
+                         "FOR UPDATE")
               .arg(siVerrouTenu),
-          {{"u", userId}, {"c", code}, {"n", verrou.value(QStringLiteral("n"))}}},
-         {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
-                                                       "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1)")),
-          {{"u", userId}}}};
+          {{"u", userId}, {"c", code}, {"n", verrou.value(QStringLiteral("n"))}, {"k", cleVenteEncours(userId, QStringLiteral("caisse"))}}},
+         {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE encours_cle = :k)")),
+          {{"k", cleVenteEncours(userId, QStringLiteral("caisse"))}}}};
     lectures << requetesChoixComplements(QStringLiteral("(SELECT id FROM produits WHERE codebarre = :c LIMIT 1)"), {{"c", code}},
                                          complements);
     // Without a choice yet, what the dialogs would offer: no second message before they open.
@@ -770,8 +773,10 @@ QString ServicePanierCaisse::supprimerVentesEnAttente(qint64 userId)
     exigerDroit(QStringLiteral("ventes.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
-        const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE statut = 'attente' AND type_caisse = 'caisse' "
-                                                    "AND user_id = :u AND deleted_at IS NULL FOR UPDATE"),
+        // On the seller's own index, whatever the planner makes of his cancelled carts.
+        const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes FORCE INDEX (ventes_vendeur_suppression_index) WHERE "
+                                                    "user_id = :u AND type_caisse = 'caisse' AND statut = 'attente' AND "
+                                                    "deleted_at IS NULL FOR UPDATE"),
                                      {{"u", userId}})
                              .lignes;
         if (v.isEmpty())

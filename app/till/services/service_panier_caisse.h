@@ -137,6 +137,9 @@ public:
     static QString numeroVente(ConnexionTransaction& cx, const QString& prefixe);
     // Serialises the creation of a seller's open sale of one till type.
     static void verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse);
+    // The seller's open sale's key (ventes.encours_cle): looked up by it, a locking read of one's own open sale is
+    // planned on that unique key alone and never walks another seller's rows.
+    static QString cleVenteEncours(qint64 userId, const QString& typeCaisse);
     // The named lock verrouillerVenteUtilisateur takes.
     static QString nomVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse);
     // The statement that takes it, to send with others, and the refusal when its answer is not the lock.

@@ -16,9 +16,8 @@ std::pair<QString, qint64> ServicePanierCaisse::creerPrecommande(qint64 userId)
     exigerDroit(QStringLiteral("caisse.precommande.gerer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
-        const Lignes v = cx.executer(QStringLiteral("SELECT id, journee_id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' AND "
-                                                    "statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-                                     {{"u", userId}})
+        const Lignes v = cx.executer(QStringLiteral("SELECT id, journee_id FROM ventes WHERE encours_cle = :k FOR UPDATE"),
+                                     {{"k", cleVenteEncours(userId, QStringLiteral("caisse"))}})
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));

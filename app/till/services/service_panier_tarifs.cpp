@@ -18,9 +18,8 @@ QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); 
 
 std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 userId)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
-                                                "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-                                 {{"u", userId}})
+    const Lignes l = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE encours_cle = :k FOR UPDATE"),
+                                 {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("caisse"))}})
                          .lignes;
     if (l.isEmpty())
         return std::nullopt;

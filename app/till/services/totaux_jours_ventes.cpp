@@ -47,48 +47,106 @@ struct Ecart {
 
 } // namespace
 
-void noterVentesModifiees(ConnexionTransaction& cx, const QList<qint64>& ventes)
-{
-    if (!cx.noeudGalera() || ventes.isEmpty())
-        return;
-    static const char cle = 0;
-    QSet<qint64>& notees = cx.avantValidation<QSet<qint64>>(&cle, [](ConnexionTransaction& c, QSet<qint64>& v) {
-        tenirCumulsVentes(c, QList<qint64>(v.cbegin(), v.cend()), true);
-    });
-    for (qint64 v : ventes)
-        notees.insert(v);
-}
+namespace {
 
-void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avecValidation)
+struct VentesNotees {
+    QSet<qint64> ventes;
+    // The sales whose reads were made earlier, and their answers.
+    QSet<qint64> lues;
+    std::function<QList<ResultatRequete>()> lus;
+};
+
+void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes, const QList<ResultatRequete>& lus,
+                          bool avecValidation);
+
+QList<qint64> ventesTriees(QList<qint64> ventes)
 {
     ventes.removeIf([](qint64 v) { return v <= 0; });
     std::sort(ventes.begin(), ventes.end());
     ventes.erase(std::unique(ventes.begin(), ventes.end()), ventes.end());
+    return ventes;
+}
+
+VentesNotees& ventesNotees(ConnexionTransaction& cx)
+{
+    static const char cle = 0;
+    return cx.avantValidation<VentesNotees>(&cle, [](ConnexionTransaction& c, VentesNotees& n) {
+        const QList<qint64> ventes = ventesTriees(QList<qint64>(n.ventes.cbegin(), n.ventes.cend()));
+        const QList<ResultatRequete> lus = n.lus && n.lues == n.ventes ? n.lus() : QList<ResultatRequete>();
+        if (lus.size() == 4 && !ventes.isEmpty())
+            tenirCumulsVentesLus(c, ventes, lus, true);
+        else
+            tenirCumulsVentes(c, ventes, true);
+    });
+}
+
+} // namespace
+
+void noterVentesModifiees(ConnexionTransaction& cx, const QList<qint64>& ventes)
+{
+    if (!cx.noeudGalera() || ventes.isEmpty())
+        return;
+    VentesNotees& n = ventesNotees(cx);
+    for (qint64 v : ventes)
+        n.ventes.insert(v);
+}
+
+void noterVentesLues(ConnexionTransaction& cx, const QList<qint64>& ventes, std::function<QList<ResultatRequete>()> lus)
+{
+    if (!cx.noeudGalera() || ventes.isEmpty())
+        return;
+    VentesNotees& n = ventesNotees(cx);
+    const bool seules = n.ventes.isEmpty();
+    for (qint64 v : ventes) {
+        n.ventes.insert(v);
+        n.lues.insert(v);
+    }
+    if (seules)
+        n.lus = std::move(lus);
+}
+
+QList<std::pair<QString, QVariantMap>> requetesCumulsVentes(QList<qint64> ventes)
+{
+    ventes = ventesTriees(ventes);
+    if (ventes.isEmpty())
+        return {};
+    const QString ids = listeIds(ventes);
+    // The sales locked first, then what their parts were and their lines. Their lines and product parts are written
+    // only under that lock, so plain reads give them as committed. No locking read of a range: it would wait on the
+    // next sale's uncommitted rows, and two tills noting interleaved sales would deadlock.
+    return {{QStringLiteral("SELECT id, statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL AS c, DATE(dateValidation) AS j, "
+                            "totalVente AS m, COALESCE(tva, 0) AS t FROM ventes WHERE id IN (")
+                 + ids + QStringLiteral(") ORDER BY id FOR UPDATE"),
+             {}},
+            {QStringLiteral("SELECT vente_id, jour, montant, tva FROM ventes_totaux_parts WHERE compte = 1 AND vente_id IN (") + ids
+                 + QStringLiteral(") ORDER BY vente_id FOR UPDATE"),
+             {}},
+            {QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (") + ids
+                 + QStringLiteral(")"),
+             {}},
+            {QStringLiteral("SELECT vente_id, produit_id, SUM(quantiteVendue) AS q, COUNT(*) AS n FROM ventedetails WHERE vente_id IN (") + ids
+                 + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id"),
+             {}}};
+}
+
+void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avecValidation)
+{
+    ventes = ventesTriees(ventes);
     if (ventes.isEmpty())
         return;
-    const QString ids = listeIds(ventes);
-    // One message: the sales locked first, then what their parts were and their lines. Their lines and product
-    // parts are written only under that lock, so plain reads give them as committed. No locking read of a range: it
-    // would wait on the next sale's uncommitted rows, and two tills noting interleaved sales would deadlock. Parts
-    // are written before the node's shared rows, those in key order.
+    // The reads in one message; the writes in the next, or with the COMMIT.
+    tenirCumulsVentesLus(cx, ventes, cx.executerEnSuite(requetesCumulsVentes(ventes)), avecValidation);
+}
+
+namespace {
+
+void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes, const QList<ResultatRequete>& lus,
+                          bool avecValidation)
+{
     struct Etat {
         QString jour, montant, tva;
         bool operator==(const Etat&) const = default;
     };
-    const QList<ResultatRequete> lus = cx.executerEnSuite(
-        {{QStringLiteral("SELECT id, statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL AS c, DATE(dateValidation) AS j, "
-                         "totalVente AS m, COALESCE(tva, 0) AS t FROM ventes WHERE id IN (")
-              + ids + QStringLiteral(") ORDER BY id FOR UPDATE"),
-          {}},
-         {QStringLiteral("SELECT vente_id, jour, montant, tva FROM ventes_totaux_parts WHERE compte = 1 AND vente_id IN (") + ids
-              + QStringLiteral(") ORDER BY vente_id FOR UPDATE"),
-          {}},
-         {QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (") + ids
-              + QStringLiteral(")"),
-          {}},
-         {QStringLiteral("SELECT vente_id, produit_id, SUM(quantiteVendue) AS q, COUNT(*) AS n FROM ventedetails WHERE vente_id IN (") + ids
-              + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id"),
-          {}}});
     QHash<qint64, Etat> apres; // the sales that count, and those that counted (`avant`)
     for (const Ligne& l : lus[0].lignes)
         if (l.texte(u"c") == QLatin1String("1"))
@@ -302,3 +360,5 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
     }
     envoyerEcritures();
 }
+
+} // namespace

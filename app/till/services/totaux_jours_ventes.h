@@ -13,9 +13,17 @@
 #include "core/donnees/base_donnees.h"
 
 #include <QList>
+#include <functional>
 
 // On a Galera node only: elsewhere the sales triggers keep them.
 void noterVentesModifiees(ConnexionTransaction& cx, const QList<qint64>& ventes);
 
 // The same, at once, on any server; with `avecValidation` the writes go with the COMMIT.
 void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avecValidation = false);
+
+// The reads that tenirCumulsVentes starts with, for the caller to send in an earlier message of its transaction once
+// the sales are as they will be committed. noterVentesLues notes the sales like noterVentesModifiees, with those
+// reads' answers (`lus`, called before the COMMIT): the writes then go with the COMMIT, with no read of their own.
+// Answers missing there, or other sales noted since, and the reads are made again.
+QList<std::pair<QString, QVariantMap>> requetesCumulsVentes(QList<qint64> ventes);
+void noterVentesLues(ConnexionTransaction& cx, const QList<qint64>& ventes, std::function<QList<ResultatRequete>()> lus);

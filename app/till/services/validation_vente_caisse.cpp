@@ -6,10 +6,12 @@
 #include "accounting/services/service_validation_vente.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/journal_audit.h"
+#include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
 #include "core/session/acteur.h"
 #include "till/services/issue_validation_vente.h"
 #include "till/services/moteur_prix.h"
+#include "till/services/service_panier_caisse.h"
 #include "till/services/validation_vente_caisse_outils.h"
 
 #include <algorithm>
@@ -62,35 +64,46 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
     if (c.montantTexte.isEmpty())
         c.montantTexte = QStringLiteral("0");
 
-    // The posting currency, the open sale with whether it holds engine-priced lines and the first complement switched
-    // off since, in one read.
-    const Lignes v = base_.requete(
-        QStringLiteral("SELECT dv.t AS dv_t, dv.id AS dv_id, dv.tauxConversion AS dv_taux, v.id, v.totalVente, EXISTS (SELECT 1 "
-                       "FROM `%1` d WHERE d.vente_id = v.id AND d.statut = 'encours' AND d.hash_resolution IS NOT NULL) AS "
-                       "a_pricer, (SELECT x.libelle_fige FROM `%2` x JOIN complements c ON c.id = x.complement_id JOIN `%1` d ON "
-                       "d.id = x.`%3` WHERE d.vente_id = v.id AND d.statut = 'encours' AND c.actif = 0 LIMIT 1) AS desactive FROM "
-                       "(%4) dv LEFT JOIN ventes v ON v.user_id = :u AND v.type_caisse = :t AND v.statut = 'encours' AND "
-                       "v.deleted_at IS NULL LIMIT 1")
-            .arg(c.tableLignes, c.tableComplements, c.colonneLien, ServiceValidationVente::requeteDeviseActive()),
-        {{"u", userId}, {"t", c.typeCaisse}});
+    // In one message: the posting currency, the open sale with whether it holds engine-priced lines, the first
+    // complement switched off since and the store's code; the engine-priced lines with their product (price,
+    // category) and the first store; then every such line's units and rules.
+    const QString cle = ServicePanierCaisse::cleVenteEncours(userId, c.typeCaisse);
+    const QString lignesPricees = QStringLiteral("FROM `%1` d WHERE d.vente_id = (SELECT id FROM ventes WHERE encours_cle = :k) AND "
+                                                 "d.statut = 'encours' AND d.hash_resolution IS NOT NULL")
+                                      .arg(c.tableLignes);
+    QList<std::pair<QString, QVariantMap>> lectures{
+        {QStringLiteral("SELECT dv.t AS dv_t, dv.id AS dv_id, dv.tauxConversion AS dv_taux, v.id, v.totalVente, EXISTS (SELECT 1 "
+                        "FROM `%1` d WHERE d.vente_id = v.id AND d.statut = 'encours' AND d.hash_resolution IS NOT NULL) AS "
+                        "a_pricer, (SELECT x.libelle_fige FROM `%2` x JOIN complements c ON c.id = x.complement_id JOIN `%1` d ON "
+                        "d.id = x.`%3` WHERE d.vente_id = v.id AND d.statut = 'encours' AND c.actif = 0 LIMIT 1) AS desactive, "
+                        "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS x_code_magasin FROM (%4) dv LEFT JOIN ventes v "
+                        "ON v.encours_cle = :k LIMIT 1")
+             .arg(c.tableLignes, c.tableComplements, c.colonneLien, ServiceValidationVente::requeteDeviseActive()),
+         {{"k", cle}}},
+        {QStringLiteral("SELECT d.id, d.produit_id, d.unite_vente_id, d.contexte_vente_id, d.categorie_tarifaire_client_id, "
+                        "d.hash_resolution, d.prixUnitaire, p.libelle, p.prixdeventettc, p.categorie_id, (SELECT id FROM magasins "
+                        "ORDER BY id LIMIT 1) AS x_magasin FROM `%1` d JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = "
+                        "(SELECT id FROM ventes WHERE encours_cle = :k) AND d.statut = 'encours' AND d.hash_resolution IS NOT NULL")
+             .arg(c.tableLignes),
+         {{"k", cle}}}};
+    for (auto [sql, p] : MoteurPrix::requetesPrecharge(QStringLiteral("SELECT d.produit_id ") + lignesPricees,
+                                                       QStringLiteral("SELECT d.unite_vente_id ") + lignesPricees, 1)) {
+        p.insert(QStringLiteral("k"), cle);
+        lectures.append({sql, p});
+    }
+    const QList<ResultatRequete> lus =
+        base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); });
+    const Lignes& v = lus[0].lignes;
     const auto devise = ServiceValidationVente::deviseDepuis(v.first(), u"dv_t", u"dv_id", u"dv_taux");
     c.deviseId = devise ? std::optional(devise->id) : std::nullopt;
     c.symbole = devise ? devise->symbole : QStringLiteral("FCFA");
     if (v.first().estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Aucune vente en cours trouvée !"));
     c.venteId = lireEntier(v.first().texte(u"id"));
+    c.codeMagasin = v.first().valeur(u"x_code_magasin").value_or(CodesSocieteMagasin{}.codeMagasin);
     fixerRemise(c, decimal(v.first().texte(u"totalVente")), options.remise);
 
-    const Lignes pricees =
-        v.first().texte(u"a_pricer") != QLatin1String("1")
-            ? Lignes()
-            : base_.requete(QStringLiteral("SELECT d.id, d.produit_id, d.unite_vente_id, d.contexte_vente_id, "
-                                           "d.categorie_tarifaire_client_id, d.hash_resolution, d.prixUnitaire, p.libelle, "
-                                           "p.prixdeventettc, p.categorie_id, (SELECT id FROM magasins ORDER BY id LIMIT 1) AS "
-                                           "x_magasin FROM `%1` d JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v AND "
-                                           "d.statut = 'encours' AND d.hash_resolution IS NOT NULL")
-                                .arg(c.tableLignes),
-                            {{"v", c.venteId}});
+    const Lignes pricees = v.first().texte(u"a_pricer") == QLatin1String("1") ? lus[1].lignes : Lignes();
     if (!pricees.isEmpty()) {
         if (options.conserverPrix) {
             base_.transaction([&](ConnexionTransaction& cx) {
@@ -110,15 +123,11 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
             const std::optional<qint64> magasin =
                 pricees.first().estNul(u"x_magasin") ? std::nullopt : std::optional(lireEntier(pricees.first().texte(u"x_magasin")));
             MoteurPrix moteur(requeteViaBaseDonnees(base_));
-            // Every line's units and rules in two reads.
+            // Every line's units and rules, read with them.
             QList<qint64> produits;
-            QList<qint64> unites;
-            for (const Ligne& l : pricees) {
+            for (const Ligne& l : pricees)
                 produits << lireEntier(l.texte(u"produit_id"));
-                if (const auto u = idOuNul(l, u"unite_vente_id"))
-                    unites << *u;
-            }
-            moteur.precharger(produits, unites, 1);
+            moteur.prechargerDepuis(produits, lus[2].lignes, lus[3].lignes, 1);
             QList<PrixModifie> changes;
             for (const Ligne& l : pricees) {
                 const ResolutionPrix r =

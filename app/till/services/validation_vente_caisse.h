@@ -61,6 +61,8 @@ struct ContexteValidation {
     QString montantTexte;
     std::optional<qint64> deviseId;
     QString symbole;
+    // The store's code as read before the transaction: the lines' numbers are drawn with the transaction's first reads.
+    QString codeMagasin;
 };
 
 class ServiceValidationVenteCaisse {

@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <memory>
 
 using namespace outils_validation_vente;
 
@@ -45,49 +46,51 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                       .arg(colonnesSessionVerrouillee(), c.tableLignes),
                                   {{"vs_u", c.userId}, {"v", c.venteId}}}};
     premiers.append(instructionsContexteComptable());
+    const qsizetype rangVerrous = premiers.size();
+    // Held until the commit: a closing waits for this sale and counts it. The lock is on the session's row, which
+    // the closing locks first (a lock on the seller's index entry only held the closing at its last write, after
+    // its sums), and the status is read again under it.
+    // Then the sale is locked, its total re-read and the payment checked again on it; then its lines are read.
+    // These go in the same message, run in this order, with the lines' numbers (drawn with the store's code read
+    // before the transaction) and the sold dishes' components.
+    premiers << std::pair<QString, QVariantMap>{QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT id FROM sessionventes WHERE vendeur = :v AND "
+                         "type_caisse = :t AND statut = 'Ouvert' LIMIT 1) AND statut = 'Ouvert' LOCK IN SHARE MODE"),
+          {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}}}
+             << std::pair<QString, QVariantMap>{QStringLiteral("SELECT id, totalVente, session_id FROM ventes WHERE id = :v AND statut = 'encours' AND deleted_at IS NULL "
+                         "FOR UPDATE"),
+          {{"v", c.venteId}}}
+             << std::pair<QString, QVariantMap>{QStringLiteral("SELECT d.*, p.tva AS tva_produit, EXISTS (SELECT 1 FROM `%2` x WHERE x.`%3` IN (SELECT id FROM `%1` WHERE "
+                         "vente_id = :v)) AS x_complements FROM `%1` d LEFT JOIN produits p ON p.id = d.produit_id WHERE "
+                         "d.vente_id = :v AND d.statut = 'encours' ORDER BY d.id")
+              .arg(c.tableLignes, c.tableComplements, c.colonneLien),
+          {{"v", c.venteId}}}
+             // The lines' numbers, as many as the lines just read; then the components of the sold dishes and menus.
+             << instructionReserverNumeros(c0.codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"),
+                                    QStringLiteral("(SELECT COUNT(*) FROM `%1` WHERE vente_id = :v AND statut = 'encours')")
+                                        .arg(c.tableLignes),
+                                    {{"v", c.venteId}})
+             << std::pair<QString, QVariantMap>{QStringLiteral("SELECT co.enfant_id AS id FROM compositions co WHERE co.parent_id IN (SELECT produit_id FROM `%1` WHERE "
+                         "vente_id = :v AND statut = 'encours') UNION SELECT co2.enfant_id FROM compositions co JOIN produits e ON "
+                         "e.id = co.enfant_id AND TRIM(e.type_produit) IN ('Plat', 'Menu') JOIN compositions co2 ON co2.parent_id "
+                         "= e.id WHERE co.parent_id IN (SELECT produit_id FROM `%1` WHERE vente_id = :v AND statut = 'encours')")
+              .arg(c.tableLignes),
+          {{"v", c.venteId}}};
     const QList<ResultatRequete> lusPremiers = cx.executerEnSuite(premiers);
     const Lignes& lu = lusPremiers.first().lignes;
-    const QList<ResultatRequete> lusContexte = lusPremiers.mid(1);
+    const QList<ResultatRequete> lusContexte = lusPremiers.mid(1, rangVerrous - 1);
+    const QList<ResultatRequete> lus = lusPremiers.mid(rangVerrous);
     const Lignes codes{lu.first()};
     Lignes produitsVendus;
     for (const Ligne& l : lu)
         if (!l.estNul(u"id"))
             produitsVendus << l;
-    // First the stock as the cart sees it, before any lock.
+    // The stock as the cart saw it, before the locks.
     const bool magasin = codes.first().estNul(u"gestion") || codes.first().texte(u"gestion") == u"1";
     if (const QList<QString> manques = verifierStockAvantValidation(cx, produitsVendus, magasin); !manques.isEmpty())
         throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
     refuserSiSessionVerrouillee(codes.first());
     const QString codeSociete = codes.first().estNul(u"s") ? CodesSocieteMagasin{}.codeSociete : codes.first().texte(u"s");
     const QString codeMagasin = codes.first().estNul(u"m") ? CodesSocieteMagasin{}.codeMagasin : codes.first().texte(u"m");
-    // Held until the commit: a closing waits for this sale and counts it. The lock is on the session's row, which
-    // the closing locks first (a lock on the seller's index entry only held the closing at its last write, after
-    // its sums), and the status is read again under it.
-    // Then the sale is locked, its total re-read and the payment checked again on it; then its lines are read.
-    // These go in one message, run in this order, with the lines' numbers and the sold dishes' components.
-    const QList<ResultatRequete> lus = cx.executerEnSuite(
-        {{QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT id FROM sessionventes WHERE vendeur = :v AND "
-                         "type_caisse = :t AND statut = 'Ouvert' LIMIT 1) AND statut = 'Ouvert' LOCK IN SHARE MODE"),
-          {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}}},
-         {QStringLiteral("SELECT id, totalVente, session_id FROM ventes WHERE id = :v AND statut = 'encours' AND deleted_at IS NULL "
-                         "FOR UPDATE"),
-          {{"v", c.venteId}}},
-         {QStringLiteral("SELECT d.*, p.tva AS tva_produit, EXISTS (SELECT 1 FROM `%2` x WHERE x.`%3` IN (SELECT id FROM `%1` WHERE "
-                         "vente_id = :v)) AS x_complements FROM `%1` d LEFT JOIN produits p ON p.id = d.produit_id WHERE "
-                         "d.vente_id = :v AND d.statut = 'encours' ORDER BY d.id")
-              .arg(c.tableLignes, c.tableComplements, c.colonneLien),
-          {{"v", c.venteId}}},
-         // The lines' numbers, as many as the lines just read; then the components of the sold dishes and menus.
-         instructionReserverNumeros(codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"),
-                                    QStringLiteral("(SELECT COUNT(*) FROM `%1` WHERE vente_id = :v AND statut = 'encours')")
-                                        .arg(c.tableLignes),
-                                    {{"v", c.venteId}}),
-         {QStringLiteral("SELECT co.enfant_id AS id FROM compositions co WHERE co.parent_id IN (SELECT produit_id FROM `%1` WHERE "
-                         "vente_id = :v AND statut = 'encours') UNION SELECT co2.enfant_id FROM compositions co JOIN produits e ON "
-                         "e.id = co.enfant_id AND TRIM(e.type_produit) IN ('Plat', 'Menu') JOIN compositions co2 ON co2.parent_id "
-                         "= e.id WHERE co.parent_id IN (SELECT produit_id FROM `%1` WHERE vente_id = :v AND statut = 'encours')")
-              .arg(c.tableLignes),
-          {{"v", c.venteId}}}});
     const Lignes& session = lus[0].lignes;
     const std::optional<qint64> sessionId = session.isEmpty() || session.first().estNul(u"id")
                                                 ? std::nullopt
@@ -114,9 +117,17 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                           {{"v", c.venteId}})
                                   .lignes)
             complementsParLigne[x.texte(c.colonneLien)] << x;
-    const qint64 premierNumero = lignes.isEmpty() ? 0
-                                                  : premierNumeroReserve(cx, lus[3], codeMagasin, QStringLiteral("VTD"),
-                                                                         QStringLiteral("ventedetails"), lignes.size());
+    const auto numeroterLignes = [&]() -> qint64 {
+        if (lignes.isEmpty())
+            return 0;
+        if (codeMagasin == c0.codeMagasin)
+            return premierNumeroReserve(cx, lus[3], codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"), lignes.size());
+        // The store's code changed since it was read: the numbers drawn under the old one go back.
+        if (lus[3].lignesAffectees > 0)
+            rendreNumerosDocument(cx, c0.codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"), lignes.size());
+        return reserverNumerosDocument(cx, codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"), lignes.size());
+    };
+    const qint64 premierNumero = numeroterLignes();
     static const char* const colonnesTexte[] = {"produit_id", "categorie_id", "session_id", "journee_id", "magasin_id", "marge",
                                                 "numvente", "promotion_id", "prix_original", "remise_negociee",
                                                 "type_negociation", "contexte_vente_id", "unite_vente_id",
@@ -220,15 +231,68 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     // this sale (the share lock above holds it on this node only).
     if (sessionId)
         suite.append(instructionGarde(QStringLiteral("sessionventes"), QString::number(*sessionId)));
+    const qsizetype rangGarde = sessionId ? suite.size() - 1 : -1;
     // The sale's lines as written, for the totals here and the lots and the stock below.
     suite.append({QStringLiteral("SELECT d.*, COUNT(*) OVER () AS s_n, SUM(d.totalGeneral) OVER () AS s_ttc, "
                                  "SUM(d.prixVenteHT * d.quantiteVendue) OVER () AS s_ht FROM ventedetails d "
                                  "WHERE d.vente_id = :v ORDER BY d.id"),
                   {{"v", c.venteId}}});
+    const qsizetype rangEcrites = suite.size() - 1;
+
+    // Stock: every sold product, component and basket locked, then re-checked; an oversell is refused. The locks go
+    // in the lines' message, listed from the lines as read (the rows written, in the same order).
+    QList<qint64> produitsLots;
+    for (const Ligne& d : lignes)
+        if (const qint64 id = lireEntier(d.texte(u"produit_id")); id > 0 && !produitsLots.contains(id))
+            produitsLots << id;
+    Lignes venduesLues;
+    for (const Ligne& d : lignes)
+        if (!d.estNul(u"produit_id") && decimal(d.texte(u"promotion_reduction")) == 0)
+            venduesLues << d;
+    QList<qint64> aVerrouiller;
+    for (const Ligne& d : venduesLues)
+        if (const qint64 id = lireEntier(d.texte(u"produit_id")); !aVerrouiller.contains(id))
+            aVerrouiller << id;
+    if (!aVerrouiller.isEmpty())
+        for (const Ligne& l : lus[4].lignes)
+            if (!l.estNul(u"id") && !aVerrouiller.contains(lireEntier(l.texte(u"id"))))
+                aVerrouiller << lireEntier(l.texte(u"id"));
+    std::sort(aVerrouiller.begin(), aVerrouiller.end());
+    // The movements the plain products will need, as the cart saw them: their numbers come with the locks, checked under them.
+    QHash<qint64, const Ligne*> vusAvant;
+    for (const Ligne& l : produitsVendus)
+        vusAvant.insert(lireEntier(l.texte(u"id")), &l);
+    const bool simplesAvant = complementsParNumero.isEmpty() && std::all_of(venduesLues.cbegin(), venduesLues.cend(), [&](const Ligne& d) {
+        const Ligne* p = vusAvant.value(lireEntier(d.texte(u"produit_id")));
+        return p && !estPanier(*p) && !estPlatOuMenu(*p);
+    });
+    qint64 mouvementsPrevus = 0;
+    if (simplesAvant)
+        for (const Ligne& d : venduesLues)
+            if (gestionStockEffective(*vusAvant.value(lireEntier(d.texte(u"produit_id"))), magasin))
+                ++mouvementsPrevus;
+    // After the lines' writes: the lots of its products, then its products and components in one id-ordered read
+    // (tills selling overlapping carts take the locks in the same order), then the movements' numbers.
+    QList<std::pair<QString, QVariantMap>> ensuite;
+    const qsizetype rangLots = produitsLots.isEmpty() ? -1 : ensuite.size();
+    if (rangLots >= 0)
+        ensuite.append({requeteVerrouLotsProduits(produitsLots), {}});
+    const qsizetype rangProduits = aVerrouiller.isEmpty() ? -1 : ensuite.size();
+    if (rangProduits >= 0) {
+        QVariantMap pp;
+        QList<QVariant> ids(aVerrouiller.cbegin(), aVerrouiller.cend());
+        ensuite.append({QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE").arg(parametresListe(ids, pp)), pp});
+    }
+    const qsizetype rangNumeros = mouvementsPrevus > 0 ? ensuite.size() : -1;
+    if (rangNumeros >= 0)
+        ensuite.append(instructionReserverNumeros(codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"),
+                                                  QString::number(mouvementsPrevus), {}));
+    suite += ensuite;
     const QList<ResultatRequete> resultats = cx.executerEnSuite(suite);
-    if (sessionId && resultats.at(resultats.size() - 2).lignesAffectees == 0)
+    if (rangGarde >= 0 && resultats.at(rangGarde).lignesAffectees == 0)
         ecrireGarde(cx, QStringLiteral("sessionventes"), *sessionId);
-    const Lignes ecrites = resultats.last().lignes;
+    const Lignes ecrites = resultats.at(rangEcrites).lignes;
+    const QList<ResultatRequete> verrous = resultats.mid(rangEcrites + 1);
     const Ligne t = ecrites.isEmpty() ? Ligne() : ecrites.first();
     const bool resto = c.typeCaisse == QLatin1String("resto");
     const double ttcLignes = decimal(t.texte(u"s_ttc"));
@@ -258,10 +322,9 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                  {"dp", details.isEmpty() ? QVariant() : QVariant(details)}, {"ttc", total},
                  {"ht", ht}, {"tva", tvaVente},
                  {"id", c.venteId}}};
-    noterVentesModifiees(cx, {c.venteId});
 
-    // Writes that need no answer, sent with the next statement that does.
-    QList<std::pair<QString, QVariantMap>> ensuite;
+    // Its update needs no answer: it goes with the posting's first message, or before what reads the sale.
+    QList<std::pair<QString, QVariantMap>> majDifferee;
     if (resto) {
         cx.executer(majVente.first, majVente.second);
         // A paid order frees its table, its edit lock and its table's occupation.
@@ -278,55 +341,16 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                         {{"t", r.texte(u"table_session_id")}});
     }
     else
-        ensuite.append(majVente);
+        majDifferee.append(majVente);
+    const auto envoyerMaj = [&] {
+        if (!majDifferee.isEmpty())
+            cx.executerEnSuite(std::exchange(majDifferee, {}));
+    };
 
-    // Stock: every sold product, component and basket locked, then re-checked; an oversell is refused.
     Lignes vendues;
     for (const Ligne& d : ecrites)
         if (!d.estNul(u"produit_id") && !d.estNul(u"promotion_reduction") && decimal(d.texte(u"promotion_reduction")) == 0)
             vendues << d;
-    QList<qint64> produitsLots;
-    for (const Ligne& d : ecrites)
-        if (const qint64 id = lireEntier(d.texte(u"produit_id")); id > 0 && !produitsLots.contains(id))
-            produitsLots << id;
-    QList<qint64> aVerrouiller;
-    for (const Ligne& d : vendues)
-        if (const qint64 id = lireEntier(d.texte(u"produit_id")); !aVerrouiller.contains(id))
-            aVerrouiller << id;
-    if (!aVerrouiller.isEmpty())
-        for (const Ligne& l : lus[4].lignes)
-            if (!l.estNul(u"id") && !aVerrouiller.contains(lireEntier(l.texte(u"id"))))
-                aVerrouiller << lireEntier(l.texte(u"id"));
-    std::sort(aVerrouiller.begin(), aVerrouiller.end());
-    // The movements the plain products will need, as the cart saw them: their numbers come with the locks, checked under them.
-    QHash<qint64, const Ligne*> vusAvant;
-    for (const Ligne& l : produitsVendus)
-        vusAvant.insert(lireEntier(l.texte(u"id")), &l);
-    const bool simplesAvant = complementsParNumero.isEmpty() && std::all_of(vendues.cbegin(), vendues.cend(), [&](const Ligne& d) {
-        const Ligne* p = vusAvant.value(lireEntier(d.texte(u"produit_id")));
-        return p && !estPanier(*p) && !estPlatOuMenu(*p);
-    });
-    qint64 mouvementsPrevus = 0;
-    if (simplesAvant)
-        for (const Ligne& d : vendues)
-            if (gestionStockEffective(*vusAvant.value(lireEntier(d.texte(u"produit_id"))), magasin))
-                ++mouvementsPrevus;
-    // In the message of the sale's update: the lots of its products, then its products and components in one
-    // id-ordered read (tills selling overlapping carts take the locks in the same order), then the movements' numbers.
-    const qsizetype rangLots = produitsLots.isEmpty() ? -1 : ensuite.size();
-    if (rangLots >= 0)
-        ensuite.append({requeteVerrouLotsProduits(produitsLots), {}});
-    const qsizetype rangProduits = aVerrouiller.isEmpty() ? -1 : ensuite.size();
-    if (rangProduits >= 0) {
-        QVariantMap pp;
-        QList<QVariant> ids(aVerrouiller.cbegin(), aVerrouiller.cend());
-        ensuite.append({QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE").arg(parametresListe(ids, pp)), pp});
-    }
-    const qsizetype rangNumeros = mouvementsPrevus > 0 ? ensuite.size() : -1;
-    if (rangNumeros >= 0)
-        ensuite.append(instructionReserverNumeros(codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"),
-                                                  QString::number(mouvementsPrevus), {}));
-    const QList<ResultatRequete> verrous = ensuite.isEmpty() ? QList<ResultatRequete>() : cx.executerEnSuite(ensuite);
     // Numbers taken for movements that turn out otherwise under the lock are given back before any other is drawn.
     qint64 numerosPris = rangNumeros >= 0 && verrous.at(rangNumeros).lignesAffectees > 0 ? mouvementsPrevus : 0;
     const auto rendreNumeros = [&] {
@@ -335,19 +359,33 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
         numerosPris = 0;
     };
 
-    if (rangLots >= 0 && !verrous.at(rangLots).lignes.isEmpty())
+    const bool lots = rangLots >= 0 && !verrous.at(rangLots).lignes.isEmpty();
+    const bool fidelite = codes.first().texte(u"fidelite") == QLatin1String("1");
+    // The lots and the points read the sale as validated.
+    if (lots || fidelite)
+        envoyerMaj();
+    if (lots)
         dansPointSauvegardeAuBesoin(cx, "fefo_lots", [&](const std::function<void()>& poser) {
             consommerLotsFefoVente(cx, c.venteId, &ecrites, poser);
         });
-    if (codes.first().texte(u"fidelite") == QLatin1String("1"))
+    if (fidelite)
         dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, c.venteId); });
 
     ResultatValidation resultat{c.venteId, std::nullopt};
     // The posting last, after a savepoint sent with `avant`: a posting failure undoes only the posting, noted on the
     // sale. Its writes carry the COMMIT.
+    // On a Galera node the day totals' reads go last in that message, the sale as it will be committed: their writes
+    // then go with the COMMIT.
+    const auto lusAvant = std::make_shared<QList<ResultatRequete>>();
     const auto comptabiliser = [&](QList<std::pair<QString, QVariantMap>> avant) {
-        resultat.erreurComptable =
-            ServiceValidationVente::comptabiliserSousPointSauvegarde(cx, c.venteId, c.userId, lusContexte, c.deviseId, std::move(avant));
+        avant = std::exchange(majDifferee, {}) + avant;
+        if (cx.noeudGalera()) {
+            const qsizetype rang = avant.size();
+            avant += requetesCumulsVentes({c.venteId});
+            noterVentesLues(cx, {c.venteId}, [lusAvant, rang] { return lusAvant->mid(rang, 4); });
+        }
+        resultat.erreurComptable = ServiceValidationVente::comptabiliserSousPointSauvegarde(
+            cx, c.venteId, c.userId, lusContexte, c.deviseId, std::move(avant), lusAvant.get());
         if (!resultat.erreurComptable)
             return;
         cx.executer(QStringLiteral("UPDATE ventes SET commentaire = CONCAT(IF(commentaire IS NULL OR commentaire = '', '', "
@@ -361,8 +399,22 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
         return resultat;
     }
     StocksVerrouilles stocks;
-    for (const Ligne& p : verrous.at(rangProduits).lignes)
-        stocks.produits.insert(lireEntier(p.texte(u"id")), p);
+    if (rangProduits >= 0)
+        for (const Ligne& p : verrous.at(rangProduits).lignes)
+            stocks.produits.insert(lireEntier(p.texte(u"id")), p);
+    // A sold line the cart's lines did not list (none expected): its product locked now.
+    QList<QVariant> manquants;
+    for (const Ligne& d : vendues)
+        if (const qint64 id = lireEntier(d.texte(u"produit_id")); !aVerrouiller.contains(id) && !manquants.contains(id))
+            manquants << id;
+    if (!manquants.isEmpty()) {
+        QVariantMap pp;
+        for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE")
+                                              .arg(parametresListe(manquants, pp)),
+                                          pp)
+                                  .lignes)
+            stocks.produits.insert(lireEntier(p.texte(u"id")), p);
+    }
     verrouillerPaniers(cx, stocks, vendues);
     const QStringList manques = manquesSousVerrou(cx, stocks, vendues, magasin);
     if (!manques.isEmpty())
@@ -429,6 +481,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
         return resultat;
     }
     rendreNumeros();
+    envoyerMaj();
     for (const Ligne& d : vendues) {
         const qint64 id = lireEntier(d.texte(u"produit_id"));
         if (!stocks.produits.contains(id))

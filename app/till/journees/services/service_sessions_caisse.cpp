@@ -188,9 +188,11 @@ ResultatOuvertureSession ServiceSessionsCaisse::ouvrirSession(qint64 fondCaisse,
                                         "AND statutMontantTrouveCaisse = 'confirmer' LIMIT 1"),
                          {{"v", vendeur}, {"t", typeCaisse}}).lignes.isEmpty())
             throw ErreurMetier(sessionEnCours);
+        // On the seller's own index: planned on the id's order, it would lock the other sellers' sessions.
         const Lignes preparee = cx.executer(QStringLiteral(
-            "SELECT id FROM sessionventes WHERE vendeur = :v AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'encours' "
-            "AND type_caisse = :t ORDER BY id LIMIT 1 FOR UPDATE"), {{"v", vendeur}, {"t", typeCaisse}}).lignes;
+            "SELECT id FROM sessionventes FORCE INDEX (sessionventes_vendeur_statut_index) WHERE vendeur = :v AND statut = "
+            "'Ouvert' AND statutMontantTrouveCaisse = 'encours' AND type_caisse = :t ORDER BY id LIMIT 1 FOR UPDATE"),
+            {{"v", vendeur}, {"t", typeCaisse}}).lignes;
         if (!preparee.isEmpty()) {
             cx.executer(QStringLiteral("UPDATE sessionventes SET journee_id = :j, statutMontantTrouveCaisse = 'confirmer', "
                                        "updated_at = NOW() WHERE id = :id"),
