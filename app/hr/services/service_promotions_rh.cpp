@@ -88,6 +88,7 @@ QString ServicePromotionsRh::creer(const std::optional<QString>& commentaire, co
                              .lignes;
         if (e.isEmpty())
             throw ErreurMetier(employeIntrouvable);
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         const Lignes poste = cx.executer(QStringLiteral("SELECT id, service_id FROM rh_postes WHERE id = :i LOCK IN SHARE MODE"),
                                          {{"i", *posteId}})
                                  .lignes;
@@ -140,6 +141,7 @@ QString ServicePromotionsRh::modifier(qint64 id, const std::optional<QString>& c
     validerPromotion(posteId, dateEffet, salaire, commentaire);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, QStringLiteral("rh_promotions"), id, promotionIntrouvable);
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         if (cx.executer(QStringLiteral("SELECT 1 FROM rh_postes WHERE id = :i LOCK IN SHARE MODE"), {{"i", *posteId}}).lignes.isEmpty())
             throw ErreurMetier(posteIntrouvable);
         cx.executer(QStringLiteral("UPDATE rh_promotions SET nouveau_poste_id = :p, date_effet = :d, nouveau_salaire = :s, "
@@ -272,6 +274,7 @@ QString ServicePromotionsRh::remettreEquipement(qint64 id, std::optional<qint64>
         const QString statut = q.first().texte(u"statut");
         if (statut != QLatin1String("disponible"))
             throw ErreurMetier(QStringLiteral("Cet équipement n'est pas disponible (") + statut + QStringLiteral(")."));
+        // verrou: un employé archivé entre-temps reste restaurable, avec ce qui le nomme
         if (cx.executer(QStringLiteral("SELECT 1 FROM rh_employes WHERE id = :i AND deleted_at IS NULL LOCK IN SHARE MODE"),
                         {{"i", *employeId}})
                 .lignes.isEmpty())

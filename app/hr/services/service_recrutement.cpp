@@ -123,6 +123,7 @@ QString ServiceRecrutement::enregistrerOffre(std::optional<qint64> id, const QSt
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
         if (id)
             verrouillerLigne(cx, QStringLiteral("rh_offres_emploi"), *id, offreIntrouvable);
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         if (posteId && cx.executer(QStringLiteral("SELECT 1 FROM rh_postes WHERE id = :i LOCK IN SHARE MODE"), {{"i", *posteId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Poste introuvable."));
         if (!id) {

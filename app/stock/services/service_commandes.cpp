@@ -203,6 +203,7 @@ std::pair<qint64, QString> ServiceCommandes::creerCommandeStockCritique(std::opt
 
 void ServiceCommandes::verrouillerCommandeModifiable(ConnexionTransaction& cx, qint64 commandeId)
 {
+    // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
     const Lignes l =
         cx.executer(QStringLiteral("SELECT statut FROM commandes WHERE id = :id FOR UPDATE"), {{"id", commandeId}}).lignes;
     if (l.isEmpty())
@@ -301,6 +302,7 @@ QString ServiceCommandes::supprimerCommande(qint64 commandeId)
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM commandes WHERE id = :id FOR UPDATE"), {{"id", commandeId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Commande introuvable."));
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         const qint64 n = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM bonlivraisons WHERE commande_id = :id "
                                                                "LOCK IN SHARE MODE"),
                                                 {{"id", commandeId}})

@@ -397,7 +397,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
          {QStringLiteral("SELECT v.id, v.numvente, v.contexte_vente_id, v.serveur_id, d.id AS ligne_id, d.quantiteVendue FROM ventes v "
                          "LEFT JOIN ventedetailtemps d ON d.vente_id = v.id AND d.produit_id = (SELECT id FROM produits WHERE "
                          "codebarre = :c LIMIT 1) AND d.user_id = :u AND d.statut = 'encours' WHERE v.user_id = :u AND "
-                         "v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL%1 LIMIT 1 FOR UPDATE")
+                         "v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL%1 LIMIT 1 FOR UPDATE")  // verrou: la vente en cours n'est travaillée que par la caisse de son vendeur
               .arg(siVerrouTenu),
           {{"u", userId}, {"c", code}, {"n", verrou.value(QStringLiteral("n"))}}},
          {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
