@@ -136,7 +136,11 @@ TEST_F(EtiquettesTest, GenerationVictimeDUnInterblocageRejouee)
         QThread::msleep(100);
         autre.executer("ROLLBACK");
     });
-    EXPECT_EQ(r, QStringList(2)) << r.join(u'|').toStdString();
+    // On a cluster the other workstation's lock is a local one: the generation's write aborts it instead.
+    EXPECT_EQ(r.at(1), QString()) << r.join(u'|').toStdString();
+    if (nombreNoeuds() == 1) {
+        EXPECT_EQ(r.at(0), QString());
+    }
     EXPECT_EQ(resultat, QStringLiteral("Code-barres généré : ") + genererEan13(id));
 }
 
