@@ -194,15 +194,21 @@ TEST_F(EmployesTest, MatriculeTireRetireSiUnAutrePosteLePrendAvant)
         resultat = ServiceEmployes(b).enregistrerFiche(fiche(QStringLiteral("Aka")));
     });
     EXPECT_EQ(r.at(1), QString());
-    // On one server the draw waits for the typed row; on another node it may commit first, and the typed row is then refused.
+    const QString debut = QStringLiteral("Employé créé avec succès (matricule ");
+    ASSERT_TRUE(resultat.startsWith(debut)) << resultat.toStdString();
+    const QString tire = resultat.mid(debut.size()).chopped(2);
     if (nombreNoeuds() == 1) {
+        // The draw waits for the typed row, then takes the next one.
         EXPECT_EQ(r.at(0), QString());
+        EXPECT_EQ(tire, matricule(prochain + 1));
+    } else if (r.at(0).isEmpty()) {
+        // On a cluster the other node may commit first (its typed row then refused), and the ids of each node's
+        // rows leave gaps: the draw only never takes the typed matricule.
+        EXPECT_NE(tire, matricule(prochain));
     }
-    const qint64 tire = r.at(0).isEmpty() ? prochain + 1 : prochain;
-    EXPECT_EQ(resultat, QStringLiteral("Employé créé avec succès (matricule ") + matricule(tire) + QStringLiteral(")."));
     // A matricule the user typed is still refused.
     FicheEmploye saisi = fiche(QStringLiteral("Double"));
-    saisi.matricule = matricule(tire);
+    saisi.matricule = tire;
     EXPECT_EQ(refus([&] { service.enregistrerFiche(saisi); }), QStringLiteral("Ce matricule est déjà utilisé."));
 }
 
