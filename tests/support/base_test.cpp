@@ -206,6 +206,9 @@ PostesHorsCourse& postesHorsCourse()
 // A thread that used a workstation is forgotten when it ends: a race is made of threads alive together.
 struct PresenceDuFil {
     bool notee = false;
+    // What the thread noted last: its next statements on it take no lock.
+    const ::testing::TestInfo* test = nullptr;
+    const void* poste = nullptr;
     ~PresenceDuFil()
     {
         if (!notee)
@@ -222,7 +225,7 @@ void noterPoste(const void* poste)
     if (filDuSupport || std::this_thread::get_id() == filPrincipal)
         return;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (!test || poolTravaux().contains(QThread::currentThread()))
+    if (!test || (presenceDuFil.test == test && presenceDuFil.poste == poste) || poolTravaux().contains(QThread::currentThread()))
         return;
     PostesHorsCourse& p = postesHorsCourse();
     {
@@ -231,6 +234,8 @@ void noterPoste(const void* poste)
             p.commencer(test);
         p.fils[std::this_thread::get_id()].insert(poste);
         presenceDuFil.notee = true;
+        presenceDuFil.test = test;
+        presenceDuFil.poste = poste;
         if (p.signale || p.repartisParLeTest || p.fils.size() < 2)
             return;
         std::set<const void*> postes;
