@@ -244,22 +244,17 @@ TEST_F(ComptabilisationTest, HuitPostesEnMemeTemps)
     QList<qint64> ventes;
     for (int i = 0; i < postes * ventesParPoste; ++i)
         ventes << insererVente(i % 2 ? "Espece" : "Carte", 1000 + i);
-    std::vector<std::thread> fils;
     std::atomic<int> echecs{0};
-    for (int p = 0; p < postes; ++p)
-        fils.emplace_back([&, p] {
-            BaseDonnees poste;
-            poste.connecter(parametresBase());
-            for (int i = 0; i < ventesParPoste; ++i) {
-                try {
-                    ServiceValidationVente(poste).comptabiliser(ventes.at(p * ventesParPoste + i), 7);
-                } catch (...) {
-                    ++echecs;
-                }
+    const QStringList r = course(postes, [&](BaseDonnees& poste, int p) {
+        for (int i = 0; i < ventesParPoste; ++i) {
+            try {
+                ServiceValidationVente(poste).comptabiliser(ventes.at(p * ventesParPoste + i), 7);
+            } catch (...) {
+                ++echecs;
             }
-        });
-    for (std::thread& t : fils)
-        t.join();
+        }
+    });
+    EXPECT_EQ(succesCourse(r), postes) << r.join(u'|').toStdString();
     EXPECT_EQ(echecs.load(), 0);
     const Lignes pieces = base().requete(
         "SELECT numero_piece, COUNT(DISTINCT reference_id) AS docs, SUM(CASE WHEN sens = 'debit' THEN ROUND(montant * 100) ELSE "

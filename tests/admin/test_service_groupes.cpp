@@ -329,20 +329,25 @@ TEST_F(ServiceGroupesTest, ChaqueOperationExigeSonDroit)
 TEST_F(ServiceGroupesTest, DoublonVuParLIndexUnique)
 {
     connecterAvec({QStringLiteral("groups.create")});
-    BaseDonnees autrePoste;
-    autrePoste.connecter(parametresBase());
     std::atomic<bool> insere{false};
-    std::thread poste([&] {
-        autrePoste.transaction([&](ConnexionTransaction& c) {
-            c.executer(QStringLiteral("INSERT INTO `groups` (name, created_at, updated_at) VALUES ('Livreurs', NOW(), NOW())"));
-            insere = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        });
+    QString r;
+    const QStringList postes = course(2, [&](BaseDonnees& b, int i) {
+        if (i == 0) {
+            b.transaction([&](ConnexionTransaction& c) {
+                c.executer(QStringLiteral("INSERT INTO `groups` (name, created_at, updated_at) VALUES ('Livreurs', NOW(), NOW())"));
+                insere = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            });
+            return;
+        }
+        while (!insere)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        r = resultat([&] { return ServiceGroupes(b).creer(QStringLiteral("Livreurs"), {}, {}); });
     });
-    while (!insere)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const QString r = resultat([&] { return service.creer(QStringLiteral("Livreurs"), {}, {}); });
-    poste.join();
-    EXPECT_EQ(r, dejaPris);
+    // On one server the creation waits for the other row; on another node it may commit first, the other then refused.
+    if (nombreNoeuds() == 1) {
+        EXPECT_EQ(postes.at(0), QString());
+    }
+    EXPECT_EQ(r == dejaPris, postes.at(0).isEmpty()) << r.toStdString() << " | " << postes.at(0).toStdString();
     EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM `groups` WHERE name = 'Livreurs'")), 1);
 }

@@ -552,22 +552,27 @@ TEST_F(ServiceUtilisateursTest, DoublonVuParLIndexUnique)
 {
     const qint64 caisse = groupe(QStringLiteral("Caisse"));
     connecterAvec({QStringLiteral("users.create")});
-    BaseDonnees autrePoste;
-    autrePoste.connecter(parametresBase());
     std::atomic<bool> insere{false};
-    std::thread poste([&] {
-        autrePoste.transaction([&](ConnexionTransaction& c) {
-            c.executer(QStringLiteral("INSERT INTO users (name, username, email, created_at, updated_at) "
-                                      "VALUES ('Autre', 'course', 'ailleurs@societe.ci', NOW(), NOW())"));
-            insere = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        });
+    QString r;
+    const QStringList postes = course(2, [&](BaseDonnees& b, int i) {
+        if (i == 0) {
+            b.transaction([&](ConnexionTransaction& c) {
+                c.executer(QStringLiteral("INSERT INTO users (name, username, email, created_at, updated_at) "
+                                          "VALUES ('Autre', 'course', 'ailleurs@societe.ci', NOW(), NOW())"));
+                insere = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            });
+            return;
+        }
+        while (!insere)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        r = resultat([&] { return ServiceUtilisateurs(b, 4).creer(saisie(QStringLiteral("course"), caisse)); });
     });
-    while (!insere)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const QString r = resultat([&] { return service.creer(saisie(QStringLiteral("course"), caisse)); });
-    poste.join();
-    EXPECT_EQ(r, "Cet identifiant est déjà utilisé.");
+    // On one server the creation waits for the other row; on another node it may commit first, the other then refused.
+    if (nombreNoeuds() == 1) {
+        EXPECT_EQ(postes.at(0), QString());
+    }
+    EXPECT_EQ(r == "Cet identifiant est déjà utilisé.", postes.at(0).isEmpty()) << r.toStdString() << " | " << postes.at(0).toStdString();
     EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM users WHERE username = 'course'")), 1);
 }
 

@@ -180,28 +180,35 @@ TEST_F(EmployesTest, MatriculeTireRetireSiUnAutrePosteLePrendAvant)
     const auto matricule = [](qint64 n) { return QStringLiteral("EMP-%1").arg(n, 5, 10, QChar(u'0')); };
     const qint64 prochain = lireEntier(valeurSql(base(), QStringLiteral(
         "SELECT GREATEST((SELECT dernier FROM rh_compteur_matricule WHERE id = 1), (SELECT MAX(id) FROM rh_employes)) + 1")));
-    BaseDonnees autre, poste;
-    autre.connecter(parametresBase());
-    poste.connecter(parametresBase());
     QString resultat;
-    std::thread t;
-    autre.transaction([&](ConnexionTransaction& cx) {
-        cx.executer(QStringLiteral("INSERT INTO rh_employes (matricule, nom, prenom, created_at) VALUES (:m, 'Saisi', 'Yao', NOW())"),
-                    {{"m", matricule(prochain)}});
-        t = std::thread([&] {
-            try {
-                resultat = ServiceEmployes(poste).enregistrerFiche(fiche(QStringLiteral("Aka")));
-            } catch (const ErreurMetier& e) {
-                resultat = e.message();
-            }
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400)); // the draw waits on the typed row
+    const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+        if (i == 0) {
+            b.transaction([&](ConnexionTransaction& cx) {
+                cx.executer(QStringLiteral("INSERT INTO rh_employes (matricule, nom, prenom, created_at) VALUES (:m, 'Saisi', 'Yao', NOW())"),
+                            {{"m", matricule(prochain)}});
+                std::this_thread::sleep_for(std::chrono::milliseconds(400)); // the draw waits on the typed row
+            });
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        resultat = ServiceEmployes(b).enregistrerFiche(fiche(QStringLiteral("Aka")));
     });
-    t.join();
-    EXPECT_EQ(resultat, QStringLiteral("Employé créé avec succès (matricule ") + matricule(prochain + 1) + QStringLiteral(")."));
+    EXPECT_EQ(r.at(1), QString());
+    const QString debut = QStringLiteral("Employé créé avec succès (matricule ");
+    ASSERT_TRUE(resultat.startsWith(debut)) << resultat.toStdString();
+    const QString tire = resultat.mid(debut.size()).chopped(2);
+    if (nombreNoeuds() == 1) {
+        // The draw waits for the typed row, then takes the next one.
+        EXPECT_EQ(r.at(0), QString());
+        EXPECT_EQ(tire, matricule(prochain + 1));
+    } else if (r.at(0).isEmpty()) {
+        // On a cluster the other node may commit first (its typed row then refused), and the ids of each node's
+        // rows leave gaps: the draw only never takes the typed matricule.
+        EXPECT_NE(tire, matricule(prochain));
+    }
     // A matricule the user typed is still refused.
     FicheEmploye saisi = fiche(QStringLiteral("Double"));
-    saisi.matricule = matricule(prochain + 1);
+    saisi.matricule = tire;
     EXPECT_EQ(refus([&] { service.enregistrerFiche(saisi); }), QStringLiteral("Ce matricule est déjà utilisé."));
 }
 

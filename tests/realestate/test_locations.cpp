@@ -220,20 +220,10 @@ TEST_F(LocationsTest, CoursesEntrePostes)
     QList<qint64> biens;
     for (int i = 0; i < 8; ++i)
         biens << bien(QStringLiteral("P%1").arg(i));
-    QStringList numeros(8), erreurs(8);
-    std::vector<std::thread> postes;
-    for (int i = 0; i < 8; ++i)
-        postes.emplace_back([&, i] {
-            BaseDonnees b;
-            b.connecter(parametresBase());
-            try {
-                numeros[i] = ServiceLocations(b).creerLocation(nouvelle(biens[i], c, "2025-01-01", std::nullopt));
-            } catch (const std::exception& e) {
-                erreurs[i] = QString::fromUtf8(e.what());
-            }
-        });
-    for (auto& t : postes)
-        t.join();
+    QStringList numeros(8);
+    const QStringList erreurs = course(8, [&](BaseDonnees& b, int i) {
+        numeros[i] = ServiceLocations(b).creerLocation(nouvelle(biens[i], c, "2025-01-01", std::nullopt));
+    });
     EXPECT_EQ(erreurs, QStringList(8));
     EXPECT_EQ(QSet<QString>(numeros.begin(), numeros.end()).size(), 8);
     EXPECT_EQ(compter("im_echeances_loyer"), 8 * 13);

@@ -322,20 +322,9 @@ TEST_F(PaiementsTest, Courses)
     QList<qint64> baux;
     for (int i = 0; i < 8; ++i)
         baux << location(1000);
-    QStringList erreurs(8);
-    std::vector<std::thread> postes;
-    for (int i = 0; i < 8; ++i)
-        postes.emplace_back([&, i] {
-            BaseDonnees b;
-            b.connecter(parametresBase());
-            try {
-                ServiceLocations(b).encaisserEcheance(baux[i], echeance(baux[i], 1), "especes", std::nullopt, 1000);
-            } catch (const std::exception& ex) {
-                erreurs[i] = QString::fromUtf8(ex.what());
-            }
-        });
-    for (auto& t : postes)
-        t.join();
+    const QStringList erreurs = course(8, [&](BaseDonnees& b, int i) {
+        ServiceLocations(b).encaisserEcheance(baux[i], echeance(baux[i], 1), "especes", std::nullopt, 1000);
+    });
     EXPECT_EQ(erreurs, QStringList(8));
     EXPECT_EQ(texte("SELECT COUNT(DISTINCT numero) FROM im_factures WHERE type = 'recu'"), "10");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM im_factures WHERE type = 'quittance'"), "8");

@@ -601,28 +601,11 @@ TEST_F(TestServiceCaisseResto, HuitPostesOuvrentDesCommandes)
         ouvrirSession(base(), u);
         tables << table(base(), QStringLiteral("T%1").arg(i));
     }
-    std::atomic<int> prets{0};
-    QStringList erreurs;
-    std::mutex m;
-    std::vector<std::thread> fils;
-    for (int i = 0; i < 8; ++i)
-        fils.emplace_back([&, i] {
-            BaseDonnees b;
-            b.connecter(parametresBase());
-            ++prets;
-            while (prets.load() < 8)
-                std::this_thread::yield();
-            try {
-                const PosteConnecte poste(11 + i);
-                ServiceCaisseResto(b).ajouterProduit(coca, tables[i], 11 + i);
-            } catch (const std::exception& e) {
-                const std::lock_guard g(m);
-                erreurs << QString::fromUtf8(e.what());
-            }
-        });
-    for (auto& f : fils)
-        f.join();
-    EXPECT_TRUE(erreurs.isEmpty()) << erreurs.join(u'|').toStdString();
+    const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+        const PosteConnecte poste(11 + i);
+        ServiceCaisseResto(b).ajouterProduit(coca, tables[i], 11 + i);
+    });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'|').toStdString();
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(DISTINCT numvente) FROM ventes WHERE numvente LIKE 'VR%'")), "8");
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(DISTINCT SUBSTRING_INDEX(code, '-', -1)) FROM table_sessions")), "8");
 }

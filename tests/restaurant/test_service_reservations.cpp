@@ -255,24 +255,12 @@ TEST_F(TestServiceReservations, DeuxReservationsChevauchantesEnMemeTemps)
 
 TEST_F(TestServiceReservations, HuitPremieresReservationsDeLAnnee)
 {
-    std::vector<std::thread> postes;
-    std::atomic<int> echecs{0};
-    const ParametresConnexion p = parametresBase();
-    for (int i = 0; i < 8; ++i)
-        postes.emplace_back([&, i] {
-            BaseDonnees b;
-            b.connecter(p);
-            SaisieReservation r = saisie(jour(1), QStringLiteral("%1:00").arg(10 + i));
-            r.tableId.reset();
-            try {
-                ServiceReservations(b).creerReservation(r, 7);
-            } catch (...) {
-                ++echecs;
-            }
-        });
-    for (auto& t : postes)
-        t.join();
-    EXPECT_EQ(echecs.load(), 0);
+    const QStringList resultats = course(8, [&](BaseDonnees& b, int i) {
+        SaisieReservation r = saisie(jour(1), QStringLiteral("%1:00").arg(10 + i));
+        r.tableId.reset();
+        ServiceReservations(b).creerReservation(r, 7);
+    });
+    EXPECT_EQ(succesCourse(resultats), 8) << resultats.join(u'|').toStdString();
     const QString annee = QString::number(QDate::currentDate().year());
     QStringList numeros;
     for (const Ligne& l : base().requete("SELECT numero_reservation FROM reservations ORDER BY numero_reservation"))

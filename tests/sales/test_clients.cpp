@@ -133,24 +133,9 @@ TEST_F(ClientsTest, SuppressionGardeeParVentesEtPaiements)
 
 TEST_F(ClientsTest, HuitCreationsDuMemeNom)
 {
-    std::atomic<int> succes{0}, doublons{0};
-    std::vector<std::thread> postes;
-    for (int i = 0; i < 8; ++i)
-        postes.emplace_back([&] {
-            BaseDonnees b;
-            b.connecter(parametresBase());
-            QString r;
-            try {
-                r = refus([&] { ServiceClients(b).creerClient(saisie("Même nom"), 7); });
-            } catch (const std::exception& e) {
-                r = QString::fromUtf8(e.what());
-            }
-            (r.isEmpty() ? succes : doublons)++;
-            EXPECT_TRUE(r.isEmpty() || r == "Un client porte déjà ce nom.") << r.toStdString();
-        });
-    for (auto& t : postes)
-        t.join();
-    EXPECT_EQ(succes.load(), 1);
+    const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceClients(b).creerClient(saisie("Même nom"), 7); });
+    EXPECT_EQ(succesCourse(r), 1) << r.join(u'|').toStdString();
+    EXPECT_EQ(r.count("Un client porte déjà ce nom."), 7) << r.join(u'|').toStdString();
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM clients"), "1");
 }
 

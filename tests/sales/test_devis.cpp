@@ -166,23 +166,12 @@ TEST_F(DevisTest, TextesHostiles)
 
 TEST_F(DevisTest, HuitCreationsSimultanees)
 {
-    std::vector<std::thread> postes;
-    std::atomic<int> erreurs{0};
-    for (int i = 0; i < 8; ++i)
-        postes.emplace_back([&] {
-            try {
-                BaseDonnees b;
-                b.connecter(parametresBase());
-                EnteteDevis e;
-                e.dateDevis = QStringLiteral("2026-03-05");
-                ServiceDevis(b).creerDevis(e, 7);
-            } catch (const std::exception&) {
-                ++erreurs;
-            }
-        });
-    for (auto& t : postes)
-        t.join();
-    EXPECT_EQ(erreurs.load(), 0);
+    const QStringList r = course(8, [](BaseDonnees& b, int) {
+        EnteteDevis e;
+        e.dateDevis = QStringLiteral("2026-03-05");
+        ServiceDevis(b).creerDevis(e, 7);
+    });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'|').toStdString();
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(COUNT(DISTINCT numDevis), '|', MAX(numDevis)) FROM devis"), "8|DEV-000008");
 }
 

@@ -27,22 +27,10 @@ TEST_F(BonsLivraisonTest, CodesSuiventLePlusGrandNumeroEtNeReviennentJamais)
     EXPECT_EQ(texte("SELECT codeBL FROM bonlivraisons WHERE numbl = 'N-2'"), "BL0002");
 
     // Eight workstations at once: eight distinct codes.
-    std::vector<std::thread> postes;
-    std::atomic<int> echecs{0};
-    for (int i = 0; i < 8; ++i)
-        postes.emplace_back([&, i] {
-            BaseDonnees b;
-            b.connecter(parametresBase());
-            try {
-                ServiceBonsLivraison(b).creer(std::nullopt, {}, aujourdhui(), f, QStringLiteral("P-%1").arg(i), 7);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what();
-                ++echecs;
-            }
-        });
-    for (auto& t : postes)
-        t.join();
-    EXPECT_EQ(echecs.load(), 0);
+    const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+        ServiceBonsLivraison(b).creer(std::nullopt, {}, aujourdhui(), f, QStringLiteral("P-%1").arg(i), 7);
+    });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'|').toStdString();
     EXPECT_EQ(texte("SELECT COUNT(DISTINCT codeBL) FROM bonlivraisons WHERE numbl LIKE 'P-%'"), "8");
 }
 

@@ -40,22 +40,10 @@ TEST_F(FournisseursTest, SaisieCodesEtRecherche)
     EXPECT_EQ(refus([&] { fournisseurs().modifierFournisseur(999999, {"X"}, 7); }), "Fournisseur introuvable.");
 
     // Eight workstations at once: distinct codes.
-    std::vector<std::thread> postes;
-    std::atomic<int> echecs{0};
-    for (int i = 0; i < 8; ++i)
-        postes.emplace_back([&, i] {
-            BaseDonnees b;
-            b.connecter(parametresBase());
-            try {
-                ServiceFournisseurs(b).creerFournisseur({QStringLiteral("Poste %1").arg(i)}, 7);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what();
-                ++echecs;
-            }
-        });
-    for (auto& t : postes)
-        t.join();
-    EXPECT_EQ(echecs.load(), 0);
+    const QStringList r = course(8, [](BaseDonnees& b, int i) {
+        ServiceFournisseurs(b).creerFournisseur({QStringLiteral("Poste %1").arg(i)}, 7);
+    });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'|').toStdString();
     EXPECT_EQ(texte("SELECT COUNT(DISTINCT codeFour) FROM fournisseurs"), "13");
 }
 

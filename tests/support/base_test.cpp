@@ -1,9 +1,11 @@
 #include "support/base_test.h"
+#include "support/postes_hors_course.h"
 
 #include "admin/services/service_schema.h"
 #include "admin/services/installation_base.h"
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/usages_base.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,14 +15,17 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <latch>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 std::unique_ptr<BaseDonnees> TestAvecBase::base_;
 ParametresConnexion TestAvecBase::parametres_;
@@ -168,6 +173,88 @@ void ecrireCoursesRelevees(const char* programme)
 
 namespace {
 
+const std::thread::id filPrincipal = std::this_thread::get_id();
+thread_local bool filDuSupport = false;
+// The suite's own service (TestAvecBase::base()): the test's workstation, whichever thread serves it (a
+// session's journal, say).
+std::atomic<const BaseDonnees*> baseDeLaSuite{nullptr};
+
+// The workstations the test's own threads used, and those threads.
+// The workstations each of the test's own threads alive now has used.
+struct PostesHorsCourse {
+    std::mutex mutex;
+    const ::testing::TestInfo* test = nullptr;
+    std::map<std::thread::id, std::set<const void*>> fils;
+    bool signale = false;
+    bool repartisParLeTest = false;
+
+    void commencer(const ::testing::TestInfo* t)
+    {
+        test = t;
+        fils.clear();
+        signale = false;
+        repartisParLeTest = false;
+    }
+};
+
+PostesHorsCourse& postesHorsCourse()
+{
+    static PostesHorsCourse p;
+    return p;
+}
+
+// A thread that used a workstation is forgotten when it ends: a race is made of threads alive together.
+struct PresenceDuFil {
+    bool notee = false;
+    // What the thread noted last: its next statements on it take no lock.
+    const ::testing::TestInfo* test = nullptr;
+    const void* poste = nullptr;
+    ~PresenceDuFil()
+    {
+        if (!notee)
+            return;
+        PostesHorsCourse& p = postesHorsCourse();
+        std::lock_guard verrou(p.mutex);
+        p.fils.erase(std::this_thread::get_id());
+    }
+};
+thread_local PresenceDuFil presenceDuFil;
+
+void noterPoste(const void* poste)
+{
+    if (filDuSupport || std::this_thread::get_id() == filPrincipal)
+        return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test || (presenceDuFil.test == test && presenceDuFil.poste == poste) || poolTravaux().contains(QThread::currentThread()))
+        return;
+    PostesHorsCourse& p = postesHorsCourse();
+    {
+        std::lock_guard verrou(p.mutex);
+        if (p.test != test)
+            p.commencer(test);
+        p.fils[std::this_thread::get_id()].insert(poste);
+        presenceDuFil.notee = true;
+        presenceDuFil.test = test;
+        presenceDuFil.poste = poste;
+        if (p.signale || p.repartisParLeTest || p.fils.size() < 2)
+            return;
+        std::set<const void*> postes;
+        for (const auto& [fil, siens] : p.fils)
+            postes.insert(siens.cbegin(), siens.cend());
+        if (postes.size() < 2)
+            return;
+        p.signale = true;
+    }
+    ADD_FAILURE() << "Des postes ouverts sur plusieurs fils du test lui-même : cette course n'atteindrait jamais le cluster. "
+                     "Lancez-la par course ou coursePostes (tests/support/base_test.h).";
+}
+
+void surUsageBase(const BaseDonnees& base)
+{
+    if (&base != &BaseDonnees::instance() && &base != baseDeLaSuite.load())
+        noterPoste(&base);
+}
+
 // The thread's user (rights included) as `userId`, set on `session`.
 EtatSession& connecterComme(EtatSession& session, qint64 userId)
 {
@@ -178,7 +265,23 @@ EtatSession& connecterComme(EtatSession& session, qint64 userId)
 }
 } // namespace
 
-PosteConnecte::PosteConnecte(qint64 userId) : session_(BaseDonnees::instance()), poste_(connecterComme(session_, userId)) {}
+PosteConnecte::PosteConnecte(qint64 userId) : session_(BaseDonnees::instance()), poste_(connecterComme(session_, userId))
+{
+    noterPoste(this);
+}
+
+void surveillerPostesHorsCourse() { observerUsagesBase(&surUsageBase); }
+
+void postesRepartisParLeTest(const char* pourquoi)
+{
+    PostesHorsCourse& p = postesHorsCourse();
+    std::lock_guard verrou(p.mutex);
+    p.commencer(::testing::UnitTest::GetInstance()->current_test_info());
+    p.repartisParLeTest = pourquoi && *pourquoi;
+}
+
+FilDuSupport::FilDuSupport() : precedent_(std::exchange(filDuSupport, true)) {}
+FilDuSupport::~FilDuSupport() { filDuSupport = precedent_; }
 
 QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, int postes,
                          const std::function<void(BaseDonnees&, int)>& action)
@@ -199,6 +302,7 @@ QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, 
     std::vector<std::thread> fils;
     for (int i = 0; i < postes; ++i)
         fils.emplace_back([&, i] {
+            const FilDuSupport duSupport;
             depart.arrive_and_wait();
             try {
                 action(*bases[i], i);
@@ -299,6 +403,7 @@ void TestAvecBase::SetUpTestSuite()
     try {
         parametres_ = creerBaseVide(nomBaseSuite());
         base_ = std::make_unique<BaseDonnees>();
+        baseDeLaSuite = base_.get();
         base_->connecter(parametres_);
         remplirBase(*base_, parametres_);
     } catch (const std::exception& e) {
@@ -313,6 +418,7 @@ void TestAvecBase::TearDownTestSuite()
     poolTravaux().waitForDone();
     if (base_)
         base_->deconnecter();
+    baseDeLaSuite = nullptr;
     base_.reset();
     if (!parametres_.database.isEmpty())
         supprimerBase(parametres_.database);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/base_test.h"
+#include "support/postes_hors_course.h"
 
 #if defined(__SANITIZE_THREAD__) && defined(__linux__)
 #include <cstdarg>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("APPDATA"))
         qputenv("APPDATA", documents.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
+    surveillerPostesHorsCourse();
     const int resultat = RUN_ALL_TESTS();
     ecrireCoursesRelevees(argv[0]);
     return resultat;

@@ -1,5 +1,7 @@
 #include "support/session_reelle.h"
 
+#include "support/postes_hors_course.h"
+
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/session/mot_de_passe.h"
@@ -65,6 +67,7 @@ QString SessionReelle::motDePasse()
 QString SessionReelle::surPoste(const std::function<void()>& action)
 {
     return std::async(std::launch::async, [&] {
+               const FilDuSupport duSupport;
                try {
                    action();
                    return QString();

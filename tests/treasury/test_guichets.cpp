@@ -146,31 +146,15 @@ TEST_F(GuichetsTest, CoursesEntreDeuxPostes)
 
     // An entry racing the point submission is either counted in the point or refused, on two nodes of a cluster too.
     for (int essai = 0; essai < 10; ++essai) {
-        QString erreurEntree, erreurPoint;
-        // The two nodes have applied the last round's rejection before they read the session.
-        attendreNoeudAJour(parametresNoeud(essai));
-        attendreNoeudAJour(parametresNoeud(essai + 1));
-        BaseDonnees a, b;
-        a.connecter(parametresNoeud(essai));
-        b.connecter(parametresNoeud(essai + 1));
-        std::thread t1([&] {
-            try {
-                ServiceTresorerie(a).enregistrerOperationGuichet(g, std::nullopt, "10", "Entrée en course", "", "entree");
-            } catch (const ErreurMetier& e) {
-                erreurEntree = e.message();
-            }
+        // The two workstations' nodes have applied the last round's rejection before they read the session.
+        const QStringList entreeEtPoint = course(2, [&](BaseDonnees& bd, int i) {
+            if (i == 0)
+                ServiceTresorerie(bd).enregistrerOperationGuichet(g, std::nullopt, "10", "Entrée en course", "", "entree");
+            else
+                ServiceTresorerie(bd).soumettrePointGuichet(g, "", "", "0");
         });
-        std::thread t2([&] {
-            try {
-                ServiceTresorerie(b).soumettrePointGuichet(g, "", "", "0");
-            } catch (const ErreurMetier& e) {
-                erreurPoint = e.message();
-            }
-        });
-        t1.join();
-        t2.join();
         attendreNoeudAJour(parametresBase());
-        EXPECT_EQ(erreurPoint, "");
+        EXPECT_EQ(entreeEtPoint.at(1), "");
         const Ligne p = base().requete("SELECT * FROM sessions_guichet WHERE statut = 'en_attente_validation'").first();
         EXPECT_EQ(centimes(lireDecimal(p.valeur(u"solde_theorique_fermeture"))), centimes(solde("guichets", g)))
             << "the frozen point matches the counter's balance";

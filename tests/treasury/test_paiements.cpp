@@ -160,21 +160,8 @@ TEST_F(PaiementsTest, CoursesEntreDeuxPostes)
 
     // Eight settlements at once: eight distinct codes.
     const qint64 grosse = vente(c, 100000);
-    std::vector<std::thread> postes;
-    std::atomic<int> echecs{0};
-    for (int i = 0; i < 8; ++i)
-        postes.emplace_back([&] {
-            BaseDonnees b;
-            b.connecter(parametresBase());
-            try {
-                ServicePaiements(b).reglerVente(grosse, saisie("10"));
-            } catch (...) {
-                ++echecs;
-            }
-        });
-    for (auto& t : postes)
-        t.join();
-    EXPECT_EQ(echecs.load(), 0);
+    const QStringList reglements = course(8, [&](BaseDonnees& b, int) { ServicePaiements(b).reglerVente(grosse, saisie("10")); });
+    EXPECT_EQ(succesCourse(reglements), 8) << reglements.join(u'|').toStdString();
     EXPECT_EQ(texte("SELECT COUNT(DISTINCT code) FROM paiements_clients"), "9");
     EXPECT_EQ(colonne("ventes", grosse, "montant_paye"), "80.00");
 

@@ -191,16 +191,8 @@ TEST_F(TransfertsTest, CoursesEntreDeuxPostes)
         Demande a = d, b = d;
         std::swap(b.coffreSource, b.coffreDestination);
         const qint64 ia = deposer(a), ib = deposer(b);
-        BaseDonnees ba, bb;
-        ba.connecter(parametresBase());
-        bb.connecter(parametresBase());
-        QString ea, eb;
-        std::thread t1([&] { try { ServiceTresorerie(ba).executerTransfert(ia); } catch (const std::exception& e) { ea = e.what(); } });
-        std::thread t2([&] { try { ServiceTresorerie(bb).executerTransfert(ib); } catch (const std::exception& e) { eb = e.what(); } });
-        t1.join();
-        t2.join();
-        EXPECT_EQ(ea, "");
-        EXPECT_EQ(eb, "");
+        const QStringList r2 = course(2, [&](BaseDonnees& bd, int i) { ServiceTresorerie(bd).executerTransfert(i == 0 ? ia : ib); });
+        EXPECT_EQ(r2, QStringList(2)) << r2.join(u'|').toStdString();
     }
     EXPECT_DOUBLE_EQ(solde("coffres_forts", c1) + solde("coffres_forts", c2), 2000);
     verifierJournaux();

@@ -12,6 +12,7 @@
 void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransaction& cx, qint64 bonLivraisonId, qint64 userId)
 {
     // The note is locked before anything is read, so the posted test sees another workstation's piece.
+    // verrou: deux comptabilisations écrivent aussi le compteur des pièces du journal
     const Lignes l =
         cx.executer(QStringLiteral("SELECT * FROM bonlivraisons WHERE id = :i FOR UPDATE"), {{"i", bonLivraisonId}}).lignes;
     const ContexteComptable ctx = chargerContexteComptable(cx);

@@ -94,6 +94,7 @@ struct ChoixGroupe {
 
 std::optional<ChoixGroupe> groupeChoisi(ConnexionTransaction& c, qint64 idGroupe)
 {
+    // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
     const Lignes l = c.executer(QStringLiteral("SELECT name, permissions FROM `groups` WHERE id = :id AND deleted_at IS NULL "
                                                "LOCK IN SHARE MODE"),
                                 {{QStringLiteral("id"), idGroupe}}).lignes;

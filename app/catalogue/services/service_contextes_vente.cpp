@@ -399,6 +399,7 @@ void ServiceContextesVente::enregistrerPrixContextes(qint64 produitId, const QMa
             throw ErreurMetier(QStringLiteral("Le prix doit être un nombre positif ou nul."));
     }
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :p FOR UPDATE"), {{"p", produitId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Produit introuvable."));
         for (const Ligne& c : cx.executer(QStringLiteral("SELECT id FROM contextes_vente WHERE actif = 1")).lignes) {

@@ -3,8 +3,21 @@
 #include "core/donnees/instructions_sql.h"
 #include "core/donnees/outils_service.h"
 #include "core/donnees/pool_connexions.h"
+#include "core/donnees/usages_base.h"
 
 #include <QMutex>
+
+#include <atomic>
+
+namespace {
+std::atomic<ObservateurUsagesBase> observateurUsage{nullptr};
+
+void noterUsage(const BaseDonnees& b)
+{
+    if (const ObservateurUsagesBase o = observateurUsage.load(std::memory_order_acquire))
+        o(b);
+}
+} // namespace
 
 struct BaseDonnees::Etat {
     mutable QMutex mutex;
@@ -20,8 +33,11 @@ BaseDonnees& BaseDonnees::instance()
     return *unique;
 }
 
+void observerUsagesBase(ObservateurUsagesBase observateur) { observateurUsage.store(observateur, std::memory_order_release); }
+
 std::shared_ptr<Pool> BaseDonnees::poolOuvert() const
 {
+    noterUsage(*this);
     QMutexLocker l(&d_->mutex);
     if (!d_->pool)
         throw ErreurBaseNonConnectee();
@@ -44,6 +60,7 @@ std::optional<ParametresConnexion> BaseDonnees::parametres() const
 
 void BaseDonnees::connecter(const ParametresConnexion& p)
 {
+    noterUsage(*this);
     deconnecter();
     auto pool = std::make_shared<Pool>(p);
     {

@@ -179,6 +179,7 @@ QString ServiceContrats::supprimer(qint64 id)
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, QStringLiteral("rh_contrats"), id, contratIntrouvable);
         // A payslip keeps the contract it was computed from.
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         if (!cx.executer(QStringLiteral("SELECT id FROM rh_bulletins_paie WHERE contrat_id = :i LIMIT 1 LOCK IN SHARE MODE"), {{"i", id}})
                  .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Ce contrat est utilisé par des bulletins de paie."));

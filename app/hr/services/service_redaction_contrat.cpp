@@ -340,6 +340,7 @@ QString ServiceRedactionContrat::supprimerPatron(qint64 id)
     exigerDroit(droitModeles);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         cx.executer(QStringLiteral("SELECT id FROM rh_modeles_contrat WHERE id = :i FOR UPDATE"), {{"i", id}});
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         const qint64 n = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM rh_contrats WHERE modele_contrat_id = :i LOCK IN SHARE MODE"),
                                                 {{"i", id}})
                                         .lignes.first()

@@ -7,6 +7,7 @@
 #include "accounting/services/mouvements_tresorerie.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
@@ -196,6 +197,8 @@ QString ServiceAnalyseProjet::genererCode(ConnexionTransaction& cx, const std::o
 
 Ligne ServiceAnalyseProjet::verrouiller(ConnexionTransaction& cx, qint64 id)
 {
+    // On a cluster the lock is its guard, which the project's references write too (verifierReferenceExiste).
+    ecrireGarde(cx, QStringLiteral("projets"), id);
     const Lignes l =
         cx.executer(QStringLiteral("SELECT id, nom FROM projets WHERE id = :i AND deleted_at IS NULL FOR UPDATE"), {{"i", id}}).lignes;
     if (l.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/nombre_saisi.h"
@@ -60,6 +61,8 @@ void verifierKilometrage(qint64 km, const QString& negatif)
 
 void ServiceAlertesVehicules::verrouillerVehicule(ConnexionTransaction& cx, qint64 id)
 {
+    // On a cluster the lock is its guard: two writers of one vehicle's files conflict there too.
+    ecrireGarde(cx, QStringLiteral("im_vehicules"), id);
     if (cx.executer(QStringLiteral("SELECT id FROM im_vehicules WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
         throw ErreurMetier(QStringLiteral("Véhicule introuvable."));
 }

@@ -78,6 +78,7 @@ void refuserSiReservationVivante(ConnexionTransaction& cx, std::optional<qint64>
 {
     if (!bienId)
         return;
+    // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
     const Lignes r = cx.executer(QStringLiteral("SELECT id, numero, DATE(date_arrivee_prevue) AS d FROM im_reservations WHERE "
                                                 "bien_id = :b AND statut NOT IN ('annulee', 'no_show', 'expiree', 'checkout') "
                                                 "ORDER BY date_arrivee_prevue, id LIMIT 1 LOCK IN SHARE MODE"),

@@ -92,7 +92,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                          "NULL LIMIT 1) AS r_ligne FROM ventes v WHERE v.encours_cle = :k AND v.user_id = :u AND "
                          "v.type_caisse = 'resto' AND v.statut = 'encours' AND v.deleted_at IS NULL AND (v.session_id = "
                          "(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND statut = 'Ouvert' "
-                         "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) OR %1) FOR UPDATE")
+                         "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) OR %1) FOR UPDATE")  // verrou: la vente en cours n'est travaillée que par la caisse de son vendeur
               .arg(vide),
           {{"k", QStringLiteral("%1_resto").arg(userId)}, {"u", userId}, {"vd", QString::number(userId)}, {"p", produitId}}},
          {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE encours_cle = :k AND statut = 'encours' "
@@ -332,6 +332,7 @@ QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, 
         if (!ligne.estNul(u"envoye_cuisine_at"))
             throw ErreurMetier(QStringLiteral("Cet article a déjà été envoyé en cuisine : impossible de modifier la quantité. "
                                               "Annulez-le si besoin."));
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :i FOR UPDATE"),
                                       {{"i", lireEntier(ligne.texte(u"produit_id"))}})
                               .lignes;

@@ -356,6 +356,8 @@ QString ServiceReservations::creerReservation(const SaisieReservation& saisie, q
         const QString prefixe = QStringLiteral("RES-") + annee + u'-';
         if (!prendreVerrouNomme(cx, QStringLiteral("corvelle_reservations_") + annee))
             throw ErreurMetier(QStringLiteral("Numérotation occupée par un autre poste : réessayez."));
+        // Neither lock reaches the other nodes of a cluster: the year's guard does.
+        ecrireGarde(cx, QStringLiteral("numerotation_reservations"), annee);
         const Lignes dernier = cx.executer(QStringLiteral("SELECT numero_reservation FROM reservations WHERE numero_reservation LIKE :p "
                                                           "ORDER BY id DESC LIMIT 1 FOR UPDATE"),
                                            {{"p", motifContient(prefixe).mid(1)}})

@@ -91,6 +91,7 @@ std::map<qint64, Ligne> verrouillerProduits(ConnexionTransaction& cx, const Lign
     std::map<qint64, Ligne> produits;
     if (ids.isEmpty())
         return produits;
+    // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
     for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE").arg(listeIds(ids)))
                               .lignes)
         produits.emplace(lireEntier(p.texte(u"id")), p);

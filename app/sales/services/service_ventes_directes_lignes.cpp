@@ -39,6 +39,7 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne vente = verrouillerVenteEnAttente(cx, venteId,
                                                       QStringLiteral("Impossible d'ajouter des produits à une vente déjà validée."));
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         const Lignes produits = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :p LOCK IN SHARE MODE"),
                                             {{"p", produitId}})
                                     .lignes;

@@ -554,6 +554,7 @@ QString ServiceTresorerie::supprimerCategorie(qint64 categorieId)
                         {{"id", categorieId}})
                 .lignes.isEmpty())
             return;
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         if (!cx.executer(QStringLiteral("SELECT id FROM mouvements_tresorerie WHERE categorie_mouvement_id = :id LIMIT 1 "
                                         "LOCK IN SHARE MODE"),
                          {{"id", categorieId}})

@@ -314,6 +314,7 @@ QString ServiceDepenses::supprimerType(qint64 typeId)
         // Locked before the uses are counted: an expense recorded meanwhile waits, then is counted.
         if (cx.executer(QStringLiteral("SELECT id FROM type_depenses WHERE id = :id FOR UPDATE"), {{"id", typeId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Catégorie introuvable."));
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         const qint64 n = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM depenses WHERE type_depense_id = :id "
                                                                "LOCK IN SHARE MODE"),
                                                 {{"id", typeId}})

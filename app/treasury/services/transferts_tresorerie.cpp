@@ -86,6 +86,7 @@ Porteurs porteursTransfert(ConnexionTransaction& cx, const Ligne& t)
                 QStringLiteral("transfert_caisse_centrale_coffre")};
     if (k == u"guichet_vers_coffre") {
         const PorteurTresorerie g = porteur("guichet", t, u"guichet_source_id");
+        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         const Lignes l = cx.executer(QStringLiteral("SELECT coffre_fort_id FROM guichets WHERE id = :id LOCK IN SHARE MODE"),
                                      {{"id", g.id}})
                              .lignes;

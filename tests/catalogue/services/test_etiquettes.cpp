@@ -118,25 +118,29 @@ TEST_F(EtiquettesTest, GenerationVictimeDUnInterblocageRejouee)
     const qint64 id = creerProduitTest(base(), QStringLiteral("Savon"), categorie);
     base().executer("UPDATE produits SET codebarre = NULL WHERE id = :i", {{"i", id}});
     base().executer("CREATE TABLE IF NOT EXISTS essai_poids (id INT AUTO_INCREMENT PRIMARY KEY, n INT)");
-    ConnexionUnique autre(parametresBase());
-    autre.executer("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ");
-    autre.executer("START TRANSACTION");
-    // Heavier than the generation, so that the server picks the generation as the victim.
-    autre.executer("INSERT INTO essai_poids (n) SELECT seq FROM seq_1_to_50");
-    autre.executer("SELECT id FROM produits WHERE codebarre = :c FOR UPDATE", {{"c", genererEan13(id)}});
     QString resultat;
-    std::thread generation([&] {
-        try {
-            resultat = service.genererCodeBarres(id);
-        } catch (const std::exception& e) {
-            resultat = QString::fromUtf8(e.what());
+    const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+        if (i == 1) {
+            QThread::msleep(150);
+            resultat = ServiceEtiquettes(b).genererCodeBarres(id);
+            return;
         }
+        ConnexionUnique autre(*b.parametres());
+        autre.executer("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+        autre.executer("START TRANSACTION");
+        // Heavier than the generation, so that the server picks the generation as the victim.
+        autre.executer("INSERT INTO essai_poids (n) SELECT seq FROM seq_1_to_50");
+        autre.executer("SELECT id FROM produits WHERE codebarre = :c FOR UPDATE", {{"c", genererEan13(id)}});
+        QThread::msleep(450);
+        autre.executer("SELECT id FROM produits WHERE id = :i FOR UPDATE", {{"i", id}});
+        QThread::msleep(100);
+        autre.executer("ROLLBACK");
     });
-    QThread::msleep(300);
-    autre.executer("SELECT id FROM produits WHERE id = :i FOR UPDATE", {{"i", id}});
-    QThread::msleep(100);
-    autre.executer("ROLLBACK");
-    generation.join();
+    // On a cluster the other workstation's lock is a local one: the generation's write aborts it instead.
+    EXPECT_EQ(r.at(1), QString()) << r.join(u'|').toStdString();
+    if (nombreNoeuds() == 1) {
+        EXPECT_EQ(r.at(0), QString());
+    }
     EXPECT_EQ(resultat, QStringLiteral("Code-barres généré : ") + genererEan13(id));
 }
 

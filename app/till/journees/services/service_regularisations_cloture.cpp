@@ -197,6 +197,7 @@ QString ServiceRegularisationsCloture::demanderRegularisation(qint64 sessionId, 
     const QString m = motif.trimmed();
     return refuserDoublon(QStringLiteral("Une correction est déjà en attente pour cette session."), [&] {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            // verrou: une seule correction en attente par session, tenue par la clé unique (refuserDoublon)
             const Lignes s = cx.executer(QStringLiteral("SELECT statut, montantDeclare, ecart FROM sessionventes WHERE id = :id FOR UPDATE"),
                                          {{"id", sessionId}}).lignes;
             if (s.isEmpty())
