@@ -748,10 +748,11 @@ TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
     RelaisCoupure relais(parametresBase());
     BaseDonnees bd;
     bd.connecter(relais.parametres());
-    ConnexionUnique admin(parametresBase());
-    const auto nombre = [&](int n) {
-        return admin.executer(QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = :n"), {{"n", n}}).lignes.first().texte(u"c").toInt();
+    const auto compter = [](ConnexionUnique& c, int n) {
+        return c.executer(QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = :n"), {{"n", n}}).lignes.first().texte(u"c").toInt();
     };
+    ConnexionUnique admin(parametresBase());
+    const auto nombre = [&](int n) { return compter(admin, n); };
     struct Cas {
         RelaisCoupure::Coupure coupure;
         bool avecDerniere;
@@ -764,8 +765,9 @@ TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
         ++n;
         SCOPED_TRACE(n);
         relais.armer(c.coupure, [&] {
-            // The server has committed before its answer is dropped.
-            for (int i = 0; i < 200 && nombre(n) == 0; ++i)
+            // The server has committed before its answer is dropped. On the relay's thread: a connection of its own.
+            ConnexionUnique guet(parametresBase());
+            for (int i = 0; i < 200 && compter(guet, n) == 0; ++i)
                 QThread::msleep(50);
         });
         int appels = 0;
