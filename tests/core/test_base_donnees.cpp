@@ -737,9 +737,6 @@ TEST_F(BaseDonneesTest, ConnexionTueeJamaisPreteeDeNouveau)
     EXPECT_EQ(bd.requete(QStringLiteral("SELECT GROUP_CONCAT(n) AS n FROM essai")).first().texte(u"n"), QStringLiteral("2"));
 }
 
-// A till idle between customers: its first statement after the pause sends no
-// check before it; a close by the server meanwhile is still found, and the
-// statement runs once, on another connection.
 // The connection cut around the message that carries the COMMIT: before the server got it (rolled back) or after
 // it committed (recorded). Either way the outcome is unknown to the caller, never replayed, and read back on a new
 // connection. Both ways of ending a transaction: the COMMIT with its last statement, and on its own.
@@ -748,10 +745,11 @@ TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
     RelaisCoupure relais(parametresBase());
     BaseDonnees bd;
     bd.connecter(relais.parametres());
-    ConnexionUnique admin(parametresBase());
-    const auto nombre = [&](int n) {
-        return admin.executer(QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = :n"), {{"n", n}}).lignes.first().texte(u"c").toInt();
+    const auto compter = [](ConnexionUnique& c, int n) {
+        return c.executer(QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = :n"), {{"n", n}}).lignes.first().texte(u"c").toInt();
     };
+    ConnexionUnique admin(parametresBase());
+    const auto nombre = [&](int n) { return compter(admin, n); };
     struct Cas {
         RelaisCoupure::Coupure coupure;
         bool avecDerniere;
@@ -764,8 +762,9 @@ TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
         ++n;
         SCOPED_TRACE(n);
         relais.armer(c.coupure, [&] {
-            // The server has committed before its answer is dropped.
-            for (int i = 0; i < 200 && nombre(n) == 0; ++i)
+            // The server has committed before its answer is dropped. On the relay's thread: a connection of its own.
+            ConnexionUnique guet(parametresBase());
+            for (int i = 0; i < 200 && compter(guet, n) == 0; ++i)
                 QThread::msleep(50);
         });
         int appels = 0;
@@ -809,6 +808,9 @@ TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
     EXPECT_EQ(nombre(99), 0);
 }
 
+// A till idle between customers: its first statement after the pause sends no
+// check before it; a close by the server meanwhile is still found, and the
+// statement runs once, on another connection.
 TEST_F(BaseDonneesTest, PremiereInstructionApresUnePauseSansAllerRetourDePlus)
 {
     BaseDonnees bd;
@@ -992,14 +994,6 @@ TEST_F(BaseDonneesTest, DatesDansLeFuseauDeLaSessionEtOctetsExacts)
     EXPECT_EQ(base().requete(QStringLiteral("SELECT 'é' AS t")).first().octets(u"t"), QByteArray("\xc3\xa9"));
 }
 
-// On a cluster, a transaction aborted by another node's write while one of its
-// statements waits: the wait ends without an error. Sent bare, the message's
-// next statements then run outside the transaction and its COMMIT is answered
-// "OK". An abort that lands among short statements stops the message, bare or
-// not. Through the pool, nothing after the abort is committed, in that message
-// or in the transaction's next one, and the error is a conflict, replayed.
-// A statement after its transaction was ended under it, run before any check could see it (here in the same
-// statement as the end): on a cluster node it is not committed by itself, and the transaction is replayed.
 // A node cut off from the others (its link down, as gmcast.isolate makes it) is refused at connection with a French
 // text naming the cause, and a connection opened before reads its statements' errors in French; back in the cluster
 // it serves again. It stops the node's other users meanwhile: the cluster suite runs it alone (with
@@ -1055,6 +1049,14 @@ TEST_F(BaseDonneesTest, NoeudCoupeDuClusterRefuseEnFrancais)
     EXPECT_NO_THROW(avant.requete(QStringLiteral("SELECT COUNT(*) FROM essai")));
 }
 
+// On a cluster, a transaction aborted by another node's write while one of its
+// statements waits: the wait ends without an error. Sent bare, the message's
+// next statements then run outside the transaction and its COMMIT is answered
+// "OK". An abort that lands among short statements stops the message, bare or
+// not. Through the pool, nothing after the abort is committed, in that message
+// or in the transaction's next one, and the error is a conflict, replayed.
+// A statement after its transaction was ended under it, run before any check could see it (here in the same
+// statement as the end): on a cluster node it is not committed by itself, and the transaction is replayed.
 TEST_F(BaseDonneesTest, NoeudGaleraEcritureApresLaFinDeSaTransactionJamaisValidee)
 {
     if (nombreNoeuds() < 2)

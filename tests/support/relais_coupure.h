@@ -8,6 +8,8 @@
 // A TCP relay on loopback between clients and the test server that cuts, once armed, the connection whose next
 // message carries a COMMIT: the message dropped (avantEnvoi), or forwarded and, once `apresEnvoi` returned (the test
 // waits there for the server to have committed), the answer dropped. Either way both sides are closed.
+// `apresEnvoi` runs on the relay's thread: what it uses must not be shared unguarded with the test's thread (the cut
+// that wakes the test is no synchronisation ThreadSanitizer sees). A connection of its own, or the pool, will do.
 class RelaisCoupure {
 public:
     enum class Coupure { avantEnvoi, apresEnvoi };

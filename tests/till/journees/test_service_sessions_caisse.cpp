@@ -195,8 +195,6 @@ TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
     EXPECT_EQ(n("SELECT COUNT(DISTINCT numero) FROM sessionventes WHERE journee_id = (SELECT id FROM journees)"), "2");
 }
 
-// Eight workstations close one session, then the day: each is closed once,
-// the session with its figures, and the others are told why.
 // A closing whose connection is cut around its COMMIT: dropped before the server, the session is still open and
 // said so; committed, the closing is reported done.
 TEST_F(SessionsCaisseTest, FermetureDontLaValidationSePerd)
@@ -224,6 +222,8 @@ TEST_F(SessionsCaisseTest, FermetureDontLaValidationSePerd)
     EXPECT_EQ(relais.coupures(), 2);
 }
 
+// Eight workstations close one session, then the day: each is closed once,
+// the session with its figures, and the others are told why.
 TEST_F(SessionsCaisseTest, HuitPostesFermentLaSessionPuisLaJournee)
 {
     const qint64 s = ouvrir(7, 1000);
