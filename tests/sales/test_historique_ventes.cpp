@@ -244,7 +244,7 @@ TEST_F(HistoriqueVentesTest, VenteAnnuleeJamaisComptabilisee)
     const qint64 v = venteEnErreur();
     service.annulerVente(v, 7);
     EXPECT_TRUE(comptes.listerVentesEnErreur().isEmpty());
-    EXPECT_EQ(refus([&] { comptes.recomptabiliserVente(v, 7); }), refusee(v));
+    EXPECT_EQ(refus([&] { comptes.recomptabiliserVente(v); }), refusee(v));
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM ecritures_comptables WHERE reference_id = :v", {{"v", v}}), "0");
 
     for (int tour = 0; tour < 10; ++tour) {
@@ -253,7 +253,7 @@ TEST_F(HistoriqueVentesTest, VenteAnnuleeJamaisComptabilisee)
             if (i == 0)
                 ServiceHistoriqueVentes(b).annulerVente(w, 7);
             else
-                ServiceComptesComptables(b).recomptabiliserVente(w, 7);
+                ServiceComptesComptables(b).recomptabiliserVente(w);
         });
         EXPECT_EQ(r.first(), QString());
         for (const QString& e : r.mid(1))
