@@ -108,7 +108,7 @@ TEST_F(CloturesTest, MoisEtAnnee)
     EXPECT_EQ(refus([&] { cloturer(2); }), "Ce mois est déjà clôturé.");
     // A closed month refuses postings dated in it.
     const qint64 v = insererVente("Espece", 100, 85, 15, a + "-02-10");
-    EXPECT_EQ(refus([&] { ServiceValidationVente(base()).comptabiliser(v, 7); }),
+    EXPECT_EQ(refus([&] { ServiceValidationVente(base()).comptabiliser(v); }),
               "Impossible de créer une écriture : le mois comptable est clôturé.");
     s.debloquerMois(2);
     EXPECT_EQ(refus([&] { s.debloquerMois(2); }), "Ce mois n'est pas clôturé.");
@@ -166,7 +166,7 @@ TEST_F(CloturesTest, EcrituresPendantLaClotureDuMois)
                 return;
             }
             for (int k = 0; k < 12; ++k)
-                ServiceValidationVente(b).comptabiliser(ventes[(i - 1) * 12 + k], 7);
+                ServiceValidationVente(b).comptabiliser(ventes[(i - 1) * 12 + k]);
         });
         EXPECT_EQ(r.first(), QString());
         for (const QString& e : r.mid(1))

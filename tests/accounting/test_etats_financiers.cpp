@@ -232,12 +232,12 @@ TEST_F(EtatsFinanciersTest, ComptesParDefautDansLesModelesLivres)
     base().executer("DELETE FROM declarations_tva");
     connecterAvec(droitsComptables + QStringList{"tva.create", "tva.edit"});
     // Cash sale 1,180 (1,000 + 180 VAT), card sale 2,360 (2,000 + 360), delivery note on credit 1,180 (1,000 + 180).
-    ServiceValidationVente(base()).comptabiliser(insererVente("Espece", 1180, 1000, 180), 7);
-    ServiceValidationVente(base()).comptabiliser(insererVente("Carte", 2360, 2000, 360), 7);
+    ServiceValidationVente(base()).comptabiliser(insererVente("Espece", 1180, 1000, 180));
+    ServiceValidationVente(base()).comptabiliser(insererVente("Carte", 2360, 2000, 360));
     ServiceBonsLivraison(base()).comptabiliserAchat(
         inserer("INSERT INTO bonlivraisons (numbl, codeBL, statut, dateValidation, dateBL, montantTTC, montantHT, facturePaie) "
                 "VALUES ('NB-1', 'BL-1', 'valide', NOW(), CURDATE(), 1180, 1000, 0)"),
-        7);
+        utilisateurActuel());
     // VAT return: 540 collected, 180 deductible, 360 paid by transfer.
     ServiceDeclarationsTva tva(base());
     const QString numero = tva.creerBrouillon("540", "180", "", QDate::currentDate().addDays(-30).toString(Qt::ISODate),
@@ -302,12 +302,12 @@ TEST_F(EtatsFinanciersTest, MoisDUneBoutique)
         compta.creerOperationDiverse(aujourdhui(), "OD", "Mois", {{debit, "debit", montant}, {credit, "credit", montant}});
     };
     od("512000", "101000", "500000");
-    ServiceValidationVente(base()).comptabiliser(insererVente("Espece", 1180, 1000, 180), 7);
-    ServiceValidationVente(base()).comptabiliser(insererVente("Carte", 2360, 2000, 360), 7);
+    ServiceValidationVente(base()).comptabiliser(insererVente("Espece", 1180, 1000, 180));
+    ServiceValidationVente(base()).comptabiliser(insererVente("Carte", 2360, 2000, 360));
     ServiceBonsLivraison(base()).comptabiliserAchat(
         inserer("INSERT INTO bonlivraisons (numbl, codeBL, statut, dateValidation, dateBL, montantTTC, montantHT, facturePaie) "
                 "VALUES ('NB-1', 'BL-1', 'valide', NOW(), CURDATE(), 1180, 1000, 0)"),
-        7);
+        utilisateurActuel());
     od("622000", "512000", "50000");  // rent
     od("244000", "512000", "120000"); // a fixed asset
     od("681000", "284000", "2000");   // its month of amortisation

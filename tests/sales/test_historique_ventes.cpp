@@ -360,7 +360,7 @@ TEST_F(AnnulationComposesTest, AnnulationApresClotureDuMois)
             ajouter("RIZ");
             v = payer();
         }
-        ServiceValidationVente(base()).comptabiliser(v, 7);
+        ServiceValidationVente(base()).comptabiliser(v);
         return v;
     };
     const auto annuler = [&](bool auGuichet, qint64 v) {

@@ -187,7 +187,7 @@ void ServiceComptesComptables::comptabiliserOperation(const OperationEnAttente& 
 {
     const UtilisateurActuel acteur = exigerDroit(droitConfig);
     if (operation.type == u"achat") {
-        ServiceBonsLivraison(base_).comptabiliserAchat(operation.id, acteur.id);
+        ServiceBonsLivraison(base_).comptabiliserAchat(operation.id, acteur);
         return;
     }
     const Lignes l = lignesSiTableExiste(base_,
