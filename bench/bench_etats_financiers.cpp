@@ -59,8 +59,8 @@ struct Fixture {
         exporter();
         connecterAvecDroits(base, 1, {QStringLiteral("comptabilite.view"), QStringLiteral("clotures.create")});
         // January and February closed, as a shop closes each month: March's ledger opens from their kept totals.
-        ServiceClotures(base).cloturerMois(1, 1);
-        ServiceClotures(base).cloturerMois(2, 1);
+        ServiceClotures(base).cloturerMois(1);
+        ServiceClotures(base).cloturerMois(2);
     }
 
     // Balanced pieces of two lines over the 20 seeded accounts, posted day

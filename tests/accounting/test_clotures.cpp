@@ -15,7 +15,7 @@ class CloturesTest : public BaseComptableTest {
 protected:
     ServiceClotures s{base()};
     ServiceIndicateursComptables indicateurs{base()};
-    void cloturer(int mois) { s.cloturerMois(mois, 7); }
+    void cloturer(int mois) { s.cloturerMois(mois); }
 };
 
 TEST_F(CloturesTest, ChiffresDuMois)
@@ -103,15 +103,15 @@ TEST_F(CloturesTest, MoisEtAnnee)
     const QString a = QString::number(annee());
     EXPECT_EQ(refus([&] { cloturer(13); }), "Mois invalide.");
     EXPECT_EQ(refus([&] { cloturer(0); }), "Mois invalide.");
-    EXPECT_EQ(refus([&] { s.debloquerMois(2, 7); }), "Ce mois n'a pas été clôturé.");
+    EXPECT_EQ(refus([&] { s.debloquerMois(2); }), "Ce mois n'a pas été clôturé.");
     cloturer(2);
     EXPECT_EQ(refus([&] { cloturer(2); }), "Ce mois est déjà clôturé.");
     // A closed month refuses postings dated in it.
     const qint64 v = insererVente("Espece", 100, 85, 15, a + "-02-10");
-    EXPECT_EQ(refus([&] { ServiceValidationVente(base()).comptabiliser(v, 7); }),
+    EXPECT_EQ(refus([&] { ServiceValidationVente(base()).comptabiliser(v); }),
               "Impossible de créer une écriture : le mois comptable est clôturé.");
-    s.debloquerMois(2, 7);
-    EXPECT_EQ(refus([&] { s.debloquerMois(2, 7); }), "Ce mois n'est pas clôturé.");
+    s.debloquerMois(2);
+    EXPECT_EQ(refus([&] { s.debloquerMois(2); }), "Ce mois n'est pas clôturé.");
     inserer("INSERT INTO ventes (totalVente, montantHT, statut, dateValidation) VALUES (50, 40, 'valide', :d)",
             {{"d", a + "-02-11"}});
     cloturer(2);
@@ -123,18 +123,17 @@ TEST_F(CloturesTest, MoisEtAnnee)
     EXPECT_TRUE(mois.at(1).estCloture);
     EXPECT_EQ(mois.at(1).annee, annee());
 
-    EXPECT_EQ(refus([&] { s.cloturerExercice("", 7); }), "Le mot de passe est obligatoire.");
-    EXPECT_EQ(refus([&] { s.cloturerExercice("faux", 7); }), "Mot de passe incorrect.");
-    EXPECT_EQ(refus([&] { s.cloturerExercice(motDePasseTest, 8); }), "Mot de passe incorrect.") << "another user's id";
+    EXPECT_EQ(refus([&] { s.cloturerExercice(""); }), "Le mot de passe est obligatoire.");
+    EXPECT_EQ(refus([&] { s.cloturerExercice("faux"); }), "Mot de passe incorrect.");
     for (int m = 1; m <= 12; ++m)
         if (m != 3 && m != 11 && m != 2)
             cloturer(m);
-    EXPECT_EQ(refus([&] { s.cloturerExercice(motDePasseTest, 7); }),
+    EXPECT_EQ(refus([&] { s.cloturerExercice(motDePasseTest); }),
               "Tous les mois doivent être clôturés avant la clôture annuelle. Mois manquants : Mars, Novembre.");
     cloturer(3);
     cloturer(11);
     definirParametre("exercice_encours_id", QString::number(idExercice));
-    const auto [libelle, resultat] = s.cloturerExercice(motDePasseTest, 7);
+    const auto [libelle, resultat] = s.cloturerExercice(motDePasseTest);
     EXPECT_EQ(libelle, "Exercice " + a);
     EXPECT_DOUBLE_EQ(resultat, 125);
     EXPECT_EQ(texte("SELECT CONCAT(is_cloture, '|', resultat_net, '|', cloture_by) FROM exercices_comptables WHERE id = :i",
@@ -162,12 +161,12 @@ TEST_F(CloturesTest, EcrituresPendantLaClotureDuMois)
         std::atomic<qint64> derniere{-1};
         const QStringList r = course(8, [&](BaseDonnees& b, int i) {
             if (i == 0) {
-                ServiceClotures(b).cloturerMois(mois, 7);
+                ServiceClotures(b).cloturerMois(mois);
                 derniere = lireEntier(b.requete("SELECT COALESCE(MAX(id), 0) AS m FROM ecritures_comptables").first().texte(u"m"));
                 return;
             }
             for (int k = 0; k < 12; ++k)
-                ServiceValidationVente(b).comptabiliser(ventes[(i - 1) * 12 + k], 7);
+                ServiceValidationVente(b).comptabiliser(ventes[(i - 1) * 12 + k]);
         });
         EXPECT_EQ(r.first(), QString());
         for (const QString& e : r.mid(1))
@@ -190,9 +189,9 @@ TEST_F(CloturesTest, DeblocagesPendantLaClotureDeLExercice)
             cloreMois(m.mois, m.annee, idExercice);
         const QStringList r = course(8, [&](BaseDonnees& b, int i) {
             if (i == 0)
-                ServiceClotures(b).cloturerExercice(motDePasseTest, 7);
+                ServiceClotures(b).cloturerExercice(motDePasseTest);
             else
-                ServiceClotures(b).debloquerMois(mois.at(i).mois, 7);
+                ServiceClotures(b).debloquerMois(mois.at(i).mois);
         });
         const bool close = texte("SELECT is_cloture FROM exercices_comptables WHERE id = :i", {{"i", idExercice}}) == "1";
         closes += close;
@@ -261,7 +260,7 @@ TEST_F(CloturesTest, ExerciceSuivantDeLaCloture)
         definirParametre("exercice_encours_id", QString::number(ex));
         for (const EtatMois& m : s.moisExercice())
             cloreMois(m.mois, m.annee, ex);
-        EXPECT_EQ(refus([&] { s.cloturerExercice(motDePasseTest, 7); }), an(c.refus)) << an(c.debut).toStdString();
+        EXPECT_EQ(refus([&] { s.cloturerExercice(motDePasseTest); }), an(c.refus)) << an(c.debut).toStdString();
         EXPECT_EQ(texte("SELECT is_cloture FROM exercices_comptables WHERE id = :i", {{"i", ex}}), c.refus.isEmpty() ? "1" : "0");
         const QString lendemain = QDate::fromString(an(c.fin), Qt::ISODate).addDays(1).toString(Qt::ISODate);
         EXPECT_EQ(texte("SELECT CONCAT(libelle, '|', date_debut, '|', date_fin) FROM exercices_comptables WHERE date_debut = :d",
@@ -284,20 +283,20 @@ TEST_F(CloturesTest, MotDePasseDeConfirmationCompteCommeUneConnexion)
     ServiceExercices exercices(base());
     struct Cas {
         const char* nom;
-        std::function<void(qint64, const QString&)> confirmer;
+        std::function<void(const QString&)> confirmer;
         const char* apres; // the answer to the right password once the lock-out is over
     };
     const Cas cas[] = {
-        {"Comptable cloture", [&](qint64 u, const QString& m) { s.cloturerExercice(m, u); },
+        {"Comptable cloture", [&](const QString& m) { s.cloturerExercice(m); },
          "Tous les mois doivent être clôturés avant la clôture annuelle."},
-        {"Comptable reactivation", [&](qint64 u, const QString& m) { exercices.reactiver(clos, m, std::nullopt, u); }, ""},
+        {"Comptable reactivation", [&](const QString& m) { exercices.reactiver(clos, m, std::nullopt); }, ""},
     };
     const auto verrouilleeSur = [](const QString& refus) { return refus.startsWith(QStringLiteral("Trop de tentatives. Réessayez dans ")); };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const QString nom = QString::fromLatin1(c.nom);
         SessionReelle session(base(), parametresBase(), {QStringLiteral("clotures.create"), QStringLiteral("comptabilite.config")}, nom);
-        const auto confirmer = [&](const QString& m) { return SessionReelle::surPoste([&] { c.confirmer(session.id(), m); }); };
+        const auto confirmer = [&](const QString& m) { return SessionReelle::surPoste([&] { c.confirmer(m); }); };
         for (int i = 0; i < EtatSession::echecsAvantVerrouillage; ++i)
             EXPECT_EQ(confirmer(QStringLiteral("faux")), "Mot de passe incorrect.") << i;
         EXPECT_TRUE(verrouilleeSur(confirmer(SessionReelle::motDePasse())));

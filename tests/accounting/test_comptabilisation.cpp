@@ -9,8 +9,8 @@ namespace {
 
 class ComptabilisationTest : public BaseComptableTest {
 protected:
-    static void poster(qint64 vente) { ServiceValidationVente(base()).comptabiliser(vente, 7); }
-    static void posterBl(qint64 bl) { ServiceBonsLivraison(base()).comptabiliserAchat(bl, 7); }
+    static void poster(qint64 vente) { ServiceValidationVente(base()).comptabiliser(vente); }
+    static void posterBl(qint64 bl) { ServiceBonsLivraison(base()).comptabiliserAchat(bl, utilisateurActuel()); }
     static qint64 insererBl(const QVariant& ttc, const QVariant& ht, const QVariant& facturePaie, const QString& code = "BL-7")
     {
         // Codes are unique: the earlier note of the same code goes first.
@@ -219,9 +219,9 @@ TEST_F(ComptabilisationTest, UnDocumentPosteParHuitPostesDonneUnePiece)
         int lignes;
     };
     const Cas cas[] = {
-        {"Vente", insererVente("Espece", 1180), [](BaseDonnees& b, qint64 id) { ServiceValidationVente(b).comptabiliser(id, 7); },
+        {"Vente", insererVente("Espece", 1180), [](BaseDonnees& b, qint64 id) { ServiceValidationVente(b).comptabiliser(id); },
          3},
-        {"Achat", insererBl(11800, {}, 1), [](BaseDonnees& b, qint64 id) { ServiceBonsLivraison(b).comptabiliserAchat(id, 7); },
+        {"Achat", insererBl(11800, {}, 1), [](BaseDonnees& b, qint64 id) { ServiceBonsLivraison(b).comptabiliserAchat(id, utilisateurActuel()); },
          3},
     };
     for (const Cas& c : cas) {
@@ -248,7 +248,7 @@ TEST_F(ComptabilisationTest, HuitPostesEnMemeTemps)
     const QStringList r = course(postes, [&](BaseDonnees& poste, int p) {
         for (int i = 0; i < ventesParPoste; ++i) {
             try {
-                ServiceValidationVente(poste).comptabiliser(ventes.at(p * ventesParPoste + i), 7);
+                ServiceValidationVente(poste).comptabiliser(ventes.at(p * ventesParPoste + i));
             } catch (...) {
                 ++echecs;
             }

@@ -19,7 +19,7 @@ protected:
     QString creer(const QString& c = "100", const QString& d = "30", const QString& cr = "", const QString& debut = "2026-01-01",
                   const QString& fin = "2026-01-31")
     {
-        return s.creerBrouillon(c, d, cr, debut, fin, "", 7);
+        return s.creerBrouillon(c, d, cr, debut, fin, "");
     }
     QString an() const { return QString::number(annee()); }
     void poster(const QString& compte, const QString& sens, double montant, const QString& date, bool supprimee = false)
@@ -53,7 +53,7 @@ TEST_F(DeclarationsTvaTest, MontantsEtPeriode)
         {"1", "1", "x", "2024-03-01", "2024-03-31", "Le crédit de TVA antérieur doit être un nombre."},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(refus([&] { s.creerBrouillon(c.c, c.d, c.cr, c.debut, c.fin, "", 7); }), c.message) << c.message.toStdString();
+        EXPECT_EQ(refus([&] { s.creerBrouillon(c.c, c.d, c.cr, c.debut, c.fin, ""); }), c.message) << c.message.toStdString();
     EXPECT_EQ(texte("SELECT COUNT(*) FROM declarations_tva"), "0");
 
     const QString n = creer("100", "30", "80");
@@ -61,13 +61,13 @@ TEST_F(DeclarationsTvaTest, MontantsEtPeriode)
     EXPECT_EQ(texte("SELECT CONCAT(tva_a_payer, '|', tva_nette, '|', statut, '|', exercice_id) FROM declarations_tva"),
               QStringLiteral("70.00|-10.00|brouillon|%1").arg(idExercice));
     const qint64 id = idDe(n);
-    s.declarer(id, 7);
-    EXPECT_EQ(refus([&] { s.declarer(id, 7); }), "Cette déclaration ne peut pas être déclarée.");
-    EXPECT_EQ(refus([&] { s.payer(id, "virement", 7); }),
+    s.declarer(id);
+    EXPECT_EQ(refus([&] { s.declarer(id); }), "Cette déclaration ne peut pas être déclarée.");
+    EXPECT_EQ(refus([&] { s.payer(id, "virement"); }),
               "La TVA nette est nulle ou négative (crédit de TVA) : il n'y a rien à payer.");
-    EXPECT_EQ(refus([&] { s.declarer(99999, 7); }), "Déclaration introuvable.");
+    EXPECT_EQ(refus([&] { s.declarer(99999); }), "Déclaration introuvable.");
 
-    const QString n2 = s.creerBrouillon("1 234,56", "0", "  ", "2026-02-01", "2026-02-28", " note ", 7);
+    const QString n2 = s.creerBrouillon("1 234,56", "0", "  ", "2026-02-01", "2026-02-28", " note ");
     EXPECT_EQ(texte("SELECT CONCAT(tva_collectee, '|', credit_tva_anterieur, '|', notes) FROM declarations_tva WHERE "
                     "numero_declaration = :n",
                     {{"n", n2}}),
@@ -79,7 +79,7 @@ TEST_F(DeclarationsTvaTest, MontantsEtPeriode)
 
     connecterAvec({"tva.view"});
     EXPECT_EQ(refus([&] { creer(); }), refusDroit);
-    EXPECT_EQ(refus([&] { s.declarer(idDe(n2), 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { s.declarer(idDe(n2)); }), refusDroit);
 }
 
 TEST_F(DeclarationsTvaTest, NumerotationEtPeriodeCalculee)
@@ -111,10 +111,10 @@ TEST_F(DeclarationsTvaTest, PaiementEtLignes)
 {
     const qint64 banque = idDe(creer("100", "30", "20"));
     const qint64 caisse = idDe(creer("50", "10", "", "2026-02-01", "2026-02-28"));
-    EXPECT_EQ(refus([&] { s.payer(banque, "virement", 7); }), "Cette déclaration ne peut pas être marquée comme payée.");
-    s.declarer(banque, 7);
-    s.declarer(caisse, 7);
-    const QString p = s.payer(banque, "virement", 7);
+    EXPECT_EQ(refus([&] { s.payer(banque, "virement"); }), "Cette déclaration ne peut pas être marquée comme payée.");
+    s.declarer(banque);
+    s.declarer(caisse);
+    const QString p = s.payer(banque, "virement");
     EXPECT_TRUE(p.startsWith("CA-")) << p.toStdString();
     EXPECT_EQ(lignesDocument("DeclarationTva", banque), (QStringList{"444000 debit 50.00", "512000 credit 50.00"}));
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(numero_piece ORDER BY id) FROM ecritures_comptables WHERE reference_id = :i AND "
@@ -124,15 +124,15 @@ TEST_F(DeclarationsTvaTest, PaiementEtLignes)
     EXPECT_EQ(texte("SELECT CONCAT(statut, '|', mode_paiement, '|', date_paiement) FROM declarations_tva WHERE id = :i",
                     {{"i", banque}}),
               "paye|virement|" + aujourdhui());
-    s.payer(caisse, "especes", 7);
+    s.payer(caisse, "especes");
     EXPECT_EQ(lignesDocument("DeclarationTva", caisse), (QStringList{"444000 debit 40.00", "530000 credit 40.00"}));
-    EXPECT_EQ(refus([&] { s.payer(caisse, "especes", 7); }), "Cette déclaration ne peut pas être marquée comme payée.");
+    EXPECT_EQ(refus([&] { s.payer(caisse, "especes"); }), "Cette déclaration ne peut pas être marquée comme payée.");
 
     // A failed posting leaves the return declared.
     const qint64 trois = idDe(creer("10", "0", "", "2026-03-01", "2026-03-31"));
-    s.declarer(trois, 7);
+    s.declarer(trois);
     definirParametre("tva_compte_a_decaisser", "999999");
-    EXPECT_EQ(refus([&] { s.payer(trois, "virement", 7); }), "Compte non trouvé : 999999");
+    EXPECT_EQ(refus([&] { s.payer(trois, "virement"); }), "Compte non trouvé : 999999");
     EXPECT_EQ(texte("SELECT statut FROM declarations_tva WHERE id = :i", {{"i", trois}}), "declare");
     EXPECT_TRUE(lignesDocument("DeclarationTva", trois).isEmpty());
 }
@@ -171,7 +171,7 @@ TEST_F(DeclarationsTvaTest, LiquidationALaDeclaration)
             poster(compte, sens, montant, c.debut.left(8) + "15");
         const qint64 id = idDe(creer(c.collectee, c.deductible, "", c.debut, c.fin));
         EXPECT_TRUE(lignesDocument("LiquidationTva", id).isEmpty()) << "a draft posts nothing";
-        s.declarer(id, 7);
+        s.declarer(id);
         EXPECT_EQ(lignesDocument("LiquidationTva", id), c.lignes);
     }
     // Only the line of the day after the periods is left on the VAT accounts.
@@ -179,7 +179,7 @@ TEST_F(DeclarationsTvaTest, LiquidationALaDeclaration)
     EXPECT_EQ(soldePeriode("445660", "2000-01-01", "2100-12-31"), "0.00");
     // Once paid, the first return owes nothing more.
     const qint64 premier = idDe("TVA-" + an() + "-0001");
-    s.payer(premier, "virement", 7);
+    s.payer(premier, "virement");
     EXPECT_EQ(texte("SELECT SUM(IF(e.sens = 'debit', e.montant, -e.montant)) FROM ecritures_comptables e JOIN plans_comptables c ON "
                     "c.id = e.plan_comptable_id WHERE c.numero_compte = '444000' AND e.reference_id = :i",
                     {{"i", premier}}),
@@ -189,7 +189,7 @@ TEST_F(DeclarationsTvaTest, LiquidationALaDeclaration)
     poster("445710", "credit", 5, "2026-07-10");
     const qint64 refusee = idDe(creer("5", "0", "", "2026-07-01", "2026-07-31"));
     definirParametre("tva_compte_a_decaisser", "999999");
-    EXPECT_EQ(refus([&] { s.declarer(refusee, 7); }), "Compte non trouvé : 999999");
+    EXPECT_EQ(refus([&] { s.declarer(refusee); }), "Compte non trouvé : 999999");
     EXPECT_EQ(texte("SELECT statut FROM declarations_tva WHERE id = :i", {{"i", refusee}}), "brouillon");
 }
 
@@ -229,7 +229,7 @@ TEST_F(DeclarationsTvaTest, PropositionEtLiquidationLisentLesMemesComptes)
         const std::pair<double, double> p = s.calculerPeriode(c.debut, c.fin);
         EXPECT_EQ(p, c.proposition);
         const qint64 id = idDe(creer(QString::number(p.first), QString::number(p.second), "", c.debut, c.fin));
-        s.declarer(id, 7);
+        s.declarer(id);
         EXPECT_EQ(lignesDocument("LiquidationTva", id), c.lignes);
         // The settlement is dated the day it is declared.
         for (const char* compte : {"445710", "445660", "445100"})
@@ -246,7 +246,7 @@ TEST_F(DeclarationsTvaTest, PeriodeDejaDeclaree)
     poster("445660", "debit", 900, "2026-03-12");
     const qint64 brouillon = idDe(creer("1800", "900", "", "2026-03-16", "2026-04-15"));
     const qint64 mars = idDe(creer("1800", "900", "", "2026-03-01", "2026-03-31"));
-    s.declarer(mars, 7);
+    s.declarer(mars);
     const QString refusMars = "La période est déjà couverte par la déclaration " + texte("SELECT numero_declaration FROM "
                               "declarations_tva WHERE id = :i", {{"i", mars}}) + " (du 01/03/2026 au 31/03/2026), déclarée ou payée.";
     struct Cas {
@@ -263,9 +263,9 @@ TEST_F(DeclarationsTvaTest, PeriodeDejaDeclaree)
         EXPECT_EQ(r, c.refuse ? refusMars : QString());
     }
     // The draft written before the month was declared cannot be declared over it.
-    EXPECT_EQ(refus([&] { s.declarer(brouillon, 7); }), refusMars);
+    EXPECT_EQ(refus([&] { s.declarer(brouillon); }), refusMars);
     EXPECT_EQ(texte("SELECT statut FROM declarations_tva WHERE id = :i", {{"i", brouillon}}), "brouillon");
-    s.payer(mars, "virement", 7);
+    s.payer(mars, "virement");
     EXPECT_EQ(refus([&] { creer("1", "0", "", "2026-03-05", "2026-03-06"); }), refusMars) << "a paid return covers its period too";
     EXPECT_EQ(soldePeriode("445710", "2000-01-01", "2100-12-31"), "0.00");
     EXPECT_EQ(soldePeriode("445660", "2000-01-01", "2100-12-31"), "0.00");
@@ -276,15 +276,15 @@ TEST_F(DeclarationsTvaTest, Courses)
 {
     // Two first returns from two workstations: two numbers.
     const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        return ServiceDeclarationsTva(b).creerBrouillon("1", "0", "", "2026-01-01", "2026-01-31", "", 7);
+        return ServiceDeclarationsTva(b).creerBrouillon("1", "0", "", "2026-01-01", "2026-01-31", "");
     });
     EXPECT_EQ(r, (QStringList{"", ""}));
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(numero_declaration ORDER BY numero_declaration) FROM declarations_tva"),
               "TVA-" + an() + "-0001,TVA-" + an() + "-0002");
     // One return paid by eight workstations at once: one success, one piece.
     const qint64 id = lireEntier(texte("SELECT MIN(id) FROM declarations_tva"));
-    s.declarer(id, 7);
-    const QStringList p = course(8, [&](BaseDonnees& b, int) { ServiceDeclarationsTva(b).payer(id, "virement", 7); });
+    s.declarer(id);
+    const QStringList p = course(8, [&](BaseDonnees& b, int) { ServiceDeclarationsTva(b).payer(id, "virement"); });
     EXPECT_EQ(p.count(QString()), 1) << p.join(" / ").toStdString();
     EXPECT_EQ(p.count("Cette déclaration ne peut pas être marquée comme payée."), 7) << p.join(" / ").toStdString();
     EXPECT_EQ(lignesDocument("DeclarationTva", id).size(), 2);
@@ -295,7 +295,7 @@ TEST_F(DeclarationsTvaTest, Courses)
     QList<qint64> brouillons;
     for (int i = 0; i < 8; ++i)
         brouillons << idDe(creer("1800", "0", "", "2026-05-01", "2026-05-31"));
-    const QStringList d = course(8, [&](BaseDonnees& b, int i) { ServiceDeclarationsTva(b).declarer(brouillons.at(i), 7); });
+    const QStringList d = course(8, [&](BaseDonnees& b, int i) { ServiceDeclarationsTva(b).declarer(brouillons.at(i)); });
     EXPECT_EQ(d.count(QString()), 1) << d.join(" / ").toStdString();
     for (const QString& e : d)
         EXPECT_TRUE(e.isEmpty() || e.startsWith("La période est déjà couverte par la déclaration ")) << e.toStdString();

@@ -18,7 +18,7 @@ class DroitsRetiresComptaTest : public BaseComptableTest {};
 TEST_F(DroitsRetiresComptaTest, AffectationSuivanteRefuseeApresRetraitOuDesactivation)
 {
     ServiceComptesComptables s(base());
-    const auto affecter = [&](const char* numero) { return [&s, numero] { s.affecterCompte("compte_banque", QString::fromLatin1(numero), 7); }; };
+    const auto affecter = [&](const char* numero) { return [&s, numero] { s.affecterCompte("compte_banque", QString::fromLatin1(numero)); }; };
     {
         SessionReelle session(base(), parametresBase(), {QStringLiteral("comptabilite.config")});
         EXPECT_EQ(SessionReelle::surPoste(affecter("512000")), QString());

@@ -93,9 +93,9 @@ TEST_F(EcransEtatsTest, DeclarationsTva)
 {
     connecterAvec({"tva.view", "tva.create", "tva.edit"});
     ServiceDeclarationsTva s(base());
-    const QString n = s.creerBrouillon("100", "30", "", "2026-01-01", "2026-01-31", "Janvier", 7);
-    s.creerBrouillon("50", "10", "", "2026-02-01", "2026-02-28", "", 7);
-    s.declarer(lireEntier(texte("SELECT MAX(id) FROM declarations_tva")), 7);
+    const QString n = s.creerBrouillon("100", "30", "", "2026-01-01", "2026-01-31", "Janvier");
+    s.creerBrouillon("50", "10", "", "2026-02-01", "2026-02-28", "");
+    s.declarer(lireEntier(texte("SELECT MAX(id) FROM declarations_tva")));
     auto e = ouvrir<EcranDeclarationsTva>("tva");
     EXPECT_FALSE(e->erreur());
     EXPECT_TRUE(parNom(e.get(), "nouvelleDeclaration")->isEnabled());

@@ -180,11 +180,11 @@ TEST_F(EtatsFinanciersTest, GrandLivreSurDesMoisClotures)
     const auto avant = livres();
     ASSERT_EQ(avant.first().size(), 4);
     ServiceClotures clotures(base());
-    clotures.cloturerMois(1, 7);
-    clotures.cloturerMois(2, 7);
+    clotures.cloturerMois(1);
+    clotures.cloturerMois(2);
     EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM soldes_mensuels_comptes").first().texte(u"n"), "4");
     EXPECT_EQ(livres(), avant);
-    clotures.debloquerMois(1, 7);
+    clotures.debloquerMois(1);
     EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM soldes_mensuels_comptes").first().texte(u"n"), "2");
     EXPECT_EQ(livres(), avant);
 }
@@ -232,19 +232,19 @@ TEST_F(EtatsFinanciersTest, ComptesParDefautDansLesModelesLivres)
     base().executer("DELETE FROM declarations_tva");
     connecterAvec(droitsComptables + QStringList{"tva.create", "tva.edit"});
     // Cash sale 1,180 (1,000 + 180 VAT), card sale 2,360 (2,000 + 360), delivery note on credit 1,180 (1,000 + 180).
-    ServiceValidationVente(base()).comptabiliser(insererVente("Espece", 1180, 1000, 180), 7);
-    ServiceValidationVente(base()).comptabiliser(insererVente("Carte", 2360, 2000, 360), 7);
+    ServiceValidationVente(base()).comptabiliser(insererVente("Espece", 1180, 1000, 180));
+    ServiceValidationVente(base()).comptabiliser(insererVente("Carte", 2360, 2000, 360));
     ServiceBonsLivraison(base()).comptabiliserAchat(
         inserer("INSERT INTO bonlivraisons (numbl, codeBL, statut, dateValidation, dateBL, montantTTC, montantHT, facturePaie) "
                 "VALUES ('NB-1', 'BL-1', 'valide', NOW(), CURDATE(), 1180, 1000, 0)"),
-        7);
+        utilisateurActuel());
     // VAT return: 540 collected, 180 deductible, 360 paid by transfer.
     ServiceDeclarationsTva tva(base());
     const QString numero = tva.creerBrouillon("540", "180", "", QDate::currentDate().addDays(-30).toString(Qt::ISODate),
-                                               aujourdhui(), "", 7);
+                                               aujourdhui(), "");
     const qint64 declaration = lireEntier(texte("SELECT id FROM declarations_tva WHERE numero_declaration = :n", {{"n", numero}}));
-    tva.declarer(declaration, 7);
-    tva.payer(declaration, "virement", 7);
+    tva.declarer(declaration);
+    tva.payer(declaration, "virement");
 
     const auto codes = [](const QList<MontantRubrique>& lignes) {
         QStringList r;
@@ -297,17 +297,17 @@ TEST_F(EtatsFinanciersTest, MoisDUneBoutique)
     for (const auto& [numero, nature, debit] : {std::tuple{"391000", "actif", false}, std::tuple{"659300", "charge", true},
                                                 std::tuple{"191000", "passif", false}, std::tuple{"691000", "charge", true},
                                                 std::tuple{"622000", "charge", true}})
-        compta.creerCompteSansDroit({numero, std::nullopt, std::nullopt, numero, nature, "tiers", std::nullopt, debit, true}, 7);
+        compta.creerCompteSansDroit({numero, std::nullopt, std::nullopt, numero, nature, "tiers", std::nullopt, debit, true}, utilisateurActuel());
     const auto od = [&](const QString& debit, const QString& credit, const QString& montant) {
-        compta.creerOperationDiverse(aujourdhui(), "OD", "Mois", {{debit, "debit", montant}, {credit, "credit", montant}}, 7);
+        compta.creerOperationDiverse(aujourdhui(), "OD", "Mois", {{debit, "debit", montant}, {credit, "credit", montant}});
     };
     od("512000", "101000", "500000");
-    ServiceValidationVente(base()).comptabiliser(insererVente("Espece", 1180, 1000, 180), 7);
-    ServiceValidationVente(base()).comptabiliser(insererVente("Carte", 2360, 2000, 360), 7);
+    ServiceValidationVente(base()).comptabiliser(insererVente("Espece", 1180, 1000, 180));
+    ServiceValidationVente(base()).comptabiliser(insererVente("Carte", 2360, 2000, 360));
     ServiceBonsLivraison(base()).comptabiliserAchat(
         inserer("INSERT INTO bonlivraisons (numbl, codeBL, statut, dateValidation, dateBL, montantTTC, montantHT, facturePaie) "
                 "VALUES ('NB-1', 'BL-1', 'valide', NOW(), CURDATE(), 1180, 1000, 0)"),
-        7);
+        utilisateurActuel());
     od("622000", "512000", "50000");  // rent
     od("244000", "512000", "120000"); // a fixed asset
     od("681000", "284000", "2000");   // its month of amortisation
@@ -316,10 +316,10 @@ TEST_F(EtatsFinanciersTest, MoisDUneBoutique)
     od("691000", "191000", "500");    // a provision
     ServiceDeclarationsTva tva(base());
     const QString numero = tva.creerBrouillon("540", "180", "", QDate::currentDate().addDays(-30).toString(Qt::ISODate),
-                                               aujourdhui(), "", 7);
+                                               aujourdhui(), "");
     const qint64 declaration = lireEntier(texte("SELECT id FROM declarations_tva WHERE numero_declaration = :n", {{"n", numero}}));
-    tva.declarer(declaration, 7);
-    tva.payer(declaration, "virement", 7);
+    tva.declarer(declaration);
+    tva.payer(declaration, "virement");
 
     const SoldesComptes soldes = etats.soldesComptes(idExercice);
     const double caisses = soldes.value("512000") + soldes.value("530000");

@@ -25,7 +25,7 @@ protected:
     }
     qint64 creer(const QString& ref, const QString& date, const QString& origine, const QString& residuelle, const QString& ans)
     {
-        s.creer(ref, "Bien " + ref, "", compteBien, compteAmort, std::nullopt, date, origine, residuelle, ans, 7);
+        s.creer(ref, "Bien " + ref, "", compteBien, compteAmort, std::nullopt, date, origine, residuelle, ans);
         return lireEntier(texte("SELECT id FROM immobilisations WHERE reference = :r", {{"r", ref}}));
     }
     static Immobilisation bien(double origine, double residuelle, qint64 ans, const QString& date)
@@ -84,7 +84,7 @@ TEST_F(ImmobilisationsTest, Controles)
 {
     auto essai = [&](const QString& ref, const QString& des, std::optional<qint64> compte, const QString& date,
                      const QString& origine, const QString& residuelle, const QString& ans) {
-        return refus([&] { s.creer(ref, des, "", compte, std::nullopt, std::nullopt, date, origine, residuelle, ans, 7); });
+        return refus([&] { s.creer(ref, des, "", compte, std::nullopt, std::nullopt, date, origine, residuelle, ans); });
     };
     struct Cas {
         QString ref, des, date, origine, residuelle, ans, message;
@@ -126,32 +126,32 @@ TEST_F(ImmobilisationsTest, DotationsDeRattrapage)
 {
     const QDate aujourdhuiD = QDate::currentDate();
     const qint64 id = creer("M1", aujourdhuiD.addMonths(-3).toString(Qt::ISODate), "100", "", "5");
-    const std::optional<QString> piece = s.comptabiliserDotation(id, 7);
+    const std::optional<QString> piece = s.comptabiliserDotation(id);
     ASSERT_TRUE(piece);
     EXPECT_EQ(lignesPiece(id, *piece), (QStringList{"681000 debit 5.00", "281000 credit 5.00"}));
-    EXPECT_FALSE(s.comptabiliserDotation(id, 7)); // nothing more today
+    EXPECT_FALSE(s.comptabiliserDotation(id)); // nothing more today
     EXPECT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables"), "2");
 
     // Values are frozen once lines exist; the reference can still change.
     EXPECT_EQ(refus([&] {
                   s.modifier(id, "M1", "Bien", "", compteBien, compteAmort, std::nullopt,
-                             aujourdhuiD.addMonths(-3).toString(Qt::ISODate), "200", "", "5", 7);
+                             aujourdhuiD.addMonths(-3).toString(Qt::ISODate), "200", "", "5");
               }),
               "Des écritures d'amortissement existent : la date, les valeurs et la durée ne sont plus modifiables.");
     EXPECT_EQ(refus([&] {
                   s.modifier(id, "M1-bis", "Bien", "", compteBien, compteAmort, std::nullopt,
-                             aujourdhuiD.addMonths(-3).toString(Qt::ISODate), "100,00", "0", "5", 7);
+                             aujourdhuiD.addMonths(-3).toString(Qt::ISODate), "100,00", "0", "5");
               }),
               "");
-    EXPECT_EQ(refus([&] { s.supprimer(id, 7); }),
+    EXPECT_EQ(refus([&] { s.supprimer(id); }),
               "Des écritures d'amortissement existent pour ce bien : il ne peut plus être supprimé.");
 
     // Post all: the asset without depreciation account and no setting uses the role's default account of the
     // shipped chart; a full-residual asset posts nothing.
     creer("PLEIN", "2020-01-01", "100", "100", "5");
-    s.creer("SANS", "Sans compte", "", compteBien, std::nullopt, std::nullopt, "2020-01-01", "100", "", "5", 7);
+    s.creer("SANS", "Sans compte", "", compteBien, std::nullopt, std::nullopt, "2020-01-01", "100", "", "5");
     const qint64 ancien = creer("ANCIEN", "2020-01-01", "120", "", "2");
-    const ResultatDotations r = s.comptabiliserToutesDotations(7);
+    const ResultatDotations r = s.comptabiliserToutesDotations();
     EXPECT_EQ(r.nombre, 2);
     EXPECT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(" / ").toStdString();
     EXPECT_NE(texte("SELECT COUNT(*) FROM ecritures_comptables e JOIN plans_comptables c ON c.id = e.plan_comptable_id WHERE "
@@ -161,8 +161,8 @@ TEST_F(ImmobilisationsTest, DotationsDeRattrapage)
     EXPECT_EQ(texte("SELECT COUNT(*) FROM audit_logs WHERE action = 'dotations_amortissement_comptabilisees_groupe'"), "1");
 
     const qint64 libre = creer("LIBRE", "2024-01-01", "10", "", "1");
-    EXPECT_EQ(refus([&] { s.supprimer(libre, 7); }), "");
-    EXPECT_EQ(refus([&] { s.supprimer(libre, 7); }), "Immobilisation introuvable.");
+    EXPECT_EQ(refus([&] { s.supprimer(libre); }), "");
+    EXPECT_EQ(refus([&] { s.supprimer(libre); }), "Immobilisation introuvable.");
 }
 
 // The shipped chart holds the usual fixed-asset accounts, each with its amortisation account: a first asset goes
@@ -181,9 +181,9 @@ TEST_F(ImmobilisationsTest, ComptesDuPlanLivre)
         EXPECT_EQ(texte("SELECT CONCAT(classe, is_debit, is_actif) FROM plans_comptables WHERE numero_compte = :n", {{"n", a}}), "201");
         s.creer(b, "Bien " + b, "", lireEntier(texte("SELECT id FROM plans_comptables WHERE numero_compte = :n", {{"n", b}})),
                 lireEntier(texte("SELECT id FROM plans_comptables WHERE numero_compte = :n", {{"n", a}})), std::nullopt,
-                jour.addMonths(-1).toString(Qt::ISODate), "1200", "", "10", 7);
+                jour.addMonths(-1).toString(Qt::ISODate), "1200", "", "10");
         const qint64 id = lireEntier(texte("SELECT id FROM immobilisations WHERE reference = :r", {{"r", b}}));
-        const std::optional<QString> piece = s.comptabiliserDotation(id, 7);
+        const std::optional<QString> piece = s.comptabiliserDotation(id);
         ASSERT_TRUE(piece);
         EXPECT_EQ(lignesPiece(id, *piece), (QStringList{"681000 debit 10.00", a + " credit 10.00"}));
     }
@@ -206,7 +206,7 @@ TEST_F(ImmobilisationsTest, ValeursHorsDesBornes)
     const Entree entrees[] = {
         {"La valeur d'origine", [&](const QString& v) { creer("B2", "2024-01-01", v, "", "3"); }},
         {"La valeur résiduelle", [&](const QString& v) { creer("B2", "2024-01-01", "100", v, "3"); }},
-        {"Le prix de cession", [&](const QString& v) { s.ceder(id, QString::number(annee()) + "-07-20", "banque", v, 7); }},
+        {"Le prix de cession", [&](const QString& v) { s.ceder(id, QString::number(annee()) + "-07-20", "banque", v); }},
     };
     for (const Entree& e : entrees)
         for (const char* v : {"1e17", "1e20", "1e300", "99999999999999999999"}) {
@@ -221,15 +221,15 @@ TEST_F(ImmobilisationsTest, Cession)
 {
     const QString avant = QString::number(annee() - 1), cette = QString::number(annee());
     const qint64 id = creer("C1", avant + "-01-15", "120", "20", "3");
-    EXPECT_EQ(refus([&] { s.ceder(id, avant + "-01-14", "banque", "65", 7); }),
+    EXPECT_EQ(refus([&] { s.ceder(id, avant + "-01-14", "banque", "65"); }),
               "La date de cession doit être postérieure ou égale à la date d'acquisition (" + avant + "-01-15).");
-    EXPECT_EQ(refus([&] { s.ceder(id, "2024-02-30", "banque", "65", 7); }), "La date de cession est invalide (AAAA-MM-JJ).");
-    EXPECT_EQ(refus([&] { s.ceder(id, cette + "-07-20", "cheque", "65", 7); }), "Le mode de paiement doit être espèces ou banque.");
-    EXPECT_EQ(refus([&] { s.ceder(id, cette + "-07-20", "banque", "-1", 7); }),
+    EXPECT_EQ(refus([&] { s.ceder(id, "2024-02-30", "banque", "65"); }), "La date de cession est invalide (AAAA-MM-JJ).");
+    EXPECT_EQ(refus([&] { s.ceder(id, cette + "-07-20", "cheque", "65"); }), "Le mode de paiement doit être espèces ou banque.");
+    EXPECT_EQ(refus([&] { s.ceder(id, cette + "-07-20", "banque", "-1"); }),
               "Le prix de cession doit être un nombre positif ou nul.");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables"), "0");
 
-    const ResultatCession r = s.ceder(id, cette + "-07-20", "banque", "65", 7);
+    const ResultatCession r = s.ceder(id, cette + "-07-20", "banque", "65");
     EXPECT_DOUBLE_EQ(r.resultat, -5.00);
     EXPECT_EQ(lignesPiece(id, r.numeroPiece), (QStringList{"512000 debit 65.00", "775000 credit 65.00", "281000 debit 50.00",
                                                            "675000 debit 70.00", "244000 credit 120.00"}));
@@ -239,9 +239,9 @@ TEST_F(ImmobilisationsTest, Cession)
                     "FROM immobilisations WHERE id = :i",
                     {{"i", id}}),
               "cede|" + cette + "-07-20|65.00|-5.00|" + r.numeroPiece);
-    EXPECT_EQ(refus([&] { s.ceder(id, cette + "-07-20", "banque", "65", 7); }), "Cette immobilisation a déjà été cédée.");
-    EXPECT_FALSE(s.comptabiliserDotation(id, 7));
-    EXPECT_EQ(refus([&] { s.supprimer(id, 7); }), "Une immobilisation cédée ne peut pas être supprimée.");
+    EXPECT_EQ(refus([&] { s.ceder(id, cette + "-07-20", "banque", "65"); }), "Cette immobilisation a déjà été cédée.");
+    EXPECT_FALSE(s.comptabiliserDotation(id));
+    EXPECT_EQ(refus([&] { s.supprimer(id); }), "Une immobilisation cédée ne peut pas être supprimée.");
     const Immobilisation lu = s.lister(0, "cede").lignes.first();
     EXPECT_DOUBLE_EQ(lu.amortissementCumule(), 50.00); // frozen at the disposal date
 
@@ -251,14 +251,14 @@ TEST_F(ImmobilisationsTest, Cession)
                     "exercice_id, reference_type, reference_id) SELECT (SELECT id FROM journaux WHERE code = 'OD'), 'OD-X', :d, id, "
                     "'credit', 33.33, :e, 'Immobilisation', :i FROM plans_comptables WHERE numero_compte = '281000'",
                     {{"d", cette + "-01-15"}, {"e", idExercice}, {"i", id2}});
-    const ResultatCession r2 = s.ceder(id2, cette + "-07-20", "espece", "65", 7);
+    const ResultatCession r2 = s.ceder(id2, cette + "-07-20", "espece", "65");
     EXPECT_EQ(r2.avertissement, "Amortissement complémentaire comptabilisé avant la cession : 16.67");
     EXPECT_EQ(lignesPiece(id2, r2.numeroPiece).first(), "530000 debit 65.00");
     EXPECT_EQ(netAmortissement(id2), "0.00");
 
     // Sold for nothing on its acquisition day: only the book value and the asset lines.
     const qint64 id3 = creer("C3", cette + "-01-10", "80", "", "4");
-    const ResultatCession r3 = s.ceder(id3, cette + "-01-10", "banque", "0", 7);
+    const ResultatCession r3 = s.ceder(id3, cette + "-01-10", "banque", "0");
     EXPECT_EQ(lignesPiece(id3, r3.numeroPiece), (QStringList{"675000 debit 80.00", "244000 credit 80.00"}));
     EXPECT_DOUBLE_EQ(r3.resultat, -80);
     EXPECT_FALSE(r3.avertissement);
@@ -267,7 +267,7 @@ TEST_F(ImmobilisationsTest, Cession)
 TEST_F(ImmobilisationsTest, HuitPostesSurUnBien)
 {
     const qint64 id = creer("R1", QDate::currentDate().addMonths(-6).toString(Qt::ISODate), "600", "", "5");
-    const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceImmobilisations(b).comptabiliserDotation(id, 7); });
+    const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceImmobilisations(b).comptabiliserDotation(id); });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
     EXPECT_EQ(texte("SELECT COUNT(DISTINCT numero_piece) FROM ecritures_comptables WHERE reference_id = :i", {{"i", id}}), "1");
     EXPECT_EQ(netAmortissement(id), "60.00");

@@ -23,7 +23,7 @@ protected:
     }
     qint64 nouvelleRubrique(qint64 modele, const QString& libelle, std::optional<qint64> parent = std::nullopt)
     {
-        s.creerRubrique(modele, "bilan_actif", "", libelle, "", parent, false, false, "positif", 7);
+        s.creerRubrique(modele, "bilan_actif", "", libelle, "", parent, false, false, "positif");
         return lireEntier(texte("SELECT MAX(id) FROM etat_financier_rubriques"));
     }
     qint64 audits(const QString& action)
@@ -50,37 +50,37 @@ TEST_F(ModelesEtatsTest, ControlesDuModele)
         {"syscohada_normal", "L", "", "Ce code de modèle existe déjà."},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(refus([&] { s.creerModele(c.code, c.libelle, c.colonne, "", 7); }), c.message) << c.code.toStdString();
+        EXPECT_EQ(refus([&] { s.creerModele(c.code, c.libelle, c.colonne, ""); }), c.message) << c.code.toStdString();
     EXPECT_EQ(texte("SELECT COUNT(*) FROM modeles_etats_financiers"), "2");
-    EXPECT_EQ(refus([&] { s.creerModele(" " + c100 + " ", l255, k30, "", 7); }), "");
-    EXPECT_EQ(refus([&] { s.creerModele("Mod_2-b", " Libellé ", "", "  ", 7); }), "");
+    EXPECT_EQ(refus([&] { s.creerModele(" " + c100 + " ", l255, k30, ""); }), "");
+    EXPECT_EQ(refus([&] { s.creerModele("Mod_2-b", " Libellé ", "", "  "); }), "");
     EXPECT_EQ(texte("SELECT CONCAT(libelle, '|', libelle_colonne_reference, '|', COALESCE(description, 'NULL'), '|', actif) FROM "
                     "modeles_etats_financiers WHERE code = 'Mod_2-b'"),
               "Libellé|Code|NULL|1");
     const qint64 id = idModele("Mod_2-b");
-    EXPECT_EQ(refus([&] { s.modifierModele(id, "Autre", "Réf", "Texte", false, 7); }), "");
+    EXPECT_EQ(refus([&] { s.modifierModele(id, "Autre", "Réf", "Texte", false); }), "");
     const QList<ModeleEtatFinancier> liste = s.listerModeles();
     ASSERT_EQ(liste.size(), 4);
     EXPECT_EQ(liste.first().libelle, "Autre"); // by label
     EXPECT_FALSE(liste.first().actif);
     EXPECT_EQ(liste.first().libelleColonneReference, "Réf");
-    EXPECT_EQ(refus([&] { s.modifierModele(9999, "X", "", "", true, 7); }), "Modèle introuvable.");
+    EXPECT_EQ(refus([&] { s.modifierModele(9999, "X", "", "", true); }), "Modèle introuvable.");
     for (const QString& h : textesHostiles().mid(0, 4))
-        EXPECT_EQ(refus([&] { s.modifierModele(id, h, "", h, true, 7); }), "") << h.toStdString();
+        EXPECT_EQ(refus([&] { s.modifierModele(id, h, "", h, true); }), "") << h.toStdString();
     EXPECT_EQ(audits("modele_cree"), 2);
     connecterAvec({"comptabilite.view"});
-    EXPECT_EQ(refus([&] { s.creerModele("x", "x", "", "", 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { s.creerModele("x", "x", "", ""); }), refusDroit);
     EXPECT_EQ(refus([&] { s.listerModeles(); }), refusDroit);
 }
 
 TEST_F(ModelesEtatsTest, RubriquesEtPrefixes)
 {
-    s.creerModele("m1", "M1", "", "", 7);
-    s.creerModele("m2", "M2", "", "", 7);
+    s.creerModele("m1", "M1", "", "");
+    s.creerModele("m2", "M2", "", "");
     const qint64 m1 = idModele("m1"), m2 = idModele("m2");
     auto creer = [&](const QString& section, const QString& code, const QString& libelle, const QString& ordre,
                      std::optional<qint64> parent = std::nullopt, const QString& signe = "positif") {
-        return refus([&] { s.creerRubrique(m1, section, code, libelle, ordre, parent, false, false, signe, 7); });
+        return refus([&] { s.creerRubrique(m1, section, code, libelle, ordre, parent, false, false, signe); });
     };
     const qint64 autre = nouvelleRubrique(m2, "Ailleurs");
     struct Cas {
@@ -106,67 +106,67 @@ TEST_F(ModelesEtatsTest, RubriquesEtPrefixes)
                     "etat_financier_rubriques WHERE id = :i",
                     {{"i", parent}}),
               "bilan_actif|NULL|5|comptes");
-    EXPECT_EQ(refus([&] { s.modifierRubrique(parent, "s", "", "P", "", parent, true, false, "positif", 7); }),
+    EXPECT_EQ(refus([&] { s.modifierRubrique(parent, "s", "", "P", "", parent, true, false, "positif"); }),
               "Une rubrique ne peut pas être son propre parent.");
-    EXPECT_EQ(refus([&] { s.modifierRubrique(424242, "s", "", "P", "", std::nullopt, true, false, "positif", 7); }),
+    EXPECT_EQ(refus([&] { s.modifierRubrique(424242, "s", "", "P", "", std::nullopt, true, false, "positif"); }),
               "Rubrique introuvable.");
     const qint64 enfant = nouvelleRubrique(m1, "Enfant", parent);
 
     // Prefixes: trimmed, exact text once per heading.
-    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, " 52 ", 7); }), "");
-    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, "52", 7); }), "Ce préfixe est déjà rattaché à cette rubrique.");
-    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, "521", 7); }), "");
-    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, QString(50, '9'), 7); }), "");
-    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, QString(51, '9'), 7); }), "Le préfixe ne peut pas dépasser 50 caractères.");
-    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, "  ", 7); }), "Le préfixe de compte est obligatoire.");
-    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(99999, "1", 7); }), "Rubrique introuvable.");
+    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, " 52 "); }), "");
+    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, "52"); }), "Ce préfixe est déjà rattaché à cette rubrique.");
+    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, "521"); }), "");
+    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, QString(50, '9')); }), "");
+    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, QString(51, '9')); }), "Le préfixe ne peut pas dépasser 50 caractères.");
+    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(enfant, "  "); }), "Le préfixe de compte est obligatoire.");
+    EXPECT_EQ(refus([&] { s.ajouterCompteRubrique(99999, "1"); }), "Rubrique introuvable.");
     const QList<RubriqueModele> rubriques = s.listerRubriques(m1);
     ASSERT_EQ(rubriques.size(), 3);
     const RubriqueModele& r = *std::find_if(rubriques.begin(), rubriques.end(), [&](const auto& x) { return x.id == enfant; });
     ASSERT_EQ(r.comptes.size(), 3);
     EXPECT_EQ(r.comptes[0].second, "52");
     EXPECT_EQ(r.parentId, parent);
-    EXPECT_EQ(refus([&] { s.retirerCompteRubrique(r.comptes[1].first, 7); }), "");
-    EXPECT_EQ(refus([&] { s.retirerCompteRubrique(r.comptes[1].first, 7); }), "Compte de rubrique introuvable.");
+    EXPECT_EQ(refus([&] { s.retirerCompteRubrique(r.comptes[1].first); }), "");
+    EXPECT_EQ(refus([&] { s.retirerCompteRubrique(r.comptes[1].first); }), "Compte de rubrique introuvable.");
 
-    EXPECT_EQ(refus([&] { s.supprimerRubrique(parent, 7); }),
+    EXPECT_EQ(refus([&] { s.supprimerRubrique(parent); }),
               "Cette rubrique a des sous-rubriques : supprimez-les ou rattachez-les ailleurs d'abord.");
-    EXPECT_EQ(refus([&] { s.supprimerRubrique(enfant, 7); }), "");
+    EXPECT_EQ(refus([&] { s.supprimerRubrique(enfant); }), "");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM etat_financier_rubrique_comptes WHERE rubrique_id = :i", {{"i", enfant}}), "0");
-    EXPECT_EQ(refus([&] { s.supprimerRubrique(parent, 7); }), "");
+    EXPECT_EQ(refus([&] { s.supprimerRubrique(parent); }), "");
 
     // A model in use stays; another goes with its headings, prefixes and notes.
     base().executer("UPDATE societes SET modele_etat_financier_id = :m", {{"m", m2}});
     if (texte("SELECT COUNT(*) FROM societes") == "0")
         base().executer("INSERT INTO societes (code, modele_etat_financier_id) VALUES ('S1', :m)", {{"m", m2}});
-    EXPECT_EQ(refus([&] { s.supprimerModele(m2, 7); }),
+    EXPECT_EQ(refus([&] { s.supprimerModele(m2); }),
               "Ce modèle est utilisé par une société : changez le modèle de la société avant de le supprimer.");
     base().executer("UPDATE societes SET modele_etat_financier_id = NULL");
     const qint64 fils = nouvelleRubrique(m2, "Fils", autre);
-    s.ajouterCompteRubrique(fils, "6", 7);
+    s.ajouterCompteRubrique(fils, "6");
     base().executer("INSERT INTO etat_financier_notes (modele_id, numero, titre, type) VALUES (:m, '1', 'N', 'texte')", {{"m", m2}});
-    EXPECT_EQ(refus([&] { s.supprimerModele(m2, 7); }), "");
+    EXPECT_EQ(refus([&] { s.supprimerModele(m2); }), "");
     EXPECT_EQ(texte("SELECT (SELECT COUNT(*) FROM etat_financier_rubriques WHERE modele_id = :m) + (SELECT COUNT(*) FROM "
                     "etat_financier_notes WHERE modele_id = :m) + (SELECT COUNT(*) FROM etat_financier_rubrique_comptes WHERE "
                     "rubrique_id = :f)",
                     {{"m", m2}, {"f", fils}}),
               "0");
-    EXPECT_EQ(refus([&] { s.supprimerModele(m2, 7); }), "Modèle introuvable.");
+    EXPECT_EQ(refus([&] { s.supprimerModele(m2); }), "Modèle introuvable.");
 }
 
 TEST_F(ModelesEtatsTest, RecreationDesModelesStandard)
 {
-    EXPECT_TRUE(s.recreerModelesStandard(7).isEmpty());
+    EXPECT_TRUE(s.recreerModelesStandard().isEmpty());
     base().executer("INSERT INTO etat_financier_rubriques (modele_id, section, libelle, ordre) VALUES (7, 'tft', 'Orphelin', 0)");
     base().executer("DELETE FROM modeles_etats_financiers WHERE id = 1");
     EXPECT_EQ(s.listerModelesOrphelins(), (QList<qint64>{1, 7}));
     // Another model holding the standard code: nothing is inserted.
     base().executer("INSERT INTO modeles_etats_financiers (id, code, libelle) VALUES (40, 'syscohada_normal', 'Copie')");
     const qint64 avant = audits("modeles_standard_recrees");
-    EXPECT_TRUE(s.recreerModelesStandard(7).isEmpty());
+    EXPECT_TRUE(s.recreerModelesStandard().isEmpty());
     EXPECT_EQ(audits("modeles_standard_recrees"), avant);
     base().executer("DELETE FROM modeles_etats_financiers WHERE id = 40");
-    EXPECT_EQ(s.recreerModelesStandard(7), QStringList{"SYSCOHADA Normal"});
+    EXPECT_EQ(s.recreerModelesStandard(), QStringList{"SYSCOHADA Normal"});
     EXPECT_EQ(texte("SELECT CONCAT(code, '|', code_dgi) FROM modeles_etats_financiers WHERE id = 1"), "syscohada_normal|NO");
     EXPECT_EQ(s.listerModelesOrphelins(), QList<qint64>{7});
     base().executer("DELETE FROM etat_financier_rubriques WHERE modele_id = 7");

@@ -17,7 +17,7 @@ protected:
                   const QString& categorie = "achats", std::optional<QString> classe = std::nullopt,
                   std::optional<qint64> parent = std::nullopt)
     {
-        return refus([&] { s.creerCompte(numero, libelle, nature, categorie, true, 7, classe, parent, std::nullopt); });
+        return refus([&] { s.creerCompte(numero, libelle, nature, categorie, true, classe, parent, std::nullopt); });
     }
 };
 
@@ -55,30 +55,30 @@ TEST_F(ServiceComptabiliteTest, ModificationActivationSuppression)
     creer("910", "Parent");
     creer("911", "Enfant", "charge", "achats", {}, idCompte("910"));
     const qint64 parent = idCompte("910"), enfant = idCompte("911");
-    EXPECT_EQ(refus([&] { s.modifierCompte(parent, "910", "P", "charge", "achats", true, true, {}, parent, {}, 7); }),
+    EXPECT_EQ(refus([&] { s.modifierCompte(parent, "910", "P", "charge", "achats", true, true, {}, parent, {}); }),
               "Un compte ne peut pas être son propre parent.");
-    EXPECT_EQ(refus([&] { s.modifierCompte(parent, "911", "P", "charge", "achats", true, true, {}, {}, {}, 7); }),
+    EXPECT_EQ(refus([&] { s.modifierCompte(parent, "911", "P", "charge", "achats", true, true, {}, {}, {}); }),
               "Ce numéro de compte existe déjà.");
-    EXPECT_EQ(refus([&] { s.supprimerCompte(parent, 7); }),
+    EXPECT_EQ(refus([&] { s.supprimerCompte(parent); }),
               "Ce compte a des sous-comptes : supprimez-les ou rattachez-les ailleurs d'abord.");
     // An account with entry lines (deleted ones too) keeps its number, nature and sense.
     base().executer("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, montant, "
                     "exercice_id, deleted_at) VALUES (1, 'X', CURDATE(), :p, 'debit', 1, :e, NOW())",
                     {{"p", enfant}, {"e", idExercice}});
     EXPECT_TRUE(s.compteUtilise(enfant));
-    EXPECT_EQ(refus([&] { s.modifierCompte(enfant, "912", "Nouveau", "produit", "ventes", false, true, {}, {}, {}, 7); }), "");
+    EXPECT_EQ(refus([&] { s.modifierCompte(enfant, "912", "Nouveau", "produit", "ventes", false, true, {}, {}, {}); }), "");
     EXPECT_EQ(texte("SELECT CONCAT(numero_compte, '|', libelle, '|', nature, '|', categorie, '|', is_debit) FROM plans_comptables "
                     "WHERE id = :i",
                     {{"i", enfant}}),
               "911|Nouveau|charge|ventes|1");
-    EXPECT_EQ(refus([&] { s.supprimerCompte(enfant, 7); }),
+    EXPECT_EQ(refus([&] { s.supprimerCompte(enfant); }),
               "Ce compte est utilisé dans des écritures : désactivez-le au lieu de le supprimer.");
-    EXPECT_FALSE(s.basculerActif(enfant, 7));
-    EXPECT_TRUE(s.basculerActif(enfant, 7));
+    EXPECT_FALSE(s.basculerActif(enfant));
+    EXPECT_TRUE(s.basculerActif(enfant));
     base().executer("DELETE FROM ecritures_comptables");
-    s.supprimerCompte(enfant, 7);
-    s.supprimerCompte(parent, 7);
-    EXPECT_EQ(refus([&] { s.supprimerCompte(parent, 7); }), "Compte introuvable.");
+    s.supprimerCompte(enfant);
+    s.supprimerCompte(parent);
+    EXPECT_EQ(refus([&] { s.supprimerCompte(parent); }), "Compte introuvable.");
 }
 
 TEST_F(ServiceComptabiliteTest, RechercheEtPages)
@@ -114,7 +114,7 @@ TEST_F(ServiceComptabiliteTest, PiecesSaisies)
 {
     const QString d = aujourdhui();
     auto manuelle = [&](std::optional<QString> deb, std::optional<QString> cre, const QString& journal, const QString& montant) {
-        return refus([&] { s.creerEcritureManuelle(deb, cre, d, journal, "Libellé", montant, 7); });
+        return refus([&] { s.creerEcritureManuelle(deb, cre, d, journal, "Libellé", montant); });
     };
     EXPECT_EQ(manuelle({}, {}, "", "10"), "Les comptes à débiter et à créditer sont obligatoires.");
     EXPECT_EQ(manuelle(QString("530000"), QString("530000"), "OD", "10"),
@@ -124,13 +124,13 @@ TEST_F(ServiceComptabiliteTest, PiecesSaisies)
     base().executer("UPDATE journaux SET is_actif = 0 WHERE code = 'BQ'");
     EXPECT_EQ(manuelle(QString("530000"), QString("701000"), "BQ", "10"), "Journal inconnu ou inactif : BQ");
     EXPECT_EQ(s.listerJournaux(false).size(), s.listerJournaux().size() + 1);
-    const QString piece = s.creerEcritureManuelle(QString("530000"), QString("701000"), d, "OD", " Apport ", "1 500,456", 7);
+    const QString piece = s.creerEcritureManuelle(QString("530000"), QString("701000"), d, "OD", " Apport ", "1 500,456");
     EXPECT_EQ(piece, "OD-" + QString::number(annee()) + "-0001");
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(sens, ' ', montant, ' ', libelle) ORDER BY id) FROM ecritures_comptables"),
               "debit 1500.46 Apport,credit 1500.46 Apport");
 
     auto od = [&](const QList<LignePieceSaisie>& l, const QString& date = {}) {
-        return refus([&] { s.creerOperationDiverse(date.isEmpty() ? d : date, "OD", "OD", l, 7); });
+        return refus([&] { s.creerOperationDiverse(date.isEmpty() ? d : date, "OD", "OD", l); });
     };
     EXPECT_EQ(od({{"530000", "debit", "10"}}), "Une opération diverse comporte au moins deux lignes.");
     EXPECT_EQ(od({{"530000", "debit", "100"}, {"701000", "credit", "90"}}), "Pièce déséquilibrée : débit 100,00 ≠ crédit 90,00.");
@@ -160,7 +160,7 @@ TEST_F(ServiceComptabiliteTest, ListeDesEcrituresDeLExercice)
 {
     for (int i = 0; i < 26; ++i)
         s.creerEcritureManuelle(QString("530000"), QString("701000"), aujourdhui(), i == 0 ? "CA" : "OD",
-                                QStringLiteral("L%1").arg(i), "1", 7);
+                                QStringLiteral("L%1").arg(i), "1");
     const PageEcritures p0 = s.rechercherEcritures(std::nullopt, 0);
     EXPECT_EQ(p0.total, 52);
     EXPECT_EQ(p0.lignes.size(), 50);
@@ -171,7 +171,7 @@ TEST_F(ServiceComptabiliteTest, ListeDesEcrituresDeLExercice)
     // Dated before the others though posted last: listed after them, by date then number.
     const QString veille = QDate::fromString(aujourdhui(), Qt::ISODate).addDays(-1).toString(Qt::ISODate);
     if (veille.left(4) == aujourdhui().left(4)) {
-        s.creerEcritureManuelle(QString("530000"), QString("701000"), veille, "OD", "Veille", "1", 7);
+        s.creerEcritureManuelle(QString("530000"), QString("701000"), veille, "OD", "Veille", "1");
         const PageEcritures p2 = s.rechercherEcritures(std::nullopt, 1);
         ASSERT_EQ(p2.lignes.size(), 4);
         EXPECT_EQ(p2.lignes.last().libelle, "Veille");
@@ -182,7 +182,7 @@ TEST_F(ServiceComptabiliteTest, ListeDesEcrituresDeLExercice)
     base().executer("DELETE FROM exercices_comptables");
     EXPECT_EQ(s.rechercherEcritures(std::nullopt, 0).total, 0);
     EXPECT_FALSE(s.exerciceCourant());
-    EXPECT_EQ(refus([&] { s.creerEcritureManuelle(QString("530000"), QString("701000"), aujourdhui(), "OD", "x", "1", 7); }),
+    EXPECT_EQ(refus([&] { s.creerEcritureManuelle(QString("530000"), QString("701000"), aujourdhui(), "OD", "x", "1"); }),
               "Aucun exercice comptable ne couvre la date du jour.");
 }
 

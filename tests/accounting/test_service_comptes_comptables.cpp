@@ -27,27 +27,27 @@ TEST_F(ComptesComptablesTest, EtatsEtAffectations)
     definirParametre("compte_ventes", "0");
     EXPECT_FALSE(etat("compte_ventes").estConfigure);
     EXPECT_EQ(etat("compte_ventes").numeroCompte, "701000");
-    s.affecterCompte("compte_banque", "  512000  ", 7);
+    s.affecterCompte("compte_banque", "  512000  ");
     EXPECT_EQ(texte("SELECT valeur FROM configurations_comptables WHERE cle = 'compte_banque'"), "512000");
     EXPECT_TRUE(etat("compte_banque").estConfigure);
-    EXPECT_EQ(refus([&] { s.affecterCompte("compte_inconnu", "512000", 7); }), "Rôle comptable inconnu.");
-    EXPECT_EQ(refus([&] { s.affecterCompte("compte_banque", "999990", 7); }),
+    EXPECT_EQ(refus([&] { s.affecterCompte("compte_inconnu", "512000"); }), "Rôle comptable inconnu.");
+    EXPECT_EQ(refus([&] { s.affecterCompte("compte_banque", "999990"); }),
               "Le compte « 999990 » n'existe pas dans le plan comptable : créez-le d'abord.");
     base().executer("UPDATE plans_comptables SET is_actif = 0 WHERE numero_compte = '411000'");
-    EXPECT_EQ(refus([&] { s.affecterCompte("compte_banque", "411000", 7); }), "Le compte « 411000 » est désactivé.");
+    EXPECT_EQ(refus([&] { s.affecterCompte("compte_banque", "411000"); }), "Le compte « 411000 » est désactivé.");
     EXPECT_FALSE(etat("compte_clients").estPret());
-    EXPECT_EQ(refus([&] { s.creerEtAffecterCompte("compte_clients", "Clients", "411000", 7); }), "Ce numéro de compte existe déjà.");
+    EXPECT_EQ(refus([&] { s.creerEtAffecterCompte("compte_clients", "Clients", "411000"); }), "Ce numéro de compte existe déjà.");
     // A role pointing to a missing number: the missing accounts are created with the role's label and nature.
     definirParametre("compte_capital", "101100");
     EXPECT_FALSE(etat("compte_capital").existe);
-    EXPECT_EQ(s.creerComptesManquants(7), 1);
+    EXPECT_EQ(s.creerComptesManquants(), 1);
     EXPECT_EQ(texte("SELECT CONCAT(libelle, '|', nature, '|', categorie, '|', is_debit) FROM plans_comptables WHERE numero_compte "
                     "= '101100'"),
               "Capital|passif|tiers|0");
     EXPECT_TRUE(etat("compte_capital").estPret());
     base().executer("DELETE FROM plans_comptables WHERE numero_compte = '101100'");
     connecterAvec({"comptabilite.view"});
-    EXPECT_EQ(refus([&] { s.affecterCompte("compte_banque", "512000", 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { s.affecterCompte("compte_banque", "512000"); }), refusDroit);
 }
 
 // One missing default account serving two roles is created once and readies both; the run goes to the end.
@@ -56,11 +56,11 @@ TEST_F(ComptesComptablesTest, CompteManquantDeDeuxRoles)
     base().executer("DELETE FROM plans_comptables WHERE numero_compte IN ('601000', '681000')");
     EXPECT_FALSE(etat("compte_achats").existe);
     EXPECT_FALSE(etat("compte_charges_diverses").existe);
-    EXPECT_EQ(s.creerComptesManquants(7), 2);
+    EXPECT_EQ(s.creerComptesManquants(), 2);
     for (const EtatRoleComptable& e : s.listerEtatsRoles())
         EXPECT_TRUE(e.estPret()) << e.role.cle.toStdString();
     EXPECT_EQ(texte("SELECT COUNT(*) FROM plans_comptables WHERE numero_compte = '601000'"), "1");
-    EXPECT_EQ(s.creerComptesManquants(7), 0);
+    EXPECT_EQ(s.creerComptesManquants(), 0);
 }
 
 // Two workstations assigning a role whose setting row does not exist yet: one row.
@@ -68,7 +68,7 @@ TEST_F(ComptesComptablesTest, PremiereAffectationSimultanee)
 {
     base().executer("DELETE FROM configurations_comptables WHERE cle = 'compte_loyers'");
     const QStringList r = courseDeuxPostes(parametresBase(), [](BaseDonnees& b) {
-        ServiceComptesComptables(b).affecterCompte("compte_loyers", "706000", 7);
+        ServiceComptesComptables(b).affecterCompte("compte_loyers", "706000");
         return QString();
     });
     EXPECT_EQ(r, (QStringList{"", ""}));
@@ -95,18 +95,18 @@ TEST_F(ComptesComptablesTest, VentesEnErreur)
     EXPECT_EQ(l.first().erreur, "Compte non trouvé : 701000");
     // Automatic posting off: nothing posted and the mark stays.
     definirParametre("compta_auto_vente", "0");
-    EXPECT_FALSE(s.recomptabiliserVente(v, 7));
+    EXPECT_FALSE(s.recomptabiliserVente(v));
     EXPECT_EQ(s.listerVentesEnErreur().size(), 1);
-    const BilanComptabilisation coupe = s.recomptabiliserVentesEnErreur(7);
+    const BilanComptabilisation coupe = s.recomptabiliserVentesEnErreur();
     EXPECT_EQ(coupe.nombreReussis, 0);
     EXPECT_EQ(coupe.echecs, QStringList{"T42 : " + ServiceComptesComptables::refusPostageInactif});
     definirParametre("compta_auto_vente", "1");
     // A failure leaves the mark; a success removes it.
     definirParametre("compte_ventes", "709999");
-    EXPECT_EQ(refus([&] { s.recomptabiliserVente(v, 7); }), "Compte non trouvé : 709999");
+    EXPECT_EQ(refus([&] { s.recomptabiliserVente(v); }), "Compte non trouvé : 709999");
     EXPECT_EQ(s.listerVentesEnErreur().size(), 1);
     definirParametre("compte_ventes", "");
-    const BilanComptabilisation b = s.recomptabiliserVentesEnErreur(7);
+    const BilanComptabilisation b = s.recomptabiliserVentesEnErreur();
     EXPECT_EQ(b.nombreReussis, 1);
     EXPECT_TRUE(b.echecs.isEmpty());
     EXPECT_EQ(texte("SELECT commentaire FROM ventes WHERE id = :i", {{"i", v}}), "Note");
@@ -123,7 +123,7 @@ TEST_F(ComptesComptablesTest, OperationsEnAttentePosteesParHuitPostes)
     ASSERT_EQ(l.size(), 2);
     const QStringList r = course(8, [&](BaseDonnees& b, int) {
         for (const OperationEnAttente& o : l)
-            ServiceComptesComptables(b).comptabiliserOperation(o, 7);
+            ServiceComptesComptables(b).comptabiliserOperation(o);
     });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(n ORDER BY t) FROM (SELECT reference_type AS t, COUNT(DISTINCT numero_piece) AS n "
@@ -148,17 +148,17 @@ TEST_F(ComptesComptablesTest, OperationsEnAttente)
         libelles << o.type + ":" + o.libelle;
     EXPECT_EQ(libelles, (QStringList{"achat:Achat N1", "depense:Dépense DEP4", "depense:Dépense Loyer"}));
     definirParametre("compte_charges_diverses", "609999");
-    const BilanComptabilisation b = s.comptabiliserOperationsEnAttente(7);
+    const BilanComptabilisation b = s.comptabiliserOperationsEnAttente();
     EXPECT_EQ(b.nombreReussis, 1);
     EXPECT_EQ(b.echecs, (QStringList{"Dépense DEP4 : Compte non trouvé : 609999", "Dépense Loyer : Compte non trouvé : 609999"}));
     definirParametre("compte_charges_diverses", "");
-    s.comptabiliserOperationsEnAttente(7);
+    s.comptabiliserOperationsEnAttente();
     EXPECT_TRUE(s.listerOperationsEnAttente().isEmpty());
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(c.numero_compte, ' ', e.sens, ' ', e.montant) ORDER BY e.id) FROM "
                     "ecritures_comptables e JOIN plans_comptables c ON c.id = e.plan_comptable_id WHERE e.reference_type = "
                     "'Depense'"),
               "601000 debit 70.00,401000 credit 70.00,601000 debit 500.00,530000 credit 500.00");
-    EXPECT_EQ(refus([&] { s.comptabiliserOperation({"depense", 999999, "x", a, 1}, 7); }), "Dépense introuvable.");
+    EXPECT_EQ(refus([&] { s.comptabiliserOperation({"depense", 999999, "x", a, 1}); }), "Dépense introuvable.");
     definirParametre("compta_auto_achat", "0");
     inserer("INSERT INTO bonlivraisons (numbl, statut, dateValidation, montantTTC) VALUES ('N9', 'valide', NOW(), 5)");
     EXPECT_TRUE(s.listerOperationsEnAttente().isEmpty());

@@ -31,26 +31,26 @@ protected:
 
 TEST_F(ServiceExercicesTest, Creation)
 {
-    EXPECT_EQ(s.creer("2027 ", 7), "Exercice 2027 créé.");
+    EXPECT_EQ(s.creer("2027 "), "Exercice 2027 créé.");
     EXPECT_EQ(texte("SELECT CONCAT(libelle, '|', date_debut, '|', date_fin, '|', is_cloture) FROM exercices_comptables WHERE "
                     "date_debut = '2027-01-01'"),
               "Exercice 2027|2027-01-01|2027-12-31|0");
-    EXPECT_EQ(refus([&] { s.creer("2027", 7); }), "Exercice déjà existant : Exercice 2027.");
+    EXPECT_EQ(refus([&] { s.creer("2027"); }), "Exercice déjà existant : Exercice 2027.");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables WHERE date_debut = '2027-01-01'"), "1");
     for (const auto& [t, m] : {std::pair{"1999", "L'année doit être comprise entre 2000 et 2100."},
                                std::pair{"2101", "L'année doit être comprise entre 2000 et 2100."},
                                std::pair{"abc", "L'année doit être un nombre entier."},
                                std::pair{"", "L'année doit être un nombre entier."}})
-        EXPECT_EQ(refus([&] { s.creer(QString::fromLatin1(t), 7); }), QString::fromUtf8(m)) << t;
+        EXPECT_EQ(refus([&] { s.creer(QString::fromLatin1(t)); }), QString::fromUtf8(m)) << t;
     connecterAvec({"comptabilite.view"});
-    EXPECT_EQ(refus([&] { s.creer("2030", 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { s.creer("2030"); }), refusDroit);
 }
 
 // Eight workstations create the same year at once: one row, the others refused because it exists.
 TEST_F(ServiceExercicesTest, CreationUneSeuleFois)
 {
     QStringList reponses(8);
-    const QStringList r = course(8, [&](BaseDonnees& b, int i) { reponses[i] = ServiceExercices(b).creer("2031", 7); });
+    const QStringList r = course(8, [&](BaseDonnees& b, int i) { reponses[i] = ServiceExercices(b).creer("2031"); });
     EXPECT_EQ(reponses.count("Exercice 2031 créé."), 1) << reponses.join(" / ").toStdString();
     EXPECT_EQ(r.count(QString()), 1) << r.join(" / ").toStdString();
     EXPECT_EQ(r.count("Exercice déjà existant : Exercice 2031."), 7);
@@ -67,9 +67,9 @@ TEST_F(ServiceExercicesTest, HuitPostesEtirentDeuxExercices)
         base().executer("UPDATE exercices_comptables SET date_debut = '2061-10-01' WHERE id = :b", {{"b", b}});
         const QStringList r = course(8, [&](BaseDonnees& db, int i) {
             if (i % 2 == 0)
-                ServiceExercices(db).modifier(a, "2061-01-01", "2061-08-31", "A", 7);
+                ServiceExercices(db).modifier(a, "2061-01-01", "2061-08-31", "A");
             else
-                ServiceExercices(db).modifier(b, "2061-08-01", "2061-12-31", "B", 7);
+                ServiceExercices(db).modifier(b, "2061-08-01", "2061-12-31", "B");
         });
         EXPECT_GE(succesCourse(r), 1) << r.join(u'\n').toStdString();
         EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables x JOIN exercices_comptables y ON x.id < y.id AND "
@@ -85,9 +85,9 @@ TEST_F(ServiceExercicesTest, JamaisDeChevauchement)
     inserer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture) VALUES ('Décalé', '2032-06-01', "
             "'2033-05-31', 1)");
     for (const char* a : {"2032", "2033"})
-        EXPECT_EQ(refus([&] { s.creer(QString::fromLatin1(a), 7); }), "Cette période chevauche l'exercice « Décalé ».") << a;
-    EXPECT_EQ(s.creer("2034", 7), "Exercice 2034 créé.");
-    EXPECT_EQ(refus([&] { s.modifier(idDe("2034-01-01"), "2033-05-31", "2034-12-31", "Ex", 7); }),
+        EXPECT_EQ(refus([&] { s.creer(QString::fromLatin1(a)); }), "Cette période chevauche l'exercice « Décalé ».") << a;
+    EXPECT_EQ(s.creer("2034"), "Exercice 2034 créé.");
+    EXPECT_EQ(refus([&] { s.modifier(idDe("2034-01-01"), "2033-05-31", "2034-12-31", "Ex"); }),
               "Cette période chevauche l'exercice « Décalé ».");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables WHERE date_debut >= '2032-01-01'"), "2");
     // The span is unique even for rows written without the service.
@@ -101,7 +101,7 @@ TEST_F(ServiceExercicesTest, Modification)
     const QString a = QString::number(annee());
     const qint64 clos = creerExercice(annee() - 1, true);
     auto modifier = [&](const QString& d, const QString& f, const QString& l = "Ex") {
-        return refus([&] { s.modifier(idExercice, d, f, l, 7); });
+        return refus([&] { s.modifier(idExercice, d, f, l); });
     };
     EXPECT_EQ(modifier(a + "-01-01", a + "-12-31", "  "), "Le libellé est obligatoire.");
     EXPECT_EQ(modifier(a + "-02-30", a + "-12-31"), "Dates invalides (AAAA-MM-JJ).");
@@ -112,30 +112,30 @@ TEST_F(ServiceExercicesTest, Modification)
     EXPECT_EQ(modifier(a + "-04-01", a + "-12-31"), "Des écritures de cet exercice sont datées hors de la nouvelle période.");
     EXPECT_EQ(modifier(a + "-01-01", a + "-12-31", " Exercice courant "), "");
     EXPECT_EQ(texte("SELECT libelle FROM exercices_comptables WHERE id = :i", {{"i", idExercice}}), "Exercice courant");
-    EXPECT_EQ(refus([&] { s.modifier(clos, "2000-01-01", "2000-12-31", "x", 7); }), "Impossible de modifier un exercice clôturé.");
-    EXPECT_EQ(refus([&] { s.modifier(999999, "2000-01-01", "2000-12-31", "x", 7); }), "Exercice introuvable.");
+    EXPECT_EQ(refus([&] { s.modifier(clos, "2000-01-01", "2000-12-31", "x"); }), "Impossible de modifier un exercice clôturé.");
+    EXPECT_EQ(refus([&] { s.modifier(999999, "2000-01-01", "2000-12-31", "x"); }), "Exercice introuvable.");
 }
 
 TEST_F(ServiceExercicesTest, Suppression)
 {
     const qint64 ancien = creerExercice(annee() - 2);
     ligne(ancien, QString::number(annee() - 2) + "-05-05", "P", "debit", 1, "530000", true);
-    EXPECT_EQ(refus([&] { s.supprimer(ancien, 7); }), "Impossible de supprimer : 1 écriture(s) comptable(s) rattachée(s).");
+    EXPECT_EQ(refus([&] { s.supprimer(ancien); }), "Impossible de supprimer : 1 écriture(s) comptable(s) rattachée(s).");
     base().executer("DELETE FROM ecritures_comptables");
     base().executer("INSERT INTO budgets (exercice_id) VALUES (:e), (:e)", {{"e", ancien}});
-    EXPECT_EQ(refus([&] { s.supprimer(ancien, 7); }), "Impossible de supprimer : 2 budget(s) lié(s).");
+    EXPECT_EQ(refus([&] { s.supprimer(ancien); }), "Impossible de supprimer : 2 budget(s) lié(s).");
     base().executer("DELETE FROM budgets");
     // declarations_tva does not exist here: it counts 0.
-    EXPECT_EQ(refus([&] { s.supprimer(ancien, 7); }), "");
-    EXPECT_EQ(refus([&] { s.supprimer(idExercice, 7); }), "Impossible de supprimer l'exercice courant.");
+    EXPECT_EQ(refus([&] { s.supprimer(ancien); }), "");
+    EXPECT_EQ(refus([&] { s.supprimer(idExercice); }), "Impossible de supprimer l'exercice courant.");
     base().executer("UPDATE exercices_comptables SET date_debut = '2001-01-01', date_fin = '2001-12-31'");
-    EXPECT_EQ(refus([&] { s.supprimer(idExercice, 7); }), "Impossible de supprimer le dernier exercice.");
+    EXPECT_EQ(refus([&] { s.supprimer(idExercice); }), "Impossible de supprimer le dernier exercice.");
     // A count failing for another reason than a missing table stops the deletion.
     base().executer("ALTER TABLE budgets CHANGE exercice_id exercice_ref BIGINT UNSIGNED");
     creerExercice(2002);
     const QString r = refus([&] {
         try {
-            s.supprimer(idExercice, 7);
+            s.supprimer(idExercice);
         } catch (const ErreurBaseDonnees&) {
             throw ErreurMetier("erreur base");
         }
@@ -148,21 +148,20 @@ TEST_F(ServiceExercicesTest, Suppression)
 TEST_F(ServiceExercicesTest, ReactivationEtCourant)
 {
     const qint64 clos = creerExercice(annee() - 1, true);
-    EXPECT_EQ(refus([&] { s.reactiver(clos, "", std::nullopt, 7); }), "Le mot de passe est obligatoire.");
-    EXPECT_EQ(refus([&] { s.reactiver(clos, "faux", std::nullopt, 7); }), "Mot de passe incorrect.");
-    EXPECT_EQ(refus([&] { s.reactiver(clos, motDePasseTest, std::nullopt, 8); }), "Mot de passe incorrect.");
-    EXPECT_EQ(refus([&] { s.reactiver(idExercice, motDePasseTest, std::nullopt, 7); }), "Cet exercice est déjà ouvert.");
-    s.reactiver(clos, motDePasseTest, QString("   "), 7);
+    EXPECT_EQ(refus([&] { s.reactiver(clos, "", std::nullopt); }), "Le mot de passe est obligatoire.");
+    EXPECT_EQ(refus([&] { s.reactiver(clos, "faux", std::nullopt); }), "Mot de passe incorrect.");
+    EXPECT_EQ(refus([&] { s.reactiver(idExercice, motDePasseTest, std::nullopt); }), "Cet exercice est déjà ouvert.");
+    s.reactiver(clos, motDePasseTest, QString("   "));
     EXPECT_EQ(texte("SELECT motif FROM audit_logs WHERE action = 'exercice_reactive' ORDER BY id DESC LIMIT 1"), "Non spécifiée");
     EXPECT_EQ(texte("SELECT is_cloture FROM exercices_comptables WHERE id = :i", {{"i", clos}}), "0");
     // Making current a year that does not cover today: stored, but postings keep today's year.
-    EXPECT_EQ(s.definirCourant(clos, 7), "Exercice " + QString::number(annee() - 1));
+    EXPECT_EQ(s.definirCourant(clos), "Exercice " + QString::number(annee() - 1));
     EXPECT_EQ(texte("SELECT valeur FROM configurations_comptables WHERE cle = 'exercice_encours_id'"), QString::number(clos));
     EXPECT_EQ(s.idExerciceCourant(), idExercice);
-    EXPECT_EQ(s.reinitialiserCourant(7), "Exercice " + QString::number(annee()));
+    EXPECT_EQ(s.reinitialiserCourant(), "Exercice " + QString::number(annee()));
     base().executer("UPDATE exercices_comptables SET is_cloture = 1 WHERE id = :i", {{"i", idExercice}});
-    EXPECT_EQ(refus([&] { s.definirCourant(idExercice, 7); }), "Impossible de définir un exercice clôturé comme courant.");
-    EXPECT_EQ(s.reinitialiserCourant(7), std::nullopt);
+    EXPECT_EQ(refus([&] { s.definirCourant(idExercice); }), "Impossible de définir un exercice clôturé comme courant.");
+    EXPECT_EQ(s.reinitialiserCourant(), std::nullopt);
     const QList<ExerciceComptable> l = s.lister();
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l.first().id, idExercice) << "newest start first";
@@ -188,7 +187,7 @@ TEST_F(ServiceExercicesTest, Parametres)
                     "valeur = VALUES(valeur)");
     auto enregistrer = [&](const QList<std::pair<QString, QString>>& v) {
         int n = -1;
-        const QString r = refus([&] { n = s.enregistrerParametres(v, 7); });
+        const QString r = refus([&] { n = s.enregistrerParametres(v); });
         return r.isEmpty() ? QString::number(n) : r;
     };
     const qint64 audits = lireEntier(texte("SELECT COUNT(*) FROM audit_logs WHERE action = 'configuration_modifiee'"));
@@ -315,8 +314,8 @@ TEST_F(ServiceExercicesTest, ControleTvaSilencieuxApresDeclarationEtAnnulation)
     ServiceDeclarationsTva tva(base());
     const QString debut = d.left(8) + "01";
     const QString numero = tva.creerBrouillon("180", "0", "", debut, QDate::fromString(debut, Qt::ISODate).addMonths(1).addDays(-1)
-                                                                           .toString(Qt::ISODate), "", 7);
-    tva.declarer(lireEntier(texte("SELECT id FROM declarations_tva WHERE numero_declaration = :n", {{"n", numero}})), 7);
+                                                                           .toString(Qt::ISODate), "");
+    tva.declarer(lireEntier(texte("SELECT id FROM declarations_tva WHERE numero_declaration = :n", {{"n", numero}})));
     ASSERT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables WHERE reference_type = 'LiquidationTva'"), "2");
     EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
 }

@@ -245,7 +245,7 @@ TEST_F(HistoriqueVentesTest, VenteAnnuleeJamaisComptabilisee)
     const qint64 v = venteEnErreur();
     service.annulerVente(v, 7);
     EXPECT_TRUE(comptes.listerVentesEnErreur().isEmpty());
-    EXPECT_EQ(refus([&] { comptes.recomptabiliserVente(v, 7); }), refusee(v));
+    EXPECT_EQ(refus([&] { comptes.recomptabiliserVente(v); }), refusee(v));
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM ecritures_comptables WHERE reference_id = :v", {{"v", v}}), "0");
 
     for (int tour = 0; tour < 10; ++tour) {
@@ -254,7 +254,7 @@ TEST_F(HistoriqueVentesTest, VenteAnnuleeJamaisComptabilisee)
             if (i == 0)
                 ServiceHistoriqueVentes(b).annulerVente(w, 7);
             else
-                ServiceComptesComptables(b).recomptabiliserVente(w, 7);
+                ServiceComptesComptables(b).recomptabiliserVente(w);
         });
         EXPECT_EQ(r.first(), QString());
         for (const QString& e : r.mid(1))
@@ -361,7 +361,7 @@ TEST_F(AnnulationComposesTest, AnnulationApresClotureDuMois)
             ajouter("RIZ");
             v = payer();
         }
-        ServiceValidationVente(base()).comptabiliser(v, 7);
+        ServiceValidationVente(base()).comptabiliser(v);
         return v;
     };
     const auto annuler = [&](bool auGuichet, qint64 v) {

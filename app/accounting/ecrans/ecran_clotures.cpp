@@ -68,8 +68,8 @@ QWidget* EcranClotures::construireContenu()
                            action = bouton(QStringLiteral("Débloquer"), RoleBouton::Texte, [this, m, nom] {
                                confirmerMois(traduire(QStringLiteral("Débloquer ")) + nom + QStringLiteral(" ?"),
                                              traduire(QStringLiteral("Les écritures de ce mois pourront de nouveau être modifiées.")),
-                                             [service = service_, m, nom, u = idUtilisateurCourant()]() mutable {
-                                                 service.debloquerMois(m.mois, u);
+                                             [service = service_, m, nom]() mutable {
+                                                 service.debloquerMois(m.mois);
                                                  return nom + QStringLiteral(" débloqué.");
                                              });
                            });
@@ -78,8 +78,8 @@ QWidget* EcranClotures::construireContenu()
                            action = bouton(QStringLiteral("Clôturer"), RoleBouton::Texte, [this, m, nom] {
                                confirmerMois(traduire(QStringLiteral("Clôturer ")) + nom + QStringLiteral(" ?"),
                                              traduire(QStringLiteral("Plus aucune écriture ne pourra être datée de ce mois.")),
-                                             [service = service_, m, nom, u = idUtilisateurCourant()]() mutable {
-                                                 service.cloturerMois(m.mois, u);
+                                             [service = service_, m, nom]() mutable {
+                                                 service.cloturerMois(m.mois);
                                                  return nom + QStringLiteral(" clôturé.");
                                              });
                            });
@@ -131,8 +131,8 @@ void EcranClotures::cloturerExercice()
             mdp->ligne()->setEchoMode(QLineEdit::Password);
             d->ajouter(mdp);
             d->ouvrir([this, mdp] {
-                executerEtRecharger([service = service_, m = mdp->texte(), u = idUtilisateurCourant()]() mutable {
-                    const auto [libelle, resultat] = service.cloturerExercice(m, u);
+                executerEtRecharger([service = service_, m = mdp->texte()]() mutable {
+                    const auto [libelle, resultat] = service.cloturerExercice(m);
                     return libelle + QStringLiteral(" clôturé : résultat ") + formaterMontant(resultat) + u' '
                         + ContexteDevises::instance().deviseAffichee().code + u'.';
                 });

@@ -70,8 +70,6 @@ QWidget* EcranComptesComptables::construireContenu()
     auto* colonne = new QVBoxLayout(page);
     colonne->setContentsMargins(16, 16, 16, 16);
     colonne->setSpacing(16);
-    const qint64 u = idUtilisateurCourant();
-
     // 1. Status line.
     int nonPrets = 0;
     for (const EtatRoleComptable& e : donnees_.roles)
@@ -84,9 +82,9 @@ QWidget* EcranComptesComptables::construireContenu()
     statut->addWidget(etat);
     statut->addStretch(1);
     if (nonPrets > 0) {
-        auto* creer = bouton(QStringLiteral("Créer les comptes manquants"), RoleBouton::Plein, [this, u] {
-            executerEtRecharger([service = service_, u]() mutable {
-                return QString::number(service.creerComptesManquants(u)) + QStringLiteral(" compte(s) créé(s).");
+        auto* creer = bouton(QStringLiteral("Créer les comptes manquants"), RoleBouton::Plein, [this] {
+            executerEtRecharger([service = service_]() mutable {
+                return QString::number(service.creerComptesManquants()) + QStringLiteral(" compte(s) créé(s).");
             });
         }, iconeKit(IconeKit::Etoile, paletteCorvelle().surPrimaire));
         creer->setObjectName(QStringLiteral("creerManquants"));
@@ -99,19 +97,19 @@ QWidget* EcranComptesComptables::construireContenu()
     // 2. Sales to post again.
     QPushButton* toutes = nullptr;
     if (!donnees_.ventes.isEmpty())
-        toutes = bouton(QStringLiteral("Tout recomptabiliser"), RoleBouton::Plein, [this, u] {
-            executerEtRecharger([service = service_, u]() mutable {
-                return texteBilan(service.recomptabiliserVentesEnErreur(u), QStringLiteral(" vente(s) comptabilisée(s)"));
+        toutes = bouton(QStringLiteral("Tout recomptabiliser"), RoleBouton::Plein, [this] {
+            executerEtRecharger([service = service_]() mutable {
+                return texteBilan(service.recomptabiliserVentesEnErreur(), QStringLiteral(" vente(s) comptabilisée(s)"));
             });
         }, iconeKit(IconeKit::Actualiser, paletteCorvelle().surPrimaire));
     colonne->addWidget(titreCarte(traduire(QStringLiteral("Ventes à recomptabiliser")), toutes));
     colonne->addWidget(carteListe(int(donnees_.ventes.size()),
-                                  [this, u](int i) -> QWidget* {
+                                  [this](int i) -> QWidget* {
                                       const VenteEnErreur v = donnees_.ventes.at(i);
-                                      auto* b = bouton(QStringLiteral("Recomptabiliser"), RoleBouton::Texte, [this, v, u] {
-                                          executerEtRecharger([service = service_, v, u]() mutable {
+                                      auto* b = bouton(QStringLiteral("Recomptabiliser"), RoleBouton::Texte, [this, v] {
+                                          executerEtRecharger([service = service_, v]() mutable {
                                               // With automatic posting off nothing is written: say so.
-                                              if (!service.recomptabiliserVente(v.id, u))
+                                              if (!service.recomptabiliserVente(v.id))
                                                   throw ErreurMetier(ServiceComptesComptables::refusPostageInactif);
                                               return QStringLiteral("Vente ") + v.numero + QStringLiteral(" comptabilisée.");
                                           });
@@ -126,9 +124,9 @@ QWidget* EcranComptesComptables::construireContenu()
     // 3. Delivery notes and expenses left unposted.
     QPushButton* tout = nullptr;
     if (!donnees_.operations.isEmpty())
-        tout = bouton(QStringLiteral("Tout comptabiliser"), RoleBouton::Plein, [this, u] {
-            executerEtRecharger([service = service_, u]() mutable {
-                return texteBilan(service.comptabiliserOperationsEnAttente(u), QStringLiteral(" opération(s) comptabilisée(s)"));
+        tout = bouton(QStringLiteral("Tout comptabiliser"), RoleBouton::Plein, [this] {
+            executerEtRecharger([service = service_]() mutable {
+                return texteBilan(service.comptabiliserOperationsEnAttente(), QStringLiteral(" opération(s) comptabilisée(s)"));
             });
         }, iconeKit(IconeKit::Actualiser, paletteCorvelle().surPrimaire));
     colonne->addWidget(titreCarte(traduire(QStringLiteral("Achats et dépenses à comptabiliser")), tout));
@@ -137,11 +135,11 @@ QWidget* EcranComptesComptables::construireContenu()
     note->setWordWrap(true);
     colonne->addWidget(note);
     colonne->addWidget(carteListe(int(donnees_.operations.size()),
-                                  [this, u](int i) -> QWidget* {
+                                  [this](int i) -> QWidget* {
                                       const OperationEnAttente o = donnees_.operations.at(i);
-                                      auto* b = bouton(QStringLiteral("Comptabiliser"), RoleBouton::Texte, [this, o, u] {
-                                          executerEtRecharger([service = service_, o, u]() mutable {
-                                              service.comptabiliserOperation(o, u);
+                                      auto* b = bouton(QStringLiteral("Comptabiliser"), RoleBouton::Texte, [this, o] {
+                                          executerEtRecharger([service = service_, o]() mutable {
+                                              service.comptabiliserOperation(o);
                                               return o.libelle + QStringLiteral(" comptabilisé.");
                                           });
                                       });
@@ -236,19 +234,18 @@ void EcranComptesComptables::ouvrirAffectation(const EtatRoleComptable& etat)
             (etat.existe ? existant : creation)->setChecked(true);
             mode(!etat.existe);
             d->ouvrir([=, this] {
-                const qint64 u = idUtilisateurCourant();
                 const QString cle = etat.role.cle;
                 if (creation->isChecked()) {
-                    executerEtRecharger([service = service_, cle, l = libelle->texte(), n = numero->texte(), u]() mutable {
-                        service.creerEtAffecterCompte(cle, l, n, u);
+                    executerEtRecharger([service = service_, cle, l = libelle->texte(), n = numero->texte()]() mutable {
+                        service.creerEtAffecterCompte(cle, l, n);
                         return QStringLiteral("Compte ") + n + QStringLiteral(" créé et affecté.");
                     });
                 } else {
                     const QString n = compte->liste()->currentIndex() < 0 ? QString() : compte->liste()->currentData().toString();
-                    executerEtRecharger([service = service_, cle, n, u]() mutable {
+                    executerEtRecharger([service = service_, cle, n]() mutable {
                         if (n.isEmpty())
                             throw ErreurMetier(QStringLiteral("Choisissez un compte."));
-                        service.affecterCompte(cle, n, u);
+                        service.affecterCompte(cle, n);
                         return QStringLiteral("Compte ") + n + QStringLiteral(" affecté.");
                     });
                 }

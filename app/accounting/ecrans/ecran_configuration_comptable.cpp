@@ -98,7 +98,7 @@ void EcranConfigurationComptable::enregistrer()
         valeurs.append({cle, champ->texte()});
     for (const auto& [cle, v] : booleens_)
         valeurs.append({cle, v ? QStringLiteral("1") : QStringLiteral("0")});
-    executerEtRecharger([service = service_, valeurs, u = idUtilisateurCourant()]() mutable {
-        return QString::number(service.enregistrerParametres(valeurs, u)) + QStringLiteral(" paramètre(s) modifié(s).");
+    executerEtRecharger([service = service_, valeurs]() mutable {
+        return QString::number(service.enregistrerParametres(valeurs)) + QStringLiteral(" paramètre(s) modifié(s).");
     });
 }

@@ -120,8 +120,8 @@ QWidget* EcranDeclarationsTva::construireContenu()
                        QList<QWidget*> actions;
                        if (d.statut == u"brouillon") {
                            auto* b = bouton(QStringLiteral("Déclarer"), RoleBouton::Texte, [this, id = d.id] {
-                               executerEtRecharger([service = service_, id, u = idUtilisateurCourant()]() mutable {
-                                   service.declarer(id, u);
+                               executerEtRecharger([service = service_, id]() mutable {
+                                   service.declarer(id);
                                    return QStringLiteral("Déclaration effectuée.");
                                });
                            });
@@ -161,8 +161,8 @@ DialogueSaisie* EcranDeclarationsTva::payer(const LigneDeclarationTva& d)
     dialogue->ajouter(mode);
     dialogue->ouvrir([this, mode, id = d.id] {
         const QString m = mode->liste()->currentData().toString();
-        executerEtRecharger([service = service_, id, m, u = idUtilisateurCourant()]() mutable {
-            return QStringLiteral("Paiement enregistré (pièce ") + service.payer(id, m, u) + QStringLiteral(").");
+        executerEtRecharger([service = service_, id, m]() mutable {
+            return QStringLiteral("Paiement enregistré (pièce ") + service.payer(id, m) + QStringLiteral(").");
         });
     });
     return dialogue;
@@ -211,8 +211,8 @@ DialogueSaisie* EcranDeclarationsTva::nouvelleDeclaration(const Saisie& saisie)
                        deductible->texte(), credit->texte(), notes->texte()};
         executerAsync(
             this,
-            [service = service_, s, u = idUtilisateurCourant()]() mutable {
-                return service.creerBrouillon(s.collectee, s.deductible, s.credit, s.debut, s.fin, s.notes, u);
+            [service = service_, s]() mutable {
+                return service.creerBrouillon(s.collectee, s.deductible, s.credit, s.debut, s.fin, s.notes);
             },
             [this](const QString& numero) {
                 afficherMessage(this, traduire(QStringLiteral("Déclaration ")) + numero + traduire(QStringLiteral(" créée (brouillon).")));

@@ -242,13 +242,12 @@ void EcranEcritures::ouvrirSaisie(bool operationDiverse)
                 const QString j = journal->liste()->currentData().toString();
                 const QString jour = formaterDateIso(date->date());
                 const QString l = libelle->texte();
-                const qint64 u = idUtilisateurCourant();
                 if (operationDiverse) {
                     QList<LignePieceSaisie> saisies;
                     for (const LigneSaisie& x : *lignes)
                         saisies.append({x.compte->currentData().toString(), x.sens->currentData().toString(), x.montant->text()});
-                    executerEtRecharger([service = service_, jour, j, l, saisies, u]() mutable {
-                        return QStringLiteral("Pièce ") + service.creerOperationDiverse(jour, j, l, saisies, u)
+                    executerEtRecharger([service = service_, jour, j, l, saisies]() mutable {
+                        return QStringLiteral("Pièce ") + service.creerOperationDiverse(jour, j, l, saisies)
                             + QStringLiteral(" enregistrée.");
                     });
                 } else {
@@ -257,8 +256,8 @@ void EcranEcritures::ouvrirSaisie(bool operationDiverse)
                     };
                     const std::optional<QString> deb = choisi(debit), cre = choisi(credit);
                     const QString m = montant->texte();
-                    executerEtRecharger([service = service_, deb, cre, jour, j, l, m, u]() mutable {
-                        return QStringLiteral("Pièce ") + service.creerEcritureManuelle(deb, cre, jour, j, l, m, u)
+                    executerEtRecharger([service = service_, deb, cre, jour, j, l, m]() mutable {
+                        return QStringLiteral("Pièce ") + service.creerEcritureManuelle(deb, cre, jour, j, l, m)
                             + QStringLiteral(" enregistrée.");
                     });
                 }

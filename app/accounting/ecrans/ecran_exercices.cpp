@@ -41,8 +41,8 @@ QWidget* EcranExercices::construireContenu()
     barre->addStretch(1);
     if (config) {
         auto* reinit = bouton(QStringLiteral("Réinitialiser le courant"), RoleBouton::Contour, [this] {
-            executerEtRecharger([service = service_, u = idUtilisateurCourant()]() mutable {
-                const std::optional<QString> l = service.reinitialiserCourant(u);
+            executerEtRecharger([service = service_]() mutable {
+                const std::optional<QString> l = service.reinitialiserCourant();
                 return l ? QStringLiteral("Exercice courant : ") + *l + u'.'
                          : QStringLiteral("Aucun exercice ne couvre la date du jour : créez-en un.");
             });
@@ -73,8 +73,8 @@ QWidget* EcranExercices::construireContenu()
                        QList<QWidget*> actions;
                        if (!e.estCloture && !courant) {
                            auto* b = bouton(QStringLiteral("Définir courant"), RoleBouton::Texte, [this, e] {
-                               executerEtRecharger([service = service_, id = e.id, u = idUtilisateurCourant()]() mutable {
-                                   return QStringLiteral("Exercice courant : ") + service.definirCourant(id, u) + u'.';
+                               executerEtRecharger([service = service_, id = e.id]() mutable {
+                                   return QStringLiteral("Exercice courant : ") + service.definirCourant(id) + u'.';
                                });
                            });
                            b->setEnabled(config);
@@ -136,8 +136,8 @@ void EcranExercices::nouvelExercice()
                   QString::number(anneeProposee(donnees_.exercices, QDate::currentDate())), [this](std::optional<QString> t) {
                       if (!t)
                           return;
-                      executerEtRecharger([service = service_, t = *t, u = idUtilisateurCourant()]() mutable {
-                          return service.creer(t, u);
+                      executerEtRecharger([service = service_, t = *t]() mutable {
+                          return service.creer(t);
                       });
                   });
 }
@@ -153,8 +153,8 @@ void EcranExercices::modifierExercice(const ExerciceComptable& e)
     d->ajouter(fin);
     d->ouvrir([this, id = e.id, libelle, debut, fin] {
         executerEtRecharger([service = service_, id, l = libelle->texte(), db = debut->texte().trimmed(),
-                             f = fin->texte().trimmed(), u = idUtilisateurCourant()]() mutable {
-            service.modifier(id, db, f, l, u);
+                             f = fin->texte().trimmed()]() mutable {
+            service.modifier(id, db, f, l);
             return QStringLiteral("Exercice modifié.");
         });
     });
@@ -169,8 +169,8 @@ void EcranExercices::supprimerExercice(const ExerciceComptable& e)
     d->definirActions({bouton(QStringLiteral("Non"), RoleBouton::Texte, [d] { d->reject(); }),
                        bouton(QStringLiteral("Supprimer"), RoleBouton::Plein, [d] { d->accept(); })});
     connect(d, &QDialog::accepted, this, [this, id = e.id] {
-        executerEtRecharger([service = service_, id, u = idUtilisateurCourant()]() mutable {
-            service.supprimer(id, u);
+        executerEtRecharger([service = service_, id]() mutable {
+            service.supprimer(id);
             return QStringLiteral("Exercice supprimé.");
         });
     });
@@ -186,9 +186,8 @@ void EcranExercices::reactiverExercice(const ExerciceComptable& e)
                       demanderTexte(traduire(QStringLiteral("Raison de la réactivation")),
                                     traduire(QStringLiteral("Raison (facultatif)")), false, {},
                                     [this, id, mdp = *motDePasse](std::optional<QString> raison) {
-                                        executerEtRecharger([service = service_, id, mdp, raison,
-                                                             u = idUtilisateurCourant()]() mutable {
-                                            service.reactiver(id, mdp, raison, u);
+                                        executerEtRecharger([service = service_, id, mdp, raison]() mutable {
+                                            service.reactiver(id, mdp, raison);
                                             return QStringLiteral("Exercice réactivé.");
                                         });
                                     });

@@ -154,8 +154,8 @@ QWidget* EcranImmobilisations::construireContenu()
                        } else {
                            auto* dotation = new BoutonIconeConfirme(
                                iconeKit(IconeKit::Actualiser), QStringLiteral("Comptabiliser la dotation"), [this, id = a.id] {
-                                   executerEtRecharger([service = service_, id, u = idUtilisateurCourant()]() mutable {
-                                       const std::optional<QString> p = service.comptabiliserDotation(id, u);
+                                   executerEtRecharger([service = service_, id]() mutable {
+                                       const std::optional<QString> p = service.comptabiliserDotation(id);
                                        return p ? QStringLiteral("Dotation comptabilisée (pièce ") + *p + QStringLiteral(").")
                                                 : QStringLiteral("L'amortissement est déjà à jour.");
                                    });
@@ -172,9 +172,8 @@ QWidget* EcranImmobilisations::construireContenu()
                            modifier->setEnabled(edition);
                            auto* supprimer = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer), QStringLiteral("Supprimer"),
                                                                      [this, id = a.id] {
-                                                                         executerEtRecharger([service = service_, id,
-                                                                                              u = idUtilisateurCourant()]() mutable {
-                                                                             service.supprimer(id, u);
+                                                                         executerEtRecharger([service = service_, id]() mutable {
+                                                                             service.supprimer(id);
                                                                              return QStringLiteral("Immobilisation supprimée.");
                                                                          });
                                                                      });
@@ -236,14 +235,14 @@ DialogueSaisie* EcranImmobilisations::ouvrirFormulaire(std::optional<qint64> id,
                        compteChoisi(bien),   compteChoisi(amort),           compteChoisi(dot)};
         executerAsync(
             this,
-            [service = service_, id, s, u = idUtilisateurCourant()]() mutable {
+            [service = service_, id, s]() mutable {
                 if (id) {
                     service.modifier(*id, s.reference, s.designation, s.description, s.compteBien, s.compteAmortissement,
-                                     s.compteDotation, s.date, s.valeurOrigine, s.valeurResiduelle, s.duree, u);
+                                     s.compteDotation, s.date, s.valeurOrigine, s.valeurResiduelle, s.duree);
                     return QStringLiteral("Immobilisation modifiée.");
                 }
                 service.creer(s.reference, s.designation, s.description, s.compteBien, s.compteAmortissement, s.compteDotation,
-                              s.date, s.valeurOrigine, s.valeurResiduelle, s.duree, u);
+                              s.date, s.valeurOrigine, s.valeurResiduelle, s.duree);
                 return QStringLiteral("Immobilisation créée.");
             },
             [this](const QString& message) {
@@ -302,8 +301,8 @@ DialogueSaisie* EcranImmobilisations::ceder(const Immobilisation& a, const std::
             m = QStringLiteral("banque");
         executerAsync(
             this,
-            [service = service_, id = a.id, jour, m, p = prix->texte(), u = idUtilisateurCourant()]() mutable {
-                return service.ceder(id, jour, m, p, u);
+            [service = service_, id = a.id, jour, m, p = prix->texte()]() mutable {
+                return service.ceder(id, jour, m, p);
             },
             [this](const ResultatCession& r) {
                 QString texte = QStringLiteral("Cession enregistrée (pièce ") + r.numeroPiece + QStringLiteral(") : ") +
@@ -331,7 +330,7 @@ DialogueSaisie* EcranImmobilisations::ceder(const Immobilisation& a, const std::
 void EcranImmobilisations::comptabiliserTout()
 {
     executerAsync(
-        this, [service = service_, u = idUtilisateurCourant()]() mutable { return service.comptabiliserToutesDotations(u); },
+        this, [service = service_]() mutable { return service.comptabiliserToutesDotations(); },
         [this](const ResultatDotations& r) {
             QString texte = QString::number(r.nombre) + QStringLiteral(" dotation(s) comptabilisée(s).");
             if (!r.erreurs.isEmpty())

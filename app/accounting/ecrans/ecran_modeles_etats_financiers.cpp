@@ -152,8 +152,8 @@ QWidget* EcranModelesEtatsFinanciers::construireContenu()
                              QStringLiteral("Les modèles n° 1 (SYSCOHADA Normal) et n° 2 (SMT DGI Côte d'Ivoire) seront recréés "
                                             "avec leurs rubriques existantes."),
                              [this] {
-                                 executerEtRecharger([service = service_, u = idUtilisateurCourant()]() mutable {
-                                     const QStringList l = service.recreerModelesStandard(u);
+                                 executerEtRecharger([service = service_]() mutable {
+                                     const QStringList l = service.recreerModelesStandard();
                                      return l.isEmpty() ? QStringLiteral("Aucun modèle à recréer.")
                                                         : QStringLiteral("Modèle(s) recréé(s) : ") + l.join(QStringLiteral(", ")) +
                                                               u'.';
@@ -187,8 +187,8 @@ QWidget* EcranModelesEtatsFinanciers::construireContenu()
                                  QStringLiteral(" rubrique(s), leurs comptes et ses notes seront supprimés définitivement."),
                              [this, id = m.id] {
                                  // The model gone, the reload selects the first one.
-                                 executerEtRecharger([service = service_, id, u = idUtilisateurCourant()]() mutable {
-                                     service.supprimerModele(id, u);
+                                 executerEtRecharger([service = service_, id]() mutable {
+                                     service.supprimerModele(id);
                                      return QStringLiteral("Modèle supprimé.");
                                  });
                              });
@@ -264,8 +264,8 @@ QWidget* EcranModelesEtatsFinanciers::construireContenu()
                 puce->setText(prefixe + QStringLiteral("  ✕"));
                 puce->setToolTip(traduire(QStringLiteral("Retirer")));
                 connect(puce, &QToolButton::clicked, this, [this, id = idPrefixe] {
-                    executerEtRecharger([service = service_, id, u = idUtilisateurCourant()]() mutable {
-                        service.retirerCompteRubrique(id, u);
+                    executerEtRecharger([service = service_, id]() mutable {
+                        service.retirerCompteRubrique(id);
                         return QStringLiteral("Compte retiré.");
                     });
                 });
@@ -283,8 +283,8 @@ QWidget* EcranModelesEtatsFinanciers::construireContenu()
             });
             modifier->setObjectName(QStringLiteral("modifierRubrique"));
             auto* supprimer = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer), QStringLiteral("Supprimer"), [this, id = r.id] {
-                executerEtRecharger([service = service_, id, u = idUtilisateurCourant()]() mutable {
-                    service.supprimerRubrique(id, u);
+                executerEtRecharger([service = service_, id]() mutable {
+                    service.supprimerRubrique(id);
                     return QStringLiteral("Rubrique supprimée.");
                 });
             });
@@ -349,12 +349,12 @@ DialogueSaisie* EcranModelesEtatsFinanciers::dialogueModele(bool nouveau, const 
         const SaisieModele v{code->texte(), libelle->texte(), colonneRef->texte(), description->texte(),
                              actif ? actif->isChecked() : true};
         executerFormulaire(
-            [service = service_, v, id, u = idUtilisateurCourant()]() mutable {
+            [service = service_, v, id]() mutable {
                 if (!id) {
-                    service.creerModele(v.code, v.libelle, v.colonne, v.description, u);
+                    service.creerModele(v.code, v.libelle, v.colonne, v.description);
                     return QStringLiteral("Modèle créé.");
                 }
-                service.modifierModele(*id, v.libelle, v.colonne, v.description, v.actif, u);
+                service.modifierModele(*id, v.libelle, v.colonne, v.description, v.actif);
                 return QStringLiteral("Modèle modifié.");
             },
             [this, nouveau, v] { dialogueModele(nouveau, v); });
@@ -401,14 +401,14 @@ DialogueSaisie* EcranModelesEtatsFinanciers::dialogueRubrique(std::optional<qint
                                resultat->isChecked(),
                                negatif->isChecked()};
         executerFormulaire(
-            [service = service_, v, id, modele, u = idUtilisateurCourant()]() mutable {
+            [service = service_, v, id, modele]() mutable {
                 const QString signe = v.negatif ? QStringLiteral("negatif") : QStringLiteral("positif");
                 if (!id) {
                     service.creerRubrique(modele, v.section, v.code, v.libelle, v.ordre, v.parent, v.sousTotal, v.resultat,
-                                          signe, u);
+                                          signe);
                     return QStringLiteral("Rubrique ajoutée.");
                 }
-                service.modifierRubrique(*id, v.section, v.code, v.libelle, v.ordre, v.parent, v.sousTotal, v.resultat, signe, u);
+                service.modifierRubrique(*id, v.section, v.code, v.libelle, v.ordre, v.parent, v.sousTotal, v.resultat, signe);
                 return QStringLiteral("Rubrique modifiée.");
             },
             [this, id, v] { dialogueRubrique(id, v); });
@@ -428,8 +428,8 @@ DialogueSaisie* EcranModelesEtatsFinanciers::dialoguePrefixe(const RubriqueModel
     d->ouvrir([=, this] {
         const QString v = champ->texte();
         executerFormulaire(
-            [service = service_, id = r.id, v, u = idUtilisateurCourant()]() mutable {
-                service.ajouterCompteRubrique(id, v, u);
+            [service = service_, id = r.id, v]() mutable {
+                service.ajouterCompteRubrique(id, v);
                 return QStringLiteral("Compte ajouté.");
             },
             [this, r, v] { dialoguePrefixe(r, v); });

@@ -127,8 +127,8 @@ QWidget* EcranPlanComptable::construireContenu()
                        auto* bascule = boutonIcone(
                            iconeKit(c.estActif ? IconeKit::InterrupteurActif : IconeKit::InterrupteurInactif),
                            traduire(c.estActif ? QStringLiteral("Désactiver") : QStringLiteral("Activer")), [this, c] {
-                               executerEtRecharger([service = service_, id = c.id, u = idUtilisateurCourant()]() mutable {
-                                   return service.basculerActif(id, u) ? QStringLiteral("Compte activé.")
+                               executerEtRecharger([service = service_, id = c.id]() mutable {
+                                   return service.basculerActif(id) ? QStringLiteral("Compte activé.")
                                                                         : QStringLiteral("Compte désactivé.");
                                });
                            });
@@ -171,8 +171,8 @@ void EcranPlanComptable::supprimer(const CompteComptable& c)
     auto* oui = bouton(QStringLiteral("Supprimer"), RoleBouton::Plein, [d] { d->accept(); });
     d->definirActions({non, oui});
     connect(d, &QDialog::accepted, this, [this, id = c.id] {
-        executerEtRecharger([service = service_, id, u = idUtilisateurCourant()]() mutable {
-            service.supprimerCompte(id, u);
+        executerEtRecharger([service = service_, id]() mutable {
+            service.supprimerCompte(id);
             return QStringLiteral("Compte supprimé.");
         });
     });
@@ -239,15 +239,14 @@ void EcranPlanComptable::ouvrirFormulaire(const std::optional<CompteComptable>& 
                 const std::optional<qint64> idParent = p.isEmpty() ? std::nullopt : std::optional<qint64>(p.toLongLong());
                 const QString na = nature->liste()->currentData().toString(), ca = categorie->liste()->currentData().toString();
                 const bool de = debit->isChecked(), ac = actif->isChecked();
-                const qint64 u = idUtilisateurCourant();
                 if (compte)
-                    executerEtRecharger([service = service_, id = compte->id, n, l, na, ca, de, ac, c, idParent, desc, u]() mutable {
-                        service.modifierCompte(id, n, l, na, ca, de, ac, c, idParent, desc, u);
+                    executerEtRecharger([service = service_, id = compte->id, n, l, na, ca, de, ac, c, idParent, desc]() mutable {
+                        service.modifierCompte(id, n, l, na, ca, de, ac, c, idParent, desc);
                         return QStringLiteral("Compte modifié.");
                     });
                 else
-                    executerEtRecharger([service = service_, n, l, na, ca, de, ac, c, idParent, desc, u]() mutable {
-                        service.creerCompte(n, l, na, ca, de, u, c, idParent, desc, ac);
+                    executerEtRecharger([service = service_, n, l, na, ca, de, ac, c, idParent, desc]() mutable {
+                        service.creerCompte(n, l, na, ca, de, c, idParent, desc, ac);
                         return QStringLiteral("Compte créé.");
                     });
             });

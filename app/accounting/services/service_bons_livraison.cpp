@@ -55,7 +55,7 @@ void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransactio
     enregistrerTransactionComptable(cx, QStringLiteral("achat"), piece, numero, bonLivraisonId, ttc, date, userId);
 }
 
-void ServiceBonsLivraison::comptabiliserAchat(qint64 bonLivraisonId, qint64 userId)
+void ServiceBonsLivraison::comptabiliserAchat(qint64 bonLivraisonId, const UtilisateurActuel& acteur)
 {
-    transactionRejouable(base_, [&](ConnexionTransaction& cx) { comptabiliserAchatDansTransaction(cx, bonLivraisonId, userId); });
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) { comptabiliserAchatDansTransaction(cx, bonLivraisonId, acteur.id); });
 }

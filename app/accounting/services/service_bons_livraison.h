@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+class UtilisateurActuel;
+
 struct BonLivraison {
     qint64 id = 0;
     QString numbl;
@@ -83,7 +85,8 @@ public:
 
     // Locks the note, then posts it when compta_auto_achat is on and it is not posted yet.
     static void comptabiliserAchatDansTransaction(ConnexionTransaction& cx, qint64 bonLivraisonId, qint64 userId);
-    void comptabiliserAchat(qint64 bonLivraisonId, qint64 userId);
+    // The same in a transaction of its own, for a caller that checked its right.
+    void comptabiliserAchat(qint64 bonLivraisonId, const UtilisateurActuel& acteur);
 
 private:
     BaseDonnees& base_;

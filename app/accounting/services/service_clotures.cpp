@@ -112,9 +112,9 @@ QList<EtatMois> ServiceClotures::moisExercice()
     return r;
 }
 
-void ServiceClotures::cloturerMois(int mois, qint64 userId)
+void ServiceClotures::cloturerMois(int mois)
 {
-    exigerDroit(QStringLiteral("clotures.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("clotures.create"));
     if (mois < 1 || mois > 12)
         throw ErreurMetier(moisInvalide);
     const std::optional<ExerciceEnCours> e = exerciceCourant();
@@ -146,7 +146,7 @@ void ServiceClotures::cloturerMois(int mois, qint64 userId)
             colonnes << k;
             valeurs << u':' + k;
         }
-        p.insert(QStringLiteral("u"), userId);
+        p.insert(QStringLiteral("u"), acteur.id);
         if (m.isEmpty()) {
             const Lignes s = cx.executer(QStringLiteral("SELECT code FROM societes ORDER BY id LIMIT 1")).lignes;
             p.insert(QStringLiteral("cs"), s.isEmpty() ? QVariant() : QVariant(s.first().valeur(u"code").value_or(QString())));
@@ -167,14 +167,14 @@ void ServiceClotures::cloturerMois(int mois, qint64 userId)
                         p);
         }
         ecrireSoldesMois(cx, idCloture, e->id, mois, annee);
-        journaliserAudit(cx, QStringLiteral("mois_cloture"), module, userId,
+        journaliserAudit(cx, QStringLiteral("mois_cloture"), module, acteur.id,
                          {.apres = {{"mois", mois}, {"annee", annee}, {"resultat_mensuel", chiffre(chiffres, "resultat_mensuel")}}});
     });
 }
 
-void ServiceClotures::debloquerMois(int mois, qint64 userId)
+void ServiceClotures::debloquerMois(int mois)
 {
-    exigerDroit(QStringLiteral("clotures.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("clotures.edit"));
     if (mois < 1 || mois > 12)
         throw ErreurMetier(moisInvalide);
     const std::optional<ExerciceEnCours> e = exerciceCourant();
@@ -204,7 +204,7 @@ void ServiceClotures::debloquerMois(int mois, qint64 userId)
         // The month takes postings again: its kept totals would go stale.
         cx.executer(QStringLiteral("DELETE FROM soldes_mensuels_comptes WHERE cloture_mensuelle_id = :i"),
                     {{"i", lireEntier(m.first().valeur(u"id"))}});
-        journaliserAudit(cx, QStringLiteral("mois_debloque"), module, userId, {.apres = {{"mois", mois}, {"annee", annee}}});
+        journaliserAudit(cx, QStringLiteral("mois_debloque"), module, acteur.id, {.apres = {{"mois", mois}, {"annee", annee}}});
     });
 }
 
@@ -244,16 +244,13 @@ ExerciceSuivant exerciceSuivant(const ExerciceEnCours& e)
 
 } // namespace
 
-std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motDePasse, qint64 userId)
+std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motDePasse)
 {
-    exigerDroit(QStringLiteral("clotures.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("clotures.create"));
     if (motDePasse.isEmpty())
         throw ErreurMetier(QStringLiteral("Le mot de passe est obligatoire."));
     // Only the logged-in user's own password closes the year, counted like a login.
-    const std::optional<UtilisateurActuel> connecte = EtatSession::instance().utilisateurAJour();
-    if (!connecte || connecte->id != userId)
-        throw ErreurMetier(QStringLiteral("Mot de passe incorrect."));
-    verifierMotDePasseCompte(base_, userId, motDePasse, QStringLiteral("Mot de passe incorrect."));
+    verifierMotDePasseCompte(base_, acteur.id, motDePasse, QStringLiteral("Mot de passe incorrect."));
     const std::optional<ExerciceEnCours> e = exerciceCourant();
     if (!e)
         throw ErreurMetier(aucunExercice);
@@ -286,7 +283,7 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
         const double resultat = ca - achats;
         cx.executer(QStringLiteral("UPDATE exercices_comptables SET is_cloture = 1, resultat_net = :r, total_produits = :ca, "
                                    "total_charges = :ac, cloture_at = NOW(), cloture_by = :u, updated_at = NOW() WHERE id = :i"),
-                    {{"r", resultat}, {"ca", ca}, {"ac", achats}, {"u", userId}, {"i", e->id}});
+                    {{"r", resultat}, {"ca", ca}, {"ac", achats}, {"u", acteur.id}, {"i", e->id}});
         if (cx.executer(QStringLiteral("SELECT id FROM exercices_comptables WHERE date_debut = :d LIMIT 1 FOR UPDATE"),
                         {{"d", suivant.debut}})
                 .lignes.isEmpty()) {
@@ -299,7 +296,7 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
                         {{"l", suivant.libelle}, {"d", suivant.debut}, {"f", suivant.fin}});
         }
         ecrireExerciceCourant(cx, QString());
-        journaliserAudit(cx, QStringLiteral("exercice_cloture"), module, userId,
+        journaliserAudit(cx, QStringLiteral("exercice_cloture"), module, acteur.id,
                          {.typeModele = QStringLiteral("exercices_comptables"),
                           .idModele = e->id,
                           .apres = {{"libelle", e->libelle}, {"resultat_net", resultat}}});

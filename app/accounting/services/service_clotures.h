@@ -44,12 +44,12 @@ public:
     std::optional<ExerciceEnCours> exerciceCourant();
     QList<EtatMois> moisExercice();
     // Needs clotures.create.
-    void cloturerMois(int mois, qint64 userId);
+    void cloturerMois(int mois);
     // Needs clotures.edit.
-    void debloquerMois(int mois, qint64 userId);
+    void debloquerMois(int mois);
     std::optional<SyntheseExercice> syntheseExercice();
     // Needs clotures.create; (label, result) of the closed year.
-    std::pair<QString, double> cloturerExercice(const QString& motDePasse, qint64 userId);
+    std::pair<QString, double> cloturerExercice(const QString& motDePasse);
 
 private:
     BaseDonnees& base_;

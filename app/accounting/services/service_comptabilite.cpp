@@ -152,15 +152,15 @@ ValeursCompte ServiceComptabilite::validerCompte(const ValeursCompte& s, std::op
 }
 
 void ServiceComptabilite::creerCompte(const QString& numero, const QString& libelle, const QString& nature,
-                                      const QString& categorie, bool estDebit, qint64 userId,
+                                      const QString& categorie, bool estDebit,
                                       const std::optional<QString>& classe, std::optional<qint64> parentId,
                                       const std::optional<QString>& description, bool estActif)
 {
-    exigerDroit(QStringLiteral("plan-comptable.create"));
-    creerCompteSansDroit({numero, classe, parentId, libelle, nature, categorie, description, estDebit, estActif}, userId);
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("plan-comptable.create"));
+    creerCompteSansDroit({numero, classe, parentId, libelle, nature, categorie, description, estDebit, estActif}, acteur);
 }
 
-void ServiceComptabilite::creerCompteSansDroit(const ValeursCompte& saisie, qint64 userId)
+void ServiceComptabilite::creerCompteSansDroit(const ValeursCompte& saisie, const UtilisateurActuel& acteur)
 {
     const ValeursCompte v = validerCompte(saisie, std::nullopt);
     refuserDoublon(numeroExiste, [&] {
@@ -179,7 +179,7 @@ void ServiceComptabilite::creerCompteSansDroit(const ValeursCompte& saisie, qint
                              {"de", v.estDebit},
                              {"a", v.estActif}})
                     .dernierIdInsere;
-            journaliserAudit(cx, QStringLiteral("compte_cree"), moduleComptabilite, userId,
+            journaliserAudit(cx, QStringLiteral("compte_cree"), moduleComptabilite, acteur.id,
                              {.typeModele = typePlan,
                               .idModele = id,
                               .apres = {{"numero_compte", v.numero}, {"libelle", v.libelle}}});
@@ -190,9 +190,9 @@ void ServiceComptabilite::creerCompteSansDroit(const ValeursCompte& saisie, qint
 void ServiceComptabilite::modifierCompte(qint64 id, const QString& numero, const QString& libelle, const QString& nature,
                                          const QString& categorie, bool estDebit, bool estActif,
                                          const std::optional<QString>& classe, std::optional<qint64> parentId,
-                                         const std::optional<QString>& description, qint64 userId)
+                                         const std::optional<QString>& description)
 {
-    exigerDroit(QStringLiteral("plan-comptable.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("plan-comptable.edit"));
     const ValeursCompte v =
         validerCompte({numero, classe, parentId, libelle, nature, categorie, description, estDebit, estActif}, id);
     const bool utilise = aDesEcritures(base_, id);
@@ -220,7 +220,7 @@ void ServiceComptabilite::modifierCompte(qint64 id, const QString& numero, const
                             + figes + QStringLiteral(" WHERE id = :i"),
                         p);
             const Ligne& avant = l.first();
-            journaliserAudit(cx, QStringLiteral("compte_modifie"), moduleComptabilite, userId,
+            journaliserAudit(cx, QStringLiteral("compte_modifie"), moduleComptabilite, acteur.id,
                              {.typeModele = typePlan,
                               .idModele = id,
                               .avant = {{"numero_compte", avant.texte(u"numero_compte")},
@@ -231,9 +231,9 @@ void ServiceComptabilite::modifierCompte(qint64 id, const QString& numero, const
     });
 }
 
-bool ServiceComptabilite::basculerActif(qint64 id, qint64 userId)
+bool ServiceComptabilite::basculerActif(qint64 id)
 {
-    exigerDroit(QStringLiteral("plan-comptable.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("plan-comptable.edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l =
             cx.executer(QStringLiteral("SELECT is_actif FROM plans_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
@@ -242,15 +242,15 @@ bool ServiceComptabilite::basculerActif(qint64 id, qint64 userId)
         const bool actif = l.first().texte(u"is_actif") != u"1";
         cx.executer(QStringLiteral("UPDATE plans_comptables SET is_actif = :a, updated_at = NOW() WHERE id = :i"),
                     {{"a", actif}, {"i", id}});
-        journaliserAudit(cx, actif ? QStringLiteral("compte_active") : QStringLiteral("compte_desactive"), moduleComptabilite, userId,
+        journaliserAudit(cx, actif ? QStringLiteral("compte_active") : QStringLiteral("compte_desactive"), moduleComptabilite, acteur.id,
                          {.typeModele = typePlan, .idModele = id});
         return actif;
     });
 }
 
-void ServiceComptabilite::supprimerCompte(qint64 id, qint64 userId)
+void ServiceComptabilite::supprimerCompte(qint64 id)
 {
-    exigerDroit(QStringLiteral("plan-comptable.delete"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("plan-comptable.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l =
             cx.executer(QStringLiteral("SELECT numero_compte FROM plans_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
@@ -267,7 +267,7 @@ void ServiceComptabilite::supprimerCompte(qint64 id, qint64 userId)
             throw ErreurMetier(
                 QStringLiteral("Ce compte a des sous-comptes : supprimez-les ou rattachez-les ailleurs d'abord."));
         cx.executer(QStringLiteral("DELETE FROM plans_comptables WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("compte_supprime"), moduleComptabilite, userId,
+        journaliserAudit(cx, QStringLiteral("compte_supprime"), moduleComptabilite, acteur.id,
                          {.typeModele = typePlan, .idModele = id, .avant = {{"numero_compte", l.first().texte(u"numero_compte")}}});
     });
 }
@@ -356,8 +356,7 @@ double ServiceComptabilite::lireMontant(const QString& texte)
 
 QString ServiceComptabilite::creerEcritureManuelle(const std::optional<QString>& compteDebit,
                                                    const std::optional<QString>& compteCredit, const QString& date,
-                                                   const QString& journal, const QString& libelle, const QString& montant,
-                                                   qint64 userId)
+                                                   const QString& journal, const QString& libelle, const QString& montant)
 {
     exigerDroit(QStringLiteral("ecritures.create"));
     if (!compteDebit || compteDebit->isEmpty() || !compteCredit || compteCredit->isEmpty())
@@ -367,23 +366,22 @@ QString ServiceComptabilite::creerEcritureManuelle(const std::optional<QString>&
     const double m = lireMontant(montant);
     const QString texte = QString::number(m, 'f', 2);
     return enregistrerPiece(QStringLiteral("ecriture_manuelle_creee"), date, journal, libelle,
-                            {{*compteDebit, QStringLiteral("debit"), texte}, {*compteCredit, QStringLiteral("credit"), texte}},
-                            userId);
+                            {{*compteDebit, QStringLiteral("debit"), texte}, {*compteCredit, QStringLiteral("credit"), texte}});
 }
 
 QString ServiceComptabilite::creerOperationDiverse(const QString& date, const QString& journal, const QString& libelle,
-                                                   const QList<LignePieceSaisie>& lignes, qint64 userId)
+                                                   const QList<LignePieceSaisie>& lignes)
 {
     exigerDroit(QStringLiteral("ecritures.create"));
     if (lignes.size() < 2)
         throw ErreurMetier(QStringLiteral("Une opération diverse comporte au moins deux lignes."));
-    return enregistrerPiece(QStringLiteral("operation_diverse_creee"), date, journal, libelle, lignes, userId);
+    return enregistrerPiece(QStringLiteral("operation_diverse_creee"), date, journal, libelle, lignes);
 }
 
 QString ServiceComptabilite::enregistrerPiece(const QString& action, const QString& date, const QString& journal,
-                                              const QString& libelle, const QList<LignePieceSaisie>& lignes, qint64 userId)
+                                              const QString& libelle, const QList<LignePieceSaisie>& lignes)
 {
-    exigerDroit(QStringLiteral("ecritures.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ecritures.create"));
     if (journal.isEmpty())
         throw ErreurMetier(QStringLiteral("Le journal est obligatoire."));
     if (!estDateIsoValide(date))
@@ -434,8 +432,8 @@ QString ServiceComptabilite::enregistrerPiece(const QString& action, const QStri
         }
         const QString piece = ctx.numeroPiece(cx, journal);
         for (qsizetype i = 0; i < lignes.size(); ++i)
-            ctx.ecrireLigne(cx, lignes.at(i).compte, date, journal, l, montants.at(i), piece, lignes.at(i).sens, userId);
-        journaliserAudit(cx, action, moduleComptabilite, userId,
+            ctx.ecrireLigne(cx, lignes.at(i).compte, date, journal, l, montants.at(i), piece, lignes.at(i).sens, acteur.id);
+        journaliserAudit(cx, action, moduleComptabilite, acteur.id,
                          {.apres = {{"numero_piece", piece},
                                     {"journal", journal},
                                     {"libelle", l},

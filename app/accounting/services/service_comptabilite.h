@@ -74,6 +74,8 @@ struct LignePieceSaisie {
     QString montant;
 };
 
+class UtilisateurActuel;
+
 // The chart of accounts and the manual entries.
 class ServiceComptabilite {
 public:
@@ -91,16 +93,16 @@ public:
     bool compteUtilise(qint64 id);
     // Needs plan-comptable.create.
     void creerCompte(const QString& numero, const QString& libelle, const QString& nature, const QString& categorie,
-                     bool estDebit, qint64 userId, const std::optional<QString>& classe = std::nullopt,
+                     bool estDebit, const std::optional<QString>& classe = std::nullopt,
                      std::optional<qint64> parentId = std::nullopt, const std::optional<QString>& description = std::nullopt,
                      bool estActif = true);
     // The creation itself, for callers that checked their own right (the accounting roles set-up).
-    void creerCompteSansDroit(const ValeursCompte& valeurs, qint64 userId);
+    void creerCompteSansDroit(const ValeursCompte& valeurs, const UtilisateurActuel& acteur);
     void modifierCompte(qint64 id, const QString& numero, const QString& libelle, const QString& nature,
                         const QString& categorie, bool estDebit, bool estActif, const std::optional<QString>& classe,
-                        std::optional<qint64> parentId, const std::optional<QString>& description, qint64 userId);
-    bool basculerActif(qint64 id, qint64 userId);
-    void supprimerCompte(qint64 id, qint64 userId);
+                        std::optional<qint64> parentId, const std::optional<QString>& description);
+    bool basculerActif(qint64 id);
+    void supprimerCompte(qint64 id);
     ValeursCompte validerCompte(const ValeursCompte& saisie, std::optional<qint64> idEdite);
 
     // The journals and the accounts offered for posting need ecritures.view.
@@ -112,11 +114,11 @@ public:
     // Need ecritures.create.
     QString creerEcritureManuelle(const std::optional<QString>& compteDebit, const std::optional<QString>& compteCredit,
                                   const QString& date, const QString& journal, const QString& libelle,
-                                  const QString& montant, qint64 userId);
+                                  const QString& montant);
     QString creerOperationDiverse(const QString& date, const QString& journal, const QString& libelle,
-                                  const QList<LignePieceSaisie>& lignes, qint64 userId);
+                                  const QList<LignePieceSaisie>& lignes);
     QString enregistrerPiece(const QString& action, const QString& date, const QString& journal, const QString& libelle,
-                             const QList<LignePieceSaisie>& lignes, qint64 userId);
+                             const QList<LignePieceSaisie>& lignes);
 
 private:
     BaseDonnees& base_;

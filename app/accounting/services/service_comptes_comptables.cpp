@@ -92,9 +92,9 @@ QList<EtatRoleComptable> ServiceComptesComptables::listerEtatsRoles()
     return etats;
 }
 
-void ServiceComptesComptables::affecterCompte(const QString& cle, const QString& numeroCompte, qint64 userId)
+void ServiceComptesComptables::affecterCompte(const QString& cle, const QString& numeroCompte)
 {
-    exigerDroit(droitConfig);
+    const UtilisateurActuel acteur = exigerDroit(droitConfig);
     const RoleComptable& role = roleOuRefus(cle);
     const QString numero = numeroCompte.trimmed();
     if (!numero.isEmpty()) {
@@ -112,23 +112,22 @@ void ServiceComptesComptables::affecterCompte(const QString& cle, const QString&
                                    "updated_at) VALUES (:c, :v, 'texte', 'comptes', :d, NOW(), NOW()) ON DUPLICATE KEY UPDATE "
                                    "valeur = VALUES(valeur), updated_at = NOW()"),
                     {{"c", role.cle}, {"v", numero}, {"d", role.libelle}});
-        journaliserAudit(cx, QStringLiteral("compte_affecte"), QStringLiteral("comptabilite"), userId,
+        journaliserAudit(cx, QStringLiteral("compte_affecte"), QStringLiteral("comptabilite"), acteur.id,
                          {.apres = {{role.cle, numero}}});
     });
 }
 
-void ServiceComptesComptables::creerEtAffecterCompte(const QString& cle, const QString& libelle, const QString& numeroCompte,
-                                                     qint64 userId)
+void ServiceComptesComptables::creerEtAffecterCompte(const QString& cle, const QString& libelle, const QString& numeroCompte)
 {
-    exigerDroit(droitConfig);
+    const UtilisateurActuel acteur = exigerDroit(droitConfig);
     const RoleComptable& role = roleOuRefus(cle);
     ServiceComptabilite(base_).creerCompteSansDroit(
         {numeroCompte, std::nullopt, std::nullopt, libelle, role.nature, role.categorie, std::nullopt, role.estDebit, true},
-        userId);
-    affecterCompte(cle, numeroCompte, userId);
+        acteur);
+    affecterCompte(cle, numeroCompte);
 }
 
-int ServiceComptesComptables::creerComptesManquants(qint64 userId)
+int ServiceComptesComptables::creerComptesManquants()
 {
     exigerDroit(droitConfig);
     int n = 0;
@@ -137,7 +136,7 @@ int ServiceComptesComptables::creerComptesManquants(qint64 userId)
     for (const EtatRoleComptable& e : listerEtatsRoles()) {
         if (e.existe || e.numeroCompte.isEmpty() || crees.contains(e.numeroCompte))
             continue;
-        creerEtAffecterCompte(e.role.cle, e.role.libelle, e.numeroCompte, userId);
+        creerEtAffecterCompte(e.role.cle, e.role.libelle, e.numeroCompte);
         crees.insert(e.numeroCompte);
         ++n;
     }
@@ -184,11 +183,11 @@ QList<OperationEnAttente> ServiceComptesComptables::listerOperationsEnAttente()
     return r;
 }
 
-void ServiceComptesComptables::comptabiliserOperation(const OperationEnAttente& operation, qint64 userId)
+void ServiceComptesComptables::comptabiliserOperation(const OperationEnAttente& operation)
 {
-    exigerDroit(droitConfig);
+    const UtilisateurActuel acteur = exigerDroit(droitConfig);
     if (operation.type == u"achat") {
-        ServiceBonsLivraison(base_).comptabiliserAchat(operation.id, userId);
+        ServiceBonsLivraison(base_).comptabiliserAchat(operation.id, acteur);
         return;
     }
     const Lignes l = lignesSiTableExiste(base_,
@@ -206,17 +205,17 @@ void ServiceComptesComptables::comptabiliserOperation(const OperationEnAttente& 
         const ContexteComptable ctx = chargerContexteComptable(cx);
         comptabiliserDepense(ctx, cx, avantBlancCompte(d.texte(u"dateDepense")), QStringLiteral("Dépense ") + d.texte(u"type_libelle"),
                              d.texte(u"mode_paiement"), operation.id, lireDecimal(d.valeur(u"montant")),
-                             QStringLiteral("Depense"), userId);
+                             QStringLiteral("Depense"), acteur.id);
     });
 }
 
-BilanComptabilisation ServiceComptesComptables::comptabiliserOperationsEnAttente(qint64 userId)
+BilanComptabilisation ServiceComptesComptables::comptabiliserOperationsEnAttente()
 {
     exigerDroit(droitConfig);
     BilanComptabilisation b;
     for (const OperationEnAttente& o : listerOperationsEnAttente()) {
         try {
-            comptabiliserOperation(o, userId);
+            comptabiliserOperation(o);
             ++b.nombreReussis;
         } catch (...) {
             b.echecs << o.libelle + QStringLiteral(" : ") + texteBrutErreur(std::current_exception());
@@ -240,14 +239,14 @@ QList<VenteEnErreur> ServiceComptesComptables::listerVentesEnErreur()
     return r;
 }
 
-bool ServiceComptesComptables::recomptabiliserVente(qint64 venteId, qint64 userId)
+bool ServiceComptesComptables::recomptabiliserVente(qint64 venteId)
 {
-    exigerDroit(droitConfig);
+    const UtilisateurActuel acteur = exigerDroit(droitConfig);
     const std::optional<DeviseActive> devise = ServiceValidationVente(base_).lireDeviseActive();
     // The mark is cleared in the posting's transaction, under the sale's lock: a write of its own
     // would meet a cancellation on another node of a cluster outside any replay.
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        ServiceValidationVente::comptabiliserDansTransaction(cx, venteId, userId,
+        ServiceValidationVente::comptabiliserDansTransaction(cx, venteId, acteur.id,
                                                              devise ? std::optional<qint64>(devise->id) : std::nullopt);
         // The mark goes only once the sale's entries really exist.
         const Lignes l = cx.executer(QStringLiteral("SELECT commentaire, EXISTS (SELECT 1 FROM ecritures_comptables WHERE "
@@ -263,13 +262,13 @@ bool ServiceComptesComptables::recomptabiliserVente(qint64 venteId, qint64 userI
     });
 }
 
-BilanComptabilisation ServiceComptesComptables::recomptabiliserVentesEnErreur(qint64 userId)
+BilanComptabilisation ServiceComptesComptables::recomptabiliserVentesEnErreur()
 {
     exigerDroit(droitConfig);
     BilanComptabilisation b;
     for (const VenteEnErreur& v : listerVentesEnErreur()) {
         try {
-            if (!recomptabiliserVente(v.id, userId))
+            if (!recomptabiliserVente(v.id))
                 throw ErreurMetier(refusPostageInactif);
             ++b.nombreReussis;
         } catch (...) {

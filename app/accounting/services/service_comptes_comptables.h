@@ -52,18 +52,18 @@ public:
     explicit ServiceComptesComptables(BaseDonnees& base) : base_(base) {}
 
     QList<EtatRoleComptable> listerEtatsRoles();
-    void affecterCompte(const QString& cle, const QString& numeroCompte, qint64 userId);
-    void creerEtAffecterCompte(const QString& cle, const QString& libelle, const QString& numeroCompte, qint64 userId);
-    int creerComptesManquants(qint64 userId);
+    void affecterCompte(const QString& cle, const QString& numeroCompte);
+    void creerEtAffecterCompte(const QString& cle, const QString& libelle, const QString& numeroCompte);
+    int creerComptesManquants();
 
     QList<OperationEnAttente> listerOperationsEnAttente();
-    void comptabiliserOperation(const OperationEnAttente& operation, qint64 userId);
-    BilanComptabilisation comptabiliserOperationsEnAttente(qint64 userId);
+    void comptabiliserOperation(const OperationEnAttente& operation);
+    BilanComptabilisation comptabiliserOperationsEnAttente();
     QList<VenteEnErreur> listerVentesEnErreur();
     // True when the sale's entries exist afterwards (its mark is then removed);
     // false when automatic posting of sales is off (the mark stays).
-    bool recomptabiliserVente(qint64 venteId, qint64 userId);
-    BilanComptabilisation recomptabiliserVentesEnErreur(qint64 userId);
+    bool recomptabiliserVente(qint64 venteId);
+    BilanComptabilisation recomptabiliserVentesEnErreur();
 
     static const QString refusPostageInactif;
 

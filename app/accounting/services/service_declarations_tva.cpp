@@ -164,9 +164,9 @@ std::pair<double, double> ServiceDeclarationsTva::calculerPeriode(const QString&
 
 QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, const QString& deductibleSaisie,
                                                const QString& creditSaisi, const QString& debutSaisi, const QString& finSaisie,
-                                               const QString& notes, qint64 userId)
+                                               const QString& notes)
 {
-    exigerDroit(QStringLiteral("tva.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("tva.create"));
     const QString debut = debutSaisi.trimmed(), fin = finSaisie.trimmed();
     if (!estDateIsoValide(debut) || !estDateIsoValide(fin))
         throw ErreurMetier(QStringLiteral("Période invalide (AAAA-MM-JJ)."));
@@ -199,10 +199,10 @@ QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, c
                                        "user_id, notes, created_at, updated_at) VALUES (:e, :d, :f, :n, :c, :dd, :ap, :cr, :tn, "
                                        "'brouillon', :u, :no, NOW(), NOW())"),
                         {{"e", ctx.idExercice()}, {"d", debut}, {"f", fin}, {"n", numero}, {"c", collectee},
-                         {"dd", deductible}, {"ap", aPayer}, {"cr", credit}, {"tn", nette}, {"u", userId},
+                         {"dd", deductible}, {"ap", aPayer}, {"cr", credit}, {"tn", nette}, {"u", acteur.id},
                          {"no", texteOuNul(notesPropres)}})
                 .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("tva_declaration_creee"), moduleAudit, userId,
+        journaliserAudit(cx, QStringLiteral("tva_declaration_creee"), moduleAudit, acteur.id,
                          {typeAudit, id, {},
                           {{"numero_declaration", numero}, {"periode_debut", debut}, {"periode_fin", fin},
                            {"tva_collectee", collectee}, {"tva_deductible", deductible}, {"tva_nette", nette}}});
@@ -215,7 +215,7 @@ namespace {
 // The return's settlement: what the VAT accounts hold for the period is cleared, collected and recoverable alike
 // (soldesTvaPeriode, as the proposal reads them), the difference owed to (credit) or carried forward from (debit) the
 // VAT payable account. Settlements are left out.
-void liquiderDeclaration(ConnexionTransaction& cx, qint64 id, const Ligne& d, qint64 userId)
+void liquiderDeclaration(ConnexionTransaction& cx, qint64 id, const Ligne& d, const UtilisateurActuel& acteur)
 {
     const ContexteComptable ctx = chargerContexteComptable(cx);
     if (ctx.ecrituresExistent(cx, typeLiquidation, id))
@@ -239,7 +239,7 @@ void liquiderDeclaration(ConnexionTransaction& cx, qint64 id, const Ligne& d, qi
     const auto ligne = [&](const QString& compte, qint64 solde) {
         if (solde != 0)
             ctx.ecrireLigne(cx, compte, date, journal, libelle, double(std::llabs(solde)) / 100, piece, solde > 0 ? credit : debit,
-                            userId, options);
+                            acteur.id, options);
     };
     for (const SoldeTva& s : soldes)
         ligne(s.compte, s.solde);
@@ -248,9 +248,9 @@ void liquiderDeclaration(ConnexionTransaction& cx, qint64 id, const Ligne& d, qi
 
 } // namespace
 
-void ServiceDeclarationsTva::declarer(qint64 id, qint64 userId)
+void ServiceDeclarationsTva::declarer(qint64 id)
 {
-    exigerDroit(QStringLiteral("tva.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("tva.edit"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         ecrireGardeDeclarations(cx);
         const Lignes l = cx.executer(QStringLiteral("SELECT numero_declaration, periode_debut, periode_fin, tva_nette, statut "
@@ -262,20 +262,20 @@ void ServiceDeclarationsTva::declarer(qint64 id, qint64 userId)
         if (l.first().texte(u"statut") != u"brouillon")
             throw ErreurMetier(QStringLiteral("Cette déclaration ne peut pas être déclarée."));
         refuserPeriodeDeclaree(cx, datePartie(l.first().texte(u"periode_debut")), datePartie(l.first().texte(u"periode_fin")), id);
-        liquiderDeclaration(cx, id, l.first(), userId);
+        liquiderDeclaration(cx, id, l.first(), acteur);
         cx.executer(QStringLiteral("UPDATE declarations_tva SET statut = 'declare', date_declaration = CURDATE(), updated_at = "
                                    "NOW() WHERE id = :i"),
                     {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("tva_declaree"), moduleAudit, userId,
+        journaliserAudit(cx, QStringLiteral("tva_declaree"), moduleAudit, acteur.id,
                          {typeAudit, id, {},
                           {{"numero_declaration", l.first().texte(u"numero_declaration")},
                            {"tva_nette", l.first().texte(u"tva_nette")}}});
     });
 }
 
-QString ServiceDeclarationsTva::payer(qint64 id, const QString& mode, qint64 userId)
+QString ServiceDeclarationsTva::payer(qint64 id, const QString& mode)
 {
-    exigerDroit(QStringLiteral("tva.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("tva.edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT * FROM declarations_tva WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
@@ -297,15 +297,15 @@ QString ServiceDeclarationsTva::payer(qint64 id, const QString& mode, qint64 use
         const QString date = dateDuJourIso();
         const OptionsLigne options{QStringLiteral("DeclarationTva"), id};
         ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000")), date, journal,
-                        libelle, nette, piece, QStringLiteral("debit"), userId, options);
+                        libelle, nette, piece, QStringLiteral("debit"), acteur.id, options);
         ctx.ecrireLigne(cx,
                         especes ? ctx.valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"))
                                 : ctx.valeurOu(QStringLiteral("compte_banque"), QStringLiteral("512000")),
-                        date, journal, libelle, nette, piece + QStringLiteral("-C"), QStringLiteral("credit"), userId, options);
+                        date, journal, libelle, nette, piece + QStringLiteral("-C"), QStringLiteral("credit"), acteur.id, options);
         cx.executer(QStringLiteral("UPDATE declarations_tva SET statut = 'paye', date_paiement = CURDATE(), mode_paiement = :m, "
                                    "updated_at = NOW() WHERE id = :i"),
                     {{"m", especes ? QStringLiteral("especes") : QStringLiteral("virement")}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("tva_payee"), moduleAudit, userId,
+        journaliserAudit(cx, QStringLiteral("tva_payee"), moduleAudit, acteur.id,
                          {typeAudit, id, {}, {{"numero_declaration", numero}, {"tva_nette", nette}, {"piece", piece}}});
         return piece;
     });

@@ -37,10 +37,10 @@ public:
     std::pair<double, double> calculerPeriode(const QString& debut, const QString& fin);
     // Needs tva.create.
     QString creerBrouillon(const QString& collectee, const QString& deductible, const QString& credit, const QString& debut,
-                           const QString& fin, const QString& notes, qint64 userId);
+                           const QString& fin, const QString& notes);
     // Need tva.edit.
-    void declarer(qint64 id, qint64 userId);
-    QString payer(qint64 id, const QString& mode, qint64 userId);
+    void declarer(qint64 id);
+    QString payer(qint64 id, const QString& mode);
 
 private:
     BaseDonnees& base_;

@@ -24,16 +24,13 @@ const QString exerciceIntrouvable = QStringLiteral("Exercice introuvable.");
 
 QString jour(const QString& t) { return t.section(u' ', 0, 0); }
 
-// The stored hash of the logged-in user, checked before anything is written.
-void verifierMotDePasseUtilisateur(BaseDonnees& base, qint64 userId, const QString& motDePasse)
+// The stored hash of the logged-in user, checked before anything is written:
+// only his own password opens the way, counted like a login.
+void verifierMotDePasseUtilisateur(BaseDonnees& base, const UtilisateurActuel& acteur, const QString& motDePasse)
 {
     if (motDePasse.isEmpty())
         throw ErreurMetier(QStringLiteral("Le mot de passe est obligatoire."));
-    // Only the logged-in user's own password opens the way, counted like a login.
-    const std::optional<UtilisateurActuel> connecte = EtatSession::instance().utilisateurAJour();
-    if (!connecte || connecte->id != userId)
-        throw ErreurMetier(QStringLiteral("Mot de passe incorrect."));
-    verifierMotDePasseCompte(base, userId, motDePasse, QStringLiteral("Mot de passe incorrect."));
+    verifierMotDePasseCompte(base, acteur.id, motDePasse, QStringLiteral("Mot de passe incorrect."));
 }
 
 QList<ParametreComptable> parametresComptables(BaseDonnees& base)
@@ -128,9 +125,9 @@ QList<ExerciceComptable> ServiceExercices::lister()
     return r;
 }
 
-QString ServiceExercices::creer(const QString& texte, qint64 userId)
+QString ServiceExercices::creer(const QString& texte)
 {
-    exigerDroit(QStringLiteral("clotures.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("clotures.create"));
     const std::optional<qint64> annee = entierOuNull(texte.trimmed());
     if (!annee || texte.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("L'année doit être un nombre entier."));
@@ -159,7 +156,7 @@ QString ServiceExercices::creer(const QString& texte, qint64 userId)
                 cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, "
                                            "created_at, updated_at) VALUES (:l, :d, :f, 0, NOW(), NOW())"),
                             {{"l", libelle}, {"d", debut}, {"f", fin}});
-                journaliserAudit(cx, QStringLiteral("exercice_cree"), moduleExercices, userId, {.apres = {{"libelle", libelle}}});
+                journaliserAudit(cx, QStringLiteral("exercice_cree"), moduleExercices, acteur.id, {.apres = {{"libelle", libelle}}});
                 return QStringLiteral("Exercice ") + a + QStringLiteral(" créé.");
             });
         } catch (const ErreurBaseDonnees& e) {
@@ -170,9 +167,9 @@ QString ServiceExercices::creer(const QString& texte, qint64 userId)
     }
 }
 
-void ServiceExercices::modifier(qint64 id, const QString& debut, const QString& fin, const QString& libelle, qint64 userId)
+void ServiceExercices::modifier(qint64 id, const QString& debut, const QString& fin, const QString& libelle)
 {
-    exigerDroit(QStringLiteral("clotures.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("clotures.edit"));
     const QString l = libelle.trimmed();
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
@@ -202,7 +199,7 @@ void ServiceExercices::modifier(qint64 id, const QString& debut, const QString& 
         const Ligne& r = row.first();
         for (int i = 0; i < r.taille(); ++i)
             avant.insert(r.nomColonne(i), r.valeurA(i) ? QVariant(*r.valeurA(i)) : QVariant());
-        journaliserAudit(cx, QStringLiteral("exercice_modifie"), moduleExercices, userId,
+        journaliserAudit(cx, QStringLiteral("exercice_modifie"), moduleExercices, acteur.id,
                          {.typeModele = typeExercice,
                           .idModele = id,
                           .avant = avant,
@@ -210,9 +207,9 @@ void ServiceExercices::modifier(qint64 id, const QString& debut, const QString& 
     });
 }
 
-void ServiceExercices::supprimer(qint64 id, qint64 userId)
+void ServiceExercices::supprimer(qint64 id)
 {
-    exigerDroit(QStringLiteral("clotures.delete"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("clotures.delete"));
     const std::optional<qint64> courant = idExerciceCourant();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes row =
@@ -243,15 +240,15 @@ void ServiceExercices::supprimer(qint64 id, qint64 userId)
             <= 1)
             throw ErreurMetier(QStringLiteral("Impossible de supprimer le dernier exercice."));
         cx.executer(QStringLiteral("DELETE FROM exercices_comptables WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("exercice_supprime"), moduleExercices, userId,
+        journaliserAudit(cx, QStringLiteral("exercice_supprime"), moduleExercices, acteur.id,
                          {.typeModele = typeExercice, .idModele = id, .avant = {{"libelle", row.first().texte(u"libelle")}}});
     });
 }
 
-void ServiceExercices::reactiver(qint64 id, const QString& motDePasse, const std::optional<QString>& raison, qint64 userId)
+void ServiceExercices::reactiver(qint64 id, const QString& motDePasse, const std::optional<QString>& raison)
 {
-    exigerDroit(QStringLiteral("comptabilite.config"));
-    verifierMotDePasseUtilisateur(base_, userId, motDePasse);
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("comptabilite.config"));
+    verifierMotDePasseUtilisateur(base_, acteur, motDePasse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes row =
             cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
@@ -274,15 +271,15 @@ void ServiceExercices::reactiver(qint64 id, const QString& motDePasse, const std
                                    "WHERE id = :i"),
                     {{"i", id}});
         const QString r = raison.value_or(QString()).trimmed();
-        journaliserAudit(cx, QStringLiteral("exercice_reactive"), moduleExercices, userId,
+        journaliserAudit(cx, QStringLiteral("exercice_reactive"), moduleExercices, acteur.id,
                          {.typeModele = typeExercice, .idModele = id,
                           .motif = r.isEmpty() ? QStringLiteral("Non spécifiée") : r});
     });
 }
 
-QString ServiceExercices::definirCourant(qint64 id, qint64 userId)
+QString ServiceExercices::definirCourant(qint64 id)
 {
-    exigerDroit(QStringLiteral("comptabilite.config"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("comptabilite.config"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l =
             cx.executer(QStringLiteral("SELECT libelle, is_cloture FROM exercices_comptables WHERE id = :i"), {{"i", id}}).lignes;
@@ -291,18 +288,18 @@ QString ServiceExercices::definirCourant(qint64 id, qint64 userId)
         if (l.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(QStringLiteral("Impossible de définir un exercice clôturé comme courant."));
         ecrireExerciceCourant(cx, QString::number(id));
-        journaliserAudit(cx, QStringLiteral("exercice_courant_change"), moduleExercices, userId,
+        journaliserAudit(cx, QStringLiteral("exercice_courant_change"), moduleExercices, acteur.id,
                          {.typeModele = typeExercice, .idModele = id});
         return l.first().texte(u"libelle");
     });
 }
 
-std::optional<QString> ServiceExercices::reinitialiserCourant(qint64 userId)
+std::optional<QString> ServiceExercices::reinitialiserCourant()
 {
-    exigerDroit(QStringLiteral("comptabilite.config"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("comptabilite.config"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         ecrireExerciceCourant(cx, QString());
-        journaliserAudit(cx, QStringLiteral("exercices_reinitialises"), moduleExercices, userId);
+        journaliserAudit(cx, QStringLiteral("exercices_reinitialises"), moduleExercices, acteur.id);
     });
     const std::optional<qint64> id = idExerciceCourant();
     if (!id)
@@ -318,9 +315,9 @@ QList<ParametreComptable> ServiceExercices::listerParametres()
     return parametresComptables(base_);
 }
 
-int ServiceExercices::enregistrerParametres(const QList<std::pair<QString, QString>>& valeurs, qint64 userId)
+int ServiceExercices::enregistrerParametres(const QList<std::pair<QString, QString>>& valeurs)
 {
-    exigerDroit(QStringLiteral("comptabilite.config"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("comptabilite.config"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         int n = 0;
         QVariantMap changes;
@@ -354,7 +351,7 @@ int ServiceExercices::enregistrerParametres(const QList<std::pair<QString, QStri
             ++n;
         }
         if (n > 0)
-            journaliserAudit(cx, QStringLiteral("configuration_modifiee"), moduleExercices, userId, {.apres = changes});
+            journaliserAudit(cx, QStringLiteral("configuration_modifiee"), moduleExercices, acteur.id, {.apres = changes});
         return n;
     });
 }

@@ -54,20 +54,20 @@ public:
     // Needs comptabilite.view.
     QList<ExerciceComptable> lister();
     // Needs clotures.create.
-    QString creer(const QString& annee, qint64 userId);
+    QString creer(const QString& annee);
     // Needs clotures.edit.
-    void modifier(qint64 id, const QString& debut, const QString& fin, const QString& libelle, qint64 userId);
+    void modifier(qint64 id, const QString& debut, const QString& fin, const QString& libelle);
     // Needs clotures.delete.
-    void supprimer(qint64 id, qint64 userId);
+    void supprimer(qint64 id);
     // The next three need comptabilite.config.
-    void reactiver(qint64 id, const QString& motDePasse, const std::optional<QString>& raison, qint64 userId);
-    QString definirCourant(qint64 id, qint64 userId);
-    std::optional<QString> reinitialiserCourant(qint64 userId);
+    void reactiver(qint64 id, const QString& motDePasse, const std::optional<QString>& raison);
+    QString definirCourant(qint64 id);
+    std::optional<QString> reinitialiserCourant();
 
     // Needs comptabilite.config or comptabilite.view.
     QList<ParametreComptable> listerParametres();
     // Needs comptabilite.config. `valeurs` in the order to save; returns the number changed.
-    int enregistrerParametres(const QList<std::pair<QString, QString>>& valeurs, qint64 userId);
+    int enregistrerParametres(const QList<std::pair<QString, QString>>& valeurs);
 
     // Right comptabilite.view.
     QList<AnomalieComptable> controlerCoherence();

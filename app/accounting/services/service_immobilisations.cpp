@@ -237,10 +237,9 @@ ImmobilisationValidee ServiceImmobilisations::valider(std::optional<qint64> id, 
 void ServiceImmobilisations::creer(const QString& reference, const QString& designation, const QString& description,
                                    std::optional<qint64> compteImmobilisation, std::optional<qint64> compteAmortissement,
                                    std::optional<qint64> compteDotation, const QString& dateAcquisition,
-                                   const QString& valeurOrigine, const QString& valeurResiduelle, const QString& duree,
-                                   qint64 userId)
+                                   const QString& valeurOrigine, const QString& valeurResiduelle, const QString& duree)
 {
-    exigerDroit(QStringLiteral("immobilisations.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("immobilisations.create"));
     const ImmobilisationValidee v = valider(std::nullopt, reference, designation, description, compteImmobilisation,
                                             compteAmortissement, compteDotation, dateAcquisition, valeurOrigine,
                                             valeurResiduelle, duree);
@@ -257,9 +256,9 @@ void ServiceImmobilisations::creer(const QString& reference, const QString& desi
                              {"r", v.reference}, {"d", v.designation}, {"x", parametre(v.description)},
                              {"p", v.planComptableId}, {"a", parametre(v.compteAmortissementId)},
                              {"o", parametre(v.compteDotationId)}, {"da", v.dateAcquisition}, {"vo", v.valeurOrigine},
-                             {"vr", v.valeurResiduelle}, {"du", v.duree}, {"u", userId}})
+                             {"vr", v.valeurResiduelle}, {"du", v.duree}, {"u", acteur.id}})
                     .dernierIdInsere;
-            journaliserAudit(cx, QStringLiteral("immobilisation_creee"), moduleAuditImmobilisations, userId,
+            journaliserAudit(cx, QStringLiteral("immobilisation_creee"), moduleAuditImmobilisations, acteur.id,
                              {typeAuditImmobilisations, id, {}, {{"reference", v.reference}, {"valeur_origine", v.valeurOrigine}}});
         });
     });
@@ -269,9 +268,9 @@ void ServiceImmobilisations::modifier(qint64 id, const QString& reference, const
                                       const QString& description, std::optional<qint64> compteImmobilisation,
                                       std::optional<qint64> compteAmortissement, std::optional<qint64> compteDotation,
                                       const QString& dateAcquisition, const QString& valeurOrigine,
-                                      const QString& valeurResiduelle, const QString& duree, qint64 userId)
+                                      const QString& valeurResiduelle, const QString& duree)
 {
-    exigerDroit(QStringLiteral("immobilisations.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("immobilisations.edit"));
     const ImmobilisationValidee v = valider(id, reference, designation, description, compteImmobilisation, compteAmortissement,
                                             compteDotation, dateAcquisition, valeurOrigine, valeurResiduelle, duree);
     refuserDoublon(QStringLiteral("Cette référence existe déjà."), [&] {
@@ -295,15 +294,15 @@ void ServiceImmobilisations::modifier(qint64 id, const QString& reference, const
                          {"a", parametre(v.compteAmortissementId)}, {"o", parametre(v.compteDotationId)},
                          {"da", v.dateAcquisition}, {"vo", v.valeurOrigine}, {"vr", v.valeurResiduelle}, {"du", v.duree},
                          {"i", id}});
-            journaliserAudit(cx, QStringLiteral("immobilisation_modifiee"), moduleAuditImmobilisations, userId,
+            journaliserAudit(cx, QStringLiteral("immobilisation_modifiee"), moduleAuditImmobilisations, acteur.id,
                              {typeAuditImmobilisations, id, {}, {{"reference", v.reference}, {"valeur_origine", v.valeurOrigine}}});
         });
     });
 }
 
-void ServiceImmobilisations::supprimer(qint64 id, qint64 userId)
+void ServiceImmobilisations::supprimer(qint64 id)
 {
-    exigerDroit(QStringLiteral("immobilisations.delete"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("immobilisations.delete"));
     base_.transaction([&](ConnexionTransaction& cx) {
         const Lignes l =
             cx.executer(QStringLiteral("SELECT reference, statut FROM immobilisations WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
@@ -314,13 +313,13 @@ void ServiceImmobilisations::supprimer(qint64 id, qint64 userId)
         if (aDesEcritures(cx, id))
             throw ErreurMetier(QStringLiteral("Des écritures d'amortissement existent pour ce bien : il ne peut plus être supprimé."));
         cx.executer(QStringLiteral("DELETE FROM immobilisations WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("immobilisation_supprimee"), moduleAuditImmobilisations, userId,
+        journaliserAudit(cx, QStringLiteral("immobilisation_supprimee"), moduleAuditImmobilisations, acteur.id,
                          {typeAuditImmobilisations, id, {{"reference", l.first().texte(u"reference")}}, {}});
     });
 }
 
 std::optional<QString> ServiceImmobilisations::ecrireDotation(ConnexionTransaction& cx, const ContexteComptable& ctx,
-                                                              const Ligne& ligne, qint64 userId)
+                                                              const Ligne& ligne, const UtilisateurActuel& acteur)
 {
     const Immobilisation a = Immobilisation::depuisLigne(ligne);
     if (a.statut != u"en_service")
@@ -340,14 +339,14 @@ std::optional<QString> ServiceImmobilisations::ecrireDotation(ConnexionTransacti
     const QString libelle = QStringLiteral("Dotation amortissement ") + a.reference + QStringLiteral(" - ") + a.designation;
     const QString date = dateDuJourIso();
     const OptionsLigne options{typeReference, a.id};
-    ctx.ecrireLigne(cx, dotation, date, journal, libelle, montant, piece, QStringLiteral("debit"), userId, options);
-    ctx.ecrireLigne(cx, amortissement, date, journal, libelle, montant, piece, QStringLiteral("credit"), userId, options);
+    ctx.ecrireLigne(cx, dotation, date, journal, libelle, montant, piece, QStringLiteral("debit"), acteur.id, options);
+    ctx.ecrireLigne(cx, amortissement, date, journal, libelle, montant, piece, QStringLiteral("credit"), acteur.id, options);
     return piece;
 }
 
-std::optional<QString> ServiceImmobilisations::comptabiliserDotation(qint64 id, qint64 userId)
+std::optional<QString> ServiceImmobilisations::comptabiliserDotation(qint64 id)
 {
-    exigerDroit(QStringLiteral("immobilisations.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("immobilisations.edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> std::optional<QString> {
         // The asset's row first: a second workstation waits here, then sees the committed lines. Its guard too, which
         // every posting of its depreciation writes (the row itself is not written): the same on a cluster's nodes.
@@ -356,22 +355,22 @@ std::optional<QString> ServiceImmobilisations::comptabiliserDotation(qint64 id, 
             throw ErreurMetier(refusIntrouvable);
         ecrireGarde(cx, QStringLiteral("immobilisations"), id);
         const ContexteComptable ctx = chargerContexteComptable(cx);
-        const std::optional<QString> piece = ecrireDotation(cx, ctx, l.first(), userId);
+        const std::optional<QString> piece = ecrireDotation(cx, ctx, l.first(), acteur);
         if (piece)
-            journaliserAudit(cx, QStringLiteral("dotation_amortissement_comptabilisee"), moduleAuditImmobilisations, userId,
+            journaliserAudit(cx, QStringLiteral("dotation_amortissement_comptabilisee"), moduleAuditImmobilisations, acteur.id,
                              {typeAuditImmobilisations, id, {}, {{"numero_piece", *piece}}});
         return piece;
     });
 }
 
-ResultatDotations ServiceImmobilisations::comptabiliserToutesDotations(qint64 userId)
+ResultatDotations ServiceImmobilisations::comptabiliserToutesDotations()
 {
-    exigerDroit(QStringLiteral("immobilisations.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("immobilisations.edit"));
     ResultatDotations r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, reference FROM immobilisations WHERE statut = 'en_service' "
                                                        "ORDER BY id"))) {
         try {
-            if (comptabiliserDotation(lireEntier(l.valeur(u"id")), userId))
+            if (comptabiliserDotation(lireEntier(l.valeur(u"id"))))
                 ++r.nombre;
         } catch (const ErreurMetier& e) {
             r.erreurs << l.texte(u"reference") + QStringLiteral(" : ") + e.message();
@@ -379,16 +378,15 @@ ResultatDotations ServiceImmobilisations::comptabiliserToutesDotations(qint64 us
     }
     if (r.nombre > 0)
         base_.transaction([&](ConnexionTransaction& cx) {
-            journaliserAudit(cx, QStringLiteral("dotations_amortissement_comptabilisees_groupe"), moduleAuditImmobilisations, userId,
+            journaliserAudit(cx, QStringLiteral("dotations_amortissement_comptabilisees_groupe"), moduleAuditImmobilisations, acteur.id,
                              {std::nullopt, std::nullopt, {}, {{"nombre", r.nombre}}});
         });
     return r;
 }
 
-ResultatCession ServiceImmobilisations::ceder(qint64 id, const QString& dateSaisie, const QString& mode, const QString& prixSaisi,
-                                              qint64 userId)
+ResultatCession ServiceImmobilisations::ceder(qint64 id, const QString& dateSaisie, const QString& mode, const QString& prixSaisi)
 {
-    exigerDroit(QStringLiteral("immobilisations.ceder"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("immobilisations.ceder"));
     const QString dateCession = dateSaisie.trimmed();
     if (!estDateIsoValide(dateCession))
         throw ErreurMetier(QStringLiteral("La date de cession est invalide (AAAA-MM-JJ)."));
@@ -433,9 +431,9 @@ ResultatCession ServiceImmobilisations::ceder(qint64 id, const QString& dateSais
             const bool charge = rattrapage > 0;
             const double m = std::abs(rattrapage);
             ctx.ecrireLigne(cx, dotation, dateCession, journal, libelle, m, piece,
-                            charge ? QStringLiteral("debit") : QStringLiteral("credit"), userId, options);
+                            charge ? QStringLiteral("debit") : QStringLiteral("credit"), acteur.id, options);
             ctx.ecrireLigne(cx, amortissement, dateCession, journal, libelle, m, piece,
-                            charge ? QStringLiteral("credit") : QStringLiteral("debit"), userId, options);
+                            charge ? QStringLiteral("credit") : QStringLiteral("debit"), acteur.id, options);
             avertissement = QStringLiteral("Amortissement complémentaire comptabilisé avant la cession : ") + nombreSimple(rattrapage);
         }
         const QString tresorerie = mode == u"espece" ? ctx.valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"))
@@ -443,7 +441,7 @@ ResultatCession ServiceImmobilisations::ceder(qint64 id, const QString& dateSais
         const QString piece = ctx.numeroPiece(cx, journal);
         const QString libelle = QStringLiteral("Cession immobilisation ") + a.reference + QStringLiteral(" - ") + a.designation;
         auto ligne = [&](const QString& compte, double montant, const char* sens) {
-            ctx.ecrireLigne(cx, compte, dateCession, journal, libelle, montant, piece, QString::fromLatin1(sens), userId, options);
+            ctx.ecrireLigne(cx, compte, dateCession, journal, libelle, montant, piece, QString::fromLatin1(sens), acteur.id, options);
         };
         if (prix > 0) {
             ligne(tresorerie, prix, "debit");
@@ -457,7 +455,7 @@ ResultatCession ServiceImmobilisations::ceder(qint64 id, const QString& dateSais
         cx.executer(QStringLiteral("UPDATE immobilisations SET statut = 'cede', date_cession = :d, prix_cession = :p, "
                                    "resultat_cession = :r, numero_piece_cession = :n, updated_at = NOW() WHERE id = :i"),
                     {{"d", dateCession}, {"p", prix}, {"r", resultat}, {"n", piece}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("immobilisation_cedee"), moduleAuditImmobilisations, userId,
+        journaliserAudit(cx, QStringLiteral("immobilisation_cedee"), moduleAuditImmobilisations, acteur.id,
                          {typeAuditImmobilisations, id, {},
                           {{"numero_piece", piece}, {"prix_cession", prix}, {"vnc", vnc}, {"resultat", resultat}}});
         return ResultatCession{avertissement, piece, resultat};

@@ -12,6 +12,7 @@
 #include <optional>
 
 class ContexteComptable;
+class UtilisateurActuel;
 
 struct Immobilisation {
     qint64 id = 0;
@@ -72,19 +73,19 @@ public:
     void creer(const QString& reference, const QString& designation, const QString& description,
                std::optional<qint64> compteImmobilisation, std::optional<qint64> compteAmortissement,
                std::optional<qint64> compteDotation, const QString& dateAcquisition, const QString& valeurOrigine,
-               const QString& valeurResiduelle, const QString& duree, qint64 userId);
+               const QString& valeurResiduelle, const QString& duree);
     // Needs immobilisations.edit.
     void modifier(qint64 id, const QString& reference, const QString& designation, const QString& description,
                   std::optional<qint64> compteImmobilisation, std::optional<qint64> compteAmortissement,
                   std::optional<qint64> compteDotation, const QString& dateAcquisition, const QString& valeurOrigine,
-                  const QString& valeurResiduelle, const QString& duree, qint64 userId);
+                  const QString& valeurResiduelle, const QString& duree);
     // Needs immobilisations.delete.
-    void supprimer(qint64 id, qint64 userId);
+    void supprimer(qint64 id);
     // Need immobilisations.edit. The piece written, or null when up to date.
-    std::optional<QString> comptabiliserDotation(qint64 id, qint64 userId);
-    ResultatDotations comptabiliserToutesDotations(qint64 userId);
+    std::optional<QString> comptabiliserDotation(qint64 id);
+    ResultatDotations comptabiliserToutesDotations();
     // Needs immobilisations.ceder.
-    ResultatCession ceder(qint64 id, const QString& dateCession, const QString& mode, const QString& prix, qint64 userId);
+    ResultatCession ceder(qint64 id, const QString& dateCession, const QString& mode, const QString& prix);
 
     ImmobilisationValidee valider(std::optional<qint64> id, const QString& reference, const QString& designation,
                                   const QString& description, std::optional<qint64> compteImmobilisation,
@@ -92,7 +93,7 @@ public:
                                   const QString& dateAcquisition, const QString& valeurOrigine,
                                   const QString& valeurResiduelle, const QString& duree);
     static std::optional<QString> ecrireDotation(ConnexionTransaction& cx, const ContexteComptable& ctx, const Ligne& ligne,
-                                                 qint64 userId);
+                                                 const UtilisateurActuel& acteur);
     static QString numeroCompte(ConnexionTransaction& cx, std::optional<qint64> id);
 
 private:

@@ -110,9 +110,9 @@ QList<RubriqueModele> ServiceModelesEtatsFinanciers::listerRubriques(qint64 mode
 }
 
 void ServiceModelesEtatsFinanciers::creerModele(const QString& codeSaisi, const QString& libelleSaisi, const QString& colonneSaisie,
-                                                const QString& descriptionSaisie, qint64 userId)
+                                                const QString& descriptionSaisie)
 {
-    exigerDroit(droitModeles);
+    const UtilisateurActuel acteur = exigerDroit(droitModeles);
     const QString code = codeSaisi.trimmed(), libelle = libelleSaisi.trimmed(), colonne = colonneSaisie.trimmed();
     const QString description = descriptionSaisie.trimmed();
     if (code.isEmpty())
@@ -131,16 +131,16 @@ void ServiceModelesEtatsFinanciers::creerModele(const QString& codeSaisi, const 
                                                          "VALUES (:c, :l, :k, :d, 1, NOW(), NOW())"),
                                           {{"c", code}, {"l", libelle}, {"k", colonneOuDefaut(colonne)}, {"d", texteOuNul(description)}})
                                   .dernierIdInsere;
-            journaliserAudit(cx, QStringLiteral("modele_cree"), moduleAuditModeles, userId,
+            journaliserAudit(cx, QStringLiteral("modele_cree"), moduleAuditModeles, acteur.id,
                              {tableModeles, id, {}, {{"code", code}, {"libelle", libelle}}});
         });
     });
 }
 
 void ServiceModelesEtatsFinanciers::modifierModele(qint64 id, const QString& libelleSaisi, const QString& colonneSaisie,
-                                                   const QString& descriptionSaisie, bool actif, qint64 userId)
+                                                   const QString& descriptionSaisie, bool actif)
 {
-    exigerDroit(droitModeles);
+    const UtilisateurActuel acteur = exigerDroit(droitModeles);
     const QString libelle = libelleSaisi.trimmed(), colonne = colonneSaisie.trimmed(), description = descriptionSaisie.trimmed();
     verifierTextesModele(libelle, colonne);
     base_.transaction([&](ConnexionTransaction& cx) {
@@ -153,14 +153,14 @@ void ServiceModelesEtatsFinanciers::modifierModele(qint64 id, const QString& lib
         cx.executer(QStringLiteral("UPDATE modeles_etats_financiers SET libelle = :l, libelle_colonne_reference = :k, description "
                                    "= :d, actif = :a, updated_at = NOW() WHERE id = :i"),
                     {{"l", libelle}, {"k", colonneOuDefaut(colonne)}, {"d", texteOuNul(description)}, {"a", actif}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("modele_modifie"), moduleAuditModeles, userId,
+        journaliserAudit(cx, QStringLiteral("modele_modifie"), moduleAuditModeles, acteur.id,
                          {tableModeles, id, versCarte(l.first()), {{"libelle", libelle}, {"actif", actif}}});
     });
 }
 
-void ServiceModelesEtatsFinanciers::supprimerModele(qint64 id, qint64 userId)
+void ServiceModelesEtatsFinanciers::supprimerModele(qint64 id)
 {
-    exigerDroit(droitModeles);
+    const UtilisateurActuel acteur = exigerDroit(droitModeles);
     base_.transaction([&](ConnexionTransaction& cx) {
         const Lignes l =
             cx.executer(QStringLiteral("SELECT code, libelle FROM modeles_etats_financiers WHERE id = :i FOR UPDATE"), {{"i", id}})
@@ -181,7 +181,7 @@ void ServiceModelesEtatsFinanciers::supprimerModele(qint64 id, qint64 userId)
         cx.executer(QStringLiteral("DELETE FROM etat_financier_rubriques WHERE modele_id = :i"), p);
         cx.executer(QStringLiteral("DELETE FROM etat_financier_notes WHERE modele_id = :i"), p);
         cx.executer(QStringLiteral("DELETE FROM modeles_etats_financiers WHERE id = :i"), p);
-        journaliserAudit(cx, QStringLiteral("modele_supprime"), moduleAuditModeles, userId, {tableModeles, id, versCarte(l.first()), {}});
+        journaliserAudit(cx, QStringLiteral("modele_supprime"), moduleAuditModeles, acteur.id, {tableModeles, id, versCarte(l.first()), {}});
     });
 }
 
@@ -226,9 +226,9 @@ RubriqueValidee ServiceModelesEtatsFinanciers::validerRubrique(qint64 modeleId, 
 
 void ServiceModelesEtatsFinanciers::creerRubrique(qint64 modeleId, const QString& section, const QString& code,
                                                   const QString& libelle, const QString& ordre, std::optional<qint64> parentId,
-                                                  bool sousTotal, bool resultat, const QString& signe, qint64 userId)
+                                                  bool sousTotal, bool resultat, const QString& signe)
 {
-    exigerDroit(droitModeles);
+    const UtilisateurActuel acteur = exigerDroit(droitModeles);
     const RubriqueValidee v = validerRubrique(modeleId, section, code, libelle, ordre, parentId, signe, std::nullopt);
     base_.transaction([&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM modeles_etats_financiers WHERE id = :m"), {{"m", modeleId}}).lignes.isEmpty())
@@ -240,7 +240,7 @@ void ServiceModelesEtatsFinanciers::creerRubrique(qint64 modeleId, const QString
                         {{"m", modeleId}, {"s", v.section}, {"c", parametre(v.codeReference)}, {"l", v.libelle},
                          {"o", v.ordre}, {"p", parametre(v.parentId)}, {"st", sousTotal}, {"r", resultat}, {"sg", v.signe}})
                 .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("rubrique_creee"), moduleAuditModeles, userId,
+        journaliserAudit(cx, QStringLiteral("rubrique_creee"), moduleAuditModeles, acteur.id,
                          {tableRubriques, id, {}, {{"modele_id", modeleId}, {"section", v.section}, {"libelle", v.libelle}}});
     });
 }
@@ -248,9 +248,9 @@ void ServiceModelesEtatsFinanciers::creerRubrique(qint64 modeleId, const QString
 void ServiceModelesEtatsFinanciers::modifierRubrique(qint64 id, const QString& section, const QString& code,
                                                      const QString& libelle, const QString& ordre,
                                                      std::optional<qint64> parentId, bool sousTotal, bool resultat,
-                                                     const QString& signe, qint64 userId)
+                                                     const QString& signe)
 {
-    exigerDroit(droitModeles);
+    const UtilisateurActuel acteur = exigerDroit(droitModeles);
     const Lignes m = base_.requete(QStringLiteral("SELECT modele_id FROM etat_financier_rubriques WHERE id = :i"), {{"i", id}});
     if (m.isEmpty())
         throw ErreurMetier(QStringLiteral("Rubrique introuvable."));
@@ -268,14 +268,14 @@ void ServiceModelesEtatsFinanciers::modifierRubrique(qint64 id, const QString& s
                                    "WHERE id = :i"),
                     {{"s", v.section}, {"c", parametre(v.codeReference)}, {"l", v.libelle}, {"o", v.ordre},
                      {"p", parametre(v.parentId)}, {"st", sousTotal}, {"r", resultat}, {"sg", v.signe}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("rubrique_modifiee"), moduleAuditModeles, userId,
+        journaliserAudit(cx, QStringLiteral("rubrique_modifiee"), moduleAuditModeles, acteur.id,
                          {tableRubriques, id, versCarte(l.first()), {{"section", v.section}, {"libelle", v.libelle}}});
     });
 }
 
-void ServiceModelesEtatsFinanciers::supprimerRubrique(qint64 id, qint64 userId)
+void ServiceModelesEtatsFinanciers::supprimerRubrique(qint64 id)
 {
-    exigerDroit(droitModeles);
+    const UtilisateurActuel acteur = exigerDroit(droitModeles);
     base_.transaction([&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT modele_id, section, code_reference, libelle FROM "
                                                     "etat_financier_rubriques WHERE id = :i FOR UPDATE"),
@@ -289,14 +289,14 @@ void ServiceModelesEtatsFinanciers::supprimerRubrique(qint64 id, qint64 userId)
                                               "d'abord."));
         cx.executer(QStringLiteral("DELETE FROM etat_financier_rubrique_comptes WHERE rubrique_id = :i"), {{"i", id}});
         cx.executer(QStringLiteral("DELETE FROM etat_financier_rubriques WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("rubrique_supprimee"), moduleAuditModeles, userId,
+        journaliserAudit(cx, QStringLiteral("rubrique_supprimee"), moduleAuditModeles, acteur.id,
                          {tableRubriques, id, versCarte(l.first()), {}});
     });
 }
 
-void ServiceModelesEtatsFinanciers::ajouterCompteRubrique(qint64 rubriqueId, const QString& prefixeSaisi, qint64 userId)
+void ServiceModelesEtatsFinanciers::ajouterCompteRubrique(qint64 rubriqueId, const QString& prefixeSaisi)
 {
-    exigerDroit(droitModeles);
+    const UtilisateurActuel acteur = exigerDroit(droitModeles);
     const QString prefixe = prefixeSaisi.trimmed();
     if (prefixe.isEmpty())
         throw ErreurMetier(QStringLiteral("Le préfixe de compte est obligatoire."));
@@ -315,14 +315,14 @@ void ServiceModelesEtatsFinanciers::ajouterCompteRubrique(qint64 rubriqueId, con
                                                      "created_at, updated_at) VALUES (:i, :p, NOW(), NOW())"),
                                       {{"i", rubriqueId}, {"p", prefixe}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("compte_rubrique_ajoute"), moduleAuditModeles, userId,
+        journaliserAudit(cx, QStringLiteral("compte_rubrique_ajoute"), moduleAuditModeles, acteur.id,
                          {tableComptes, id, {}, {{"rubrique_id", rubriqueId}, {"compte_prefixe", prefixe}}});
     });
 }
 
-void ServiceModelesEtatsFinanciers::retirerCompteRubrique(qint64 id, qint64 userId)
+void ServiceModelesEtatsFinanciers::retirerCompteRubrique(qint64 id)
 {
-    exigerDroit(droitModeles);
+    const UtilisateurActuel acteur = exigerDroit(droitModeles);
     base_.transaction([&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT rubrique_id, compte_prefixe FROM etat_financier_rubrique_comptes WHERE "
                                                     "id = :i FOR UPDATE"),
@@ -331,14 +331,14 @@ void ServiceModelesEtatsFinanciers::retirerCompteRubrique(qint64 id, qint64 user
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Compte de rubrique introuvable."));
         cx.executer(QStringLiteral("DELETE FROM etat_financier_rubrique_comptes WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("compte_rubrique_supprime"), moduleAuditModeles, userId,
+        journaliserAudit(cx, QStringLiteral("compte_rubrique_supprime"), moduleAuditModeles, acteur.id,
                          {tableComptes, id, versCarte(l.first()), {}});
     });
 }
 
-QStringList ServiceModelesEtatsFinanciers::recreerModelesStandard(qint64 userId)
+QStringList ServiceModelesEtatsFinanciers::recreerModelesStandard()
 {
-    exigerDroit(droitModeles);
+    const UtilisateurActuel acteur = exigerDroit(droitModeles);
     const QList<qint64> orphelins = listerModelesOrphelins();
     return base_.transaction([&](ConnexionTransaction& cx) {
         QStringList recrees;
@@ -356,7 +356,7 @@ QStringList ServiceModelesEtatsFinanciers::recreerModelesStandard(qint64 userId)
                 recrees << m.libelle;
             }
         if (!recrees.isEmpty())
-            journaliserAudit(cx, QStringLiteral("modeles_standard_recrees"), moduleAuditModeles, userId,
+            journaliserAudit(cx, QStringLiteral("modeles_standard_recrees"), moduleAuditModeles, acteur.id,
                              {std::nullopt, std::nullopt, {}, {{"modeles", recrees}}});
         return recrees;
     });

@@ -60,21 +60,19 @@ public:
     QList<ModeleEtatFinancier> listerModeles();
     QList<qint64> listerModelesOrphelins();
     QList<RubriqueModele> listerRubriques(qint64 modeleId);
-    void creerModele(const QString& code, const QString& libelle, const QString& colonne, const QString& description,
-                     qint64 userId);
-    void modifierModele(qint64 id, const QString& libelle, const QString& colonne, const QString& description, bool actif,
-                        qint64 userId);
-    void supprimerModele(qint64 id, qint64 userId);
+    void creerModele(const QString& code, const QString& libelle, const QString& colonne, const QString& description);
+    void modifierModele(qint64 id, const QString& libelle, const QString& colonne, const QString& description, bool actif);
+    void supprimerModele(qint64 id);
     void creerRubrique(qint64 modeleId, const QString& section, const QString& code, const QString& libelle,
                        const QString& ordre, std::optional<qint64> parentId, bool sousTotal, bool resultat,
-                       const QString& signe, qint64 userId);
+                       const QString& signe);
     void modifierRubrique(qint64 id, const QString& section, const QString& code, const QString& libelle,
                           const QString& ordre, std::optional<qint64> parentId, bool sousTotal, bool resultat,
-                          const QString& signe, qint64 userId);
-    void supprimerRubrique(qint64 id, qint64 userId);
-    void ajouterCompteRubrique(qint64 rubriqueId, const QString& prefixe, qint64 userId);
-    void retirerCompteRubrique(qint64 id, qint64 userId);
-    QStringList recreerModelesStandard(qint64 userId);
+                          const QString& signe);
+    void supprimerRubrique(qint64 id);
+    void ajouterCompteRubrique(qint64 rubriqueId, const QString& prefixe);
+    void retirerCompteRubrique(qint64 id);
+    QStringList recreerModelesStandard();
     RubriqueValidee validerRubrique(qint64 modeleId, const QString& section, const QString& code, const QString& libelle,
                                     const QString& ordre, std::optional<qint64> parentId, const QString& signe,
                                     std::optional<qint64> idPropre);

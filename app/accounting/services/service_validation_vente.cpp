@@ -5,6 +5,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
+#include "core/session/etat_session.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -237,11 +238,12 @@ std::optional<QString> ServiceValidationVente::comptabiliserSousPointSauvegarde(
     return erreur;
 }
 
-void ServiceValidationVente::comptabiliser(qint64 venteId, qint64 userId)
+void ServiceValidationVente::comptabiliser(qint64 venteId)
 {
+    const UtilisateurActuel acteur = utilisateurActuel();
     const std::optional<DeviseActive> devise = lireDeviseActive();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        comptabiliserDansTransaction(cx, venteId, userId, devise ? std::optional<qint64>(devise->id) : std::nullopt);
+        comptabiliserDansTransaction(cx, venteId, acteur.id, devise ? std::optional<qint64>(devise->id) : std::nullopt);
     });
 }
 

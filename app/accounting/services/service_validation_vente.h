@@ -59,8 +59,8 @@ public:
                                                                    std::optional<qint64> deviseId,
                                                                    QList<std::pair<QString, QVariantMap>> avant,
                                                                    QList<ResultatRequete>* reponsesAvant = nullptr);
-    // The same in a transaction of its own.
-    void comptabiliser(qint64 venteId, qint64 userId);
+    // The same in a transaction of its own, by the logged-in user.
+    void comptabiliser(qint64 venteId);
     std::optional<DeviseActive> lireDeviseActive();
     // The read of lireDeviseActive as a one-row derived table (columns t, id, tauxConversion), for a caller's own read;
     // deviseDepuis reads its row back.
