@@ -22,7 +22,7 @@ struct Fixture {
         p = compteBench(QStringLiteral("bench_catalogue"));
         recreerBaseBench(base, p);
         connecterSuperAdmin();
-        ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt, 1);
+        ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt);
         // 100,000 products in batches of 1,000 rows.
         for (int lot = 0; lot < 100; ++lot) {
             QStringList valeurs;
@@ -73,7 +73,7 @@ void BM_import10000Lignes(benchmark::State& etat)
         const QByteArray octets = csv.toUtf8();
         ++tour;
         etat.ResumeTiming();
-        const BilanImportProduits b = ServiceImport(f.base).importerProduits(octets, QStringLiteral("produits.csv"), 1);
+        const BilanImportProduits b = ServiceImport(f.base).importerProduits(octets, QStringLiteral("produits.csv"));
         etat.PauseTiming();
         std::fprintf(stderr, "%s\n", b.message().toUtf8().constData());
         if (!b.erreurs.isEmpty())

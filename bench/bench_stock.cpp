@@ -34,7 +34,7 @@ struct Fixture {
         p = compteBench(QStringLiteral("bench_stock"));
         recreerBaseBench(base, p);
         connecterSuperAdmin();
-        ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt, 1);
+        ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt);
         categorie = base.requete(QStringLiteral("SELECT MAX(id) AS id FROM categories")).front().texte(u"id").toLongLong();
         // The sequence engine gives the rows without a round trip each.
         base.executer(QStringLiteral("INSERT INTO produits (numproduit, codebarre, libelle, categorie_id, statut, quantitestock, cmup, "

@@ -137,10 +137,9 @@ QStringList BilanImportProduits::details() const
     return d;
 }
 
-BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, const QString& nomFichier,
-                                                    qint64 idUtilisateur)
+BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, const QString& nomFichier)
 {
-    exigerDroit(QStringLiteral("products.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.create"));
     QElapsedTimer chrono;
     chrono.start();
     const QList<EnregistrementImport> lignes = lireFichierImport(octets, nomFichier);
@@ -222,7 +221,7 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
                          {"seuil", entierImport(premiere(r, {"quantiteseuil", "quantite_seuil"}), 5)},
                          {"alerte", entierImport(premiere(r, {"quantitealerte", "quantite_alerte"}), 2)},
                          {"stock", stock},
-                         {"u", idUtilisateur},
+                         {"u", acteur.id},
                          {"num", QStringLiteral("L") + QString::number(numero).rightJustified(4, u'0')}})
                                            .dernierIdInsere;
                     bool mouvement = false;
@@ -232,7 +231,7 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
                                                                           QStringLiteral("mouvements"))
                                                                .mid(3));
                         const QString numeroMvt = QStringLiteral("MVT") + QString::number(*prochainMouvement).rightJustified(8, u'0');
-                        insererStockInitial(cx, id, double(stock), prixAchatHt, idUtilisateur, numeroMvt, magasin);
+                        insererStockInitial(cx, id, double(stock), prixAchatHt, acteur, numeroMvt, magasin);
                         ++*prochainMouvement;
                         mouvement = true;
                     }

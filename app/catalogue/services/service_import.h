@@ -44,7 +44,7 @@ public:
 
     // One product per new barcode, with its 'stock initial' movement, in one
     // transaction; a row that fails leaves nothing of itself behind.
-    BilanImportProduits importerProduits(const QByteArray& octets, const QString& nomFichier, qint64 idUtilisateur);
+    BilanImportProduits importerProduits(const QByteArray& octets, const QString& nomFichier);
     // An inventory in progress from a file of counts (matched by barcode, then
     // by unambiguous product number); defined by the stock module
     // (stock/services/import_inventaire.cpp).

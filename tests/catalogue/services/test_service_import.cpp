@@ -22,7 +22,7 @@ protected:
                 + lignes.join(u'\n'))
             .toUtf8();
     }
-    BilanImportProduits importer(const QByteArray& octets) { return ServiceImport(base()).importerProduits(octets, "p.csv", 7); }
+    BilanImportProduits importer(const QByteArray& octets) { return ServiceImport(base()).importerProduits(octets, "p.csv"); }
     ServiceImport service{base()};
 };
 
@@ -84,9 +84,9 @@ TEST_F(ImportTest, FichierCorrect)
 TEST_F(ImportTest, RefusEtLimites)
 {
     EXPECT_EQ(refus([&] { importer(csv({})); }), "Le fichier ne contient aucune ligne de données.");
-    EXPECT_EQ(refus([&] { service.importerProduits(QByteArray(104857601, 'a'), "p.csv", 7); }),
+    EXPECT_EQ(refus([&] { service.importerProduits(QByteArray(104857601, 'a'), "p.csv"); }),
               "Fichier trop volumineux (100 Mo maximum).");
-    EXPECT_EQ(refus([&] { service.importerProduits("a", "p.pdf", 7); }), "Format accepté : Excel (.xlsx) ou CSV.");
+    EXPECT_EQ(refus([&] { service.importerProduits("a", "p.pdf"); }), "Format accepté : Excel (.xlsx) ou CSV.");
     connecterAvec({QStringLiteral("products.view")});
     EXPECT_EQ(refus([&] { importer(csv({"1;A;;;;;"})); }), refusDroit);
 }
