@@ -22,7 +22,7 @@ struct Fixture {
         p = compteBench(QStringLiteral("bench_catalogue"));
         recreerBaseBench(base, p);
         connecterSuperAdmin();
-        ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt, 1);
+        ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt);
         // 100,000 products in batches of 1,000 rows.
         for (int lot = 0; lot < 100; ++lot) {
             QStringList valeurs;

@@ -34,7 +34,7 @@ struct Fixture {
         p = compteBench(QStringLiteral("bench_stock"));
         recreerBaseBench(base, p);
         connecterSuperAdmin();
-        ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt, 1);
+        ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt);
         categorie = base.requete(QStringLiteral("SELECT MAX(id) AS id FROM categories")).front().texte(u"id").toLongLong();
         // The sequence engine gives the rows without a round trip each.
         base.executer(QStringLiteral("INSERT INTO produits (numproduit, codebarre, libelle, categorie_id, statut, quantitestock, cmup, "
@@ -72,7 +72,7 @@ void BM_creationInventaire(benchmark::State& etat)
     auto& f = Fixture::instance();
     ServiceInventaires service(f.base);
     for (auto _ : etat) {
-        service.creerInventaire(f.categorie, QDate::currentDate().toString(Qt::ISODate), QStringLiteral("Bench"), 1);
+        service.creerInventaire(f.categorie, QDate::currentDate().toString(Qt::ISODate), QStringLiteral("Bench"));
         f.inventaire = f.base.requete(QStringLiteral("SELECT MAX(id) AS id FROM inventaires")).front().texte(u"id").toLongLong();
     }
 }
@@ -93,7 +93,7 @@ void BM_comptage100000Lignes(benchmark::State& etat)
     if (comptages.size() != nombreProduits)
         etat.SkipWithError("lignes manquantes");
     for (auto _ : etat)
-        service.enregistrerComptages(comptages, 1);
+        service.enregistrerComptages(comptages);
 }
 BENCHMARK(BM_comptage100000Lignes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -102,7 +102,7 @@ void BM_validationInventaire(benchmark::State& etat)
     auto& f = Fixture::instance();
     ServiceInventaires service(f.base);
     for (auto _ : etat) {
-        const ResultatValidationInventaire r = service.validerInventaire(f.inventaire, 1);
+        const ResultatValidationInventaire r = service.validerInventaire(f.inventaire);
         benchmark::DoNotOptimize(r.message);
     }
 }

@@ -37,7 +37,7 @@ inline void viderCatalogue(BaseDonnees& base)
 // A category "Boissons" (or `libelle`); its code.
 inline QString creerCategorieTest(BaseDonnees& base, const QString& libelle = QStringLiteral("Boissons"))
 {
-    ServiceProduits(base).ajouterCategorie(libelle, std::nullopt, 7);
+    ServiceProduits(base).ajouterCategorie(libelle, std::nullopt);
     return base.requete(QStringLiteral("SELECT codeCategorie FROM categories WHERE libelleCategorie = :l AND deleted_at IS NULL"),
                         {{"l", libelle}})
         .first()
@@ -62,7 +62,7 @@ inline qint64 creerProduitTest(BaseDonnees& base, const QString& libelle, const 
 {
     SaisieProduit s = saisieTest(libelle, codeCategorie);
     s.codeBarre = codeBarre;
-    ServiceProduits(base).creerProduit(s, 7);
+    ServiceProduits(base).creerProduit(s);
     return lireEntier(base.requete(QStringLiteral("SELECT id FROM produits WHERE libelle = :l"), {{"l", libelle}})
                           .first()
                           .valeur(u"id"));

@@ -44,10 +44,10 @@ protected:
     {
         const QString n = numbl.isEmpty() ? QStringLiteral("F-%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000 + compteur()++)
                                           : numbl;
-        bons().creer(std::nullopt, QString(), aujourdhui(), f, n, 7);
+        bons().creer(std::nullopt, QString(), aujourdhui(), f, n);
         const qint64 id = lireEntier(texte(QStringLiteral("SELECT MAX(id) FROM bonlivraisons")));
         for (const auto& [p, q, prix] : lignes)
-            bons().ajouterLigne(id, QStringLiteral("2030-01-01"), p, std::max<qint64>(q, 1), 7);
+            bons().ajouterLigne(id, QStringLiteral("2030-01-01"), p, std::max<qint64>(q, 1));
         if (lignes.isEmpty())
             return id;
         QList<SaisieLigneBonLivraison> saisies;
@@ -55,13 +55,13 @@ protected:
             for (const auto& [p, q, prix] : lignes)
                 if (p == l.produitId)
                     saisies.append({l.id, q, prix, std::nullopt, QStringLiteral("2030-01-01")});
-        bons().enregistrerLignes(id, saisies, 7);
+        bons().enregistrerLignes(id, saisies);
         return id;
     }
     static qint64 bonValide(qint64 f, const QList<std::tuple<qint64, qint64, double>>& lignes)
     {
         const qint64 id = bonEnCours(f, lignes);
-        bons().valider(id, 7);
+        bons().valider(id);
         return id;
     }
     static QString stock(qint64 p)

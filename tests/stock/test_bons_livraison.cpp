@@ -17,18 +17,18 @@ TEST_F(BonsLivraisonTest, CodesSuiventLePlusGrandNumeroEtNeReviennentJamais)
         if (!dernier.isEmpty())
             inserer("INSERT INTO bonlivraisons (numbl, codeBL, fournisseur_id, statut) VALUES ('ancien', :c, :f, 'valide')",
                     {{"c", dernier}, {"f", f}});
-        EXPECT_EQ(bons().creer(std::nullopt, {}, aujourdhui(), f, "  N-1  ", 7), "Facture (BL) créée.");
+        EXPECT_EQ(bons().creer(std::nullopt, {}, aujourdhui(), f, "  N-1  "), "Facture (BL) créée.");
         EXPECT_EQ(texte("SELECT codeBL FROM bonlivraisons WHERE numbl = 'N-1'"), attendu) << dernier.toStdString();
     }
     // A deleted note's code is not given again.
     const qint64 dernier = lireEntier(texte("SELECT id FROM bonlivraisons WHERE numbl = 'N-1'"));
-    bons().supprimer(dernier, 7);
-    bons().creer(std::nullopt, {}, aujourdhui(), f, "N-2", 7);
+    bons().supprimer(dernier);
+    bons().creer(std::nullopt, {}, aujourdhui(), f, "N-2");
     EXPECT_EQ(texte("SELECT codeBL FROM bonlivraisons WHERE numbl = 'N-2'"), "BL0002");
 
     // Eight workstations at once: eight distinct codes.
     const QStringList r = course(8, [&](BaseDonnees& b, int i) {
-        ServiceBonsLivraison(b).creer(std::nullopt, {}, aujourdhui(), f, QStringLiteral("P-%1").arg(i), 7);
+        ServiceBonsLivraison(b).creer(std::nullopt, {}, aujourdhui(), f, QStringLiteral("P-%1").arg(i));
     });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'|').toStdString();
     EXPECT_EQ(texte("SELECT COUNT(DISTINCT codeBL) FROM bonlivraisons WHERE numbl LIKE 'P-%'"), "8");
@@ -38,29 +38,29 @@ TEST_F(BonsLivraisonTest, CreationRefuseLesSaisiesInvalidesEtLesDoublons)
 {
     const qint64 f = fournisseur();
     const QList<QPair<std::function<void()>, QString>> cas{
-        {[&] { bons().creer(std::nullopt, {}, aujourdhui(), f, "   ", 7); }, "Le numéro de BL est obligatoire."},
-        {[&] { bons().creer(std::nullopt, {}, aujourdhui(), f, QString(101, u'x'), 7); }, "Le numéro de BL est trop long."},
-        {[&] { bons().creer(std::nullopt, {}, "", f, "A", 7); }, "La date du BL est obligatoire."},
-        {[&] { bons().creer(std::nullopt, {}, "2024-02-30", f, "A", 7); }, "La date du BL n'est pas valide."},
-        {[&] { bons().creer(std::nullopt, QString(1001, u'c'), aujourdhui(), f, "A", 7); }, "Le commentaire est trop long."},
-        {[&] { bons().creer(std::nullopt, {}, aujourdhui(), 999999, "A", 7); }, "Fournisseur introuvable."},
-        {[&] { bons().creer(999999, {}, aujourdhui(), f, "A", 7); }, "Commande introuvable."},
+        {[&] { bons().creer(std::nullopt, {}, aujourdhui(), f, "   "); }, "Le numéro de BL est obligatoire."},
+        {[&] { bons().creer(std::nullopt, {}, aujourdhui(), f, QString(101, u'x')); }, "Le numéro de BL est trop long."},
+        {[&] { bons().creer(std::nullopt, {}, "", f, "A"); }, "La date du BL est obligatoire."},
+        {[&] { bons().creer(std::nullopt, {}, "2024-02-30", f, "A"); }, "La date du BL n'est pas valide."},
+        {[&] { bons().creer(std::nullopt, QString(1001, u'c'), aujourdhui(), f, "A"); }, "Le commentaire est trop long."},
+        {[&] { bons().creer(std::nullopt, {}, aujourdhui(), 999999, "A"); }, "Fournisseur introuvable."},
+        {[&] { bons().creer(999999, {}, aujourdhui(), f, "A"); }, "Commande introuvable."},
     };
     for (const auto& [action, message] : cas)
         EXPECT_EQ(refus(action), message);
     EXPECT_EQ(texte("SELECT COUNT(*) FROM bonlivraisons"), "0");
 
     for (const QString& hostile : textesHostiles().mid(0, 4))
-        bons().creer(0, hostile, aujourdhui(), f, hostile, 7);
+        bons().creer(0, hostile, aujourdhui(), f, hostile);
     EXPECT_EQ(texte("SELECT COUNT(*) FROM bonlivraisons WHERE numbl = commentaire"), "4");
-    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), f, textesHostiles().first(), 7); }),
+    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), f, textesHostiles().first()); }),
               "Ce numéro de BL existe déjà pour ce fournisseur.");
-    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), fournisseur("Autre"), textesHostiles().first(), 7); }), "");
-    bons().creer(std::nullopt, {}, QStringLiteral("%1-06-01").arg(annee() - 1), f, "ANCIEN", 7);
-    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), f, "ANCIEN", 7); }), "");
+    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), fournisseur("Autre"), textesHostiles().first()); }), "");
+    bons().creer(std::nullopt, {}, QStringLiteral("%1-06-01").arg(annee() - 1), f, "ANCIEN");
+    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), f, "ANCIEN"); }), "");
 
     deconnecter();
-    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), f, "Z", 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), f, "Z"); }), refusDroit);
 }
 
 // The product keeps the exact average; a cancelled note gives the earlier one
@@ -78,7 +78,7 @@ TEST_F(BonsLivraisonTest, CoutMoyenNonArrondiEtMouvementsDuMagasin)
     EXPECT_EQ(cmup(), "10.0050000000");
     bonValide(f, {{p, 6, 10.00}});
     EXPECT_EQ(cmup(), "10.0025000000");
-    bons().annuler(b2, 7);
+    bons().annuler(b2);
     EXPECT_EQ(cmup(), "10.0000000000");
     EXPECT_EQ(texte("SELECT CONCAT(COUNT(*), '/', SUM(magasin_id = :m AND code_magasin = 'MAGX')) FROM mouvements WHERE produit_id = :p",
                     {{"p", p}, {"m", magasin}}),
@@ -99,17 +99,17 @@ TEST_F(BonsLivraisonTest, ValidationEtAnnulationSuiventLeCoutMoyen)
                     "FROM mouvements WHERE produit_id = :p AND typeMouvement = 'ES_bl/facture'",
                     {{"p", p}}),
               "0>10@500,10>20@550");
-    EXPECT_EQ(bons().annuler(b2, 7).message, QStringLiteral("Bon de livraison %1 annulé avec succès")
+    EXPECT_EQ(bons().annuler(b2).message, QStringLiteral("Bon de livraison %1 annulé avec succès")
                                                  .arg(texte("SELECT numbl FROM bonlivraisons WHERE id = :b", {{"b", b2}})));
     EXPECT_EQ(stock(p), "10 @ 500");
     EXPECT_EQ(texte("SELECT CONCAT(ROUND(quantiteMouv), '/', ROUND(quantiteApres)) FROM mouvements WHERE typeMouvement = "
                     "'Annulation BL'"),
               "-10/10");
-    bons().annuler(b1, 7);
+    bons().annuler(b1);
     EXPECT_EQ(stock(p), "0 @ 0");
-    EXPECT_EQ(refus([&] { bons().annuler(b1, 7); }), "Ce bon de livraison est déjà annulé");
-    EXPECT_EQ(refus([&] { bons().valider(b1, 7); }), "Ce bon de livraison est annulé.");
-    EXPECT_EQ(refus([&] { bons().ajouterLigne(b1, "2030-01-01", p, 1, 7); }), "Ce bon de livraison est annulé.");
+    EXPECT_EQ(refus([&] { bons().annuler(b1); }), "Ce bon de livraison est déjà annulé");
+    EXPECT_EQ(refus([&] { bons().valider(b1); }), "Ce bon de livraison est annulé.");
+    EXPECT_EQ(refus([&] { bons().ajouterLigne(b1, "2030-01-01", p, 1); }), "Ce bon de livraison est annulé.");
 
     // A negative stock grows without moving the cost.
     const qint64 n = produit(-5, 400, "Huile");
@@ -130,15 +130,15 @@ TEST_F(BonsLivraisonTest, LignesTotauxEtEcritureAchat)
     const qint64 a = produit(0, 0, "A", 1000, 0, 18);
     const qint64 b = produit(0, 0, "B", 0, 0, 0);
     const qint64 bon = bonEnCours(f, {});
-    EXPECT_EQ(bons().ajouterLigne(bon, "2030-01-01", a, 2, 7), "Article ajouté au BL.");
+    EXPECT_EQ(bons().ajouterLigne(bon, "2030-01-01", a, 2), "Article ajouté au BL.");
     EXPECT_EQ(texte("SELECT CONCAT(ROUND(puAchatTTC), '/', ROUND(valeurTVA), '/', ROUND(totalTTC)) FROM achats WHERE produit_id = :p",
                     {{"p", a}}),
               "1180/360/2360");
-    EXPECT_EQ(bons().ajouterLigne(bon, "2031-05-05", a, 1, 7), "Quantité mise à jour pour ce produit.");
+    EXPECT_EQ(bons().ajouterLigne(bon, "2031-05-05", a, 1), "Quantité mise à jour pour ce produit.");
     EXPECT_EQ(texte("SELECT CONCAT(ROUND(quantiteLivree), '/', datePeremption, '/', ROUND(valeurTVA)) FROM achats WHERE produit_id = :p",
                     {{"p", a}}),
               "3/2030-01-01/540");
-    bons().ajouterLigne(bon, "2030-01-01", b, 1, 7);
+    bons().ajouterLigne(bon, "2030-01-01", b, 1);
     const QList<LigneBonLivraison> lignes = bons().listerLignes(bon);
     ASSERT_EQ(lignes.size(), 2);
     const QList<QPair<QList<SaisieLigneBonLivraison>, QString>> refus_{
@@ -149,27 +149,27 @@ TEST_F(BonsLivraisonTest, LignesTotauxEtEcritureAchat)
         {{{lignes[0].id, 1, 10, {}, "2030-02-30"}}, "Date de péremption invalide."},
     };
     for (const auto& [saisies, message] : refus_)
-        EXPECT_EQ(refus([&] { bons().enregistrerLignes(bon, saisies, 7); }), message);
+        EXPECT_EQ(refus([&] { bons().enregistrerLignes(bon, saisies); }), message);
     const qint64 autre = bonEnCours(f, {{b, 1, 1}});
-    EXPECT_EQ(refus([&] { bons().enregistrerLignes(autre, {{lignes[0].id, 1, 10, {}, "2030-01-01"}}, 7); }),
+    EXPECT_EQ(refus([&] { bons().enregistrerLignes(autre, {{lignes[0].id, 1, 10, {}, "2030-01-01"}}); }),
               QStringLiteral("L'article %1 n'appartient pas à ce BL.").arg(lignes[0].id));
 
     // 1000 × 1.18 + 54.5: the note's TTC 1234.5 is written 1235; the VAT follows the totals.
-    bons().enregistrerLignes(bon, {{lignes[0].id, 1, 1000, {}, "2030-01-01"}, {lignes[1].id, 1, 54.5, {}, "2030-01-01 08:00"}}, 7);
+    bons().enregistrerLignes(bon, {{lignes[0].id, 1, 1000, {}, "2030-01-01"}, {lignes[1].id, 1, 54.5, {}, "2030-01-01 08:00"}});
     EXPECT_EQ(texte("SELECT ROUND(SUM(valeurTVA)) FROM achats WHERE bonlivraison_id = :b", {{"b", bon}}), "180");
-    const ResultatBonLivraison r = bons().valider(bon, 7);
+    const ResultatBonLivraison r = bons().valider(bon);
     EXPECT_EQ(r.message, "BL validé avec succès.");
     EXPECT_FALSE(r.avertissement.has_value());
     EXPECT_EQ(texte("SELECT CONCAT(statut, ' ', ROUND(montantHT), ' ', ROUND(montantTTC)) FROM bonlivraisons WHERE id = :b",
                     {{"b", bon}}),
               "valide 1055 1235");
     EXPECT_FALSE(lignesDocument("Achat", bon).isEmpty());
-    EXPECT_EQ(refus([&] { bons().valider(bon, 7); }), "Ce BL est déjà validé.");
-    EXPECT_EQ(refus([&] { bons().supprimerLigne(lignes[0].id, 7); }), "Impossible de supprimer un article d'un BL validé.");
-    EXPECT_EQ(refus([&] { bons().supprimer(bon, 7); }), "Impossible de supprimer un BL validé.");
+    EXPECT_EQ(refus([&] { bons().valider(bon); }), "Ce BL est déjà validé.");
+    EXPECT_EQ(refus([&] { bons().supprimerLigne(lignes[0].id); }), "Impossible de supprimer un article d'un BL validé.");
+    EXPECT_EQ(refus([&] { bons().supprimer(bon); }), "Impossible de supprimer un BL validé.");
 
     // The cancellation reverses the entry.
-    bons().annuler(bon, 7);
+    bons().annuler(bon);
     EXPECT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables WHERE libelle LIKE 'Annulation BL %'"),
               QString::number(lignesDocument("Achat", bon).size() / 2));
 }
@@ -207,7 +207,7 @@ TEST_F(BonsLivraisonTest, AnnulationRefuseeSansRienEcrire)
         const qint64 b = bonValide(f, {{p, 10, 500}});
         c.preparer(b, p);
         const QString avant = stock(p) + texte("SELECT COUNT(*) FROM mouvements");
-        EXPECT_TRUE(refus([&] { bons().annuler(b, 7); }).startsWith(c.debutMessage)) << c.nom;
+        EXPECT_TRUE(refus([&] { bons().annuler(b); }).startsWith(c.debutMessage)) << c.nom;
         EXPECT_EQ(stock(p) + texte("SELECT COUNT(*) FROM mouvements"), avant) << c.nom;
         EXPECT_EQ(texte("SELECT statut FROM bonlivraisons WHERE id = :b", {{"b", b}}), "valide") << c.nom;
     }
@@ -219,7 +219,7 @@ TEST_F(BonsLivraisonTest, DeuxPostesValidentUnBonUneSeuleFoisEtNumerotentLesMouv
     const qint64 p = produit(5, 100);
     const qint64 b = bonEnCours(f, {{p, 10, 100}});
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
-        ServiceBonsLivraison(bd).valider(b, 7);
+        ServiceBonsLivraison(bd).valider(b);
         return QString();
     });
     r.sort();
@@ -242,7 +242,7 @@ TEST_F(BonsLivraisonTest, DeuxPostesValidentUnBonUneSeuleFoisEtNumerotentLesMouv
         });
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    bons().valider(b2, 7);
+    bons().valider(b2);
     vente.join();
     const Lignes m = base().requete("SELECT quantiteAvant, quantiteApres FROM mouvements WHERE produit_id = :p ORDER BY id", {{"p", p}});
     for (int i = 1; i < m.size(); ++i)
@@ -264,11 +264,11 @@ TEST_F(BonsLivraisonTest, HuitPostesModifientUnBonPendantSaValidation)
         const QStringList r = course(8, [&](BaseDonnees& bd, int i) {
             ServiceBonsLivraison s(bd);
             if (i == 0)
-                s.valider(b, 7);
+                s.valider(b);
             else if (i % 2 == 1)
-                s.ajouterLigne(b, "2030-01-01", produits[1 + i % 3], 2, 7);
+                s.ajouterLigne(b, "2030-01-01", produits[1 + i % 3], 2);
             else
-                s.enregistrerLignes(b, {{ligne, 9, 100, std::nullopt, QStringLiteral("2030-01-01")}}, 7);
+                s.enregistrerLignes(b, {{ligne, 9, 100, std::nullopt, QStringLiteral("2030-01-01")}});
         });
         const QString erreurs = QStringLiteral("tour %1\n").arg(tour) + r.join(u'\n');
         if (texte("SELECT statut FROM bonlivraisons WHERE id = :b", {{"b", b}}) != "valide")
@@ -297,13 +297,13 @@ TEST_F(BonsLivraisonTest, PrixEtQuantitesQuAucuneColonneNeTient)
     const qint64 bon = bonEnCours(f, {{a, 1, 1000}});
     const qint64 ligne = bons().listerLignes(bon).first().id;
     for (const MontantHostile& h : montantsHostiles) {
-        const QString prix = refus([&] { bons().enregistrerLignes(bon, {{ligne, 1, h.valeur, {}, "2030-01-01"}}, 7); });
+        const QString prix = refus([&] { bons().enregistrerLignes(bon, {{ligne, 1, h.valeur, {}, "2030-01-01"}}); });
         EXPECT_TRUE(estRefusMontant(prix, "Le prix d'achat")) << h.texte << " : " << prix.toStdString();
     }
     // A quantity is an integer: the largest the column does not hold.
-    const QString quantite = refus([&] { bons().enregistrerLignes(bon, {{ligne, qint64(1e17), 10, {}, "2030-01-01"}}, 7); });
+    const QString quantite = refus([&] { bons().enregistrerLignes(bon, {{ligne, qint64(1e17), 10, {}, "2030-01-01"}}); });
     EXPECT_TRUE(estRefusMontant(quantite, "La quantité")) << quantite.toStdString();
-    const QString ajout = refus([&] { bons().ajouterLigne(bon, "2030-01-01", a, qint64(1e17), 7); });
+    const QString ajout = refus([&] { bons().ajouterLigne(bon, "2030-01-01", a, qint64(1e17)); });
     EXPECT_TRUE(estRefusMontant(ajout, "La quantité livrée")) << ajout.toStdString();
     EXPECT_EQ(texte("SELECT ROUND(puAchatHT) FROM achats WHERE id = :i", {{"i", ligne}}), "1000");
 }

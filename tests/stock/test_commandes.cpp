@@ -20,41 +20,41 @@ TEST_F(CommandesTest, QuantitesACommanderDuStockCritique)
 
     const qint64 f = fournisseur();
     const qint64 a = lireEntier(texte("SELECT id FROM produits WHERE libelle = 'a'"));
-    const auto [id, message] = commandes().creerCommandeStockCritique(f, {a, a}, 7);
+    const auto [id, message] = commandes().creerCommandeStockCritique(f, {a, a});
     EXPECT_EQ(message, QStringLiteral("Commande CMD%1 créée avec 1 produit(s).").arg(id));
-    EXPECT_EQ(refus([&] { commandes().creerCommandeStockCritique(f, {a, 999999}, 7); }), "Produit introuvable (n° 999999).");
+    EXPECT_EQ(refus([&] { commandes().creerCommandeStockCritique(f, {a, 999999}); }), "Produit introuvable (n° 999999).");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM commandes"), "1");
 }
 
 TEST_F(CommandesTest, CycleDeLaCommandeJusquAuBonDeLivraison)
 {
     const QList<QPair<std::function<void()>, QString>> cas{
-        {[] { commandes().creerCommande({}, " ", fournisseur(), 7); }, "La date de commande est obligatoire."},
-        {[] { commandes().creerCommande({}, "2024-02-30", fournisseur(), 7); }, "La date de commande n'est pas valide."},
-        {[] { commandes().creerCommande({}, "2024-02-01", std::nullopt, 7); }, "Le fournisseur est obligatoire."},
-        {[] { commandes().creerCommande(QString(1000, u'c') + " ", "2024-02-01", fournisseur(), 7); },
+        {[] { commandes().creerCommande({}, " ", fournisseur()); }, "La date de commande est obligatoire."},
+        {[] { commandes().creerCommande({}, "2024-02-30", fournisseur()); }, "La date de commande n'est pas valide."},
+        {[] { commandes().creerCommande({}, "2024-02-01", std::nullopt); }, "Le fournisseur est obligatoire."},
+        {[] { commandes().creerCommande(QString(1000, u'c') + " ", "2024-02-01", fournisseur()); },
          "Le commentaire est trop long (1000 caractères maximum)."},
-        {[] { commandes().creerCommande({}, "2024-02-01", 999999, 7); }, "Le fournisseur sélectionné est invalide."},
+        {[] { commandes().creerCommande({}, "2024-02-01", 999999); }, "Le fournisseur sélectionné est invalide."},
     };
     for (const auto& [action, message] : cas)
         EXPECT_EQ(refus(action), message);
 
     const qint64 f = fournisseur();
     const qint64 p = produit(0, 0, "Lait", 100.4, 118.5);
-    const auto [c, message] = commandes().creerCommande(" " + QString(998, u'c') + " ", "2024-02-01", f, 7);
+    const auto [c, message] = commandes().creerCommande(" " + QString(998, u'c') + " ", "2024-02-01", f);
     EXPECT_EQ(message, QStringLiteral("Commande CMD%1 créée.").arg(c));
-    commandes().ajouterProduit(c, p, 3, 7);
+    commandes().ajouterProduit(c, p, 3);
     EXPECT_EQ(texte("SELECT CONCAT(puAchatHT, '/', totalHT, '/', totalTTC) FROM commande_details"), "100/301/356");
-    commandes().ajouterProduit(c, p, 1, 7);
+    commandes().ajouterProduit(c, p, 1);
     const LigneCommande l = commandes().listerLignes(c).first();
     EXPECT_EQ(l.quantite, 4);
     EXPECT_EQ(commandes().changerQuantiteLigne(l, 3), "Quantité mise à jour.");
     EXPECT_EQ(texte("SELECT CONCAT(totalHT, '/', totalTTC) FROM commande_details"), "300/357");
-    EXPECT_EQ(refus([&] { commandes().ajouterProduit(c, p, 0, 7); }), "La quantité doit être un entier supérieur ou égal à 1.");
+    EXPECT_EQ(refus([&] { commandes().ajouterProduit(c, p, 0); }), "La quantité doit être un entier supérieur ou égal à 1.");
     EXPECT_EQ(commandes().validerCommande(c), "Commande validée.");
     EXPECT_EQ(texte("SELECT CONCAT(statut, totaCommandeHT, '/', totaCommandeTTC, dateCommande = CURDATE()) FROM commandes"),
               "valide300/3571");
-    for (const auto& action : QList<std::function<void()>>{[&] { commandes().ajouterProduit(c, p, 1, 7); },
+    for (const auto& action : QList<std::function<void()>>{[&] { commandes().ajouterProduit(c, p, 1); },
                                                              [&] { commandes().changerQuantiteLigne(l, 2); },
                                                              [&] { commandes().retirerLigne(l); },
                                                              [&] { commandes().validerCommande(c); }})
@@ -63,7 +63,7 @@ TEST_F(CommandesTest, CycleDeLaCommandeJusquAuBonDeLivraison)
 
     // Two workstations make a note of one order: one note.
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
-        ServiceBonsLivraison(bd).creer(c, {}, aujourdhui(), f, "F-CMD", 7);
+        ServiceBonsLivraison(bd).creer(c, {}, aujourdhui(), f, "F-CMD");
         return QString();
     });
     r.sort();
@@ -73,20 +73,20 @@ TEST_F(CommandesTest, CycleDeLaCommandeJusquAuBonDeLivraison)
     EXPECT_EQ(texte("SELECT CONCAT(ROUND(quantiteCommandee), '/', ROUND(totalHT), '/', COALESCE(quantiteLivree, 'NULL')) FROM achats"),
               "3/300/NULL");
     const LigneBonLivraison lb = bons().listerLignes(b).first();
-    bons().enregistrerLignes(b, {{lb.id, 3, 100, {}, "2030-01-01"}}, 7);
-    bons().valider(b, 7);
+    bons().enregistrerLignes(b, {{lb.id, 3, 100, {}, "2030-01-01"}});
+    bons().valider(b);
     EXPECT_EQ(texte("SELECT statut FROM commandes"), "livree");
-    bons().annuler(b, 7);
+    bons().annuler(b);
     EXPECT_EQ(texte("SELECT statut FROM commandes"), "valide");
     EXPECT_EQ(refus([&] { commandes().supprimerCommande(c); }),
               "Suppression impossible : 1 bon(s) de livraison existent déjà pour cette commande.");
 
     // Deleting a note in progress recomputes its order.
-    const auto [c2, m2] = commandes().creerCommande({}, "2024-02-01", f, 7);
-    commandes().ajouterProduit(c2, p, 1, 7);
+    const auto [c2, m2] = commandes().creerCommande({}, "2024-02-01", f);
+    commandes().ajouterProduit(c2, p, 1);
     commandes().validerCommande(c2);
-    bons().creer(c2, {}, aujourdhui(), f, "F-2", 7);
-    bons().supprimer(lireEntier(texte("SELECT id FROM bonlivraisons WHERE numbl = 'F-2'")), 7);
+    bons().creer(c2, {}, aujourdhui(), f, "F-2");
+    bons().supprimer(lireEntier(texte("SELECT id FROM bonlivraisons WHERE numbl = 'F-2'")));
     EXPECT_EQ(texte("SELECT statut FROM commandes WHERE id = :c", {{"c", c2}}), "valide");
     EXPECT_EQ(commandes().supprimerCommande(c2), "Commande supprimée.");
 }

@@ -38,17 +38,17 @@ TEST_F(DemarquesTest, DemarqueBaisseLeStockLesLotsEtPoste)
     lot(p, 4, "2031-01-01");
     lot(p, 5, "2030-01-01");
     const QList<QPair<std::function<void()>, QString>> cas{
-        {[&] { demarques().enregistrerDemarque("Perime", p, 0, 7); }, "La quantité à retirer doit être au moins 1."},
-        {[&] { demarques().enregistrerDemarque("Périmé", p, 1, 7); }, "Veuillez sélectionner un motif."},
-        {[&] { demarques().enregistrerDemarque("Perime", 999999, 1, 7); }, "Produit introuvable."},
-        {[&] { demarques().enregistrerDemarque("Perime", p, 11, 7); },
+        {[&] { demarques().enregistrerDemarque("Perime", p, 0); }, "La quantité à retirer doit être au moins 1."},
+        {[&] { demarques().enregistrerDemarque("Périmé", p, 1); }, "Veuillez sélectionner un motif."},
+        {[&] { demarques().enregistrerDemarque("Perime", 999999, 1); }, "Produit introuvable."},
+        {[&] { demarques().enregistrerDemarque("Perime", p, 11); },
          "La quantité en stock ne peut être inférieure à la quantité à démarquer."},
     };
     for (const auto& [action, message] : cas)
         EXPECT_EQ(refus(action), message);
     EXPECT_EQ(texte("SELECT COUNT(*) FROM demarques"), "0");
 
-    const ResultatDemarque r = demarques().enregistrerDemarque("Perime", p, 6, 7);
+    const ResultatDemarque r = demarques().enregistrerDemarque("Perime", p, 6);
     EXPECT_EQ(r.message, "Démarque enregistrée avec succès.");
     EXPECT_FALSE(r.erreurComptable.has_value());
     EXPECT_EQ(stock(p), "4 @ 250");
@@ -63,18 +63,18 @@ TEST_F(DemarquesTest, DemarqueBaisseLeStockLesLotsEtPoste)
     EXPECT_EQ(lignesDocument("Demarque", d), QStringList({"603000 debit 1500.00", "310000 credit 1500.00"}));
     EXPECT_EQ(texte("SELECT CONCAT(e.libelle, '|', j.code) FROM ecritures_comptables e JOIN journaux j ON j.id = e.journal_id WHERE e.reference_type = 'Demarque' LIMIT 1"),
               "Démarque Yaourt (Perime)|STK");
-    EXPECT_FALSE(demarques().comptabiliserDemarque(d, 7).has_value());
+    EXPECT_FALSE(demarques().comptabiliserDemarque(d, utilisateurActuel()).has_value());
     EXPECT_EQ(lignesDocument("Demarque", d).size(), 2);
 
     // A store without stock keeping: 5 from 4 leaves 0 and takes the 3 left in batches.
     base().executer("INSERT INTO magasins (codeMagasin, NomMagasin, gestionStock) SELECT 'MAG001', 'Mag', 0 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM magasins)");
     base().executer("UPDATE magasins SET gestionStock = 0");
-    demarques().enregistrerDemarque("Casse", p, 5, 7);
+    demarques().enregistrerDemarque("Casse", p, 5);
     EXPECT_EQ(stock(p), "0 @ 250");
     EXPECT_EQ(restes(p), "0,0");
     // CMUP 0: no entry, no warning.
     const qint64 gratuit = produit(3, 0, "Gratuit");
-    EXPECT_FALSE(demarques().enregistrerDemarque("Vol", gratuit, 1, 7).erreurComptable.has_value());
+    EXPECT_FALSE(demarques().enregistrerDemarque("Vol", gratuit, 1).erreurComptable.has_value());
     EXPECT_EQ(demarques().listerDemarques().size(), 3);
 }
 
@@ -93,7 +93,7 @@ TEST_F(DemarquesTest, ConsommationArrondieEtDeuxPostesAuDelaDuStock)
 
     // Two workstations write off 6 of 10: one is refused, the stock never goes below 0.
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceDemarques(b).enregistrerDemarque("Casse", p, 6, 7);
+        ServiceDemarques(b).enregistrerDemarque("Casse", p, 6);
         return QString();
     });
     r.sort();
@@ -162,21 +162,21 @@ TEST_F(PeremptionsTest, ListeEtRetraitDesLotsPerimes)
     const LotPerime l = demarques().listerLotsPerimes("bientot").last();
     EXPECT_EQ(l.codeBL + l.fournisseur, "BL0042Sodeci");
 
-    EXPECT_EQ(refus([&] { demarques().demarquerLotsPerimes({}, 7); }), "Sélectionnez au moins un produit.");
+    EXPECT_EQ(refus([&] { demarques().demarquerLotsPerimes({}); }), "Sélectionnez au moins un produit.");
     // 10 units selected, stock 4: written off for 4, the oldest batch consumed first.
-    EXPECT_EQ(demarques().demarquerLotsPerimes({demain}, 7), "1 produit a été démarqué et retiré du stock (motif : Périmé).");
+    EXPECT_EQ(demarques().demarquerLotsPerimes({demain}), "1 produit a été démarqué et retiré du stock (motif : Périmé).");
     EXPECT_EQ(stock(p), "0 @ 100");
     EXPECT_EQ(restes(p), "0,0,9,2");
-    EXPECT_EQ(refus([&] { demarques().demarquerLotsPerimes({demain, 999999}, 7); }), "Aucune démarque n'a pu être enregistrée.");
+    EXPECT_EQ(refus([&] { demarques().demarquerLotsPerimes({demain, 999999}); }), "Aucune démarque n'a pu être enregistrée.");
 }
 
 TEST_F(PeremptionsTest, StockAZeroEtDeuxRetraitsDuMemeLot)
 {
     const qint64 p = produit(0, 100);
     const qint64 a = lot(p, 5, "2020-01-01");
-    EXPECT_EQ(refus([&] { demarques().demarquerLotsPerimes({a}, 7); }), "Aucune démarque n'a pu être enregistrée.");
+    EXPECT_EQ(refus([&] { demarques().demarquerLotsPerimes({a}); }), "Aucune démarque n'a pu être enregistrée.");
     base().executer("UPDATE produits SET quantitestock = 8 WHERE id = :p", {{"p", p}});
-    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) { return ServiceDemarques(b).demarquerLotsPerimes({a}, 7); });
+    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) { return ServiceDemarques(b).demarquerLotsPerimes({a}); });
     EXPECT_EQ(stock(p), "3 @ 100");
     EXPECT_EQ(restes(p), "0");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM demarques"), "1");

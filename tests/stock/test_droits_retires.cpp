@@ -22,7 +22,7 @@ TEST_F(DroitsRetiresStockTest, FournisseurSuivantRefuseApresRetraitOuDesactivati
     {
         SessionReelle session(base(), parametresBase(), {QStringLiteral("fournisseurs.create")});
         const auto creer = [&](const char* nom) {
-            return [&service, &session, nom] { service.creerFournisseur({QString::fromLatin1(nom)}, session.id()); };
+            return [&service, nom] { service.creerFournisseur({QString::fromLatin1(nom)}); };
         };
         EXPECT_EQ(SessionReelle::surPoste(creer("Sodeci")), QString());
         session.retirerDroits();
@@ -69,6 +69,32 @@ TEST_F(DroitsRetiresStockTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
                           {QStringLiteral("inventaire.voir_mandat"), {}, [&] { mandats.listerHistorique(); }},
                           {QStringLiteral("inventaire.view"), {}, [&] { mandats.listerHistorique(); }},
                       });
+}
+
+// A markdown, its movement, an order and a mandate's decision are written
+// under the logged-in user, not the suite's usual account.
+TEST_F(DroitsRetiresStockTest, AuteurEstLUtilisateurDeLaSession)
+{
+    const qint64 p = produit(10, 100);
+    const qint64 f = fournisseur();
+    const qint64 m = inserer("INSERT INTO mandats_inventaire (code, date, appareil_nom, appareil_identifiant, demandeur_user_id, statut, "
+                             "created_at, updated_at) VALUES ('K1', NOW(), 'Zebra', 'TC21', 7, 'en_attente', NOW(), NOW())");
+    SessionReelle session(base(), parametresBase(), {"demarque.create", "commandes.create", "inventaire.voir_mandat"});
+    ASSERT_NE(session.id(), 7);
+    qint64 commande = 0;
+    ASSERT_EQ(SessionReelle::surPoste([&] {
+                  ServiceDemarques(base()).enregistrerDemarque("Casse", p, 2);
+                  commande = ServiceCommandes(base()).creerCommande({}, aujourdhui(), f).first;
+                  ServiceCommandes(base()).ajouterProduit(commande, p, 1);
+                  ServiceMandatsInventaire(base()).validerDemande(m);
+              }),
+              QString());
+    const QString u = QString::number(session.id());
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(DISTINCT user_id) FROM demarques WHERE produit_id = :p", {{"p", p}}), u);
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(DISTINCT user_id) FROM mouvements WHERE produit_id = :p", {{"p", p}}), u);
+    EXPECT_EQ(texte("SELECT user_id FROM commandes WHERE id = :c", {{"c", commande}}), u);
+    EXPECT_EQ(texte("SELECT createur FROM commande_details WHERE commande_id = :c", {{"c", commande}}), u);
+    EXPECT_EQ(texte("SELECT valideur_user_id FROM mandats_inventaire WHERE id = :m", {{"m", m}}), u);
 }
 
 } // namespace

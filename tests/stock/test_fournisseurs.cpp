@@ -17,11 +17,11 @@ TEST_F(FournisseursTest, SaisieCodesEtRecherche)
         {{"A", "", "", "a b@c.ci"}, "L'adresse e-mail n'est pas valide."},
     };
     for (const auto& [s, message] : cas)
-        EXPECT_EQ(refus([&] { fournisseurs().creerFournisseur(s, 7); }), message);
-    EXPECT_EQ(fournisseurs().creerFournisseur({" Sodeci ", "Cocody", "0707", ""}, 7), "Fournisseur ajouté avec succès.");
+        EXPECT_EQ(refus([&] { fournisseurs().creerFournisseur(s); }), message);
+    EXPECT_EQ(fournisseurs().creerFournisseur({" Sodeci ", "Cocody", "0707", ""}), "Fournisseur ajouté avec succès.");
     EXPECT_EQ(texte("SELECT CONCAT(codeFour, '|', nom, '|', code_societe, '|', email IS NULL) FROM fournisseurs"), "FR1|Sodeci|SOC001|1");
     for (const QString& h : textesHostiles().mid(0, 4))
-        fournisseurs().creerFournisseur({h, h, "", ""}, 7);
+        fournisseurs().creerFournisseur({h, h, "", ""});
     EXPECT_EQ(texte("SELECT COUNT(*) FROM fournisseurs WHERE nom = commune"), "4");
 
     const qint64 id = lireEntier(texte("SELECT idFour FROM fournisseurs WHERE nom = 'Sodeci'"));
@@ -37,11 +37,11 @@ TEST_F(FournisseursTest, SaisieCodesEtRecherche)
     EXPECT_TRUE(noms({"Cocody"}).isEmpty());
     EXPECT_EQ(noms({"Cocody", true}), QStringList({"Sodeci"}));
     EXPECT_EQ(noms({"%_\\", false}), QStringList());
-    EXPECT_EQ(refus([&] { fournisseurs().modifierFournisseur(999999, {"X"}, 7); }), "Fournisseur introuvable.");
+    EXPECT_EQ(refus([&] { fournisseurs().modifierFournisseur(999999, {"X"}); }), "Fournisseur introuvable.");
 
     // Eight workstations at once: distinct codes.
     const QStringList r = course(8, [](BaseDonnees& b, int i) {
-        ServiceFournisseurs(b).creerFournisseur({QStringLiteral("Poste %1").arg(i)}, 7);
+        ServiceFournisseurs(b).creerFournisseur({QStringLiteral("Poste %1").arg(i)});
     });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'|').toStdString();
     EXPECT_EQ(texte("SELECT COUNT(DISTINCT codeFour) FROM fournisseurs"), "13");
@@ -49,7 +49,7 @@ TEST_F(FournisseursTest, SaisieCodesEtRecherche)
 
 TEST_F(FournisseursTest, SuppressionCompteLesUsages)
 {
-    fournisseurs().creerFournisseur({"Sodeci"}, 7);
+    fournisseurs().creerFournisseur({"Sodeci"});
     const qint64 id = lireEntier(texte("SELECT idFour FROM fournisseurs"));
     const QString code = texte("SELECT codeFour FROM fournisseurs");
     base().executer("INSERT INTO produits (libelle, fournisseur_id) VALUES ('Riz', :f)", {{"f", id}});
@@ -61,7 +61,7 @@ TEST_F(FournisseursTest, SuppressionCompteLesUsages)
     EXPECT_EQ(fournisseurs().supprimerFournisseur(id), "Fournisseur supprimé.");
     EXPECT_EQ(refus([&] { fournisseurs().supprimerFournisseur(id); }), "Fournisseur introuvable.");
     // The highest id deleted: its code comes back, as the codes follow the highest id.
-    fournisseurs().creerFournisseur({"Nouveau"}, 7);
+    fournisseurs().creerFournisseur({"Nouveau"});
     EXPECT_EQ(texte("SELECT codeFour FROM fournisseurs"), code);
 }
 

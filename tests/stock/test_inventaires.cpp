@@ -26,7 +26,7 @@ protected:
     }
     qint64 nouvel(const QString& designation = "Fin d'année")
     {
-        inventaires().creerInventaire(categorie, aujourdhui(), designation, 7);
+        inventaires().creerInventaire(categorie, aujourdhui(), designation);
         return lireEntier(texte("SELECT MAX(id) FROM inventaires"));
     }
     // An entry of the year on the stock account, as a valued count or an opening entry leaves.
@@ -45,23 +45,23 @@ TEST_F(InventairesTest, ComptageValidationEtEcart)
     const qint64 a = produitCategorie(10, 100, "A");
     const qint64 b = produitCategorie(5, 40, "B");
     inserer("INSERT INTO achats (produit_id, statut, datePeremption, quantiteReste) VALUES (:p, 'valide', '2030-01-01', 10)", {{"p", a}});
-    EXPECT_EQ(refus([&] { inventaires().creerInventaire(categorie, aujourdhui(), "  ", 7); }), "La désignation est obligatoire.");
+    EXPECT_EQ(refus([&] { inventaires().creerInventaire(categorie, aujourdhui(), "  "); }), "La désignation est obligatoire.");
     const qint64 inv = nouvel(textesHostiles().first());
     EXPECT_EQ(texte("SELECT CONCAT(numero, designation) FROM inventaires"), "INV00000001" + textesHostiles().first());
     const QList<LigneInventaire> lignes = inventaires().listerLignes(inv);
     ASSERT_EQ(lignes.size(), 2);
-    EXPECT_EQ(refus([&] { inventaires().enregistrerComptages({{lignes[0].id, -1, ""}}, 7); }),
+    EXPECT_EQ(refus([&] { inventaires().enregistrerComptages({{lignes[0].id, -1, ""}}); }),
               "La quantité comptée ne peut pas être négative.");
     // An empty count stays uncounted, so the validation waits for it.
-    inventaires().enregistrerComptages({{lignes[0].id, 7.5, "abîmés"}, {lignes[1].id, std::nullopt, ""}}, 7);
+    inventaires().enregistrerComptages({{lignes[0].id, 7.5, "abîmés"}, {lignes[1].id, std::nullopt, ""}});
     EXPECT_FALSE(inventaires().listerLignes(inv)[1].quantiteInventaire.has_value());
-    EXPECT_EQ(refus([&] { inventaires().validerInventaire(inv, 7); }),
+    EXPECT_EQ(refus([&] { inventaires().validerInventaire(inv); }),
               "Toutes les lignes doivent être comptées avant de valider l'inventaire.");
-    inventaires().enregistrerComptages({{lignes[1].id, 6, ""}}, 7);
+    inventaires().enregistrerComptages({{lignes[1].id, 6, ""}});
     EXPECT_EQ(inventaires().listerLignes(inv)[0].quantiteInventaire, 7.5);
     stockComptable(1000);
 
-    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) { return ServiceInventaires(bd).validerInventaire(inv, 7).message; });
+    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) { return ServiceInventaires(bd).validerInventaire(inv).message; });
     r.sort();
     EXPECT_EQ(r, QStringList({"", "Cet inventaire est déjà validé."}));
     EXPECT_EQ(texte("SELECT CONCAT(ROUND(valeurEcartPositif), '/', ROUND(valeurEcartNegatif), '/', ROUND(valeurStock)) FROM inventaires"),
@@ -76,7 +76,7 @@ TEST_F(InventairesTest, ComptageValidationEtEcart)
     // 2.5 units fewer: 3 taken from the batch.
     EXPECT_EQ(texte("SELECT ROUND(quantiteReste) FROM achats"), "7");
     EXPECT_EQ(lignesDocument("Inventaire", inv), QStringList({"603000 debit 210.00", "310000 credit 210.00"}));
-    EXPECT_EQ(refus([&] { inventaires().enregistrerComptages({{lignes[0].id, 1, ""}}, 7); }), "Cet inventaire est déjà validé.");
+    EXPECT_EQ(refus([&] { inventaires().enregistrerComptages({{lignes[0].id, 1, ""}}); }), "Cet inventaire est déjà validé.");
     EXPECT_EQ(refus([&] { inventaires().supprimerInventaire(inv); }), "Impossible de supprimer un inventaire validé.");
 }
 
@@ -91,12 +91,12 @@ TEST_F(InventairesTest, HuitPostesComptentPendantLaValidation)
         QList<ComptageLigne> tous;
         for (const LigneInventaire& l : inventaires().listerLignes(inv))
             tous.append({l.id, 5, ""});
-        inventaires().enregistrerComptages(tous, 7);
+        inventaires().enregistrerComptages(tous);
         const QStringList r = course(8, [&](BaseDonnees& bd, int i) {
             if (i == 0)
-                ServiceInventaires(bd).validerInventaire(inv, 7);
+                ServiceInventaires(bd).validerInventaire(inv);
             else
-                ServiceInventaires(bd).enregistrerComptages({{ligne, double(10 + i), ""}}, 7);
+                ServiceInventaires(bd).enregistrerComptages({{ligne, double(10 + i), ""}});
         });
         EXPECT_EQ(texte("SELECT statut FROM inventaires WHERE id = :i", {{"i", inv}}), "valide") << r.join(u'\n').toStdString();
         EXPECT_EQ(texte("SELECT COUNT(*) FROM inventaire_details d JOIN produits p ON p.id = d.produit_id WHERE d.inventaire_id = :i "
@@ -125,8 +125,8 @@ TEST_F(InventairesTest, BaissesPrisesSurLesLotsLesPlusProchesDeLeurProduit)
     const QHash<QString, double> cible{{"C", 14}, {"D", 0}, {"E", 3}, {"F", 3.6}};
     for (const LigneInventaire& l : inventaires().listerLignes(inv))
         comptes.append({l.id, cible.value(l.libelle), QString()});
-    inventaires().enregistrerComptages(comptes, 7);
-    inventaires().validerInventaire(inv, 7);
+    inventaires().enregistrerComptages(comptes);
+    inventaires().validerInventaire(inv);
     auto reste = [&](qint64 a) { return texte("SELECT quantiteReste + 0 FROM achats WHERE id = :a", {{"a", a}}); };
     // C: 6 fewer, 3 from 2028, none from the 0.4 left of 2029, 3 from 2030; D takes what its batch holds; F 0.4 fewer takes none.
     const struct {
@@ -163,8 +163,8 @@ TEST_F(InventairesTest, PerteLimiteeAuStockComptabilise)
         if (c.tenu > 0)
             stockComptable(c.tenu);
         const qint64 inv = nouvel();
-        inventaires().validerInventaire(inv, 7);
-        inventaires().comptabiliserEcartInventaire(inv, 7, c.net);
+        inventaires().validerInventaire(inv);
+        inventaires().comptabiliserEcartInventaire(inv, utilisateurActuel(), c.net);
         EXPECT_EQ(lignesDocument("Inventaire", inv), c.lignes);
         EXPECT_GE(texte("SELECT COALESCE(SUM(IF(e.sens = 'debit', e.montant, -e.montant)), 0) FROM ecritures_comptables e JOIN "
                         "plans_comptables p ON p.id = e.plan_comptable_id WHERE p.numero_compte = '310000'")
@@ -176,11 +176,11 @@ TEST_F(InventairesTest, PerteLimiteeAuStockComptabilise)
 TEST_F(InventairesTest, EcartNulOuMinimeNePostePas)
 {
     const qint64 vide = nouvel();
-    EXPECT_EQ(inventaires().validerInventaire(vide, 7).message, "Inventaire validé avec succès.");
+    EXPECT_EQ(inventaires().validerInventaire(vide).message, "Inventaire validé avec succès.");
     EXPECT_TRUE(lignesDocument("Inventaire", vide).isEmpty());
-    inventaires().comptabiliserEcartInventaire(vide, 7, 0.004);
+    inventaires().comptabiliserEcartInventaire(vide, utilisateurActuel(), 0.004);
     EXPECT_TRUE(lignesDocument("Inventaire", vide).isEmpty());
-    inventaires().comptabiliserEcartInventaire(vide, 7, 12.5);
+    inventaires().comptabiliserEcartInventaire(vide, utilisateurActuel(), 12.5);
     EXPECT_EQ(lignesDocument("Inventaire", vide), QStringList({"310000 debit 12.50", "603000 credit 12.50"}));
     const qint64 autre = nouvel();
     EXPECT_EQ(inventaires().supprimerInventaire(autre), "Inventaire supprimé.");
@@ -199,7 +199,7 @@ TEST_F(InventairesTest, ImportDesComptages)
     QString csv = "codebarre*;numproduit;quantite_inventaire*\n111;;6\n999;P2;2,5\n;PZ;1\n111;;1\n222;;\n";
     for (int i = 0; i < 50; ++i)
         csv += QStringLiteral("X%1;;1\n").arg(i);
-    const ResultatImportInventaire r = ServiceImport(base()).importerInventaire(csv.toUtf8(), "comptes.csv", 7);
+    const ResultatImportInventaire r = ServiceImport(base()).importerInventaire(csv.toUtf8(), "comptes.csv");
     ASSERT_TRUE(r.inventaireId.has_value());
     EXPECT_EQ(r.lignesAjoutees, 2);
     EXPECT_EQ(r.lignesIgnorees, 51);
@@ -209,10 +209,10 @@ TEST_F(InventairesTest, ImportDesComptages)
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(p.libelle, quantiteInventaire + 0, '/', EcartPositif + 0) ORDER BY p.libelle) FROM "
                     "inventaire_details d JOIN produits p ON p.id = d.produit_id"),
               "A7.000/30.0000,B3.500/25.0000");
-    const ResultatImportInventaire vide = ServiceImport(base()).importerInventaire(QByteArray("libelle\nx\n"), "v.csv", 7);
+    const ResultatImportInventaire vide = ServiceImport(base()).importerInventaire(QByteArray("libelle\nx\n"), "v.csv");
     EXPECT_FALSE(vide.inventaireId.has_value());
     EXPECT_EQ(vide.lignesIgnorees, 0);
-    EXPECT_EQ(refus([&] { ServiceImport(base()).importerInventaire(QByteArray("codebarre\n"), "v.csv", 7); }),
+    EXPECT_EQ(refus([&] { ServiceImport(base()).importerInventaire(QByteArray("codebarre\n"), "v.csv"); }),
               "Le fichier ne contient aucune ligne de données.");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM inventaires"), "1");
 }
@@ -223,7 +223,7 @@ TEST_F(InventairesTest, ImportRefuseLesComptesHorsBornes)
     base().executer("INSERT INTO produits (libelle, statut, codebarre, quantitestock, cmup) VALUES ('A', 'ac', '111', 4, 10), "
                     "('B', 'ac', '222', 1, 10), ('C', 'ac', '333', 0, 1)");
     const QString csv = "codebarre;quantite_inventaire\n111;-5\n222;1e20\n333;2\n222;999999999999\n222;999999999999\n";
-    const ResultatImportInventaire r = ServiceImport(base()).importerInventaire(csv.toUtf8(), "comptes.csv", 7);
+    const ResultatImportInventaire r = ServiceImport(base()).importerInventaire(csv.toUtf8(), "comptes.csv");
     ASSERT_TRUE(r.inventaireId.has_value());
     EXPECT_EQ(r.lignesAjoutees, 2);
     EXPECT_EQ(r.lignesIgnorees, 3);
@@ -241,7 +241,7 @@ TEST_F(InventairesTest, ComptagesQuAucuneColonneNeTient)
     const qint64 inv = nouvel();
     const qint64 ligne = inventaires().listerLignes(inv).first().id;
     for (const MontantHostile& h : montantsHostiles) {
-        const QString r = refus([&] { inventaires().enregistrerComptages({{ligne, h.valeur, ""}}, 7); });
+        const QString r = refus([&] { inventaires().enregistrerComptages({{ligne, h.valeur, ""}}); });
         EXPECT_TRUE(estRefusMontant(r, "La quantité comptée")) << h.texte << " : " << r.toStdString();
     }
     EXPECT_EQ(texte("SELECT COALESCE(quantiteInventaire, 'NULL') FROM inventaire_details WHERE id = :i", {{"i", ligne}}), "NULL");

@@ -24,14 +24,14 @@ protected:
 TEST_F(MandatsTest, CycleDuMandatEtValorisation)
 {
     const qint64 m = demande();
-    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) { return ServiceMandatsInventaire(b).validerDemande(m, 7); });
+    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) { return ServiceMandatsInventaire(b).validerDemande(m); });
     r.sort();
     EXPECT_EQ(r, QStringList({"", "Cette demande a déjà été traitée."}));
     const auto [attente, actifs] = mandats().listerMandats();
     EXPECT_TRUE(attente.isEmpty());
     ASSERT_EQ(actifs.size(), 1);
     EXPECT_EQ(actifs.first().appareil, "Zebra — TC21");
-    EXPECT_EQ(refus([&] { mandats().rejeterDemande(m, 7); }), "Cette demande a déjà été traitée.");
+    EXPECT_EQ(refus([&] { mandats().rejeterDemande(m); }), "Cette demande a déjà été traitée.");
     EXPECT_EQ(refus([&] { mandats().supprimerMandat(m); }), "Seul un mandat clôturé ou annulé peut être supprimé.");
 
     const qint64 i1 = inserer("INSERT INTO inventaires (designation, statut, mandat_inventaire_id) VALUES ('a', 'valide', :m)", {{"m", m}});
@@ -46,16 +46,16 @@ TEST_F(MandatsTest, CycleDuMandatEtValorisation)
     EXPECT_EQ(h.valeur_stock, 1300);
     EXPECT_EQ(h.n, 2);
     EXPECT_EQ(refus([&] { mandats().cloturerMandat(m); }), "Seul un mandat actif peut être clôturé.");
-    EXPECT_EQ(mandats().reactiverMandat(m, 7), "Mandat réactivé — communiquez à nouveau le code K7-42 à l'employé.");
+    EXPECT_EQ(mandats().reactiverMandat(m), "Mandat réactivé — communiquez à nouveau le code K7-42 à l'employé.");
     EXPECT_EQ(texte("SELECT COALESCE(valeur_stock, 'NULL') FROM mandats_inventaire"), "NULL");
     mandats().cloturerMandat(m);
 
     const qint64 autre = demande("X");
     EXPECT_EQ(mandats().supprimerMandats({m, autre, 999999}), std::make_pair(1, 1));
     EXPECT_EQ(texte("SELECT COUNT(*) FROM inventaires WHERE mandat_inventaire_id IS NULL"), "2");
-    EXPECT_EQ(refus([&] { mandats().validerDemande(999999, 7); }), "Mandat introuvable.");
+    EXPECT_EQ(refus([&] { mandats().validerDemande(999999); }), "Mandat introuvable.");
     deconnecter();
-    EXPECT_EQ(refus([&] { mandats().validerDemande(autre, 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { mandats().validerDemande(autre); }), refusDroit);
     // The mandates' list too (their codes), as the page is.
     EXPECT_EQ(refus([&] { mandats().listerMandats(); }), refusDroit);
 }

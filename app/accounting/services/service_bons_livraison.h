@@ -71,14 +71,14 @@ public:
     PageBonsLivraison lister(int page, const QString& recherche, const QString& statut);
     QList<CommandeDisponible> listerCommandesValidees();
     QString creer(std::optional<qint64> commandeId, const QString& commentaire, const QString& dateBL, qint64 fournisseurId,
-                  const QString& numbl, qint64 userId);
+                  const QString& numbl);
     QList<LigneBonLivraison> listerLignes(qint64 bonLivraisonId);
-    QString ajouterLigne(qint64 bonLivraisonId, const QString& datePeremption, qint64 produitId, qint64 quantite, qint64 userId);
-    QString enregistrerLignes(qint64 bonLivraisonId, const QList<SaisieLigneBonLivraison>& lignes, qint64 userId);
-    QString supprimerLigne(qint64 ligneId, qint64 userId);
-    ResultatBonLivraison valider(qint64 bonLivraisonId, qint64 userId);
-    ResultatBonLivraison annuler(qint64 bonLivraisonId, qint64 userId);
-    QString supprimer(qint64 bonLivraisonId, qint64 userId);
+    QString ajouterLigne(qint64 bonLivraisonId, const QString& datePeremption, qint64 produitId, qint64 quantite);
+    QString enregistrerLignes(qint64 bonLivraisonId, const QList<SaisieLigneBonLivraison>& lignes);
+    QString supprimerLigne(qint64 ligneId);
+    ResultatBonLivraison valider(qint64 bonLivraisonId);
+    ResultatBonLivraison annuler(qint64 bonLivraisonId);
+    QString supprimer(qint64 bonLivraisonId);
     // The order's status from its notes not cancelled: 'valide' without any,
     // 'encoursbl' while none is validated, else 'livree'.
     static void recalculerStatutCommande(ConnexionTransaction& cx, qint64 commandeId);

@@ -54,9 +54,8 @@ QString formaterNombreComplement(double valeur)
 }
 
 DialogueComplementsProduit::DialogueComplementsProduit(QWidget* parent, qint64 produitId, const QString& libelleProduit, bool peutModifier,
-                                                       bool peutSupprimer, qint64 utilisateurId, BaseDonnees& base)
-    : DialogueAlerte(parent), service_(base), produitId_(produitId), modifier_(peutModifier), supprimer_(peutSupprimer),
-      utilisateurId_(utilisateurId)
+                                                       bool peutSupprimer, BaseDonnees& base)
+    : DialogueAlerte(parent), service_(base), produitId_(produitId), modifier_(peutModifier), supprimer_(peutSupprimer)
 {
     setObjectName(QStringLiteral("dialogueComplements"));
     definirTitre(traduire(QStringLiteral("Compléments — ")) + libelleProduit);
@@ -171,7 +170,7 @@ void DialogueComplementsProduit::afficher()
         if (supprimer_)
             entete->addWidget(new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, couleurErreur()), traduire(QStringLiteral("Supprimer le groupe")),
                                                       [this, g] {
-                                                          executerAction([s = service_, g, u = utilisateurId_]() mutable { return s.supprimerGroupe(g, u); });
+                                                          executerAction([s = service_, g]() mutable { return s.supprimerGroupe(g); });
                                                       }));
         v->addLayout(entete);
         for (const Complement& c : g.complements) {
@@ -186,7 +185,7 @@ void DialogueComplementsProduit::afficher()
                 boutons << boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")), [this, g, c] { ouvrirDialogueComplement(g, c); });
             if (supprimer_)
                 boutons << new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, couleurErreur()), traduire(QStringLiteral("Supprimer")), [this, c] {
-                    executerAction([s = service_, c, u = utilisateurId_]() mutable { return s.supprimerComplement(c, u); });
+                    executerAction([s = service_, c]() mutable { return s.supprimerComplement(c); });
                 });
             v->addWidget(ligneReglage(nullptr, c.libelle + (c.actif ? QString() : traduire(QStringLiteral(" (inactif)"))), sous, boutons));
         }
@@ -217,12 +216,12 @@ void DialogueComplementsProduit::ouvrirDialogueGroupe(const std::optional<Groupe
         const qint64 o = entierOu(ordre->texte(), 0);
         const bool ob = obligatoire->isChecked(), un = unique->isChecked();
         if (groupe)
-            executerAction([s = service_, g = *groupe, l, mi, ma, ob, un, o, u = utilisateurId_]() mutable {
-                return s.modifierGroupe(g, l, mi, ma, ob, un, o, u);
+            executerAction([s = service_, g = *groupe, l, mi, ma, ob, un, o]() mutable {
+                return s.modifierGroupe(g, l, mi, ma, ob, un, o);
             });
         else
-            executerAction([s = service_, p = produitId_, l, mi, ma, ob, un, o, u = utilisateurId_]() mutable {
-                return s.creerGroupe(p, l, mi, ma, ob, un, o, u);
+            executerAction([s = service_, p = produitId_, l, mi, ma, ob, un, o]() mutable {
+                return s.creerGroupe(p, l, mi, ma, ob, un, o);
             });
     });
 }
@@ -272,12 +271,12 @@ void DialogueComplementsProduit::ouvrirDialogueComplement(const GroupeComplement
                 std::optional<qint64> p = lie->currentIndex() > 0 ? std::optional(lie->currentData().toLongLong()) : *garde;
                 const bool gs = stock->isChecked();
                 if (complement)
-                    executerAction([s = service_, c = *complement, l, sup, p, gs, q, o, u = utilisateurId_]() mutable {
-                        return s.modifierComplement(c, l, sup, p, gs, q, o, u);
+                    executerAction([s = service_, c = *complement, l, sup, p, gs, q, o]() mutable {
+                        return s.modifierComplement(c, l, sup, p, gs, q, o);
                     });
                 else
-                    executerAction([s = service_, g = groupe.id, l, sup, p, gs, q, o, u = utilisateurId_]() mutable {
-                        return s.creerComplement(g, l, sup, p, gs, q, o, u);
+                    executerAction([s = service_, g = groupe.id, l, sup, p, gs, q, o]() mutable {
+                        return s.creerComplement(g, l, sup, p, gs, q, o);
                     });
             });
         },

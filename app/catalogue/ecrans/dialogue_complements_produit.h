@@ -13,7 +13,7 @@ class DialogueComplementsProduit : public DialogueAlerte {
     Q_OBJECT
 public:
     DialogueComplementsProduit(QWidget* parent, qint64 produitId, const QString& libelleProduit, bool peutModifier,
-                               bool peutSupprimer, qint64 utilisateurId, BaseDonnees& base = BaseDonnees::instance());
+                               bool peutSupprimer, BaseDonnees& base = BaseDonnees::instance());
 
     void chargerGroupes();
     const QList<GroupeComplements>& groupes() const { return groupes_; }
@@ -33,7 +33,6 @@ private:
     qint64 produitId_;
     bool modifier_;
     bool supprimer_;
-    qint64 utilisateurId_;
     QList<GroupeComplements> groupes_;
     bool chargement_ = true;
     QStackedWidget* pile_;

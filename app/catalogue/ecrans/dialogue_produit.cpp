@@ -460,8 +460,8 @@ void FormulaireProduit::ouvrirNouvelleCategorie()
     d->ajouter(libelle);
     d->ouvrirEnregistrement(
         [this, libelle]() -> std::function<QString()> {
-            return [base = &base_, l = libelle->texte().trimmed(), u = idUtilisateurCourant()] {
-                return ServiceProduits(*base).ajouterCategorie(l, std::nullopt, u);
+            return [base = &base_, l = libelle->texte().trimmed()] {
+                return ServiceProduits(*base).ajouterCategorie(l, std::nullopt);
             };
         },
         [this, nom = QPointer<ChampSaisie>(libelle)] {

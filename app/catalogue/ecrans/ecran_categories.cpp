@@ -120,10 +120,9 @@ void EcranCategories::ouvrirDialogueCategorie(const std::optional<Categorie>& ca
         const QString l = libelle->texte();
         const QString code = famille->liste()->currentData().toString();
         const std::optional<qint64> f = code.isEmpty() ? std::nullopt : std::optional(code.toLongLong());
-        const qint64 u = idUtilisateurCourant();
         if (categorie)
-            executerEtRecharger([s = service_, id = categorie->id, l, f, u]() mutable { return s.modifierCategorie(id, l, f, u); });
+            executerEtRecharger([s = service_, id = categorie->id, l, f]() mutable { return s.modifierCategorie(id, l, f); });
         else
-            executerEtRecharger([s = service_, l, f, u]() mutable { return s.ajouterCategorie(l, f, u); });
+            executerEtRecharger([s = service_, l, f]() mutable { return s.ajouterCategorie(l, f); });
     });
 }

@@ -134,13 +134,13 @@ QWidget* EcranContextesSurcharges::construireContenu()
                                  auto* m = new QMenu(menu);
                                  m->addAction(traduire(QStringLiteral("Modifier")), this, [this, c] { ouvrirDialogueContexte(c); });
                                  m->addAction(traduire(c.actif ? QStringLiteral("Désactiver") : QStringLiteral("Activer")), this, [this, id = c.id] {
-                                     executer([s = service_, id, u = idUtilisateurCourant()]() mutable {
-                                         return s.basculerContexte(id, u) ? QStringLiteral("Contexte activé.") : QStringLiteral("Contexte désactivé.");
+                                     executer([s = service_, id]() mutable {
+                                         return s.basculerContexte(id) ? QStringLiteral("Contexte activé.") : QStringLiteral("Contexte désactivé.");
                                      });
                                  });
                                  m->addAction(traduire(QStringLiteral("Supprimer")), this, [this, id = c.id] {
-                                     executer([s = service_, id, u = idUtilisateurCourant()]() mutable {
-                                         s.supprimerContexte(id, u);
+                                     executer([s = service_, id]() mutable {
+                                         s.supprimerContexte(id);
                                          return QStringLiteral("Contexte supprimé.");
                                      });
                                  });
@@ -178,8 +178,8 @@ QWidget* EcranContextesSurcharges::construireContenu()
                                      const SurchargeContexte s = surcharges_.at(i);
                                      auto* bascule = boutonIcone(iconeKit(s.actif ? IconeKit::InterrupteurActif : IconeKit::InterrupteurInactif),
                                                                  traduire(s.actif ? QStringLiteral("Désactiver") : QStringLiteral("Activer")), [this, id = s.id] {
-                                                                     executer([sv = service_, id, u = idUtilisateurCourant()]() mutable {
-                                                                         sv.basculerSurcharge(id, u);
+                                                                     executer([sv = service_, id]() mutable {
+                                                                         sv.basculerSurcharge(id);
                                                                          return QString();
                                                                      });
                                                                  });
@@ -190,8 +190,8 @@ QWidget* EcranContextesSurcharges::construireContenu()
                                      auto* supprimer = new BoutonIconeConfirme(
                                          iconeKit(IconeKit::Supprimer, couleurErreur()), traduire(QStringLiteral("Supprimer")),
                                          droit ? std::function<void()>([this, id = s.id] {
-                                             executer([sv = service_, id, u = idUtilisateurCourant()]() mutable {
-                                                 sv.supprimerSurcharge(id, u);
+                                             executer([sv = service_, id]() mutable {
+                                                 sv.supprimerSurcharge(id);
                                                  return QStringLiteral("Surcharge supprimée.");
                                              });
                                          })
@@ -218,15 +218,14 @@ void EcranContextesSurcharges::ouvrirDialogueContexte(const std::optional<Contex
     d->ajouter(ordre);
     d->ouvrir([=, this] {
         const QString l = libelle->texte(), desc = description->texte(), o = ordre->texte();
-        const qint64 u = idUtilisateurCourant();
         if (contexte)
-            executer([s = service_, id = contexte->id, l, desc, o, u]() mutable {
-                s.modifierContexte(id, l, desc, o, u);
+            executer([s = service_, id = contexte->id, l, desc, o]() mutable {
+                s.modifierContexte(id, l, desc, o);
                 return QStringLiteral("Contexte modifié.");
             });
         else
-            executer([s = service_, l, desc, o, u]() mutable {
-                s.creerContexte(l, desc, o, u);
+            executer([s = service_, l, desc, o]() mutable {
+                s.creerContexte(l, desc, o);
                 return QStringLiteral("Contexte ajouté.");
             });
     });
@@ -334,16 +333,15 @@ void EcranContextesSurcharges::ouvrirDialogueSurcharge(const std::optional<Surch
                 for (int i = 0; i < choisis->count(); ++i)
                     produits << choisis->item(i)->data(Qt::UserRole).toLongLong();
                 const QString t = type->liste()->currentData().toString();
-                const qint64 u = idUtilisateurCourant();
                 const std::optional<QString> lib = l;
                 if (surcharge)
-                    executer([s = service_, id = surcharge->id, lib, c, idCat, produits, t, v, u]() mutable {
-                        s.modifierSurcharge(id, lib, c, idCat, produits, t, v, u);
+                    executer([s = service_, id = surcharge->id, lib, c, idCat, produits, t, v]() mutable {
+                        s.modifierSurcharge(id, lib, c, idCat, produits, t, v);
                         return QStringLiteral("Surcharge modifiée.");
                     });
                 else
-                    executer([s = service_, ctx = *selection_, lib, c, idCat, produits, t, v, u]() mutable {
-                        s.creerSurcharge(ctx, lib, c, idCat, produits, t, v, u);
+                    executer([s = service_, ctx = *selection_, lib, c, idCat, produits, t, v]() mutable {
+                        s.creerSurcharge(ctx, lib, c, idCat, produits, t, v);
                         return QStringLiteral("Surcharge ajoutée.");
                     });
             });

@@ -152,8 +152,8 @@ void EcranPrixParContexte::enregistrer()
     QMap<qint64, QString> textes;
     for (auto it = champs_.begin(); it != champs_.end(); ++it)
         textes.insert(it.key(), it.value()->text());
-    executerAction(this, [s = service_, id = produit_->id, textes, u = idUtilisateurCourant()]() mutable {
-        s.enregistrerPrixContextes(id, textes, u);
+    executerAction(this, [s = service_, id = produit_->id, textes]() mutable {
+        s.enregistrerPrixContextes(id, textes);
         return QStringLiteral("Prix par contexte enregistrés.");
     });
 }

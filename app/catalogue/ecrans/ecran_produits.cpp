@@ -313,7 +313,7 @@ QWidget* EcranProduits::ligneProduit(const Produit& p)
     if (aLeDroitCourant(QStringLiteral("products.complements"))) {
         auto* complements = boutonIcone(iconeKit(IconeKit::Groupe), traduire(QStringLiteral("Compléments")), [this, p] {
             auto* d = new DialogueComplementsProduit(this, p.id, p.libelle, aLeDroitCourant(QStringLiteral("products.complements_edit")),
-                                                     aLeDroitCourant(QStringLiteral("products.complements_delete")), idUtilisateurCourant(), base_);
+                                                     aLeDroitCourant(QStringLiteral("products.complements_delete")), base_);
             d->setAttribute(Qt::WA_DeleteOnClose);
             d->open();
         });
@@ -322,7 +322,7 @@ QWidget* EcranProduits::ligneProduit(const Produit& p)
     }
     auto* bascule = boutonIcone(iconeKit(p.estActif() ? IconeKit::InterrupteurActif : IconeKit::InterrupteurInactif),
                                 traduire(p.estActif() ? QStringLiteral("Désactiver") : QStringLiteral("Activer")), [this, id = p.id] {
-                                    executerActionProduit([s = service_, id, u = idUtilisateurCourant()]() mutable { return s.basculerStatut(id, u); });
+                                    executerActionProduit([s = service_, id]() mutable { return s.basculerStatut(id); });
                                 });
     bascule->setEnabled(edition);
     h->addWidget(bascule);
@@ -360,12 +360,11 @@ void EcranProduits::executerActionProduit(std::function<QString()> action)
 
 FormulaireProduit* EcranProduits::ouvrirFormulaireProduit(const std::optional<Produit>& produit)
 {
-    const qint64 u = idUtilisateurCourant();
     FormulaireProduit::Enregistrement action;
     if (produit)
-        action = [s = service_, id = produit->id, u](const SaisieProduit& saisie) mutable { return s.modifierProduit(id, saisie, u); };
+        action = [s = service_, id = produit->id](const SaisieProduit& saisie) mutable { return s.modifierProduit(id, saisie); };
     else
-        action = [s = service_, u](const SaisieProduit& saisie) mutable { return s.creerProduit(saisie, u); };
+        action = [s = service_](const SaisieProduit& saisie) mutable { return s.creerProduit(saisie); };
     auto* d = new FormulaireProduit(this, listeCategories_, fournisseurs_, [s = service_]() mutable { return s.genererCodeBarre(); },
                                     produit, std::move(action), base_);
     d->setAttribute(Qt::WA_DeleteOnClose);

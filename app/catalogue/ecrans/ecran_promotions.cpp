@@ -92,8 +92,8 @@ EcranPromotions::EcranPromotions(QWidget* parent, BaseDonnees& base) : QWidget(p
     barre->addWidget(type_);
     barre->addWidget(statut_);
     expirees_ = bouton(traduire(QStringLiteral("Marquer les expirées")), RoleBouton::Contour, [this] {
-        executer([s = service_, u = idUtilisateurCourant()]() mutable {
-            return QString::number(s.marquerExpirees(u)) + traduire(QStringLiteral(" promotion(s) expirée(s) mise(s) à jour."));
+        executer([s = service_]() mutable {
+            return QString::number(s.marquerExpirees()) + traduire(QStringLiteral(" promotion(s) expirée(s) mise(s) à jour."));
         });
     });
     expirees_->setObjectName(QStringLiteral("expirees"));
@@ -202,8 +202,8 @@ void EcranPromotions::afficher()
         const bool actif = l.statut == QStringLiteral("actif");
         auto* bascule = boutonIcone(iconeKit(actif ? IconeKit::InterrupteurActif : IconeKit::InterrupteurInactif),
                                     traduire(actif ? QStringLiteral("Désactiver") : QStringLiteral("Activer")), [this, id = l.id] {
-                                        executer([s = service_, id, u = idUtilisateurCourant()]() mutable {
-                                            return s.basculerStatut(id, u) == QStringLiteral("actif") ? QStringLiteral("Promotion activée.")
+                                        executer([s = service_, id]() mutable {
+                                            return s.basculerStatut(id) == QStringLiteral("actif") ? QStringLiteral("Promotion activée.")
                                                                                                       : QStringLiteral("Promotion désactivée.");
                                         });
                                     });
@@ -213,8 +213,8 @@ void EcranPromotions::afficher()
         modifier->setEnabled(edition);
         auto* supprimer = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, couleurErreur()), traduire(QStringLiteral("Supprimer")),
                                                   suppression ? std::function<void()>([this, id = l.id] {
-                                                      executer([s = service_, id, u = idUtilisateurCourant()]() mutable {
-                                                          s.supprimer(id, u);
+                                                      executer([s = service_, id]() mutable {
+                                                          s.supprimer(id);
                                                           return QStringLiteral("Promotion supprimée.");
                                                       });
                                                   })
@@ -254,12 +254,11 @@ void EcranPromotions::ouvrirFormulaire(std::optional<qint64> id, std::function<v
             return std::make_pair(saisie, s.listerCategoriesActives());
         },
         [this, ouvert](std::pair<SaisiePromotion, QList<QPair<qint64, QString>>> r) {
-            const qint64 u = idUtilisateurCourant();
             const bool nouvelle = !r.first.id;
-            auto* d = new DialoguePromotion(this, r.first, r.second, service_, [s = service_, u, nouvelle](const SaisiePromotion& saisie) mutable {
+            auto* d = new DialoguePromotion(this, r.first, r.second, service_, [s = service_, nouvelle](const SaisiePromotion& saisie) mutable {
                 if (nouvelle)
-                    return traduire(QStringLiteral("Promotion ")) + s.creer(saisie, u) + traduire(QStringLiteral(" créée."));
-                s.modifier(saisie, u);
+                    return traduire(QStringLiteral("Promotion ")) + s.creer(saisie) + traduire(QStringLiteral(" créée."));
+                s.modifier(saisie);
                 return QStringLiteral("Promotion modifiée.");
             });
             d->setAttribute(Qt::WA_DeleteOnClose);

@@ -96,9 +96,9 @@ void ServiceComplements::verifierGroupe(const QString& libelle, qint64 min, std:
 }
 
 QString ServiceComplements::creerGroupe(qint64 produitId, const QString& libelle, qint64 min, std::optional<qint64> max,
-                                        bool obligatoire, bool choixUnique, qint64 ordre, qint64 utilisateurId)
+                                        bool obligatoire, bool choixUnique, qint64 ordre)
 {
-    exigerDroit(QStringLiteral("products.complements_edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.complements_edit"));
     verifierGroupe(libelle, min, max);
     verifierOrdre(ordre);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -110,7 +110,7 @@ QString ServiceComplements::creerGroupe(qint64 produitId, const QString& libelle
                                       {{"p", produitId}, {"l", libelle.trimmed()}, {"mi", min}, {"ma", ou(max)},
                                        {"o", obligatoire}, {"u", choixUnique}, {"ord", ordre}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("groupe_complement_cree"), module, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("groupe_complement_cree"), module, acteur.id,
                          {modeleGroupe, id, {},
                           {{"produit_id", produitId}, {"libelle", libelle.trimmed()}, {"min_selection", min},
                            {"max_selection", ou(max)}, {"obligatoire", obligatoire}, {"choix_unique", choixUnique}}});
@@ -119,9 +119,9 @@ QString ServiceComplements::creerGroupe(qint64 produitId, const QString& libelle
 }
 
 QString ServiceComplements::modifierGroupe(const GroupeComplements& g, const QString& libelle, qint64 min, std::optional<qint64> max,
-                                           bool obligatoire, bool choixUnique, qint64 ordre, qint64 utilisateurId)
+                                           bool obligatoire, bool choixUnique, qint64 ordre)
 {
-    exigerDroit(QStringLiteral("products.complements_edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.complements_edit"));
     verifierGroupe(libelle, min, max);
     verifierOrdre(ordre);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -131,7 +131,7 @@ QString ServiceComplements::modifierGroupe(const GroupeComplements& g, const QSt
         cx.executer(QStringLiteral("UPDATE groupes_complements SET libelle = :l, min_selection = :mi, max_selection = :ma, obligatoire = :o, "
                                    "choix_unique = :u, ordre = :ord, updated_at = NOW() WHERE id = :i"),
                     {{"l", libelle.trimmed()}, {"mi", min}, {"ma", ou(max)}, {"o", obligatoire}, {"u", choixUnique}, {"ord", ordre}, {"i", g.id}});
-        journaliserAudit(cx, QStringLiteral("groupe_complement_modifie"), module, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("groupe_complement_modifie"), module, acteur.id,
                          {modeleGroupe, g.id,
                           {{"libelle", g.libelle}, {"min_selection", g.minSelection}, {"max_selection", ou(g.maxSelection)},
                            {"obligatoire", g.obligatoire}, {"choix_unique", g.choixUnique}},
@@ -161,9 +161,9 @@ bool ServiceComplements::estUtiliseEnVente(ConnexionTransaction& cx, const QList
     return false;
 }
 
-QString ServiceComplements::supprimerGroupe(const GroupeComplements& g, qint64 utilisateurId)
+QString ServiceComplements::supprimerGroupe(const GroupeComplements& g)
 {
-    exigerDroit(QStringLiteral("products.complements_delete"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.complements_delete"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes groupe = cx.executer(QStringLiteral("SELECT libelle FROM groupes_complements WHERE id = :i FOR UPDATE"), {{"i", g.id}}).lignes;
         if (groupe.isEmpty())
@@ -174,12 +174,12 @@ QString ServiceComplements::supprimerGroupe(const GroupeComplements& g, qint64 u
         if (estUtiliseEnVente(cx, ids)) {
             cx.executer(QStringLiteral("UPDATE groupes_complements SET actif = 0, updated_at = NOW() WHERE id = :g"), {{"g", g.id}});
             cx.executer(QStringLiteral("UPDATE complements SET actif = 0, updated_at = NOW() WHERE groupe_complement_id = :g"), {{"g", g.id}});
-            journaliserAudit(cx, QStringLiteral("groupe_complement_desactive"), module, utilisateurId,
+            journaliserAudit(cx, QStringLiteral("groupe_complement_desactive"), module, acteur.id,
                              {modeleGroupe, g.id, {}, {},
                               QStringLiteral("Groupe déjà référencé dans au moins une vente : suppression physique impossible")});
             return QStringLiteral("Ce groupe a déjà servi dans une vente : il est désactivé et non supprimé.");
         }
-        journaliserAudit(cx, QStringLiteral("groupe_complement_supprime"), module, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("groupe_complement_supprime"), module, acteur.id,
                          {modeleGroupe, g.id, {{"libelle", groupe.first().texte(u"libelle")}}, {}});
         cx.executer(QStringLiteral("DELETE FROM complements WHERE groupe_complement_id = :g"), {{"g", g.id}});
         cx.executer(QStringLiteral("DELETE FROM groupes_complements WHERE id = :g"), {{"g", g.id}});
@@ -210,9 +210,9 @@ void ServiceComplements::verifierComplement(ConnexionTransaction& cx, qint64 gro
 }
 
 QString ServiceComplements::creerComplement(qint64 groupeId, const QString& libelle, double supplement, std::optional<qint64> produitLie,
-                                            bool gereStock, double quantite, qint64 ordre, qint64 utilisateurId)
+                                            bool gereStock, double quantite, qint64 ordre)
 {
-    exigerDroit(QStringLiteral("products.complements_edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.complements_edit"));
     verifierOrdre(ordre);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM groupes_complements WHERE id = :g"), {{"g", groupeId}}).lignes.isEmpty())
@@ -224,7 +224,7 @@ QString ServiceComplements::creerComplement(qint64 groupeId, const QString& libe
                                       {{"g", groupeId}, {"l", libelle.trimmed()}, {"s", supplement}, {"p", ou(produitLie)},
                                        {"gs", gereStock}, {"q", quantite}, {"o", ordre}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("complement_cree"), module, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("complement_cree"), module, acteur.id,
                          {modeleComplement, id, {},
                           {{"groupe_complement_id", groupeId}, {"libelle", libelle.trimmed()}, {"prix_supplement", supplement},
                            {"produit_lie_id", ou(produitLie)}, {"gere_stock", gereStock}}});
@@ -233,10 +233,9 @@ QString ServiceComplements::creerComplement(qint64 groupeId, const QString& libe
 }
 
 QString ServiceComplements::modifierComplement(const Complement& c, const QString& libelle, double supplement,
-                                               std::optional<qint64> produitLie, bool gereStock, double quantite, qint64 ordre,
-                                               qint64 utilisateurId)
+                                               std::optional<qint64> produitLie, bool gereStock, double quantite, qint64 ordre)
 {
-    exigerDroit(QStringLiteral("products.complements_edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.complements_edit"));
     verifierOrdre(ordre);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT groupe_complement_id FROM complements WHERE id = :i FOR UPDATE"), {{"i", c.id}}).lignes;
@@ -247,7 +246,7 @@ QString ServiceComplements::modifierComplement(const Complement& c, const QStrin
                                    "quantite_consommee_stock = :q, ordre = :o, updated_at = NOW() WHERE id = :i"),
                     {{"l", libelle.trimmed()}, {"s", supplement}, {"p", ou(produitLie)}, {"gs", gereStock}, {"q", quantite},
                      {"o", ordre}, {"i", c.id}});
-        journaliserAudit(cx, QStringLiteral("complement_modifie"), module, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("complement_modifie"), module, acteur.id,
                          {modeleComplement, c.id,
                           {{"libelle", c.libelle}, {"prix_supplement", c.prixSupplement}, {"produit_lie_id", ou(c.produitLieId)},
                            {"gere_stock", c.gereStock}},
@@ -257,21 +256,21 @@ QString ServiceComplements::modifierComplement(const Complement& c, const QStrin
     return QStringLiteral("Complément modifié.");
 }
 
-QString ServiceComplements::supprimerComplement(const Complement& c, qint64 utilisateurId)
+QString ServiceComplements::supprimerComplement(const Complement& c)
 {
-    exigerDroit(QStringLiteral("products.complements_delete"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.complements_delete"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT libelle FROM complements WHERE id = :i FOR UPDATE"), {{"i", c.id}}).lignes;
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Complément introuvable."));
         if (estUtiliseEnVente(cx, {c.id})) {
             cx.executer(QStringLiteral("UPDATE complements SET actif = 0, updated_at = NOW() WHERE id = :i"), {{"i", c.id}});
-            journaliserAudit(cx, QStringLiteral("complement_desactive"), module, utilisateurId,
+            journaliserAudit(cx, QStringLiteral("complement_desactive"), module, acteur.id,
                              {modeleComplement, c.id, {}, {},
                               QStringLiteral("Complément déjà référencé dans au moins une vente : suppression physique impossible")});
             return QStringLiteral("Ce complément a déjà servi dans une vente : il est désactivé et non supprimé.");
         }
-        journaliserAudit(cx, QStringLiteral("complement_supprime"), module, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("complement_supprime"), module, acteur.id,
                          {modeleComplement, c.id, {{"libelle", l.first().texte(u"libelle")}}, {}});
         cx.executer(QStringLiteral("DELETE FROM complements WHERE id = :i"), {{"i", c.id}});
         return QStringLiteral("Complément supprimé.");

@@ -41,15 +41,15 @@ public:
     static GroupeComplements groupeDepuisLigne(const Ligne& l);
     static Complement complementDepuisLigne(const Ligne& c);
     QString creerGroupe(qint64 produitId, const QString& libelle, qint64 min, std::optional<qint64> max, bool obligatoire,
-                        bool choixUnique, qint64 ordre, qint64 utilisateurId);
+                        bool choixUnique, qint64 ordre);
     QString modifierGroupe(const GroupeComplements& g, const QString& libelle, qint64 min, std::optional<qint64> max,
-                           bool obligatoire, bool choixUnique, qint64 ordre, qint64 utilisateurId);
-    QString supprimerGroupe(const GroupeComplements& g, qint64 utilisateurId);
+                           bool obligatoire, bool choixUnique, qint64 ordre);
+    QString supprimerGroupe(const GroupeComplements& g);
     QString creerComplement(qint64 groupeId, const QString& libelle, double supplement, std::optional<qint64> produitLie,
-                            bool gereStock, double quantite, qint64 ordre, qint64 utilisateurId);
+                            bool gereStock, double quantite, qint64 ordre);
     QString modifierComplement(const Complement& c, const QString& libelle, double supplement, std::optional<qint64> produitLie,
-                               bool gereStock, double quantite, qint64 ordre, qint64 utilisateurId);
-    QString supprimerComplement(const Complement& c, qint64 utilisateurId);
+                               bool gereStock, double quantite, qint64 ordre);
+    QString supprimerComplement(const Complement& c);
     QList<QPair<qint64, QString>> listerProduitsLiables(qint64 produitId);
 
     static void verifierGroupe(const QString& libelle, qint64 min, std::optional<qint64> max);

@@ -156,10 +156,9 @@ void ServiceContextesVente::validerContexte(const QString& libelle, const std::o
     ordreSaisiContexte(ordre);
 }
 
-void ServiceContextesVente::creerContexte(const QString& libelle, const std::optional<QString>& description, const QString& ordre,
-                                          qint64 utilisateurId)
+void ServiceContextesVente::creerContexte(const QString& libelle, const std::optional<QString>& description, const QString& ordre)
 {
-    exigerDroit(droitTarifs);
+    const UtilisateurActuel acteur = exigerDroit(droitTarifs);
     validerContexte(libelle, description, ordre);
     const QString base = genererCodeContexte(libelle);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -175,15 +174,15 @@ void ServiceContextesVente::creerContexte(const QString& libelle, const std::opt
                                                      "updated_at) VALUES (:c, :l, :d, 1, :o, NOW(), NOW())"),
                                       {{"c", code}, {"l", libelle.trimmed()}, {"d", texteNulContexte(description)}, {"o", o}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("creation"), moduleContextes, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("creation"), moduleContextes, acteur.id,
                          {moduleContextes, id, {}, {{"code", code}, {"libelle", libelle.trimmed()}}});
     });
 }
 
 void ServiceContextesVente::modifierContexte(qint64 id, const QString& libelle, const std::optional<QString>& description,
-                                             const QString& ordre, qint64 utilisateurId)
+                                             const QString& ordre)
 {
-    exigerDroit(droitTarifs);
+    const UtilisateurActuel acteur = exigerDroit(droitTarifs);
     validerContexte(libelle, description, ordre);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT libelle, description, ordre FROM contextes_vente WHERE id = :i FOR UPDATE"),
@@ -195,7 +194,7 @@ void ServiceContextesVente::modifierContexte(qint64 id, const QString& libelle, 
         const qint64 o = ordreSaisiContexte(ordre).value_or(lireEntier(avant.valeur(u"ordre")));
         cx.executer(QStringLiteral("UPDATE contextes_vente SET libelle = :l, description = :d, ordre = :o, updated_at = NOW() WHERE id = :i"),
                     {{"l", libelle.trimmed()}, {"d", texteNulContexte(description)}, {"o", o}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("modification"), moduleContextes, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("modification"), moduleContextes, acteur.id,
                          {moduleContextes, id,
                           {{"libelle", avant.texte(u"libelle")},
                            {"description", avant.valeur(u"description") ? QVariant(avant.texte(u"description")) : QVariant()},
@@ -204,23 +203,23 @@ void ServiceContextesVente::modifierContexte(qint64 id, const QString& libelle, 
     });
 }
 
-bool ServiceContextesVente::basculerContexte(qint64 id, qint64 utilisateurId)
+bool ServiceContextesVente::basculerContexte(qint64 id)
 {
-    exigerDroit(droitTarifs);
+    const UtilisateurActuel acteur = exigerDroit(droitTarifs);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT actif FROM contextes_vente WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
             throw ErreurMetier(contexteIntrouvable);
         const bool actif = !drapeauContexte(l.first(), u"actif");
         cx.executer(QStringLiteral("UPDATE contextes_vente SET actif = :a, updated_at = NOW() WHERE id = :i"), {{"a", actif}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("statut_bascule"), moduleContextes, utilisateurId, {moduleContextes, id, {}, {{"actif", actif}}});
+        journaliserAudit(cx, QStringLiteral("statut_bascule"), moduleContextes, acteur.id, {moduleContextes, id, {}, {{"actif", actif}}});
         return actif;
     });
 }
 
-void ServiceContextesVente::supprimerContexte(qint64 id, qint64 utilisateurId)
+void ServiceContextesVente::supprimerContexte(qint64 id)
 {
-    exigerDroit(droitTarifs);
+    const UtilisateurActuel acteur = exigerDroit(droitTarifs);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT code, libelle FROM contextes_vente WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
@@ -241,7 +240,7 @@ void ServiceContextesVente::supprimerContexte(qint64 id, qint64 utilisateurId)
                     {{"i", id}});
         cx.executer(QStringLiteral("DELETE FROM surcharges_contexte_vente WHERE contexte_vente_id = :i"), {{"i", id}});
         cx.executer(QStringLiteral("DELETE FROM contextes_vente WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("suppression"), moduleContextes, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("suppression"), moduleContextes, acteur.id,
                          {moduleContextes, id, {{"code", l.first().texte(u"code")}, {"libelle", l.first().texte(u"libelle")}}, {}});
     });
 }
@@ -288,9 +287,9 @@ void ecrireLiens(ConnexionTransaction& cx, qint64 surchargeId, const QString& ci
 
 void ServiceContextesVente::creerSurcharge(qint64 contexteId, const std::optional<QString>& libelle, const QString& cible,
                                            std::optional<qint64> categorieId, const QList<qint64>& produitIds,
-                                           const QString& typeValeur, const QString& valeur, qint64 utilisateurId)
+                                           const QString& typeValeur, const QString& valeur)
 {
-    exigerDroit(droitTarifs);
+    const UtilisateurActuel acteur = exigerDroit(droitTarifs);
     validerSurcharge(contexteId, cible, categorieId, produitIds, typeValeur, valeur, libelle);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 id = cx.executer(QStringLiteral("INSERT INTO surcharges_contexte_vente (contexte_vente_id, libelle, type_cible, "
@@ -304,7 +303,7 @@ void ServiceContextesVente::creerSurcharge(qint64 contexteId, const std::optiona
                                        {"v", *nombreSaisi(valeur)}})
                               .dernierIdInsere;
         ecrireLiens(cx, id, cible, produitIds);
-        journaliserAudit(cx, QStringLiteral("surcharge_creation"), moduleContextes, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("surcharge_creation"), moduleContextes, acteur.id,
                          {QStringLiteral("surcharges_contexte_vente"), id, {},
                           {{"contexte_vente_id", contexteId}, {"type_cible", cible}, {"type_valeur", typeValeur}, {"valeur", valeur}}});
     });
@@ -312,9 +311,9 @@ void ServiceContextesVente::creerSurcharge(qint64 contexteId, const std::optiona
 
 void ServiceContextesVente::modifierSurcharge(qint64 surchargeId, const std::optional<QString>& libelle, const QString& cible,
                                               std::optional<qint64> categorieId, const QList<qint64>& produitIds,
-                                              const QString& typeValeur, const QString& valeur, qint64 utilisateurId)
+                                              const QString& typeValeur, const QString& valeur)
 {
-    exigerDroit(droitTarifs);
+    const UtilisateurActuel acteur = exigerDroit(droitTarifs);
     const Lignes s = base_.requete(QStringLiteral("SELECT contexte_vente_id FROM surcharges_contexte_vente WHERE id = :i"), {{"i", surchargeId}});
     if (s.isEmpty())
         throw ErreurMetier(surchargeIntrouvable);
@@ -332,15 +331,15 @@ void ServiceContextesVente::modifierSurcharge(qint64 surchargeId, const std::opt
                      {"v", *nombreSaisi(valeur)},
                      {"i", surchargeId}});
         ecrireLiens(cx, surchargeId, cible, produitIds);
-        journaliserAudit(cx, QStringLiteral("surcharge_modification"), moduleContextes, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("surcharge_modification"), moduleContextes, acteur.id,
                          {QStringLiteral("surcharges_contexte_vente"), surchargeId, {},
                           {{"type_cible", cible}, {"type_valeur", typeValeur}, {"valeur", valeur}}});
     });
 }
 
-void ServiceContextesVente::basculerSurcharge(qint64 surchargeId, qint64 utilisateurId)
+void ServiceContextesVente::basculerSurcharge(qint64 surchargeId)
 {
-    exigerDroit(droitTarifs);
+    const UtilisateurActuel acteur = exigerDroit(droitTarifs);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT actif FROM surcharges_contexte_vente WHERE id = :i FOR UPDATE"),
                                      {{"i", surchargeId}})
@@ -350,14 +349,14 @@ void ServiceContextesVente::basculerSurcharge(qint64 surchargeId, qint64 utilisa
         const bool actif = !drapeauContexte(l.first(), u"actif");
         cx.executer(QStringLiteral("UPDATE surcharges_contexte_vente SET actif = :a, updated_at = NOW() WHERE id = :i"),
                     {{"a", actif}, {"i", surchargeId}});
-        journaliserAudit(cx, QStringLiteral("surcharge_statut_bascule"), moduleContextes, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("surcharge_statut_bascule"), moduleContextes, acteur.id,
                          {QStringLiteral("surcharges_contexte_vente"), surchargeId, {}, {{"actif", actif}}});
     });
 }
 
-void ServiceContextesVente::supprimerSurcharge(qint64 surchargeId, qint64 utilisateurId)
+void ServiceContextesVente::supprimerSurcharge(qint64 surchargeId)
 {
-    exigerDroit(droitTarifs);
+    const UtilisateurActuel acteur = exigerDroit(droitTarifs);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT contexte_vente_id, type_cible, type_valeur, valeur FROM "
                                                     "surcharges_contexte_vente WHERE id = :i FOR UPDATE"),
@@ -368,7 +367,7 @@ void ServiceContextesVente::supprimerSurcharge(qint64 surchargeId, qint64 utilis
         cx.executer(QStringLiteral("DELETE FROM surcharge_contexte_vente_produit WHERE surcharge_contexte_vente_id = :i"), {{"i", surchargeId}});
         cx.executer(QStringLiteral("DELETE FROM surcharges_contexte_vente WHERE id = :i"), {{"i", surchargeId}});
         const Ligne& a = l.first();
-        journaliserAudit(cx, QStringLiteral("surcharge_suppression"), moduleContextes, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("surcharge_suppression"), moduleContextes, acteur.id,
                          {QStringLiteral("surcharges_contexte_vente"), surchargeId,
                           {{"contexte_vente_id", a.texte(u"contexte_vente_id")}, {"type_cible", a.texte(u"type_cible")},
                            {"type_valeur", a.texte(u"type_valeur")}, {"valeur", a.texte(u"valeur")}},
@@ -388,9 +387,9 @@ QMap<qint64, double> ServiceContextesVente::prixParContexte(qint64 produitId)
     return r;
 }
 
-void ServiceContextesVente::enregistrerPrixContextes(qint64 produitId, const QMap<qint64, QString>& prix, qint64 utilisateurId)
+void ServiceContextesVente::enregistrerPrixContextes(qint64 produitId, const QMap<qint64, QString>& prix)
 {
-    exigerDroit(droitTarifs);
+    const UtilisateurActuel acteur = exigerDroit(droitTarifs);
     for (const QString& t : prix) {
         if (t.trimmed().isEmpty())
             continue;
@@ -428,7 +427,7 @@ void ServiceContextesVente::enregistrerPrixContextes(qint64 produitId, const QMa
         QVariantMap apres;
         for (auto it = prix.begin(); it != prix.end(); ++it)
             apres.insert(QStringLiteral("contexte_") + QString::number(it.key()), it.value());
-        journaliserAudit(cx, QStringLiteral("prix_contexte_enregistres"), QStringLiteral("moteur_prix"), utilisateurId,
+        journaliserAudit(cx, QStringLiteral("prix_contexte_enregistres"), QStringLiteral("moteur_prix"), acteur.id,
                          {QStringLiteral("produits"), produitId, {}, apres});
     });
 }

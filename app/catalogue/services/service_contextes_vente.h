@@ -52,25 +52,24 @@ public:
     QList<ProduitTrouve> chercherProduits(const QString& recherche);
 
     static void validerContexte(const QString& libelle, const std::optional<QString>& description, const QString& ordre);
-    void creerContexte(const QString& libelle, const std::optional<QString>& description, const QString& ordre, qint64 utilisateurId);
-    void modifierContexte(qint64 id, const QString& libelle, const std::optional<QString>& description, const QString& ordre,
-                          qint64 utilisateurId);
-    bool basculerContexte(qint64 id, qint64 utilisateurId);
-    void supprimerContexte(qint64 id, qint64 utilisateurId);
+    void creerContexte(const QString& libelle, const std::optional<QString>& description, const QString& ordre);
+    void modifierContexte(qint64 id, const QString& libelle, const std::optional<QString>& description, const QString& ordre);
+    bool basculerContexte(qint64 id);
+    void supprimerContexte(qint64 id);
 
     void validerSurcharge(qint64 contexteId, const QString& cible, std::optional<qint64> categorieId, const QList<qint64>& produitIds,
                           const QString& typeValeur, const QString& valeur, const std::optional<QString>& libelle);
     void creerSurcharge(qint64 contexteId, const std::optional<QString>& libelle, const QString& cible,
                         std::optional<qint64> categorieId, const QList<qint64>& produitIds, const QString& typeValeur,
-                        const QString& valeur, qint64 utilisateurId);
+                        const QString& valeur);
     void modifierSurcharge(qint64 surchargeId, const std::optional<QString>& libelle, const QString& cible,
                            std::optional<qint64> categorieId, const QList<qint64>& produitIds, const QString& typeValeur,
-                           const QString& valeur, qint64 utilisateurId);
-    void basculerSurcharge(qint64 surchargeId, qint64 utilisateurId);
-    void supprimerSurcharge(qint64 surchargeId, qint64 utilisateurId);
+                           const QString& valeur);
+    void basculerSurcharge(qint64 surchargeId);
+    void supprimerSurcharge(qint64 surchargeId);
 
     QMap<qint64, double> prixParContexte(qint64 produitId);
-    void enregistrerPrixContextes(qint64 produitId, const QMap<qint64, QString>& prix, qint64 utilisateurId);
+    void enregistrerPrixContextes(qint64 produitId, const QMap<qint64, QString>& prix);
 
 private:
     BaseDonnees& base_;

@@ -148,7 +148,7 @@ QStringList BilanImportProduits::details() const
 BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, const QString& nomFichier)
 {
     // The products and their movements are written under the name of the user whose right is checked.
-    const qint64 idUtilisateur = exigerDroit(QStringLiteral("products.create")).id;
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.create"));
     QElapsedTimer chrono;
     chrono.start();
     const QList<EnregistrementImport> lignes = lireFichierImport(octets, nomFichier);
@@ -247,7 +247,7 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
                          {"seuil", seuil},
                          {"alerte", alerte},
                          {"stock", stock},
-                         {"u", idUtilisateur},
+                         {"u", acteur.id},
                          {"num", QStringLiteral("L") + QString::number(numero).rightJustified(4, u'0')}})
                                            .dernierIdInsere;
                     bool mouvement = false;
@@ -257,7 +257,7 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
                                                                           QStringLiteral("mouvements"))
                                                                .mid(3));
                         const QString numeroMvt = QStringLiteral("MVT") + QString::number(*prochainMouvement).rightJustified(8, u'0');
-                        insererStockInitial(cx, id, double(stock), prixAchatHt, idUtilisateur, numeroMvt, magasin);
+                        insererStockInitial(cx, id, double(stock), prixAchatHt, acteur, numeroMvt, magasin);
                         ++*prochainMouvement;
                         mouvement = true;
                     }

@@ -49,7 +49,7 @@ public:
     // An inventory in progress from a file of counts (matched by barcode, then
     // by unambiguous product number); defined by the stock module
     // (stock/services/import_inventaire.cpp).
-    ResultatImportInventaire importerInventaire(const QByteArray& octets, const QString& nomFichier, qint64 idUtilisateur);
+    ResultatImportInventaire importerInventaire(const QByteArray& octets, const QString& nomFichier);
 
 private:
     BaseDonnees& base_;

@@ -360,16 +360,16 @@ void ServiceProduits::verifierMesures(const SaisieProduit& s)
         throw ErreurMetier(QStringLiteral("L'unité de mesure sélectionnée est invalide."));
 }
 
-QString ServiceProduits::creerProduit(const SaisieProduit& s, qint64 idUtilisateur)
+QString ServiceProduits::creerProduit(const SaisieProduit& s)
 {
-    exigerDroit(QStringLiteral("products.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.create"));
     validerSaisie(s);
     verifierMesures(s);
     const std::optional<QString> image = s.imageSource ? std::optional(enregistrerImageProduit(*s.imageSource, s.libelle.trimmed()))
                                                        : std::nullopt;
     refuserDoublon(existeDeja, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            verifierSessionNonVerrouillee(cx, idUtilisateur);
+            verifierSessionNonVerrouillee(cx, acteur.id);
             // The counter row serialises creations: the duplicate check below cannot race.
             const qint64 numero = prochainNumeroCatalogue(cx, QStringLiteral("produit"), sqlNumeroProduitMax());
             const std::optional<QString> code = s.codeBarre ? texteOuNull(*s.codeBarre) : std::nullopt;
@@ -386,7 +386,7 @@ QString ServiceProduits::creerProduit(const SaisieProduit& s, qint64 idUtilisate
             p.insert("num", QStringLiteral("L") + QString::number(numero).rightJustified(4, u'0'));
             p.insert("qte", s.quantiteInitiale.value_or(0));
             p.insert("cmup", nombre(s.prixAchatHt));
-            p.insert("u", idUtilisateur);
+            p.insert("u", acteur.id);
             const qint64 id = cx.executer(QStringLiteral(
                 "INSERT INTO produits (code_societe, codebarre, libelle, type_produit, univers_vente, codeCategorie, "
                 "categorie_id, fournisseur_id, prixachatht, prixachatttc, tva, prixdeventeht, prixdeventettc, prixsurplus, "
@@ -397,14 +397,14 @@ QString ServiceProduits::creerProduit(const SaisieProduit& s, qint64 idUtilisate
                                           p)
                                    .dernierIdInsere;
             if (s.quantiteInitiale && *s.quantiteInitiale > 0)
-                insererStockInitial(cx, id, *s.quantiteInitiale, s.prixAchatHt.value_or(0), idUtilisateur);
+                insererStockInitial(cx, id, *s.quantiteInitiale, s.prixAchatHt.value_or(0), acteur);
         });
     });
     return QStringLiteral("Produit ajouté avec succès.");
 }
 
 void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quantite, double prixAchatHt,
-                         qint64 idUtilisateur, const QString& numero, const CodesSocieteMagasin& codes)
+                         const UtilisateurActuel& acteur, const QString& numero, const CodesSocieteMagasin& codes)
 {
     cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
                                "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, magasin_id, created_at, "
@@ -415,34 +415,34 @@ void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quan
                  {"num", numero},
                  {"p", idProduit},
                  {"obj", QString::number(idProduit)},
-                 {"u", idUtilisateur},
+                 {"u", acteur.id},
                  {"q", quantite},
                  {"cmup", arrondir(prixAchatHt, 0)}});
 }
 
 void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quantite, double prixAchatHt,
-                         qint64 idUtilisateur)
+                         const UtilisateurActuel& acteur)
 {
     const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
-    insererStockInitial(cx, idProduit, quantite, prixAchatHt, idUtilisateur,
+    insererStockInitial(cx, idProduit, quantite, prixAchatHt, acteur,
                         numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements")), codes);
 }
 
-QString ServiceProduits::modifierProduit(qint64 id, const SaisieProduit& s, qint64 idUtilisateur)
+QString ServiceProduits::modifierProduit(qint64 id, const SaisieProduit& s)
 {
-    exigerDroit(QStringLiteral("products.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.edit"));
     validerSaisie(s);
     verifierMesures(s);
     const std::optional<QString> image = s.imageSource ? std::optional(enregistrerImageProduit(*s.imageSource, s.libelle.trimmed()))
                                                        : std::nullopt;
     refuserDoublon(existeDeja, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            verifierSessionNonVerrouillee(cx, idUtilisateur);
+            verifierSessionNonVerrouillee(cx, acteur.id);
             if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
                 throw ErreurMetier(introuvable);
             QVariantMap p = parametresProduit(s, idCategorie(cx, s.codeCategorie), image);
             p.insert("i", id);
-            p.insert("u", idUtilisateur);
+            p.insert("u", acteur.id);
             cx.executer(QStringLiteral(
                             "UPDATE produits SET codebarre = :cb, libelle = :lib, type_produit = :type, univers_vente = :univ, "
                             "codeCategorie = :codecat, categorie_id = :cat, fournisseur_id = :four, prixachatht = :pah, "
@@ -456,15 +456,15 @@ QString ServiceProduits::modifierProduit(qint64 id, const SaisieProduit& s, qint
     return QStringLiteral("Produit modifié avec succès.");
 }
 
-QString ServiceProduits::basculerStatut(qint64 id, qint64 idUtilisateur)
+QString ServiceProduits::basculerStatut(qint64 id)
 {
-    exigerDroit(QStringLiteral("products.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.edit"));
     const Lignes l = base_.requete(QStringLiteral("SELECT statut, libelle FROM produits WHERE id = :i"), {{"i", id}});
     if (l.isEmpty())
         throw ErreurMetier(introuvable);
     const bool activer = l.first().valeur(u"statut") != QStringLiteral("ac");
     base_.executer(QStringLiteral("UPDATE produits SET statut = :s, modificateur = :u, updated_at = NOW() WHERE id = :i"),
-                   {{"s", activer ? QStringLiteral("ac") : QStringLiteral("inactif")}, {"u", idUtilisateur}, {"i", id}});
+                   {{"s", activer ? QStringLiteral("ac") : QStringLiteral("inactif")}, {"u", acteur.id}, {"i", id}});
     return QStringLiteral("Produit '") + l.first().texte(u"libelle") + (activer ? QStringLiteral("' activé.") : QStringLiteral("' désactivé."));
 }
 
@@ -513,15 +513,15 @@ QList<ChoixFamille> ServiceProduits::listerFamillesChoix()
     return r;
 }
 
-QString ServiceProduits::ajouterCategorie(const QString& libelle, std::optional<qint64> familleId, qint64 idUtilisateur)
+QString ServiceProduits::ajouterCategorie(const QString& libelle, std::optional<qint64> familleId)
 {
-    exigerDroit(QStringLiteral("products.categories"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.categories"));
     const QString l = libelle.trimmed();
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
     verifierLongueur(l, 255, QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, idUtilisateur);
+        verifierSessionNonVerrouillee(cx, acteur.id);
         // Numbers span deleted categories too, so a code is never given twice.
         const qint64 n = prochainNumeroCatalogue(
             cx, QStringLiteral("categorie"),
@@ -537,22 +537,21 @@ QString ServiceProduits::ajouterCategorie(const QString& libelle, std::optional<
                      {"l", l},
                      {"f", parametre(familleId)},
                      {"c", QStringLiteral("L") + QString::number(n).rightJustified(4, u'0')},
-                     {"u", idUtilisateur}});
+                     {"u", acteur.id}});
     });
     return QStringLiteral("Catégorie ajoutée avec succès.");
 }
 
-QString ServiceProduits::modifierCategorie(qint64 id, const QString& libelle, std::optional<qint64> familleId,
-                                           qint64 idUtilisateur)
+QString ServiceProduits::modifierCategorie(qint64 id, const QString& libelle, std::optional<qint64> familleId)
 {
-    exigerDroit(QStringLiteral("products.categorie_edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.categorie_edit"));
     const QString l = libelle.trimmed();
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
     verifierLongueur(l, 255, QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
     const qint64 n = base_.executer(QStringLiteral("UPDATE categories SET libelleCategorie = :l, famille_id = :f, modificateur = :u, "
                                                    "updated_at = NOW() WHERE id = :i AND deleted_at IS NULL"),
-                                    {{"l", l}, {"f", parametre(familleId)}, {"u", idUtilisateur}, {"i", id}});
+                                    {{"l", l}, {"f", parametre(familleId)}, {"u", acteur.id}, {"i", id}});
     // An UPDATE writing identical values counts 0: tell that from a missing row.
     if (n == 0
         && base_.requete(QStringLiteral("SELECT id FROM categories WHERE id = :i AND deleted_at IS NULL"), {{"i", id}}).isEmpty())

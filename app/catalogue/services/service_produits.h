@@ -2,6 +2,7 @@
 
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/numero_document.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QList>
 #include <QString>
@@ -98,12 +99,12 @@ QString genererEan13(qint64 n);
 // folder; returns "uploads/produits/<name>". Never replaces an existing file.
 QString enregistrerImageProduit(const QString& cheminSource, const QString& libelle);
 
-// The 'stock initial' movement of a new product, numbered "MVT" for the store.
+// The 'stock initial' movement of a new product by `acteur`, numbered "MVT" for the store.
 void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quantite, double prixAchatHt,
-                         qint64 idUtilisateur);
+                         const UtilisateurActuel& acteur);
 // The same with a number the caller drew (numeroDocument) for the store of `codes`.
 void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quantite, double prixAchatHt,
-                         qint64 idUtilisateur, const QString& numero, const CodesSocieteMagasin& codes);
+                         const UtilisateurActuel& acteur, const QString& numero, const CodesSocieteMagasin& codes);
 
 class ServiceProduits {
 public:
@@ -114,9 +115,9 @@ public:
     // A free barcode (no product carries it); ErreurMetier when none is found.
     QString genererCodeBarre();
     QList<ChoixFournisseur> listerNomsFournisseurs();
-    QString creerProduit(const SaisieProduit& saisie, qint64 idUtilisateur);
-    QString modifierProduit(qint64 id, const SaisieProduit& saisie, qint64 idUtilisateur);
-    QString basculerStatut(qint64 id, qint64 idUtilisateur);
+    QString creerProduit(const SaisieProduit& saisie);
+    QString modifierProduit(qint64 id, const SaisieProduit& saisie);
+    QString basculerStatut(qint64 id);
     QString supprimerProduit(qint64 id);
     static void validerSaisie(const SaisieProduit& saisie);
     void verifierMesures(const SaisieProduit& saisie);
@@ -124,8 +125,8 @@ public:
     // Categories.
     QList<Categorie> listerCategories();
     QList<ChoixFamille> listerFamillesChoix();
-    QString ajouterCategorie(const QString& libelle, std::optional<qint64> familleId, qint64 idUtilisateur);
-    QString modifierCategorie(qint64 id, const QString& libelle, std::optional<qint64> familleId, qint64 idUtilisateur);
+    QString ajouterCategorie(const QString& libelle, std::optional<qint64> familleId);
+    QString modifierCategorie(qint64 id, const QString& libelle, std::optional<qint64> familleId);
     QString supprimerCategorie(qint64 id);
 
 private:

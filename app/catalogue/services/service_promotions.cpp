@@ -230,9 +230,9 @@ QVariantMap ServicePromotions::lireStatistiques(qint64 id)
     return r;
 }
 
-void ServicePromotions::supprimer(qint64 id, qint64 utilisateurId)
+void ServicePromotions::supprimer(qint64 id)
 {
-    exigerDroit(QStringLiteral("promotions.delete"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("promotions.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT titre, numpromotion FROM promotions WHERE id = :i AND deleted_at IS NULL FOR UPDATE"),
                                      {{"i", id}})
@@ -248,7 +248,7 @@ void ServicePromotions::supprimer(qint64 id, qint64 utilisateurId)
             throw ErreurMetier(QStringLiteral("Cette promotion a été appliquée ") + QString::number(n)
                                + QStringLiteral(" fois. Vous ne pouvez pas la supprimer."));
         cx.executer(QStringLiteral("UPDATE promotions SET deleted_at = NOW() WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("suppression"), modulePromotions, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("suppression"), modulePromotions, acteur.id,
                          {modulePromotions, id, {{"titre", l.first().texte(u"titre")}, {"numpromotion", l.first().texte(u"numpromotion")}}, {}});
     });
 }
@@ -550,9 +550,9 @@ QString messageConflit(const QString& debut, const ConflitPromotion& c, const QS
 
 } // namespace
 
-QString ServicePromotions::creer(const SaisiePromotion& s, qint64 utilisateurId)
+QString ServicePromotions::creer(const SaisiePromotion& s)
 {
-    exigerDroit(QStringLiteral("promotions.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("promotions.create"));
     QVariantMap v = validerSaisie(s);
     const QString code = QStringLiteral("Ce code promo est déjà utilisé.");
     return refuserDoublon(code, [&] {
@@ -568,22 +568,22 @@ QString ServicePromotions::creer(const SaisiePromotion& s, qint64 utilisateurId)
             const QString numero = QStringLiteral("PR") + QString::number(n).rightJustified(8, u'0');
             v.insert("soc", parametre(codeSocieteCatalogue(cx, std::nullopt)));
             v.insert("num", numero);
-            v.insert("u", utilisateurId);
+            v.insert("u", acteur.id);
             const qint64 id = cx.executer(QStringLiteral("INSERT INTO promotions SET code_societe = :soc, numpromotion = :num, ") + colonnesValeurs
                                               + QStringLiteral(", statut = 'actif', createur = :u, created_at = NOW(), updated_at = NOW()"),
                                           v)
                                   .dernierIdInsere;
             ecrireLignes(cx, id, s);
-            journaliserAudit(cx, QStringLiteral("creation"), modulePromotions, utilisateurId,
+            journaliserAudit(cx, QStringLiteral("creation"), modulePromotions, acteur.id,
                              {modulePromotions, id, {}, {{"numpromotion", numero}, {"titre", v.value("titre")}, {"type", v.value("type")}}});
             return numero;
         });
     });
 }
 
-void ServicePromotions::modifier(const SaisiePromotion& s, qint64 utilisateurId)
+void ServicePromotions::modifier(const SaisiePromotion& s)
 {
-    exigerDroit(QStringLiteral("promotions.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("promotions.edit"));
     if (!s.id)
         throw ErreurMetier(promotionIntrouvable);
     QVariantMap v = validerSaisie(s);
@@ -601,7 +601,7 @@ void ServicePromotions::modifier(const SaisiePromotion& s, qint64 utilisateurId)
                 if (const auto c = conflit(s, s.id, surConnexion(cx)))
                     throw ErreurMetier(messageConflit(QStringLiteral("Conflit de période : « "), *c, QString()));
             v.insert("statut", s.statut == QStringLiteral("inactif") ? QStringLiteral("inactif") : QStringLiteral("actif"));
-            v.insert("u", utilisateurId);
+            v.insert("u", acteur.id);
             v.insert("i", *s.id);
             cx.executer(QStringLiteral("UPDATE promotions SET ") + colonnesValeurs
                             + QStringLiteral(", statut = :statut, modificateur = :u, updated_at = NOW() WHERE id = :i"),
@@ -610,7 +610,7 @@ void ServicePromotions::modifier(const SaisiePromotion& s, qint64 utilisateurId)
             cx.executer(QStringLiteral("DELETE FROM promotion_conditions WHERE promotion_id = :i"), {{"i", *s.id}});
             ecrireLignes(cx, *s.id, s);
             const Ligne& a = l.first();
-            journaliserAudit(cx, QStringLiteral("modification"), modulePromotions, utilisateurId,
+            journaliserAudit(cx, QStringLiteral("modification"), modulePromotions, acteur.id,
                              {modulePromotions, *s.id,
                               {{"titre", a.texte(u"titre")}, {"type_promotion", a.texte(u"type_promotion")}, {"statut", a.texte(u"statut")}},
                               {{"titre", v.value("titre")}, {"type", v.value("type")}}});
@@ -618,9 +618,9 @@ void ServicePromotions::modifier(const SaisiePromotion& s, qint64 utilisateurId)
     });
 }
 
-QString ServicePromotions::basculerStatut(qint64 id, qint64 utilisateurId)
+QString ServicePromotions::basculerStatut(qint64 id)
 {
-    exigerDroit(QStringLiteral("promotions.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("promotions.edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerPromotions(cx);
         const SaisiePromotion s = chargerSaisie(id);
@@ -630,24 +630,24 @@ QString ServicePromotions::basculerStatut(qint64 id, qint64 utilisateurId)
                 throw ErreurMetier(messageConflit(QStringLiteral("Activation impossible : « "), *c,
                                                   QStringLiteral(" Désactivez-la d'abord, ou décalez les dates.")));
         if (cx.executer(QStringLiteral("UPDATE promotions SET statut = :s, modificateur = :u, updated_at = NOW() WHERE id = :i AND deleted_at IS NULL"),
-                        {{"s", statut}, {"u", utilisateurId}, {"i", id}})
+                        {{"s", statut}, {"u", acteur.id}, {"i", id}})
                 .lignesAffectees
             == 0)
             throw ErreurMetier(promotionIntrouvable);
-        journaliserAudit(cx, QStringLiteral("statut_bascule"), modulePromotions, utilisateurId, {modulePromotions, id, {}, {{"statut", statut}}});
+        journaliserAudit(cx, QStringLiteral("statut_bascule"), modulePromotions, acteur.id, {modulePromotions, id, {}, {{"statut", statut}}});
         return statut;
     });
 }
 
-int ServicePromotions::marquerExpirees(qint64 utilisateurId)
+int ServicePromotions::marquerExpirees()
 {
-    exigerDroit(QStringLiteral("promotions.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("promotions.edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 n = cx.executer(QStringLiteral("UPDATE promotions SET statut = 'expire', updated_at = NOW() WHERE statut = 'actif' AND "
                                                     "est_permanente = 0 AND deleted_at IS NULL AND date_fin < NOW()"))
                              .lignesAffectees;
         if (n > 0)
-            journaliserAudit(cx, QStringLiteral("expirees_mises_a_jour"), modulePromotions, utilisateurId, {std::nullopt, std::nullopt, {}, {{"nombre", n}}});
+            journaliserAudit(cx, QStringLiteral("expirees_mises_a_jour"), modulePromotions, acteur.id, {std::nullopt, std::nullopt, {}, {{"nombre", n}}});
         return int(n);
     });
 }

@@ -97,15 +97,15 @@ public:
                               const std::optional<QString>& recherche = std::nullopt,
                               const std::optional<QString>& type = std::nullopt);
     QVariantMap lireStatistiques(qint64 id);
-    void supprimer(qint64 id, qint64 utilisateurId);
+    void supprimer(qint64 id);
     QList<QPair<qint64, QString>> listerCategoriesActives();
     SaisiePromotion chargerSaisie(qint64 id);
     QVariantMap validerSaisie(const SaisiePromotion& s);
     std::optional<ConflitPromotion> chercherConflitPeriode(const SaisiePromotion& s, std::optional<qint64> exclure = std::nullopt);
-    QString creer(const SaisiePromotion& s, qint64 utilisateurId);
-    void modifier(const SaisiePromotion& s, qint64 utilisateurId);
-    QString basculerStatut(qint64 id, qint64 utilisateurId);
-    int marquerExpirees(qint64 utilisateurId);
+    QString creer(const SaisiePromotion& s);
+    void modifier(const SaisiePromotion& s);
+    QString basculerStatut(qint64 id);
+    int marquerExpirees();
     QList<QPair<qint64, QString>> rechercherProduits(const QString& texte);
 
     static std::optional<qint64> lireEntierChamp(const QString& texte, const QString& libelle, bool obligatoire = false,

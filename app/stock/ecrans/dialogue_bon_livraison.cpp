@@ -75,9 +75,9 @@ QWidget* libelleAuDessus(const QString& francais, QWidget* champ)
 } // namespace
 
 DialogueBonLivraison::DialogueBonLivraison(ServiceBonsLivraison service, const BonLivraison& bon,
-                                           const QList<QPair<qint64, QString>>& produits, qint64 userId,
+                                           const QList<QPair<qint64, QString>>& produits,
                                            const DroitsBonLivraison& droits, QWidget* parent)
-    : DialogueAlerte(parent), service_(service), bon_(bon), produits_(produits), userId_(userId), droits_(droits)
+    : DialogueAlerte(parent), service_(service), bon_(bon), produits_(produits), droits_(droits)
 {
     setObjectName(QStringLiteral("dialogueBonLivraison"));
     setModal(true);
@@ -309,14 +309,14 @@ void DialogueBonLivraison::ajouter()
     const qint64 produit = ajoutProduit_->currentData().toLongLong();
     const qint64 quantite = lireEntierSaisi(ajoutQuantite_->text());
     const QString peremption = ajoutPeremption_->iso();
-    executer([s = service_, id = bon_.id, peremption, produit, quantite, u = userId_]() mutable {
-        return s.ajouterLigne(id, peremption, produit, quantite, u);
+    executer([s = service_, id = bon_.id, peremption, produit, quantite]() mutable {
+        return s.ajouterLigne(id, peremption, produit, quantite);
     });
 }
 
 void DialogueBonLivraison::retirer(qint64 ligneId)
 {
-    executer([s = service_, ligneId, u = userId_]() mutable { return s.supprimerLigne(ligneId, u); });
+    executer([s = service_, ligneId]() mutable { return s.supprimerLigne(ligneId); });
 }
 
 bool DialogueBonLivraison::peremptionRefusee()
@@ -334,12 +334,12 @@ void DialogueBonLivraison::enregistrer()
 {
     if (peremptionRefusee())
         return;
-    executer([s = service_, id = bon_.id, l = lireSaisies(), u = userId_]() mutable { return s.enregistrerLignes(id, l, u); });
+    executer([s = service_, id = bon_.id, l = lireSaisies()]() mutable { return s.enregistrerLignes(id, l); });
 }
 
 void DialogueBonLivraison::supprimer()
 {
-    executer([s = service_, id = bon_.id, u = userId_]() mutable { return s.supprimer(id, u); }, true);
+    executer([s = service_, id = bon_.id]() mutable { return s.supprimer(id); }, true);
 }
 
 void DialogueBonLivraison::terminer(std::function<ResultatBonLivraison()> action, const QString& avantAvertissement)
@@ -372,10 +372,10 @@ void DialogueBonLivraison::valider()
         return;
     const QList<SaisieLigneBonLivraison> saisies = lireSaisies();
     terminer(
-        [s = service_, id = bon_.id, saisies, u = userId_]() mutable {
+        [s = service_, id = bon_.id, saisies]() mutable {
             if (!saisies.isEmpty())
-                s.enregistrerLignes(id, saisies, u);
-            return s.valider(id, u);
+                s.enregistrerLignes(id, saisies);
+            return s.valider(id);
         },
         QStringLiteral(" Écriture d'achat impossible : "));
 }
@@ -394,7 +394,7 @@ DialogueAlerte* DialogueBonLivraison::annuler()
     oui->setObjectName(QStringLiteral("oui"));
     d->definirActions({bouton(traduire(QStringLiteral("Non, le garder")), RoleBouton::Texte, [d] { d->reject(); }), oui});
     connect(d, &QDialog::accepted, this, [this] {
-        terminer([s = service_, id = bon_.id, u = userId_]() mutable { return s.annuler(id, u); },
+        terminer([s = service_, id = bon_.id]() mutable { return s.annuler(id); },
                  QStringLiteral(" Contre-passation impossible : "));
     });
     d->open();

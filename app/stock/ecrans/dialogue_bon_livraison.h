@@ -31,7 +31,7 @@ class DialogueBonLivraison : public DialogueAlerte {
     Q_OBJECT
 public:
     DialogueBonLivraison(ServiceBonsLivraison service, const BonLivraison& bon, const QList<QPair<qint64, QString>>& produits,
-                         qint64 userId, const DroitsBonLivraison& droits, QWidget* parent);
+                         const DroitsBonLivraison& droits, QWidget* parent);
 
     void chargerLignes();
     QList<SaisieLigneBonLivraison> lireSaisies() const;
@@ -69,7 +69,6 @@ private:
     ServiceBonsLivraison service_;
     BonLivraison bon_;
     QList<QPair<qint64, QString>> produits_;
-    qint64 userId_;
     DroitsBonLivraison droits_;
     QList<LigneBonLivraison> lignes_;
     EtatLecture lecture_;

@@ -38,8 +38,8 @@ DroitsCommande DroitsCommande::pour(const Commande& commande)
 }
 
 DialogueCommande::DialogueCommande(ServiceCommandes service, const Commande& commande, const QList<ProduitCommandable>& produits,
-                                   qint64 userId, const DroitsCommande& droits, QWidget* parent)
-    : DialogueAlerte(parent), service_(service), commande_(commande), produits_(produits), userId_(userId), droits_(droits)
+                                   const DroitsCommande& droits, QWidget* parent)
+    : DialogueAlerte(parent), service_(service), commande_(commande), produits_(produits), droits_(droits)
 {
     setObjectName(QStringLiteral("dialogueCommande"));
     setModal(true);
@@ -69,8 +69,8 @@ DialogueCommande::DialogueCommande(ServiceCommandes service, const Commande& com
                 return;
             const qint64 produit = ajoutProduit_->currentData().toLongLong();
             const qint64 quantite = lireEntierSaisi(ajoutQuantite_->text());
-            executer([s = service_, id = commande_.id, produit, quantite, u = userId_]() mutable {
-                return s.ajouterProduit(id, produit, quantite, u);
+            executer([s = service_, id = commande_.id, produit, quantite]() mutable {
+                return s.ajouterProduit(id, produit, quantite);
             });
         });
         boutonAjouter_->setObjectName(QStringLiteral("ajouter"));

@@ -26,7 +26,7 @@ class DialogueCommande : public DialogueAlerte {
     Q_OBJECT
 public:
     DialogueCommande(ServiceCommandes service, const Commande& commande, const QList<ProduitCommandable>& produits,
-                     qint64 userId, const DroitsCommande& droits, QWidget* parent);
+                     const DroitsCommande& droits, QWidget* parent);
 
     void chargerLignes();
     void executer(std::function<QString()> action, bool fermer = false);
@@ -54,7 +54,6 @@ private:
     ServiceCommandes service_;
     Commande commande_;
     QList<ProduitCommandable> produits_;
-    qint64 userId_;
     DroitsCommande droits_;
     QList<LigneCommande> lignes_;
     EtatLecture lecture_;

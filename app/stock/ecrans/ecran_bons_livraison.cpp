@@ -193,8 +193,7 @@ void EcranBonsLivraison::montrerNouveau(const QList<Fournisseur>& fournisseurs, 
             const QString c = commentaire->texte();
             const QString n = numero->texte().trimmed();
             const QString jour = *date;
-            const qint64 u = idUtilisateurCourant();
-            return [s, idCommande, c, jour, idFour, n, u]() mutable { return s.creer(idCommande, c, jour, idFour, n, u); };
+            return [s, idCommande, c, jour, idFour, n]() mutable { return s.creer(idCommande, c, jour, idFour, n); };
         },
         [garde] {
             if (garde)
@@ -208,7 +207,7 @@ void EcranBonsLivraison::ouvrirDetail(const BonLivraison& bon)
     executerAsync(
         this, [b = &base_] { return listerProduitsActifs(*b); },
         [this, bon](const QList<QPair<qint64, QString>>& produits) {
-            auto* d = new DialogueBonLivraison(service_, bon, produits, idUtilisateurCourant(), DroitsBonLivraison::pour(bon), window());
+            auto* d = new DialogueBonLivraison(service_, bon, produits, DroitsBonLivraison::pour(bon), window());
             d->setAttribute(Qt::WA_DeleteOnClose);
             connect(d, &QDialog::finished, this, [this] { charger(); });
             d->open();

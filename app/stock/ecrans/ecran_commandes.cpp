@@ -163,7 +163,7 @@ void EcranCommandes::ouvrirCommande(const Commande& commande)
     executerAsync(
         this, [s = service_]() mutable { return s.listerProduitsCommandables(false); },
         [this, commande](const QList<ProduitCommandable>& produits) {
-            auto* d = new DialogueCommande(service_, commande, produits, idUtilisateurCourant(), DroitsCommande::pour(commande), window());
+            auto* d = new DialogueCommande(service_, commande, produits, DroitsCommande::pour(commande), window());
             d->setAttribute(Qt::WA_DeleteOnClose);
             connect(d, &QDialog::finished, this, [this] { charger(); });
             d->open();
@@ -201,9 +201,8 @@ void EcranCommandes::montrerNouvelle(const QList<Fournisseur>& fournisseurs)
                 fournisseur->currentIndex() >= 0 ? std::optional<qint64>(fournisseur->currentData().toLongLong()) : std::nullopt;
             const QString c = commentaire->texte();
             const QString jour = *date;
-            const qint64 u = idUtilisateurCourant();
-            return [s, c, jour, idFour, u, creee]() mutable {
-                const auto [id, message] = s.creerCommande(c, jour, idFour, u);
+            return [s, c, jour, idFour, creee]() mutable {
+                const auto [id, message] = s.creerCommande(c, jour, idFour);
                 *creee = id;
                 return message;
             };
@@ -301,8 +300,7 @@ void EcranCommandes::montrerStockCritique(const QList<Fournisseur>& fournisseurs
             }
             const std::optional<qint64> idFour =
                 fournisseur->currentIndex() >= 0 ? std::optional<qint64>(fournisseur->currentData().toLongLong()) : std::nullopt;
-            const qint64 u = idUtilisateurCourant();
-            return [s, idFour, ids, u]() mutable { return s.creerCommandeStockCritique(idFour, ids, u).second; };
+            return [s, idFour, ids]() mutable { return s.creerCommandeStockCritique(idFour, ids).second; };
         },
         [garde] {
             if (garde)

@@ -230,8 +230,8 @@ void EcranDemarques::enregistrer()
     valider_->setEnabled(false);
     executerAsync(
         this,
-        [s = service_, m = motif_->currentData().toString(), id = produit_->id, quantite, u = idUtilisateurCourant()]() mutable {
-            return s.enregistrerDemarque(m, id, quantite, u);
+        [s = service_, m = motif_->currentData().toString(), id = produit_->id, quantite]() mutable {
+            return s.enregistrerDemarque(m, id, quantite);
         },
         [this](const ResultatDemarque& r) {
             afficherMessageEcran(this, r.message);
@@ -385,7 +385,7 @@ void EcranPeremptions::demarquerSelection()
     enCours_ = true;
     actualiser();
     executerAsync(
-        this, [s = service_, ids = selection_, u = idUtilisateurCourant()]() mutable { return s.demarquerLotsPerimes(ids, u); },
+        this, [s = service_, ids = selection_]() mutable { return s.demarquerLotsPerimes(ids); },
         [this](const QString& texte) {
             afficherMessageEcran(this, texte);
             selection_.clear();

@@ -170,8 +170,7 @@ DialogueFournisseur* EcranFournisseurs::ouvrirDialogue(const std::optional<Fourn
         [d, s = service_]() -> std::function<QString()> {
             const SaisieFournisseur saisie = d->saisie();
             const std::optional<qint64> id = d->fournisseur() ? std::optional<qint64>(d->fournisseur()->idFour) : std::nullopt;
-            const qint64 u = idUtilisateurCourant();
-            return [s, id, saisie, u]() mutable { return id ? s.modifierFournisseur(*id, saisie, u) : s.creerFournisseur(saisie, u); };
+            return [s, id, saisie]() mutable { return id ? s.modifierFournisseur(*id, saisie) : s.creerFournisseur(saisie); };
         },
         [garde] {
             if (garde)

@@ -67,9 +67,9 @@ TableauExport modeleImportInventaire()
 
 // --- Count dialog ---
 
-DialogueComptageInventaire::DialogueComptageInventaire(ServiceInventaires service, const Inventaire& inventaire, qint64 userId,
+DialogueComptageInventaire::DialogueComptageInventaire(ServiceInventaires service, const Inventaire& inventaire,
                                                        bool modifiable, QWidget* parent)
-    : DialogueAlerte(parent), service_(service), inventaire_(inventaire), userId_(userId), modifiable_(modifiable)
+    : DialogueAlerte(parent), service_(service), inventaire_(inventaire), modifiable_(modifiable)
 {
     setObjectName(QStringLiteral("dialogueComptage"));
     setModal(true);
@@ -166,7 +166,7 @@ void DialogueComptageInventaire::enregistrer()
     enregistrer_->setEnabled(false);
     QWidget* cible = parentWidget() ? parentWidget() : this;
     executerAsync(
-        this, [s = service_, c = comptages(), u = userId_]() mutable { return s.enregistrerComptages(c, u); },
+        this, [s = service_, c = comptages()]() mutable { return s.enregistrerComptages(c); },
         [this, cible](const QString& texte) {
             afficherMessageEcran(cible, texte);
             enregistrement_ = false;
@@ -329,8 +329,7 @@ void EcranInventaires::montrerNouvel(const QList<Categorie>& categories)
             const qint64 id = categorie->currentData().toLongLong();
             const QString jour = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
             const QString texte = designation->texte();
-            const qint64 u = idUtilisateurCourant();
-            return [s, id, jour, texte, u]() mutable { return s.creerInventaire(id, jour, texte, u); };
+            return [s, id, jour, texte]() mutable { return s.creerInventaire(id, jour, texte); };
         },
         [garde] {
             if (garde)
@@ -354,7 +353,7 @@ DialogueAlerte* EcranInventaires::valider(const Inventaire& inventaire)
     d->definirActions({bouton(traduire(QStringLiteral("Non")), RoleBouton::Texte, [d] { d->reject(); }), oui});
     connect(d, &QDialog::accepted, this, [this, id = inventaire.id] {
         executerAsync(
-            this, [s = service_, id, u = idUtilisateurCourant()]() mutable { return s.validerInventaire(id, u); },
+            this, [s = service_, id]() mutable { return s.validerInventaire(id); },
             [this](const ResultatValidationInventaire& r) {
                 if (r.avertissement)
                     afficherMessageEcran(this,
@@ -393,7 +392,7 @@ DialogueAlerte* EcranInventaires::supprimer(const Inventaire& inventaire)
 DialogueComptageInventaire* EcranInventaires::compter(const Inventaire& inventaire)
 {
     const bool modifiable = inventaire.statut == QLatin1String("encours") && aLeDroitCourant(QStringLiteral("inventaire.ajuster"));
-    auto* d = new DialogueComptageInventaire(service_, inventaire, idUtilisateurCourant(), modifiable, window());
+    auto* d = new DialogueComptageInventaire(service_, inventaire, modifiable, window());
     d->setAttribute(Qt::WA_DeleteOnClose);
     connect(d, &QDialog::finished, this, [this] { charger(); });
     d->open();
@@ -410,9 +409,9 @@ DialogueImport* EcranInventaires::importer()
         traduire(QStringLiteral("Fichier Excel (.xlsx) ou CSV : un inventaire « en cours » est créé avec les quantités comptées. Les "
                                 "produits sont reconnus par code-barres ou par numéro de produit.")),
         modeleImportInventaire(),
-        [base, u = idUtilisateurCourant()](const QByteArray& octets, const QString& nom) {
+        [base](const QByteArray& octets, const QString& nom) {
             ServiceImport s(*base);
-            const ResultatImportInventaire r = s.importerInventaire(octets, nom, u);
+            const ResultatImportInventaire r = s.importerInventaire(octets, nom);
             return ResultatImport{messageImportInventaire(r), {}, r.inventaireId.has_value()};
         },
         [garde] {

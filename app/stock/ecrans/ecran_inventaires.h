@@ -27,7 +27,7 @@ TableauExport modeleImportInventaire();
 class DialogueComptageInventaire : public DialogueAlerte {
     Q_OBJECT
 public:
-    DialogueComptageInventaire(ServiceInventaires service, const Inventaire& inventaire, qint64 userId, bool modifiable,
+    DialogueComptageInventaire(ServiceInventaires service, const Inventaire& inventaire, bool modifiable,
                                QWidget* parent);
 
     void enregistrer();
@@ -49,7 +49,6 @@ private:
 
     ServiceInventaires service_;
     Inventaire inventaire_;
-    qint64 userId_;
     bool modifiable_;
     QList<LigneInventaire> lignes_;
     bool chargement_ = true;

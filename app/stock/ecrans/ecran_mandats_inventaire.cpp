@@ -123,12 +123,12 @@ void EcranMandatsInventaire::executer(std::function<QString()> action)
 
 void EcranMandatsInventaire::valider(qint64 id)
 {
-    executer([s = service_, id, u = idUtilisateurCourant()]() mutable { return s.validerDemande(id, u); });
+    executer([s = service_, id]() mutable { return s.validerDemande(id); });
 }
 
 void EcranMandatsInventaire::rejeter(qint64 id)
 {
-    executer([s = service_, id, u = idUtilisateurCourant()]() mutable { return s.rejeterDemande(id, u); });
+    executer([s = service_, id]() mutable { return s.rejeterDemande(id); });
 }
 
 void EcranMandatsInventaire::cloturer(qint64 id)
@@ -268,7 +268,7 @@ void EcranHistoriqueMandats::executer(std::function<QString()> action)
 
 void EcranHistoriqueMandats::reactiver(qint64 id)
 {
-    executer([s = service_, id, u = idUtilisateurCourant()]() mutable { return s.reactiverMandat(id, u); });
+    executer([s = service_, id]() mutable { return s.reactiverMandat(id); });
 }
 
 void EcranHistoriqueMandats::supprimer(qint64 id)

@@ -228,9 +228,9 @@ QList<CommandeDisponible> ServiceBonsLivraison::listerCommandesValidees()
 }
 
 QString ServiceBonsLivraison::creer(std::optional<qint64> commandeId, const QString& commentaire, const QString& dateBL,
-                                    qint64 fournisseurId, const QString& numblSaisi, qint64 userId)
+                                    qint64 fournisseurId, const QString& numblSaisi)
 {
-    exigerDroit(QStringLiteral("livraisons.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("livraisons.create"));
     const QString numbl = numblSaisi.trimmed();
     if (numbl.isEmpty())
         throw ErreurMetier(QStringLiteral("Le numéro de BL est obligatoire."));
@@ -244,7 +244,7 @@ QString ServiceBonsLivraison::creer(std::optional<qint64> commandeId, const QStr
     if (commandeId && *commandeId == 0)
         commandeId.reset();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         if (cx.executer(QStringLiteral("SELECT idFour FROM fournisseurs WHERE idFour = :id"), {{"id", fournisseurId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Fournisseur introuvable."));
         if (commandeId) {
@@ -272,7 +272,7 @@ QString ServiceBonsLivraison::creer(std::optional<qint64> commandeId, const QStr
                          {"c", texteOuNul(commentaire)},
                          {"o", parametre(commandeId)},
                          {"d", date.left(10)},
-                         {"u", userId},
+                         {"u", u.id},
                          {"code", code}})
                 .dernierIdInsere;
         if (commandeId) {
@@ -281,7 +281,7 @@ QString ServiceBonsLivraison::creer(std::optional<qint64> commandeId, const QStr
                                        "SELECT :b, produit_id, puAchatHT, puAchatTTC, quantiteCommandee, commande_id, totalHT, "
                                        "totalTTC, COALESCE(totalTTC, 0) - COALESCE(totalHT, 0), :code, :u, 'encours', NOW(), NOW() "
                                        "FROM commande_details WHERE commande_id = :o ORDER BY id"),
-                        {{"b", id}, {"code", code}, {"u", QString::number(userId)}, {"o", *commandeId}});
+                        {{"b", id}, {"code", code}, {"u", QString::number(u.id)}, {"o", *commandeId}});
             cx.executer(QStringLiteral("UPDATE commandes SET statut = 'encoursbl', updated_at = NOW() WHERE id = :o"),
                         {{"o", *commandeId}});
         }
@@ -300,10 +300,9 @@ QList<LigneBonLivraison> ServiceBonsLivraison::listerLignes(qint64 bonLivraisonI
     return r;
 }
 
-QString ServiceBonsLivraison::ajouterLigne(qint64 bonLivraisonId, const QString& datePeremption, qint64 produitId, qint64 quantite,
-                                           qint64 userId)
+QString ServiceBonsLivraison::ajouterLigne(qint64 bonLivraisonId, const QString& datePeremption, qint64 produitId, qint64 quantite)
 {
-    exigerDroit(QStringLiteral("livraisons.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("livraisons.create"));
     if (quantite < 1)
         throw ErreurMetier(QStringLiteral("La quantité livrée doit être au moins 1."));
     verifierNombre(double(quantite), QStringLiteral("La quantité livrée"), QStringLiteral("achats.quantiteLivree"));
@@ -312,7 +311,7 @@ QString ServiceBonsLivraison::ajouterLigne(qint64 bonLivraisonId, const QString&
     if (!estDatePeremptionValide(datePeremption))
         throw ErreurMetier(QStringLiteral("Date de péremption invalide."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         const Ligne b = verrouillerBonEnCours(cx, bonLivraisonId);
         const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :p"), {{"p", produitId}}).lignes;
         if (pr.isEmpty())
@@ -356,9 +355,9 @@ QString ServiceBonsLivraison::ajouterLigne(qint64 bonLivraisonId, const QString&
     });
 }
 
-QString ServiceBonsLivraison::enregistrerLignes(qint64 bonLivraisonId, const QList<SaisieLigneBonLivraison>& lignes, qint64 userId)
+QString ServiceBonsLivraison::enregistrerLignes(qint64 bonLivraisonId, const QList<SaisieLigneBonLivraison>& lignes)
 {
-    exigerDroit(QStringLiteral("livraisons.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("livraisons.create"));
     if (lignes.isEmpty())
         throw ErreurMetier(QStringLiteral("Aucune donnée valide à mettre à jour."));
     for (const SaisieLigneBonLivraison& s : lignes) {
@@ -372,7 +371,7 @@ QString ServiceBonsLivraison::enregistrerLignes(qint64 bonLivraisonId, const QLi
             throw ErreurMetier(QStringLiteral("Date de péremption invalide."));
     }
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         verrouillerBonEnCours(cx, bonLivraisonId);
         for (const SaisieLigneBonLivraison& s : lignes) {
             const Lignes a =
@@ -408,11 +407,11 @@ QString ServiceBonsLivraison::enregistrerLignes(qint64 bonLivraisonId, const QLi
     return QStringLiteral("Modifications appliquées.");
 }
 
-QString ServiceBonsLivraison::supprimerLigne(qint64 ligneId, qint64 userId)
+QString ServiceBonsLivraison::supprimerLigne(qint64 ligneId)
 {
-    exigerDroit(QStringLiteral("livraisons.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("livraisons.create"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         const Lignes a =
             cx.executer(QStringLiteral("SELECT bonlivraison_id FROM achats WHERE id = :id"), {{"id", ligneId}}).lignes;
         if (a.isEmpty())
@@ -427,11 +426,11 @@ QString ServiceBonsLivraison::supprimerLigne(qint64 ligneId, qint64 userId)
     return QStringLiteral("Produit supprimé.");
 }
 
-ResultatBonLivraison ServiceBonsLivraison::valider(qint64 bonLivraisonId, qint64 userId)
+ResultatBonLivraison ServiceBonsLivraison::valider(qint64 bonLivraisonId)
 {
-    exigerDroit(QStringLiteral("livraisons.valider"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("livraisons.valider"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         const Ligne b = verrouillerBonEnCours(cx, bonLivraisonId);
         const Lignes lignes =
             cx.executer(QStringLiteral("SELECT * FROM achats WHERE bonlivraison_id = :b ORDER BY id"), {{"b", bonLivraisonId}}).lignes;
@@ -473,7 +472,7 @@ ResultatBonLivraison ServiceBonsLivraison::valider(qint64 bonLivraisonId, qint64
                          {"num", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
                          {"p", idProduit},
                          {"obj", b.texte(u"numbl")},
-                         {"u", userId},
+                         {"u", u.id},
                          {"av", s},
                          {"q", q},
                          {"ap", n},
@@ -488,14 +487,14 @@ ResultatBonLivraison ServiceBonsLivraison::valider(qint64 bonLivraisonId, qint64
                                    "NOW(), modificateur = :u, updated_at = NOW() WHERE id = :b"),
                     {{"ht", arrondir(lireDecimal(t.valeur(u"ht")), 0)},
                      {"ttc", arrondir(lireDecimal(t.valeur(u"ttc")), 0)},
-                     {"u", userId},
+                     {"u", u.id},
                      {"b", bonLivraisonId}});
         if (!b.estNul(u"commande_id"))
             cx.executer(QStringLiteral("UPDATE commandes SET statut = 'livree', updated_at = NOW() WHERE id = :o"),
                         {{"o", b.valeur(u"commande_id").value()}});
     });
     return apresTransaction(QStringLiteral("BL validé avec succès."), QStringLiteral("BL validé."), [&] {
-        transactionRejouable(base_, [&](ConnexionTransaction& cx) { comptabiliserAchatDansTransaction(cx, bonLivraisonId, userId); });
+        transactionRejouable(base_, [&](ConnexionTransaction& cx) { comptabiliserAchatDansTransaction(cx, bonLivraisonId, u.id); });
     });
 }
 
@@ -513,12 +512,12 @@ void ServiceBonsLivraison::recalculerStatutCommande(ConnexionTransaction& cx, qi
     cx.executer(QStringLiteral("UPDATE commandes SET statut = :s, updated_at = NOW() WHERE id = :o"), {{"s", statut}, {"o", commandeId}});
 }
 
-ResultatBonLivraison ServiceBonsLivraison::annuler(qint64 bonLivraisonId, qint64 userId)
+ResultatBonLivraison ServiceBonsLivraison::annuler(qint64 bonLivraisonId)
 {
-    exigerDroit(QStringLiteral("livraisons.annuler"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("livraisons.annuler"));
     QString numbl;
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         const Ligne b = verrouillerBon(cx, bonLivraisonId);
         numbl = b.texte(u"numbl");
         if (b.texte(u"statut") == u"annuler")
@@ -618,7 +617,7 @@ ResultatBonLivraison ServiceBonsLivraison::annuler(qint64 bonLivraisonId, qint64
                          {"num", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
                          {"p", id},
                          {"obj", numbl},
-                         {"u", userId},
+                         {"u", u.id},
                          {"av", s},
                          {"q", -q},
                          {"ap", n},
@@ -631,16 +630,16 @@ ResultatBonLivraison ServiceBonsLivraison::annuler(qint64 bonLivraisonId, qint64
     const QString succes = QStringLiteral("Bon de livraison %1 annulé avec succès").arg(numbl);
     return apresTransaction(succes, succes, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            contrePasserEcritures(cx, QStringLiteral("Annulation BL ") + numbl, bonLivraisonId, QStringLiteral("Achat"), userId);
+            contrePasserEcritures(cx, QStringLiteral("Annulation BL ") + numbl, bonLivraisonId, QStringLiteral("Achat"), u.id);
         });
     });
 }
 
-QString ServiceBonsLivraison::supprimer(qint64 bonLivraisonId, qint64 userId)
+QString ServiceBonsLivraison::supprimer(qint64 bonLivraisonId)
 {
-    exigerDroit(QStringLiteral("livraisons.delete"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("livraisons.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         const Ligne b = verrouillerBon(cx, bonLivraisonId);
         if (b.texte(u"statut") == u"valide")
             throw ErreurMetier(QStringLiteral("Impossible de supprimer un BL validé."));

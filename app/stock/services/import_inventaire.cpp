@@ -19,9 +19,9 @@ struct ProduitCompte {
 };
 } // namespace
 
-ResultatImportInventaire ServiceImport::importerInventaire(const QByteArray& octets, const QString& nomFichier, qint64 idUtilisateur)
+ResultatImportInventaire ServiceImport::importerInventaire(const QByteArray& octets, const QString& nomFichier)
 {
-    exigerDroit(QStringLiteral("inventaire.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("inventaire.create"));
     const QList<EnregistrementImport> lignes = lireFichierImport(octets, nomFichier);
     if (lignes.isEmpty())
         throw ErreurMetier(QStringLiteral("Le fichier ne contient aucune ligne de données."));
@@ -95,7 +95,7 @@ ResultatImportInventaire ServiceImport::importerInventaire(const QByteArray& oct
     if (ordre.isEmpty())
         return r;
     r.inventaireId = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, idUtilisateur);
+        verifierSessionNonVerrouillee(cx, u.id);
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
         const QDateTime maintenant = QDateTime::currentDateTime();
         const qint64 id =
@@ -106,12 +106,12 @@ ResultatImportInventaire ServiceImport::importerInventaire(const QByteArray& oct
                          {"cm", codes.codeMagasin},
                          {"n", numeroDocument(cx, codes.codeMagasin, QStringLiteral("INV"), QStringLiteral("inventaires"))},
                          {"d", QStringLiteral("Inventaire importé du ") + maintenant.toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
-                         {"u", idUtilisateur},
+                         {"u", u.id},
                          {"date", maintenant.date().toString(Qt::ISODate)}})
                 .dernierIdInsere;
         for (qsizetype debut = 0; debut < ordre.size(); debut += 1000) {
             QStringList valeurs;
-            QVariantMap p{{"i", id}, {"u", idUtilisateur}};
+            QVariantMap p{{"i", id}, {"u", u.id}};
             for (qsizetype k = debut; k < std::min<qsizetype>(ordre.size(), debut + 1000); ++k) {
                 const auto& [produit, compte] = comptes.value(ordre[k]);
                 const double ecart = compte - produit.stock;

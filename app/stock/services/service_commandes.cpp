@@ -34,7 +34,7 @@ qint64 numeroter(ConnexionTransaction& cx, qint64 id)
 
 // A new line priced from the product: unit prices rounded, totals rounded once.
 void insererLigne(ConnexionTransaction& cx, qint64 commandeId, qint64 produitId, double ht, double ttc, qint64 quantite,
-                  qint64 userId)
+                  const UtilisateurActuel& createur)
 {
     cx.executer(QStringLiteral("INSERT INTO commande_details (commande_id, produit_id, quantiteCommandee, puAchatHT, puAchatTTC, "
                                "totalHT, totalTTC, createur, statut, created_at, updated_at) VALUES (:c, :p, :q, :ph, :pt, :th, :tt, "
@@ -46,7 +46,7 @@ void insererLigne(ConnexionTransaction& cx, qint64 commandeId, qint64 produitId,
                  {"pt", qint64(arrondir(ttc, 0))},
                  {"th", qint64(arrondir(ht * double(quantite), 0))},
                  {"tt", qint64(arrondir(ttc * double(quantite), 0))},
-                 {"u", QString::number(userId)}});
+                 {"u", QString::number(createur.id)}});
 }
 
 } // namespace
@@ -141,9 +141,9 @@ QList<ProduitCommandable> ServiceCommandes::listerProduitsCommandables(bool crit
 }
 
 std::pair<qint64, QString> ServiceCommandes::creerCommande(const QString& commentaire, const QString& date,
-                                                           std::optional<qint64> fournisseurId, qint64 userId)
+                                                           std::optional<qint64> fournisseurId)
 {
-    exigerDroit(QStringLiteral("commandes.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("commandes.create"));
     const QString d = date.trimmed();
     if (d.isEmpty())
         throw ErreurMetier(QStringLiteral("La date de commande est obligatoire."));
@@ -158,7 +158,7 @@ std::pair<qint64, QString> ServiceCommandes::creerCommande(const QString& commen
         const qint64 n =
             cx.executer(QStringLiteral("INSERT INTO commandes (dateCommande, fournisseur_id, user_id, commentaire, statut, created_at, "
                                        "updated_at) VALUES (:d, :f, :u, :c, 'encours', NOW(), NOW())"),
-                        {{"d", d}, {"f", *fournisseurId}, {"u", userId}, {"c", texteOuNul(commentaire.trimmed())}})
+                        {{"d", d}, {"f", *fournisseurId}, {"u", u.id}, {"c", texteOuNul(commentaire.trimmed())}})
                 .dernierIdInsere;
         return numeroter(cx, n);
     });
@@ -166,9 +166,9 @@ std::pair<qint64, QString> ServiceCommandes::creerCommande(const QString& commen
 }
 
 std::pair<qint64, QString> ServiceCommandes::creerCommandeStockCritique(std::optional<qint64> fournisseurId,
-                                                                        const QList<qint64>& produits, qint64 userId)
+                                                                        const QList<qint64>& produits)
 {
-    exigerDroit(QStringLiteral("commandes.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("commandes.create"));
     if (produits.isEmpty())
         throw ErreurMetier(QStringLiteral("Sélectionnez au moins un produit."));
     if (!fournisseurId)
@@ -185,7 +185,7 @@ std::pair<qint64, QString> ServiceCommandes::creerCommandeStockCritique(std::opt
         const qint64 c = numeroter(
             cx, cx.executer(QStringLiteral("INSERT INTO commandes (dateCommande, fournisseur_id, user_id, commentaire, statut, "
                                            "created_at, updated_at) VALUES (CURDATE(), :f, :u, :c, 'encours', NOW(), NOW())"),
-                            {{"f", *fournisseurId}, {"u", userId}, {"c", QStringLiteral("Commande automatique — stock critique")}})
+                            {{"f", *fournisseurId}, {"u", u.id}, {"c", QStringLiteral("Commande automatique — stock critique")}})
                     .dernierIdInsere);
         for (qint64 p : distincts) {
             const Lignes l = cx.executer(QStringLiteral("SELECT prixachatht, prixachatttc, quantitestock, quantitealerte FROM produits "
@@ -195,7 +195,7 @@ std::pair<qint64, QString> ServiceCommandes::creerCommandeStockCritique(std::opt
             if (l.isEmpty())
                 throw ErreurMetier(QStringLiteral("Produit introuvable (n° %1).").arg(p));
             insererLigne(cx, c, p, lireDecimal(l.first().valeur(u"prixachatht")), lireDecimal(l.first().valeur(u"prixachatttc")),
-                         quantiteACommander(l.first().valeur(u"quantitestock"), l.first().valeur(u"quantitealerte")), userId);
+                         quantiteACommander(l.first().valeur(u"quantitestock"), l.first().valeur(u"quantitealerte")), u);
         }
         return c;
     });
@@ -214,9 +214,9 @@ void ServiceCommandes::verrouillerCommandeModifiable(ConnexionTransaction& cx, q
         throw ErreurMetier(messageValidee);
 }
 
-QString ServiceCommandes::ajouterProduit(qint64 commandeId, qint64 produitId, qint64 quantite, qint64 userId)
+QString ServiceCommandes::ajouterProduit(qint64 commandeId, qint64 produitId, qint64 quantite)
 {
-    exigerDroit(QStringLiteral("commandes.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("commandes.create"));
     if (quantite < 1)
         throw ErreurMetier(messageQuantite);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -236,7 +236,7 @@ QString ServiceCommandes::ajouterProduit(qint64 commandeId, qint64 produitId, qi
                         {{"n", n}, {"id", l.first().valeur(u"id").value()}});
         } else {
             insererLigne(cx, commandeId, produitId, lireDecimal(p.first().valeur(u"prixachatht")),
-                         lireDecimal(p.first().valeur(u"prixachatttc")), quantite, userId);
+                         lireDecimal(p.first().valeur(u"prixachatttc")), quantite, u);
         }
     });
     return QStringLiteral("Article ajouté à la commande.");

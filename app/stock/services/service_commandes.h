@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QList>
 #include <QString>
@@ -56,11 +57,9 @@ public:
     std::optional<Commande> chargerCommande(qint64 id);
     QList<LigneCommande> listerLignes(qint64 commandeId);
     QList<ProduitCommandable> listerProduitsCommandables(bool critiqueSeulement = false);
-    std::pair<qint64, QString> creerCommande(const QString& commentaire, const QString& date, std::optional<qint64> fournisseurId,
-                                             qint64 userId);
-    std::pair<qint64, QString> creerCommandeStockCritique(std::optional<qint64> fournisseurId, const QList<qint64>& produits,
-                                                          qint64 userId);
-    QString ajouterProduit(qint64 commandeId, qint64 produitId, qint64 quantite, qint64 userId);
+    std::pair<qint64, QString> creerCommande(const QString& commentaire, const QString& date, std::optional<qint64> fournisseurId);
+    std::pair<qint64, QString> creerCommandeStockCritique(std::optional<qint64> fournisseurId, const QList<qint64>& produits);
+    QString ajouterProduit(qint64 commandeId, qint64 produitId, qint64 quantite);
     QString changerQuantiteLigne(const LigneCommande& ligne, qint64 quantite);
     QString retirerLigne(const LigneCommande& ligne);
     QString validerCommande(qint64 commandeId);

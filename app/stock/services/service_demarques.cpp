@@ -41,28 +41,28 @@ QList<ProduitDemarquable> ServiceDemarques::listerProduits()
     return r;
 }
 
-ResultatDemarque ServiceDemarques::enregistrerDemarque(const QString& motif, qint64 produitId, qint64 quantite, qint64 userId)
+ResultatDemarque ServiceDemarques::enregistrerDemarque(const QString& motif, qint64 produitId, qint64 quantite)
 {
-    exigerDroit(QStringLiteral("demarque.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("demarque.create"));
     if (quantite < 1)
         throw ErreurMetier(QStringLiteral("La quantité à retirer doit être au moins 1."));
     if (std::none_of(motifsDemarque().begin(), motifsDemarque().end(), [&](const auto& m) { return m.first == motif; }))
         throw ErreurMetier(QStringLiteral("Veuillez sélectionner un motif."));
     const qint64 id = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         const Lignes p =
             cx.executer(QStringLiteral("SELECT id, quantitestock, cmup FROM produits WHERE id = :p FOR UPDATE"), {{"p", produitId}}).lignes;
         if (p.isEmpty())
             throw ErreurMetier(QStringLiteral("Produit introuvable."));
         if (lireDecimal(p.first().valeur(u"quantitestock")) < double(quantite) && lireGestionStockMagasin(cx))
             throw ErreurMetier(QStringLiteral("La quantité en stock ne peut être inférieure à la quantité à démarquer."));
-        return demarquerDansTransaction(cx, motif, produitId, userId, double(quantite));
+        return demarquerDansTransaction(cx, motif, produitId, u, double(quantite));
     });
-    return {QStringLiteral("Démarque enregistrée avec succès."), comptabiliserDemarque(id, userId)};
+    return {QStringLiteral("Démarque enregistrée avec succès."), comptabiliserDemarque(id, u)};
 }
 
-qint64 ServiceDemarques::demarquerDansTransaction(ConnexionTransaction& cx, const QString& motif, qint64 produitId, qint64 userId,
-                                                  double quantite)
+qint64 ServiceDemarques::demarquerDansTransaction(ConnexionTransaction& cx, const QString& motif, qint64 produitId,
+                                                  const UtilisateurActuel& auteur, double quantite)
 {
     const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
     const Lignes p =
@@ -80,7 +80,7 @@ qint64 ServiceDemarques::demarquerDansTransaction(ConnexionTransaction& cx, cons
                      {"p", produitId},
                      {"q", qint64(arrondir(quantite, 0))},
                      {"m", motif},
-                     {"u", userId}})
+                     {"u", auteur.id}})
             .dernierIdInsere;
     const double apres = std::max(0.0, avant - quantite);
     cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :q, updated_at = NOW() WHERE id = :p"), {{"q", apres}, {"p", produitId}});
@@ -94,7 +94,7 @@ qint64 ServiceDemarques::demarquerDansTransaction(ConnexionTransaction& cx, cons
                      {"n", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
                      {"p", produitId},
                      {"o", QString::number(id)},
-                     {"u", userId},
+                     {"u", auteur.id},
                      {"av", avant},
                      {"q", -quantite},
                      {"ap", apres},
@@ -106,7 +106,7 @@ qint64 ServiceDemarques::demarquerDansTransaction(ConnexionTransaction& cx, cons
     return id;
 }
 
-std::optional<QString> ServiceDemarques::comptabiliserDemarque(qint64 demarqueId, qint64 userId)
+std::optional<QString> ServiceDemarques::comptabiliserDemarque(qint64 demarqueId, const UtilisateurActuel& auteur)
 {
     try {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -138,9 +138,9 @@ std::optional<QString> ServiceDemarques::comptabiliserDemarque(qint64 demarqueId
             const QString date = d.texte(u"created_at").left(10);
             const OptionsLigne ref{.referenceType = QStringLiteral("Demarque"), .referenceId = demarqueId};
             ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("compte_variation_stock"), QStringLiteral("603000")), date, journal, libelle,
-                            montant, piece, QStringLiteral("debit"), userId, ref);
+                            montant, piece, QStringLiteral("debit"), auteur.id, ref);
             ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("compte_stock"), QStringLiteral("310000")), date, journal, libelle, montant,
-                            piece, QStringLiteral("credit"), userId, ref);
+                            piece, QStringLiteral("credit"), auteur.id, ref);
         });
         return std::nullopt;
     } catch (const ErreurMetier& e) {
@@ -181,9 +181,9 @@ QList<LotPerime> ServiceDemarques::listerLotsPerimes(const QString& filtre)
     return r;
 }
 
-QString ServiceDemarques::demarquerLotsPerimes(const QList<qint64>& lots, qint64 userId)
+QString ServiceDemarques::demarquerLotsPerimes(const QList<qint64>& lots)
 {
-    exigerDroit(QStringLiteral("demarque.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("demarque.create"));
     if (lots.isEmpty())
         throw ErreurMetier(QStringLiteral("Sélectionnez au moins un produit."));
     QStringList noms;
@@ -204,7 +204,7 @@ QString ServiceDemarques::demarquerLotsPerimes(const QList<qint64>& lots, qint64
         const qint64 produit = lireEntier(l.valeur(u"produit_id"));
         try {
             const std::optional<qint64> id = transactionRejouable(base_, [&](ConnexionTransaction& cx) -> std::optional<qint64> {
-                verifierSessionNonVerrouillee(cx, userId);
+                verifierSessionNonVerrouillee(cx, u.id);
                 const Lignes pr = cx.executer(QStringLiteral("SELECT quantitestock FROM produits WHERE id = :p FOR UPDATE"),
                                               {{"p", produit}})
                                       .lignes;
@@ -221,7 +221,7 @@ QString ServiceDemarques::demarquerLotsPerimes(const QList<qint64>& lots, qint64
                     std::min(lireDecimal(lot.first().valeur(u"quantiteReste")), lireDecimal(pr.first().valeur(u"quantitestock")));
                 if (q <= 0)
                     return std::nullopt;
-                return demarquerDansTransaction(cx, QStringLiteral("Perime"), produit, userId, q);
+                return demarquerDansTransaction(cx, QStringLiteral("Perime"), produit, u, q);
             });
             if (id)
                 faites.append(*id);
@@ -235,7 +235,7 @@ QString ServiceDemarques::demarquerLotsPerimes(const QList<qint64>& lots, qint64
         throw ErreurMetier(QStringLiteral("Aucune démarque n'a pu être enregistrée."));
     int nonPostees = 0;
     for (qint64 id : faites)
-        if (comptabiliserDemarque(id, userId))
+        if (comptabiliserDemarque(id, u))
             ++nonPostees;
     QString texte = faites.size() == 1
         ? QStringLiteral("1 produit a été démarqué et retiré du stock (motif : Périmé).")

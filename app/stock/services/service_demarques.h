@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QList>
 #include <QPair>
@@ -51,17 +52,18 @@ public:
 
     QList<LigneDemarque> listerDemarques();
     QList<ProduitDemarquable> listerProduits();
-    ResultatDemarque enregistrerDemarque(const QString& motif, qint64 produitId, qint64 quantite, qint64 userId);
-    // Writes one write-off on the caller's transaction (stock, movement,
-    // batches); returns its id. Never commits.
-    static qint64 demarquerDansTransaction(ConnexionTransaction& cx, const QString& motif, qint64 produitId, qint64 userId,
-                                           double quantite);
+    ResultatDemarque enregistrerDemarque(const QString& motif, qint64 produitId, qint64 quantite);
+    // Writes one write-off by `auteur` on the caller's transaction (stock,
+    // movement, batches); returns its id. Never commits.
+    static qint64 demarquerDansTransaction(ConnexionTransaction& cx, const QString& motif, qint64 produitId,
+                                           const UtilisateurActuel& auteur, double quantite);
     // Batches expired or expiring within 30 days; filtre "tous", "expire" or "bientot".
     QList<LotPerime> listerLotsPerimes(const QString& filtre);
     // Writes off each batch (reason "Perime"), one transaction per batch.
-    QString demarquerLotsPerimes(const QList<qint64>& lots, qint64 userId);
-    // Null when posted or nothing to post, else why it was not; never throws.
-    std::optional<QString> comptabiliserDemarque(qint64 demarqueId, qint64 userId);
+    QString demarquerLotsPerimes(const QList<qint64>& lots);
+    // Posted under `auteur`. Null when posted or nothing to post, else why it
+    // was not; never throws.
+    std::optional<QString> comptabiliserDemarque(qint64 demarqueId, const UtilisateurActuel& auteur);
 
 private:
     BaseDonnees& base_;

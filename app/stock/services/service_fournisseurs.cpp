@@ -70,12 +70,12 @@ QVariantMap valeursSaisie(const SaisieFournisseur& s)
 }
 } // namespace
 
-QString ServiceFournisseurs::creerFournisseur(const SaisieFournisseur& s, qint64 userId)
+QString ServiceFournisseurs::creerFournisseur(const SaisieFournisseur& s)
 {
-    exigerDroit(QStringLiteral("fournisseurs.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("fournisseurs.create"));
     validerSaisie(s);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         // One creation at a time: the code follows the highest id.
         verrouillerCompteurAchats(cx, QStringLiteral("fournisseur"));
         const qint64 max = lireEntier(
@@ -93,12 +93,12 @@ QString ServiceFournisseurs::creerFournisseur(const SaisieFournisseur& s, qint64
     return QStringLiteral("Fournisseur ajouté avec succès.");
 }
 
-QString ServiceFournisseurs::modifierFournisseur(qint64 idFour, const SaisieFournisseur& s, qint64 userId)
+QString ServiceFournisseurs::modifierFournisseur(qint64 idFour, const SaisieFournisseur& s)
 {
-    exigerDroit(QStringLiteral("fournisseurs.edit"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("fournisseurs.edit"));
     validerSaisie(s);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         QVariantMap p = valeursSaisie(s);
         p.insert(QStringLiteral("id"), idFour);
         const qint64 n = cx.executer(QStringLiteral("UPDATE fournisseurs SET nom = :nom, commune = :commune, contact = :contact, "

@@ -38,8 +38,8 @@ public:
     // Without options: the active suppliers by name.
     QList<Fournisseur> listerFournisseurs(const OptionsListeFournisseurs& options = {});
     static void validerSaisie(const SaisieFournisseur& s);
-    QString creerFournisseur(const SaisieFournisseur& s, qint64 userId);
-    QString modifierFournisseur(qint64 idFour, const SaisieFournisseur& s, qint64 userId);
+    QString creerFournisseur(const SaisieFournisseur& s);
+    QString modifierFournisseur(qint64 idFour, const SaisieFournisseur& s);
     QString changerStatut(qint64 idFour, bool activer);
     QString supprimerFournisseur(qint64 idFour);
 

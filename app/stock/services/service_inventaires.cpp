@@ -59,9 +59,9 @@ QList<Inventaire> ServiceInventaires::listerInventaires(bool valides)
     return r;
 }
 
-QString ServiceInventaires::creerInventaire(qint64 categorieId, const QString& date, const QString& designation, qint64 userId)
+QString ServiceInventaires::creerInventaire(qint64 categorieId, const QString& date, const QString& designation)
 {
-    exigerDroit(QStringLiteral("inventaire.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("inventaire.create"));
     const QString d = designation.trimmed();
     if (d.isEmpty())
         throw ErreurMetier(QStringLiteral("La désignation est obligatoire."));
@@ -69,7 +69,7 @@ QString ServiceInventaires::creerInventaire(qint64 categorieId, const QString& d
     if (!estDateIsoValide(date.trimmed()))
         throw ErreurMetier(QStringLiteral("La date de l'inventaire n'est pas valide."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
         const qint64 id =
             cx.executer(QStringLiteral("INSERT INTO inventaires (code_societe, code_magasin, numero, designation, createur, statut, "
@@ -79,14 +79,14 @@ QString ServiceInventaires::creerInventaire(qint64 categorieId, const QString& d
                          {"cm", codes.codeMagasin},
                          {"n", numeroDocument(cx, codes.codeMagasin, QStringLiteral("INV"), QStringLiteral("inventaires"))},
                          {"d", d},
-                         {"u", userId},
+                         {"u", u.id},
                          {"date", date.trimmed()},
                          {"c", categorieId}})
                 .dernierIdInsere;
         cx.executer(QStringLiteral("INSERT INTO inventaire_details (inventaire_id, produit_id, quantiteStock, cmup, createur, statut, "
                                    "created_at, updated_at) SELECT :i, id, quantitestock, cmup, :u, 'encours', NOW(), NOW() FROM produits "
                                    "WHERE categorie_id = :c ORDER BY id"),
-                    {{"i", id}, {"u", userId}, {"c", categorieId}});
+                    {{"i", id}, {"u", u.id}, {"c", categorieId}});
     });
     return QStringLiteral("Inventaire créé.");
 }
@@ -102,9 +102,9 @@ QList<LigneInventaire> ServiceInventaires::listerLignes(qint64 inventaireId)
     return r;
 }
 
-QString ServiceInventaires::enregistrerComptages(const QList<ComptageLigne>& comptages, qint64 userId)
+QString ServiceInventaires::enregistrerComptages(const QList<ComptageLigne>& comptages)
 {
-    exigerDroit(QStringLiteral("inventaire.ajuster"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("inventaire.ajuster"));
     for (const ComptageLigne& c : comptages)
         if (c.quantite) {
             verifierNombre(*c.quantite, QStringLiteral("La quantité comptée"), QStringLiteral("inventaire_details.quantiteInventaire"));
@@ -114,7 +114,7 @@ QString ServiceInventaires::enregistrerComptages(const QList<ComptageLigne>& com
     if (comptages.isEmpty())
         return QStringLiteral("Modifications appliquées.");
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         // The inventories first, locked: no count lands on a validated one.
         QStringList ids;
         for (const ComptageLigne& c : comptages)
@@ -157,11 +157,11 @@ QString ServiceInventaires::enregistrerComptages(const QList<ComptageLigne>& com
     return QStringLiteral("Modifications appliquées.");
 }
 
-ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 inventaireId, qint64 userId)
+ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 inventaireId)
 {
-    exigerDroit(QStringLiteral("inventaire.valider"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("inventaire.valider"));
     const double net = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, u.id);
         const Lignes i =
             cx.executer(QStringLiteral("SELECT statut FROM inventaires WHERE id = :i FOR UPDATE"), {{"i", inventaireId}}).lignes;
         if (i.isEmpty())
@@ -178,7 +178,7 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
             throw ErreurMetier(QStringLiteral("Toutes les lignes doivent être comptées avant de valider l'inventaire."));
         cx.executer(QStringLiteral("UPDATE inventaires SET validateur = :u, valeurStock = :vs, valeurEcartPositif = :ep, valeurEcartNegatif "
                                    "= :en, dateValidation = NOW(), statut = 'valide', updated_at = NOW() WHERE id = :i"),
-                    {{"u", userId}, {"vs", s.valeur(u"vs").value()}, {"ep", s.valeur(u"ep").value()}, {"en", s.valeur(u"en").value()},
+                    {{"u", u.id}, {"vs", s.valeur(u"vs").value()}, {"ep", s.valeur(u"ep").value()}, {"en", s.valeur(u"en").value()},
                      {"i", inventaireId}});
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
         // Products locked in ascending id order, as every stock writer does.
@@ -206,7 +206,7 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
                         {{"cs", codes.codeSociete},
                          {"cm", codes.codeMagasin},
                          {"o", QString::number(inventaireId)},
-                         {"u", userId},
+                         {"u", u.id},
                          {"premier", premier},
                          {"i", inventaireId}});
             cx.executer(QStringLiteral("UPDATE produits p JOIN inventaire_details d ON d.produit_id = p.id SET p.quantitestock = "
@@ -250,7 +250,7 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
                              {"n", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
                              {"p", p},
                              {"o", QString::number(inventaireId)},
-                             {"u", userId},
+                             {"u", u.id},
                              {"av", avant},
                              {"q", compte - avant},
                              {"ap", compte},
@@ -262,7 +262,7 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
         return lireDecimal(s.valeur(u"ep")) + lireDecimal(s.valeur(u"en"));
     });
     try {
-        comptabiliserEcartInventaire(inventaireId, userId, net);
+        comptabiliserEcartInventaire(inventaireId, u, net);
         return {QStringLiteral("Inventaire validé avec succès."), std::nullopt};
     } catch (const ErreurMetier& e) {
         return {QStringLiteral("Inventaire validé."), e.message()};
@@ -271,7 +271,7 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
     }
 }
 
-void ServiceInventaires::comptabiliserEcartInventaire(qint64 inventaireId, qint64 userId, double valeurNette)
+void ServiceInventaires::comptabiliserEcartInventaire(qint64 inventaireId, const UtilisateurActuel& auteur, double valeurNette)
 {
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // Locked before the posted test, so two postings of one count wait for each other.
@@ -313,8 +313,8 @@ void ServiceInventaires::comptabiliserEcartInventaire(qint64 inventaireId, qint6
         const QString piece = ctx.numeroPiece(cx, journal);
         const QString libelle = QStringLiteral("Écart inventaire ") + i.first().texte(u"designation");
         const OptionsLigne ref{.referenceType = QStringLiteral("Inventaire"), .referenceId = inventaireId};
-        ctx.ecrireLigne(cx, gain ? stock : variation, date, journal, libelle, poste, piece, QStringLiteral("debit"), userId, ref);
-        ctx.ecrireLigne(cx, gain ? variation : stock, date, journal, libelle, poste, piece, QStringLiteral("credit"), userId, ref);
+        ctx.ecrireLigne(cx, gain ? stock : variation, date, journal, libelle, poste, piece, QStringLiteral("debit"), auteur.id, ref);
+        ctx.ecrireLigne(cx, gain ? variation : stock, date, journal, libelle, poste, piece, QStringLiteral("credit"), auteur.id, ref);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QList>
 #include <optional>
@@ -46,11 +47,12 @@ public:
     explicit ServiceInventaires(BaseDonnees& base) : base_(base) {}
 
     QList<Inventaire> listerInventaires(bool valides);
-    QString creerInventaire(qint64 categorieId, const QString& date, const QString& designation, qint64 userId);
+    QString creerInventaire(qint64 categorieId, const QString& date, const QString& designation);
     QList<LigneInventaire> listerLignes(qint64 inventaireId);
-    QString enregistrerComptages(const QList<ComptageLigne>& comptages, qint64 userId);
-    ResultatValidationInventaire validerInventaire(qint64 inventaireId, qint64 userId);
-    void comptabiliserEcartInventaire(qint64 inventaireId, qint64 userId, double valeurNette);
+    QString enregistrerComptages(const QList<ComptageLigne>& comptages);
+    ResultatValidationInventaire validerInventaire(qint64 inventaireId);
+    // The variance's entries, posted under `auteur`.
+    void comptabiliserEcartInventaire(qint64 inventaireId, const UtilisateurActuel& auteur, double valeurNette);
     QString supprimerInventaire(qint64 inventaireId);
 
 private:

@@ -74,29 +74,29 @@ Ligne ServiceMandatsInventaire::lireMandat(qint64 id)
     return l.first();
 }
 
-QString ServiceMandatsInventaire::decider(qint64 id, qint64 userId, const QString& statut)
+QString ServiceMandatsInventaire::decider(qint64 id, const QString& statut)
 {
-    exigerDroit(QStringLiteral("inventaire.voir_mandat"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("inventaire.voir_mandat"));
     const Ligne m = lireMandat(id);
     if (m.texte(u"statut") != u"en_attente")
         throw ErreurMetier(dejaTraitee);
     // Guarded: of two managers deciding at once, only one changes the row.
     const qint64 n = base_.executer(QStringLiteral("UPDATE mandats_inventaire SET statut = :s, valideur_user_id = :u, date_validation = "
                                                    "NOW(), updated_at = NOW() WHERE id = :i AND statut = 'en_attente'"),
-                                    {{"s", statut}, {"u", userId}, {"i", id}});
+                                    {{"s", statut}, {"u", u.id}, {"i", id}});
     if (n == 0)
         throw ErreurMetier(dejaTraitee);
     return m.texte(u"code");
 }
 
-QString ServiceMandatsInventaire::validerDemande(qint64 id, qint64 userId)
+QString ServiceMandatsInventaire::validerDemande(qint64 id)
 {
-    return QStringLiteral("Mandat validé — communiquez le code %1 à l'employé.").arg(decider(id, userId, QStringLiteral("valide")));
+    return QStringLiteral("Mandat validé — communiquez le code %1 à l'employé.").arg(decider(id, QStringLiteral("valide")));
 }
 
-QString ServiceMandatsInventaire::rejeterDemande(qint64 id, qint64 userId)
+QString ServiceMandatsInventaire::rejeterDemande(qint64 id)
 {
-    decider(id, userId, QStringLiteral("annule"));
+    decider(id, QStringLiteral("annule"));
     return QStringLiteral("Demande de mandat rejetée.");
 }
 
@@ -118,9 +118,9 @@ QString ServiceMandatsInventaire::cloturerMandat(qint64 id)
     return QStringLiteral("Mandat clôturé — un nouveau mandat sera exigé pour tout inventaire ultérieur.");
 }
 
-QString ServiceMandatsInventaire::reactiverMandat(qint64 id, qint64 userId)
+QString ServiceMandatsInventaire::reactiverMandat(qint64 id)
 {
-    exigerDroit(QStringLiteral("inventaire.reactiver_mandat"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("inventaire.reactiver_mandat"));
     const QString code = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne m = verrouiller(cx, id);
         if (m.texte(u"statut") != u"cloture")
@@ -128,7 +128,7 @@ QString ServiceMandatsInventaire::reactiverMandat(qint64 id, qint64 userId)
         cx.executer(QStringLiteral("UPDATE mandats_inventaire SET statut = 'valide', valideur_user_id = :u, date_validation = NOW(), "
                                    "date_fin = NULL, valeur_stock = NULL, ecart_positif = NULL, ecart_negatif = NULL, updated_at = NOW() "
                                    "WHERE id = :i"),
-                    {{"u", userId}, {"i", id}});
+                    {{"u", u.id}, {"i", id}});
         return m.texte(u"code");
     });
     return QStringLiteral("Mandat réactivé — communiquez à nouveau le code %1 à l'employé.").arg(code);

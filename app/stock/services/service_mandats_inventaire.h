@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QList>
 #include <optional>
@@ -32,16 +33,16 @@ public:
     std::pair<QList<MandatInventaire>, QList<MandatInventaire>> listerMandats();
     QList<MandatInventaire> listerHistorique();
     Ligne lireMandat(qint64 id);
-    QString validerDemande(qint64 id, qint64 userId);
-    QString rejeterDemande(qint64 id, qint64 userId);
+    QString validerDemande(qint64 id);
+    QString rejeterDemande(qint64 id);
     QString cloturerMandat(qint64 id);
-    QString reactiverMandat(qint64 id, qint64 userId);
+    QString reactiverMandat(qint64 id);
     QString supprimerMandat(qint64 id);
     // (ignored, deleted)
     std::pair<int, int> supprimerMandats(const QList<qint64>& ids);
 
 private:
     QList<MandatInventaire> lister(const QString& condition, const QString& ordre);
-    QString decider(qint64 id, qint64 userId, const QString& statut);
+    QString decider(qint64 id, const QString& statut);
     BaseDonnees& base_;
 };

@@ -344,13 +344,13 @@ TEST_F(EcransCatalogueTest, CategoriesEtReferentiels)
 TEST_F(EcransCatalogueTest, DialogueComplements)
 {
     const qint64 id = creerProduitTest(base(), "Burger", code);
-    DialogueComplementsProduit d(nullptr, id, "Burger", false, false, 7, base());
+    DialogueComplementsProduit d(nullptr, id, "Burger", false, false, base());
     QSignalSpy charge(&d, &DialogueComplementsProduit::charge);
     d.show();
     ASSERT_TRUE(charge.wait(20000));
     EXPECT_TRUE(textesVisibles(&d).contains("Aucun groupe de compléments."));
     EXPECT_EQ(d.findChild<QPushButton*>("nouveauGroupe"), nullptr);
-    DialogueComplementsProduit e(nullptr, id, "Burger", true, true, 7, base());
+    DialogueComplementsProduit e(nullptr, id, "Burger", true, true, base());
     e.show();
     EXPECT_NE(e.findChild<QPushButton*>("nouveauGroupe"), nullptr);
 }
@@ -359,10 +359,10 @@ TEST_F(EcransCatalogueTest, ContextesEtPrix)
 {
     const qint64 id = creerProduitTest(base(), "Coca", code);
     ServiceContextesVente s(base());
-    s.creerContexte("Salle", std::nullopt, "", 7);
-    s.creerContexte("Livraison", std::nullopt, "", 7);
+    s.creerContexte("Salle", std::nullopt, "");
+    s.creerContexte("Livraison", std::nullopt, "");
     const qint64 salle = s.listerContextes().first().id;
-    s.creerSurcharge(salle, std::nullopt, "produits", std::nullopt, {id}, "pourcentage", "10", 7);
+    s.creerSurcharge(salle, std::nullopt, "produits", std::nullopt, {id}, "pourcentage", "10");
     EcranContextesSurcharges ecran(nullptr, base());
     ecran.resize(1000, 600);
     ecran.show();
@@ -450,7 +450,7 @@ TEST_F(EcransCatalogueTest, PromotionsEtFormulaire)
         SaisiePromotion p;
         p.titre = QString("P%1").arg(i);
         p.seuilMontant = QString::number(1000 + i);
-        s.creer(p, 7);
+        s.creer(p);
     }
     ecran.charger();
     attendre([&] { return !ecran.chargement() && ecran.total() == 41; });

@@ -89,4 +89,33 @@ TEST_F(DroitsCatalogueTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
                       });
 }
 
+// A product with opening stock, a complements group, a sale context and a
+// promotion's status are written and audited under the logged-in user.
+TEST_F(DroitsCatalogueTest, AuteurEstLUtilisateurDeLaSession)
+{
+    SessionReelle session(base(), parametresBase(), droitsCatalogue);
+    ASSERT_NE(session.id(), 7);
+    ASSERT_EQ(SessionReelle::surPoste([&] {
+                  SaisieProduit s = saisieTest(QStringLiteral("Lait"), creerCategorieTest(base(), QStringLiteral("Laitages")));
+                  s.quantiteInitiale = 4;
+                  ServiceProduits(base()).creerProduit(s);
+                  ServiceComplements(base()).creerGroupe(savon_, QStringLiteral("Parfum"), 0, std::nullopt, false, true, 0);
+                  ServiceContextesVente(base()).creerContexte(QStringLiteral("Terrasse"), std::nullopt, QString());
+                  ServicePromotions(base()).basculerStatut(promotion_);
+              }),
+              QString());
+    const QString u = QString::number(session.id());
+    const auto valeurs = [&](const QString& sql) {
+        return base().requete(sql).first().texte(u"v");
+    };
+    EXPECT_EQ(valeurs("SELECT createur AS v FROM produits WHERE libelle = 'Lait'"), u);
+    EXPECT_EQ(valeurs("SELECT GROUP_CONCAT(DISTINCT createur) AS v FROM categories WHERE libelleCategorie = 'Laitages'"), u);
+    EXPECT_EQ(valeurs("SELECT GROUP_CONCAT(DISTINCT m.user_id) AS v FROM mouvements m JOIN produits p ON p.id = m.produit_id "
+                      "WHERE p.libelle = 'Lait'"),
+              u);
+    EXPECT_EQ(valeurs("SELECT modificateur AS v FROM promotions WHERE numpromotion = 'PR1'"), u);
+    EXPECT_EQ(valeurs("SELECT COUNT(*) AS v FROM audit_logs"), "3");
+    EXPECT_EQ(valeurs("SELECT GROUP_CONCAT(DISTINCT user_id) AS v FROM audit_logs"), u);
+}
+
 } // namespace

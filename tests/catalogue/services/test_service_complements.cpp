@@ -36,27 +36,27 @@ TEST_F(ComplementsTest, GroupesEtControles)
                        {QStringLiteral(" %1 ").arg(QString(255, u'x')), 2, 1, ""},
                        {" Sauces ", 0, {}, ""}};
     for (const Cas& c : cas)
-        EXPECT_EQ(refus([&] { service.creerGroupe(burger, c.libelle, c.min, c.max, true, false, 0, 7); }), c.attendu);
-    EXPECT_EQ(refus([&] { service.creerGroupe(99999, "G", 0, {}, false, false, 0, 7); }), "Produit introuvable.");
+        EXPECT_EQ(refus([&] { service.creerGroupe(burger, c.libelle, c.min, c.max, true, false, 0); }), c.attendu);
+    EXPECT_EQ(refus([&] { service.creerGroupe(99999, "G", 0, {}, false, false, 0); }), "Produit introuvable.");
     const GroupeComplements g = groupe(1);
     EXPECT_EQ(g.libelle, "Sauces");
     EXPECT_FALSE(g.maxSelection.has_value());
     EXPECT_TRUE(g.obligatoire);
-    EXPECT_EQ(service.modifierGroupe(g, "Sauces froides", 1, 3, false, true, 2, 7), "Groupe de compléments modifié.");
+    EXPECT_EQ(service.modifierGroupe(g, "Sauces froides", 1, 3, false, true, 2), "Groupe de compléments modifié.");
     EXPECT_EQ(service.listerGroupes(burger).last().maxSelection, 3);
-    EXPECT_EQ(service.supprimerGroupe(g, 7), "Groupe de compléments supprimé.");
+    EXPECT_EQ(service.supprimerGroupe(g), "Groupe de compléments supprimé.");
     // Removed meanwhile: no silent success.
-    EXPECT_EQ(refus([&] { service.modifierGroupe(g, "X", 0, {}, false, false, 0, 7); }), "Groupe introuvable.");
-    EXPECT_EQ(refus([&] { service.supprimerGroupe(g, 7); }), "Groupe introuvable.");
+    EXPECT_EQ(refus([&] { service.modifierGroupe(g, "X", 0, {}, false, false, 0); }), "Groupe introuvable.");
+    EXPECT_EQ(refus([&] { service.supprimerGroupe(g); }), "Groupe introuvable.");
     EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM audit_logs WHERE module = 'moteur_prix' AND auditable_type = "
                              "'App\\\\Models\\\\GroupeComplement'").first().texte(u"n"), "4");
     connecterAvec({QStringLiteral("products.complements")});
-    EXPECT_EQ(refus([&] { service.creerGroupe(burger, "G", 0, {}, false, false, 0, 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.creerGroupe(burger, "G", 0, {}, false, false, 0); }), refusDroit);
 }
 
 TEST_F(ComplementsTest, ComplementsEtVentes)
 {
-    service.creerGroupe(burger, "Accompagnement", 0, 1, false, true, 0, 7);
+    service.creerGroupe(burger, "Accompagnement", 0, 1, false, true, 0);
     const qint64 g = groupe().id;
     struct Cas { QString libelle; double sup; std::optional<qint64> lie; double q; QString attendu; };
     const Cas cas[] = {{" ", 0, {}, 1, "Le libellé du complément est obligatoire."},
@@ -68,29 +68,29 @@ TEST_F(ComplementsTest, ComplementsEtVentes)
                        {"Frites", 0, frites, 0.001, ""},
                        {"Salade", 250, {}, 1, ""}};
     for (const Cas& c : cas)
-        EXPECT_EQ(refus([&] { service.creerComplement(g, c.libelle, c.sup, c.lie, true, c.q, 0, 7); }), c.attendu) << c.attendu.toStdString();
-    EXPECT_EQ(refus([&] { service.creerComplement(99999, "X", 0, {}, false, 1, 0, 7); }), "Groupe introuvable.");
+        EXPECT_EQ(refus([&] { service.creerComplement(g, c.libelle, c.sup, c.lie, true, c.q, 0); }), c.attendu) << c.attendu.toStdString();
+    EXPECT_EQ(refus([&] { service.creerComplement(99999, "X", 0, {}, false, 1, 0); }), "Groupe introuvable.");
     GroupeComplements gr = groupe();
     ASSERT_EQ(gr.complements.size(), 2);
     EXPECT_EQ(gr.complements.first().libelleProduitLie, "Frites");
     const Complement salade = gr.complements.at(1);
-    EXPECT_EQ(refus([&] { service.modifierComplement(salade, "Salade", 0, burger, false, 1, 0, 7); }),
+    EXPECT_EQ(refus([&] { service.modifierComplement(salade, "Salade", 0, burger, false, 1, 0); }),
               "Un complément ne peut pas être lié au produit auquel il appartient (auto-référence interdite).");
-    EXPECT_EQ(service.modifierComplement(salade, "Salade verte", 300, {}, false, 1, 1, 7), "Complément modifié.");
+    EXPECT_EQ(service.modifierComplement(salade, "Salade verte", 300, {}, false, 1, 1), "Complément modifié.");
 
     // Sold once: the group and all its complements are switched off, nothing deleted.
     base().executer("INSERT INTO vente_detail_complements (complement_id) VALUES (:c)", {{"c", salade.id}});
-    EXPECT_EQ(service.supprimerComplement(salade, 7), "Ce complément a déjà servi dans une vente : il est désactivé et non supprimé.");
-    EXPECT_EQ(service.supprimerGroupe(groupe(), 7), "Ce groupe a déjà servi dans une vente : il est désactivé et non supprimé.");
+    EXPECT_EQ(service.supprimerComplement(salade), "Ce complément a déjà servi dans une vente : il est désactivé et non supprimé.");
+    EXPECT_EQ(service.supprimerGroupe(groupe()), "Ce groupe a déjà servi dans une vente : il est désactivé et non supprimé.");
     gr = groupe();
     EXPECT_FALSE(gr.actif);
     EXPECT_EQ(gr.complements.size(), 2);
     EXPECT_FALSE(gr.complements.first().actif);
     EXPECT_TRUE(service.listerGroupes(burger, true).isEmpty());
     base().executer("DELETE FROM vente_detail_complements");
-    EXPECT_EQ(service.supprimerComplement(gr.complements.first(), 7), "Complément supprimé.");
-    EXPECT_EQ(refus([&] { service.supprimerComplement(gr.complements.first(), 7); }), "Complément introuvable.");
-    EXPECT_EQ(refus([&] { service.modifierComplement(gr.complements.first(), "X", 0, {}, false, 1, 0, 7); }), "Complément introuvable.");
+    EXPECT_EQ(service.supprimerComplement(gr.complements.first()), "Complément supprimé.");
+    EXPECT_EQ(refus([&] { service.supprimerComplement(gr.complements.first()); }), "Complément introuvable.");
+    EXPECT_EQ(refus([&] { service.modifierComplement(gr.complements.first(), "X", 0, {}, false, 1, 0); }), "Complément introuvable.");
     EXPECT_EQ(service.listerProduitsLiables(burger).size(), 1);
 }
 
@@ -121,14 +121,14 @@ TEST_F(TextesHostilesCatalogueTest, CategoriesFamillesGroupesEtiquettes)
     int n = 0;
     for (const QString& t : textesHostiles()) {
         const bool long_ = t.trimmed().size() > 255;
-        const QString c = refus([&] { produits.ajouterCategorie(t, std::nullopt, 7); });
+        const QString c = refus([&] { produits.ajouterCategorie(t, std::nullopt); });
         EXPECT_EQ(c, long_ ? "Le libellé est trop long (255 caractères maximum)." : "") << t.toStdString();
         if (!long_) {
             EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM categories WHERE libelleCategorie = :l", {{"l", t.trimmed()}}).first().texte(u"n"), "1");
         }
         EXPECT_EQ(referentiels.ajouterFamille(t), "Famille ajoutée avec succès.");
         EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM familles WHERE libelle = :l", {{"l", t.trimmed()}}).first().texte(u"n"), "1");
-        const QString g = refus([&] { complements.creerGroupe(produit, t, 0, std::nullopt, false, false, ++n, 7); });
+        const QString g = refus([&] { complements.creerGroupe(produit, t, 0, std::nullopt, false, false, ++n); });
         EXPECT_EQ(g, long_ ? "Le libellé est trop long (255 caractères maximum)." : "");
         const QString e = refus([&] { etiquettes.enregistrerReglages(produit, {true, false, std::nullopt, t}); });
         if (t.size() > 30)

@@ -33,9 +33,9 @@ TEST_F(ContextesTest, CodesOrdresEtControles)
     EXPECT_EQ(genererCodeContexte("À emporter"), "a_emporter");
     EXPECT_EQ(genererCodeContexte("  Livraison (zone 2) "), "livraison_zone_2");
     EXPECT_EQ(genererCodeContexte("***"), "contexte");
-    service.creerContexte("Sur place", std::nullopt, "", 7);
-    service.creerContexte("Sur place", QStringLiteral("  "), "4", 7);
-    service.creerContexte("Sur place", std::nullopt, "", 7);
+    service.creerContexte("Sur place", std::nullopt, "");
+    service.creerContexte("Sur place", QStringLiteral("  "), "4");
+    service.creerContexte("Sur place", std::nullopt, "");
     const QList<ContexteVente> l = service.listerContextes();
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(l.at(0).code, "sur_place");
@@ -44,7 +44,7 @@ TEST_F(ContextesTest, CodesOrdresEtControles)
     EXPECT_FALSE(l.at(1).description.has_value());
     EXPECT_EQ(l.at(2).code, "sur_place-3");
     EXPECT_EQ(l.at(2).ordre, 5);
-    service.modifierContexte(l.at(0).id, "Salle", std::nullopt, "", 7);
+    service.modifierContexte(l.at(0).id, "Salle", std::nullopt, "");
     EXPECT_EQ(parLibelle("Salle").code, "sur_place");
     EXPECT_EQ(parLibelle("Salle").ordre, 1);
     struct Cas { QString libelle, description, ordre, attendu; };
@@ -55,14 +55,14 @@ TEST_F(ContextesTest, CodesOrdresEtControles)
                        {"A", "", "2.5", "L'ordre doit être un entier positif ou nul."},
                        {"A", QString(1000, u'd'), "0", ""}};
     for (const Cas& c : cas)
-        EXPECT_EQ(refus([&] { service.creerContexte(c.libelle, c.description, c.ordre, 7); }), c.attendu);
+        EXPECT_EQ(refus([&] { service.creerContexte(c.libelle, c.description, c.ordre); }), c.attendu);
     EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM audit_logs WHERE module = 'contextes_vente' AND action = 'creation'")
                   .first().texte(u"n"), "4");
 }
 
 TEST_F(ContextesTest, SurchargesEtSuppression)
 {
-    service.creerContexte("Terrasse", std::nullopt, "", 7);
+    service.creerContexte("Terrasse", std::nullopt, "");
     const qint64 c = parLibelle("Terrasse").id;
     const qint64 cat = service.listerSousFamilles().first().id;
     struct Cas { QString cible; std::optional<qint64> cat; QList<qint64> produits; QString type, valeur, libelle, attendu; };
@@ -79,9 +79,9 @@ TEST_F(ContextesTest, SurchargesEtSuppression)
                        {"produits", {}, {produit, produit}, "fixe", "1 500,5", "", ""},
                        {"categorie", cat, {}, "fixe", "250000", "Sodas", ""}};
     for (const Cas& x : cas)
-        EXPECT_EQ(refus([&] { service.creerSurcharge(c, x.libelle, x.cible, x.cat, x.produits, x.type, x.valeur, 7); }), x.attendu)
+        EXPECT_EQ(refus([&] { service.creerSurcharge(c, x.libelle, x.cible, x.cat, x.produits, x.type, x.valeur); }), x.attendu)
             << x.cible.toStdString() << " " << x.valeur.toStdString();
-    EXPECT_EQ(refus([&] { service.creerSurcharge(99999, {}, "tous", {}, {}, "fixe", "1", 7); }), "Le contexte de vente est introuvable.");
+    EXPECT_EQ(refus([&] { service.creerSurcharge(99999, {}, "tous", {}, {}, "fixe", "1"); }), "Le contexte de vente est introuvable.");
     QList<SurchargeContexte> s = service.listerSurcharges(c);
     ASSERT_EQ(s.size(), 3);
     EXPECT_EQ(s.at(0).libelleCategorie, "Boissons");
@@ -89,63 +89,63 @@ TEST_F(ContextesTest, SurchargesEtSuppression)
     EXPECT_EQ(s.at(1).valeur, 1500.5);
     EXPECT_FALSE(s.at(2).categorieId.has_value());
     // Target changed to "tous": the product links go.
-    service.modifierSurcharge(s.at(1).id, {}, "tous", {}, {}, "fixe", "2", 7);
+    service.modifierSurcharge(s.at(1).id, {}, "tous", {}, {}, "fixe", "2");
     EXPECT_TRUE(service.listerSurcharges(c).at(1).produitIds.isEmpty());
-    service.basculerSurcharge(s.at(1).id, 7);
+    service.basculerSurcharge(s.at(1).id);
     EXPECT_FALSE(service.listerSurcharges(c).at(1).actif);
-    service.supprimerSurcharge(s.at(1).id, 7);
+    service.supprimerSurcharge(s.at(1).id);
     // Removed meanwhile: every change says so.
-    EXPECT_EQ(refus([&] { service.modifierSurcharge(s.at(1).id, {}, "tous", {}, {}, "fixe", "2", 7); }), "Surcharge introuvable.");
-    EXPECT_EQ(refus([&] { service.basculerSurcharge(s.at(1).id, 7); }), "Surcharge introuvable.");
-    EXPECT_EQ(refus([&] { service.supprimerSurcharge(s.at(1).id, 7); }), "Surcharge introuvable.");
+    EXPECT_EQ(refus([&] { service.modifierSurcharge(s.at(1).id, {}, "tous", {}, {}, "fixe", "2"); }), "Surcharge introuvable.");
+    EXPECT_EQ(refus([&] { service.basculerSurcharge(s.at(1).id); }), "Surcharge introuvable.");
+    EXPECT_EQ(refus([&] { service.supprimerSurcharge(s.at(1).id); }), "Surcharge introuvable.");
 
     // A context used by an inactive price rule stays; an unused one goes with its surcharges.
-    service.enregistrerPrixContextes(produit, {{c, "600"}}, 7);
+    service.enregistrerPrixContextes(produit, {{c, "600"}});
     base().executer("UPDATE regles_prix SET actif = 0");
-    EXPECT_EQ(refus([&] { service.supprimerContexte(c, 7); }),
+    EXPECT_EQ(refus([&] { service.supprimerContexte(c); }),
               "Ce contexte est déjà utilisé (règle de prix ou vente) : désactivez-le au lieu de le supprimer.");
     base().executer("DELETE FROM regles_prix");
-    service.creerSurcharge(c, {}, "produits", {}, {produit}, "fixe", "1", 7);
-    service.supprimerContexte(c, 7);
+    service.creerSurcharge(c, {}, "produits", {}, {produit}, "fixe", "1");
+    service.supprimerContexte(c);
     EXPECT_EQ(base().requete("SELECT (SELECT COUNT(*) FROM surcharges_contexte_vente) + (SELECT COUNT(*) FROM "
                              "surcharge_contexte_vente_produit) AS n").first().texte(u"n"), "0");
-    EXPECT_EQ(refus([&] { service.supprimerContexte(c, 7); }), "Contexte introuvable.");
-    EXPECT_EQ(refus([&] { service.basculerContexte(c, 7); }), "Contexte introuvable.");
-    EXPECT_EQ(refus([&] { service.modifierContexte(c, "X", {}, "", 7); }), "Contexte introuvable.");
+    EXPECT_EQ(refus([&] { service.supprimerContexte(c); }), "Contexte introuvable.");
+    EXPECT_EQ(refus([&] { service.basculerContexte(c); }), "Contexte introuvable.");
+    EXPECT_EQ(refus([&] { service.modifierContexte(c, "X", {}, ""); }), "Contexte introuvable.");
 }
 
 TEST_F(ContextesTest, PrixParContexte)
 {
-    service.creerContexte("Salle", std::nullopt, "", 7);
-    service.creerContexte("Livraison", std::nullopt, "", 7);
-    service.creerContexte("Fermé", std::nullopt, "", 7);
+    service.creerContexte("Salle", std::nullopt, "");
+    service.creerContexte("Livraison", std::nullopt, "");
+    service.creerContexte("Fermé", std::nullopt, "");
     const qint64 salle = parLibelle("Salle").id, livraison = parLibelle("Livraison").id, ferme = parLibelle("Fermé").id;
-    service.basculerContexte(ferme, 7);
-    EXPECT_EQ(refus([&] { service.enregistrerPrixContextes(produit, {{salle, "12a"}, {livraison, "1"}}, 7); }),
+    service.basculerContexte(ferme);
+    EXPECT_EQ(refus([&] { service.enregistrerPrixContextes(produit, {{salle, "12a"}, {livraison, "1"}}); }),
               "Le prix doit être un nombre positif ou nul.");
     EXPECT_TRUE(service.prixParContexte(produit).isEmpty());
-    service.enregistrerPrixContextes(produit, {{salle, "1 500,5"}, {livraison, "0"}, {ferme, "9"}}, 7);
+    service.enregistrerPrixContextes(produit, {{salle, "1 500,5"}, {livraison, "0"}, {ferme, "9"}});
     QMap<qint64, double> p = service.prixParContexte(produit);
     EXPECT_EQ(p.size(), 2);
     EXPECT_EQ(p.value(salle), 1500.5);
     EXPECT_EQ(p.value(livraison), 0);
     base().executer("UPDATE regles_prix SET actif = 0 WHERE contexte_vente_id = :c", {{"c", salle}});
-    service.enregistrerPrixContextes(produit, {{salle, "700"}, {livraison, ""}}, 7);
+    service.enregistrerPrixContextes(produit, {{salle, "700"}, {livraison, ""}});
     p = service.prixParContexte(produit);
     EXPECT_EQ(p, (QMap<qint64, double>{{salle, 700}}));
     EXPECT_EQ(base().requete("SELECT actif FROM regles_prix").first().texte(u"actif"), "1");
-    EXPECT_EQ(refus([&] { service.enregistrerPrixContextes(99999, {}, 7); }), "Produit introuvable.");
+    EXPECT_EQ(refus([&] { service.enregistrerPrixContextes(99999, {}); }), "Produit introuvable.");
     const Ligne a = base().requete("SELECT * FROM audit_logs WHERE action = 'prix_contexte_enregistres' ORDER BY id DESC LIMIT 1").first();
     EXPECT_EQ(a.texte(u"module"), "moteur_prix");
     EXPECT_TRUE(a.texte(u"donnees_apres").contains(QStringLiteral("\"contexte_%1\":\"700\"").arg(salle)));
     connecterAvec({QStringLiteral("products.view")});
-    EXPECT_EQ(refus([&] { service.enregistrerPrixContextes(produit, {}, 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.enregistrerPrixContextes(produit, {}); }), refusDroit);
 }
 
 TEST_F(ContextesTest, TextesHostiles)
 {
     for (const QString& t : textesHostiles()) {
-        const QString r = refus([&] { service.creerContexte(t, t, "", 7); });
+        const QString r = refus([&] { service.creerContexte(t, t, ""); });
         if (t.trimmed().size() > 100) {
             EXPECT_EQ(r, "Le libellé ne peut pas dépasser 100 caractères.");
             continue;

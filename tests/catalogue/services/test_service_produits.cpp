@@ -46,7 +46,7 @@ TEST_F(ProduitsTest, ControlesDeSaisie)
     auto avec = [&](auto f) {
         SaisieProduit s = saisieTest(QStringLiteral("Riz"), categorie);
         f(s);
-        return refus([&] { service.creerProduit(s, 7); });
+        return refus([&] { service.creerProduit(s); });
     };
     EXPECT_EQ(avec([](SaisieProduit& s) { s.libelle = QStringLiteral("   "); }), "Le libellé est obligatoire.");
     EXPECT_EQ(avec([](SaisieProduit& s) { s.libelle = QString(256, u'é'); }), "Le libellé est trop long (255 caractères maximum).");
@@ -76,7 +76,7 @@ TEST_F(ProduitsTest, ControlesDeSaisie)
     const Ligne m = base().requete(QStringLiteral("SELECT p.cmup, m.cmup AS mcmup FROM produits p JOIN mouvements m ON m.produit_id = p.id")).first();
     EXPECT_TRUE(m.estNul(u"cmup"));
     EXPECT_EQ(lireDecimal(m.valeur(u"mcmup")), 0);
-    EXPECT_TRUE(refus([&] { connecterAvec({}); service.creerProduit(saisieTest("X", categorie), 7); }) == refusDroit);
+    EXPECT_TRUE(refus([&] { connecterAvec({}); service.creerProduit(saisieTest("X", categorie)); }) == refusDroit);
 }
 
 // Every number of the form, typed beyond what its column holds or below 0, is refused by its
@@ -104,11 +104,11 @@ TEST_F(ProduitsTest, NombresHorsBornes)
         for (const MontantHostile& h : montantsHostiles) {
             SaisieProduit s = saisieTest(QStringLiteral("Riz"), categorie);
             c.mettre(s, h.valeur);
-            EXPECT_TRUE(estRefusMontant(refus([&] { service.creerProduit(s, 7); }), QString::fromUtf8(c.libelle))) << c.libelle << " " << h.texte;
+            EXPECT_TRUE(estRefusMontant(refus([&] { service.creerProduit(s); }), QString::fromUtf8(c.libelle))) << c.libelle << " " << h.texte;
         }
     SaisieProduit s = saisieTest(QStringLiteral("Riz"), categorie);
     s.quantiteInitiale = -5;
-    EXPECT_EQ(refus([&] { service.creerProduit(s, 7); }), "La quantité initiale ne peut pas être négative.");
+    EXPECT_EQ(refus([&] { service.creerProduit(s); }), "La quantité initiale ne peut pas être négative.");
     EXPECT_EQ(empreinte(), avant);
 }
 
@@ -136,7 +136,7 @@ TEST_F(ProduitsTest, StockInitialEtSuppression)
     s.quantiteInitiale = 2.5;
     s.prixAchatHt = 300.5;
     s.codeBarre = QStringLiteral("  ");
-    EXPECT_EQ(service.creerProduit(s, 7), "Produit ajouté avec succès.");
+    EXPECT_EQ(service.creerProduit(s), "Produit ajouté avec succès.");
     const qint64 id = lireEntier(base().requete(QStringLiteral("SELECT id FROM produits")).first().valeur(u"id"));
     EXPECT_TRUE(base().requete(QStringLiteral("SELECT codebarre FROM produits")).first().estNul(u"codebarre"));
     const Ligne m = base().requete(QStringLiteral("SELECT * FROM mouvements")).first();
@@ -165,18 +165,18 @@ TEST_F(ProduitsTest, DoublonsModificationEtStatut)
     const qint64 autre = creerProduitTest(base(), QStringLiteral("Beurre"), categorie);
     SaisieProduit s = saisieTest(QStringLiteral("Beurre doux"), categorie);
     s.codeBarre = QStringLiteral("2000000000008");
-    EXPECT_EQ(refus([&] { service.modifierProduit(autre, s, 7); }), doublon);
+    EXPECT_EQ(refus([&] { service.modifierProduit(autre, s); }), doublon);
     s.codeBarre.reset();
-    EXPECT_EQ(service.modifierProduit(autre, s, 7), "Produit modifié avec succès.");
+    EXPECT_EQ(service.modifierProduit(autre, s), "Produit modifié avec succès.");
     EXPECT_EQ(colonne(autre, "libelle"), "Beurre doux");
     EXPECT_EQ(colonne(autre, "modificateur"), "7");
-    EXPECT_EQ(refus([&] { service.modifierProduit(424242, s, 7); }), "Produit introuvable.");
+    EXPECT_EQ(refus([&] { service.modifierProduit(424242, s); }), "Produit introuvable.");
 
     base().executer(QStringLiteral("UPDATE produits SET statut = 'AC' WHERE id = :i"), {{"i", id}});
-    EXPECT_EQ(service.basculerStatut(id, 7), "Produit 'Lait' activé.");
-    EXPECT_EQ(service.basculerStatut(id, 7), "Produit 'Lait' désactivé.");
+    EXPECT_EQ(service.basculerStatut(id), "Produit 'Lait' activé.");
+    EXPECT_EQ(service.basculerStatut(id), "Produit 'Lait' désactivé.");
     EXPECT_EQ(colonne(id, "statut"), "inactif");
-    EXPECT_EQ(refus([&] { service.basculerStatut(424242, 7); }), "Produit introuvable.");
+    EXPECT_EQ(refus([&] { service.basculerStatut(424242); }), "Produit introuvable.");
 }
 
 TEST_F(ProduitsTest, PageRechercheEtComptes)
@@ -217,7 +217,7 @@ TEST_F(ProduitsTest, TextesHostilesStockesTelsQuels)
     for (const QString& t : textesHostiles()) {
         SaisieProduit s = saisieTest(t, categorie);
         s.codeBarre = QString::number(++n) + t.left(50);
-        const QString r = refus([&] { service.creerProduit(s, 7); });
+        const QString r = refus([&] { service.creerProduit(s); });
         if (t.trimmed().size() > 255) {
             EXPECT_EQ(r, "Le libellé est trop long (255 caractères maximum).");
             continue;
@@ -237,7 +237,7 @@ TEST_F(ProduitsTest, DeuxPostesCreentEnMemeTemps)
             static std::atomic<int> k{0};
             SaisieProduit s = saisieTest(QStringLiteral("Course %1-%2").arg(tour).arg(++k), categorie);
             s.codeBarre = ServiceProduits(b).genererCodeBarre();
-            ServiceProduits(b).creerProduit(s, 7);
+            ServiceProduits(b).creerProduit(s);
             return QString();
         });
         // Two barcodes drawn in the same millisecond are the same: one of the two is refused, never doubled.
@@ -301,28 +301,28 @@ TEST_F(CategoriesTest, CodesEtRegles)
     ServiceProduits& s = service;
     EXPECT_EQ(categorie, "L0001");
     EXPECT_EQ(base().requete("SELECT statut FROM categories").first().texte(u"statut"), "ac");
-    EXPECT_EQ(refus([&] { s.ajouterCategorie(QStringLiteral(" Boissons "), std::nullopt, 7); }), "Cette catégorie existe déjà.");
-    EXPECT_EQ(refus([&] { s.ajouterCategorie(QStringLiteral("  "), std::nullopt, 7); }), "Le libellé est obligatoire.");
+    EXPECT_EQ(refus([&] { s.ajouterCategorie(QStringLiteral(" Boissons "), std::nullopt); }), "Cette catégorie existe déjà.");
+    EXPECT_EQ(refus([&] { s.ajouterCategorie(QStringLiteral("  "), std::nullopt); }), "Le libellé est obligatoire.");
     EXPECT_EQ(creerCategorieTest(base(), QStringLiteral("Épicerie")), "L0002");
     const qint64 id2 = lireEntier(base().requete("SELECT id FROM categories WHERE codeCategorie = 'L0002'").first().valeur(u"id"));
     EXPECT_EQ(s.supprimerCategorie(id2), "Catégorie supprimée.");
     // A deleted category's code is not given again; its label is free.
     EXPECT_EQ(creerCategorieTest(base(), QStringLiteral("Épicerie")), "L0003");
     EXPECT_EQ(refus([&] { s.supprimerCategorie(id2); }), "Catégorie introuvable.");
-    EXPECT_EQ(refus([&] { s.modifierCategorie(id2, "X", std::nullopt, 7); }), "Catégorie introuvable.");
+    EXPECT_EQ(refus([&] { s.modifierCategorie(id2, "X", std::nullopt); }), "Catégorie introuvable.");
     const qint64 id1 = s.listerCategories().first().id;
     creerProduitTest(base(), QStringLiteral("Eau"), categorie);
     EXPECT_EQ(refus([&] { s.supprimerCategorie(id1); }), "Impossible de supprimer cette catégorie : des produits y sont rattachés.");
-    EXPECT_EQ(s.modifierCategorie(id1, QStringLiteral("Boissons"), std::nullopt, 7), "Catégorie mise à jour.");
+    EXPECT_EQ(s.modifierCategorie(id1, QStringLiteral("Boissons"), std::nullopt), "Catégorie mise à jour.");
     base().executer("INSERT INTO familles (libelle) VALUES ('Liquides')");
     const qint64 fam = s.listerFamillesChoix().first().id;
-    s.modifierCategorie(id1, QStringLiteral("Boissons"), fam, 7);
+    s.modifierCategorie(id1, QStringLiteral("Boissons"), fam);
     base().executer("DELETE FROM familles");
     const Categorie c = s.listerCategories().first();
     EXPECT_EQ(c.familleId, fam);
     EXPECT_FALSE(c.familleLibelle.has_value());
     connecterAvec({QStringLiteral("products.categories")});
-    EXPECT_EQ(refus([&] { s.modifierCategorie(id1, "Y", std::nullopt, 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { s.modifierCategorie(id1, "Y", std::nullopt); }), refusDroit);
     EXPECT_EQ(refus([&] { s.supprimerCategorie(id1); }), refusDroit);
 }
 
@@ -330,7 +330,7 @@ TEST_F(CategoriesTest, DeuxPostesNeDonnentPasLeMemeCode)
 {
     const QStringList r = courseDeuxPostes(parametresBase(), [](BaseDonnees& b) {
         static std::atomic<int> k{0};
-        ServiceProduits(b).ajouterCategorie(QStringLiteral("Rayon %1").arg(++k), std::nullopt, 7);
+        ServiceProduits(b).ajouterCategorie(QStringLiteral("Rayon %1").arg(++k), std::nullopt);
         return QString();
     });
     EXPECT_EQ(r, QStringList({"", ""}));

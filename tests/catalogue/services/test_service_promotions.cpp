@@ -110,7 +110,7 @@ TEST_F(PromotionsTest, CycleDeVie)
     SaisiePromotion s = lot(produit, 3);
     s.codePromo = QStringLiteral("ETE");
     s.conditions << ConditionPromotion{"seuil_montant", 5000, ">=", {}, {}};
-    EXPECT_EQ(service.creer(s, 7), "PR00000001");
+    EXPECT_EQ(service.creer(s), "PR00000001");
     const qint64 id = service.listerPage("", 10).lignes.first().id;
     SaisiePromotion lu = service.chargerSaisie(id);
     EXPECT_EQ(lu.codePromo, "ETE");
@@ -120,23 +120,23 @@ TEST_F(PromotionsTest, CycleDeVie)
     EXPECT_EQ(lu.conditions.first().valeur, 5000);
     // Its own code is accepted again; the same product with another quantity does not conflict.
     lu.titre = QStringLiteral("Lot modifié");
-    service.modifier(lu, 7);
+    service.modifier(lu);
     EXPECT_EQ(service.chargerSaisie(id).titre, "Lot modifié");
-    EXPECT_EQ(service.creer(lot(produit, 4), 7), "PR00000002");
-    EXPECT_EQ(refus([&] { service.creer(lot(produit, 3), 7); }),
+    EXPECT_EQ(service.creer(lot(produit, 4)), "PR00000002");
+    EXPECT_EQ(refus([&] { service.creer(lot(produit, 3)); }),
               "Conflit de période : « Lot modifié » (PR00000001) cible déjà la même chose sur une période qui chevauche. "
               "Changez le produit ou la quantité, ou décalez les dates.");
-    EXPECT_EQ(service.basculerStatut(id, 7), "inactif");
-    const QString troisieme = service.creer(lot(produit, 3), 7);
+    EXPECT_EQ(service.basculerStatut(id), "inactif");
+    const QString troisieme = service.creer(lot(produit, 3));
     EXPECT_EQ(troisieme, "PR00000003");
-    EXPECT_EQ(refus([&] { service.basculerStatut(id, 7); }),
+    EXPECT_EQ(refus([&] { service.basculerStatut(id); }),
               "Activation impossible : « Lot » (PR00000003) cible déjà la même chose sur une période qui chevauche. "
               "Désactivez-la d'abord, ou décalez les dates.");
     // A candidate whose end date has passed never conflicts; the sweep marks it expired.
     base().executer("UPDATE promotions SET est_permanente = 0, date_fin = CURDATE() - INTERVAL 1 DAY WHERE numpromotion = 'PR00000003'");
-    EXPECT_EQ(service.basculerStatut(id, 7), "actif");
-    EXPECT_EQ(service.marquerExpirees(7), 1);
-    EXPECT_EQ(service.marquerExpirees(7), 0);
+    EXPECT_EQ(service.basculerStatut(id), "actif");
+    EXPECT_EQ(service.marquerExpirees(), 1);
+    EXPECT_EQ(service.marquerExpirees(), 0);
     EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM audit_logs WHERE action = 'expirees_mises_a_jour'").first().texte(u"n"), "1");
 
     // Applied three times: not deletable; statistics.
@@ -144,7 +144,7 @@ TEST_F(PromotionsTest, CycleDeVie)
         base().executer("INSERT INTO promotion_applications (promotion_id, vente_id, montant_reduction, code_promo_utilise, created_at) "
                         "VALUES (:p, :v, 100, :c, NOW())",
                         {{"p", id}, {"v", 1 + i % 2}, {"c", i == 0 ? QVariant("ETE") : QVariant()}});
-    EXPECT_EQ(refus([&] { service.supprimer(id, 7); }), "Cette promotion a été appliquée 3 fois. Vous ne pouvez pas la supprimer.");
+    EXPECT_EQ(refus([&] { service.supprimer(id); }), "Cette promotion a été appliquée 3 fois. Vous ne pouvez pas la supprimer.");
     const QVariantMap st = service.lireStatistiques(id);
     EXPECT_EQ(st.value("applications").toInt(), 3);
     EXPECT_EQ(st.value("total").toDouble(), 300);
@@ -173,14 +173,14 @@ TEST_F(PromotionsTest, CycleDeVie)
     // Deleting the newest promotion never gives its number again.
     const qint64 id2 = lireEntier(base().requete("SELECT id FROM promotions WHERE numpromotion = 'PR00000002'").first().valeur(u"id"));
     const qint64 id3 = lireEntier(base().requete("SELECT id FROM promotions WHERE numpromotion = 'PR00000003'").first().valeur(u"id"));
-    service.supprimer(id3, 7);
-    service.supprimer(id2, 7);
-    EXPECT_EQ(refus([&] { service.supprimer(id2, 7); }), "Promotion introuvable.");
-    EXPECT_EQ(refus([&] { service.basculerStatut(id2, 7); }), "Promotion introuvable.");
+    service.supprimer(id3);
+    service.supprimer(id2);
+    EXPECT_EQ(refus([&] { service.supprimer(id2); }), "Promotion introuvable.");
+    EXPECT_EQ(refus([&] { service.basculerStatut(id2); }), "Promotion introuvable.");
     SaisiePromotion supprimee = lot(autre, 1);
     supprimee.id = id2;
-    EXPECT_EQ(refus([&] { service.modifier(supprimee, 7); }), "Promotion introuvable.");
-    EXPECT_EQ(service.creer(lot(autre, 1), 7), "PR00000004");
+    EXPECT_EQ(refus([&] { service.modifier(supprimee); }), "Promotion introuvable.");
+    EXPECT_EQ(service.creer(lot(autre, 1)), "PR00000004");
 }
 
 TEST_F(PromotionsTest, ConflitsParCible)
@@ -188,7 +188,7 @@ TEST_F(PromotionsTest, ConflitsParCible)
     SaisiePromotion a;
     a.titre = QStringLiteral("Seuil");
     a.seuilMontant = QStringLiteral("5000");
-    service.creer(a, 7);
+    service.creer(a);
     EXPECT_TRUE(service.chercherConflitPeriode(a).has_value());
     a.seuilMontant = QStringLiteral("6000");
     EXPECT_FALSE(service.chercherConflitPeriode(a).has_value());
@@ -196,7 +196,7 @@ TEST_F(PromotionsTest, ConflitsParCible)
     f.titre = QStringLiteral("Fidèle");
     f.typePromotion = QStringLiteral("client_fidele");
     f.achatsMin = QStringLiteral("5");
-    service.creer(f, 7);
+    service.creer(f);
     f.modeFidelite = QStringLiteral("palier");
     EXPECT_FALSE(service.chercherConflitPeriode(f).has_value());
     f.modeFidelite = QStringLiteral("seuil");
@@ -214,7 +214,7 @@ TEST_F(PromotionsTest, DeuxPostesNeDonnentPasLeMemeNumero)
             s.titre = QStringLiteral("P");
             s.seuilQuantite = QString::number(++k);
             s.typePromotion = QStringLiteral("seuil_quantite_reduction");
-            ServicePromotions(b).creer(s, 7);
+            ServicePromotions(b).creer(s);
             return QString();
         });
     const Lignes l = base().requete("SELECT numpromotion FROM promotions");
@@ -232,7 +232,7 @@ TEST_F(PromotionsTest, TextesHostiles)
         s.titre = t;
         s.description = t;
         s.seuilMontant = QString::number(t.size());
-        const QString r = refus([&] { service.creer(s, 7); });
+        const QString r = refus([&] { service.creer(s); });
         if (t.trimmed().size() > 255) {
             EXPECT_EQ(r, "Le titre ne peut pas dépasser 255 caractères.");
             continue;

@@ -39,7 +39,7 @@ TEST_F(ReferentielsTest, Familles)
     EXPECT_EQ(f.creeLe.size(), 10);
     EXPECT_EQ(service.modifierFamille(f.id, "Eaux"), "Famille mise à jour avec succès.");
     EXPECT_EQ(refus([&] { service.modifierFamille(f.id + 99, "X"); }), "Famille introuvable.");
-    ServiceProduits(base()).ajouterCategorie("Sodas", f.id, 7);
+    ServiceProduits(base()).ajouterCategorie("Sodas", f.id);
     base().executer("UPDATE categories SET deleted_at = NOW()");
     EXPECT_EQ(service.listerFamilles().first().nombreCategories, 1);
     EXPECT_EQ(refus([&] { service.supprimerFamille(f.id); }),

@@ -63,8 +63,8 @@ protected:
     // A validated order of one product.
     qint64 commandeValidee(qint64 f, qint64 p, qint64 q)
     {
-        const qint64 id = commandes().creerCommande({}, aujourdhui(), f, 1).first;
-        commandes().ajouterProduit(id, p, q, 1);
+        const qint64 id = commandes().creerCommande({}, aujourdhui(), f).first;
+        commandes().ajouterProduit(id, p, q);
         commandes().validerCommande(id);
         return id;
     }
@@ -158,7 +158,7 @@ TEST_F(EcransAchatsTest, PostageEchoueAfficheLeSuccesPuisLaRaison)
     base().executer("DELETE FROM exercices_comptables");
     const qint64 bon = bonEnCours(fournisseur(), {{produit(), 2, 500}});
     const BonLivraison b = bons().lister(0, {}, "encours").bons.front();
-    DialogueBonLivraison d(bons(), b, {}, 1, DroitsBonLivraison::pour(b), nullptr);
+    DialogueBonLivraison d(bons(), b, {}, DroitsBonLivraison::pour(b), nullptr);
     d.show();
     ASSERT_TRUE(attendre([&] { return !d.chargement(); }));
     QSignalSpy fin(&d, &DialogueBonLivraison::actionTerminee);
@@ -184,7 +184,7 @@ TEST_F(EcransAchatsTest, DroitsDuDialogueBonLivraison)
                                    {{"livraisons.view", "livraisons.valider", "livraisons.delete"}, {"supprimer", "fermer", "valider"}, false},
                                    {{"system.all"}, {"supprimer", "fermer", "enregistrer", "valider"}, true}}) {
         connecter(k.droits);
-        DialogueBonLivraison d(bons(), b, {{1, "Riz"}}, 1, DroitsBonLivraison::pour(b), nullptr);
+        DialogueBonLivraison d(bons(), b, {{1, "Riz"}}, DroitsBonLivraison::pour(b), nullptr);
         d.show();
         ASSERT_TRUE(attendre([&] { return !d.chargement(); }));
         EXPECT_EQ(actions(&d), k.actions) << k.droits.join(',').toStdString();
@@ -261,7 +261,7 @@ TEST_F(EcransAchatsTest, StockCritiqueEtCommande)
 TEST_F(EcransAchatsTest, DroitsDesCommandes)
 {
     const qint64 f = fournisseur();
-    const qint64 id = commandes().creerCommande({}, aujourdhui(), f, 1).first;
+    const qint64 id = commandes().creerCommande({}, aujourdhui(), f).first;
     const Commande c = *commandes().chargerCommande(id);
     struct Cas {
         QStringList droits;
@@ -275,7 +275,7 @@ TEST_F(EcransAchatsTest, DroitsDesCommandes)
         EcranCommandes ecran(nullptr, base());
         EXPECT_EQ(ecran.boutonNouvelle()->isEnabled(), k.creer);
         EXPECT_EQ(ecran.boutonStockCritique()->isEnabled(), k.creer);
-        DialogueCommande d(commandes(), c, {}, 1, DroitsCommande::pour(c), nullptr);
+        DialogueCommande d(commandes(), c, {}, DroitsCommande::pour(c), nullptr);
         EXPECT_EQ(d.ajoutProduit() != nullptr, k.creer);
         QStringList a;
         for (QWidget* w : d.actions())

@@ -401,7 +401,7 @@ TEST_F(EcransStockTest, DroitsDesEcransStock)
     base().executer("UPDATE produits SET categorie_id = :c", {{"c", cat}});
     produit(3, 10, "Beurre");
     base().executer("UPDATE produits SET categorie_id = :c", {{"c", cat}});
-    ServiceInventaires(base()).creerInventaire(cat, jour(0), "Mensuel", 1);
+    ServiceInventaires(base()).creerInventaire(cat, jour(0), "Mensuel");
     inserer("INSERT INTO mandats_inventaire (code, statut, created_at, updated_at) VALUES ('Z', 'cloture', NOW(), NOW())");
     struct Cas {
         QStringList droits;
@@ -436,10 +436,10 @@ TEST_F(EcransStockTest, DroitsDesEcransStock)
 TEST_F(EcransStockTest, LignesIllisiblesDansLeDialogue)
 {
     const qint64 cat = inserer("INSERT INTO categories (codeCategorie, libelleCategorie, statut) VALUES ('C1', 'Laitiers', 'ac')");
-    ServiceInventaires(base()).creerInventaire(cat, jour(0), "Mensuel", 1);
+    ServiceInventaires(base()).creerInventaire(cat, jour(0), "Mensuel");
     const Inventaire inv = ServiceInventaires(base()).listerInventaires(false).front();
     base().executer("RENAME TABLE inventaire_details TO inventaire_details_cache");
-    DialogueComptageInventaire d(ServiceInventaires(base()), inv, 1, true, nullptr);
+    DialogueComptageInventaire d(ServiceInventaires(base()), inv, true, nullptr);
     d.show();
     const bool lu = attendre([&] { return !d.chargement(); });
     base().executer("RENAME TABLE inventaire_details_cache TO inventaire_details");
