@@ -402,19 +402,19 @@ void depense(Simulation& s)
 void bonLivraison(Simulation& s)
 {
     const QString numero = QStringLiteral("BL-%1-%2").arg(s.jour.toString(QStringLiteral("yyyyMMdd"))).arg(s.entre(1, 99999));
-    s.bons.creer(std::nullopt, QString(), s.reel, s.fournisseurId, numero, 7);
+    s.bons.creer(std::nullopt, QString(), s.reel, s.fournisseurId, numero);
     const qint64 bon = s.texte(QStringLiteral("SELECT MAX(id) FROM bonlivraisons")).toLongLong();
     QStringList lignes;
     for (const Article& a : s.articles + s.ingredients)
         if (a.gere && s.pile(60)) {
             const int q = s.entre(5, 20);
-            s.bons.ajouterLigne(bon, QDate::fromString(s.reel, Qt::ISODate).addYears(2).toString(Qt::ISODate), a.id, q, 7);
+            s.bons.ajouterLigne(bon, QDate::fromString(s.reel, Qt::ISODate).addYears(2).toString(Qt::ISODate), a.id, q);
             s.modele.stocks[a.id] += q;
             lignes << QStringLiteral("%1×%2").arg(q).arg(a.code);
         }
     if (lignes.isEmpty())
         return;
-    s.bons.valider(bon, 7);
+    s.bons.valider(bon);
     s.noter(QStringLiteral("bon de livraison %1").arg(lignes.join(u' ')));
 }
 
@@ -427,8 +427,7 @@ void immobilisation(Simulation& s)
     s.compta.creerOperationDiverse(s.reel, QStringLiteral("OD"), QStringLiteral("Vitrine"),
                                    {{QStringLiteral("244000"), QStringLiteral("debit"), QString::number(ht, 'f', 0)},
                                     {QStringLiteral("445100"), QStringLiteral("debit"), QString::number(tva, 'f', 0)},
-                                    {QStringLiteral("481000"), QStringLiteral("credit"), QString::number(ht + tva, 'f', 0)}},
-                                   7);
+                                    {QStringLiteral("481000"), QStringLiteral("credit"), QString::number(ht + tva, 'f', 0)}});
     s.modele.vitrineAchetee = true;
     s.noter(QStringLiteral("vitrine %1 + TVA %2").arg(ht).arg(tva));
 }
@@ -740,7 +739,7 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
     s.typeDepense = caisse_test::inserer(b, QStringLiteral("INSERT INTO type_depenses (libelle) VALUES ('Transport')"));
     for (const auto& [numero, nature, debit] : {std::tuple{"445100", "actif", true}, std::tuple{"481000", "passif", false}})
         if (s.texte(QStringLiteral("SELECT COUNT(*) FROM plans_comptables WHERE numero_compte = :n"), {{"n", numero}}) == u"0")
-            s.compta.creerCompteSansDroit({numero, std::nullopt, std::nullopt, numero, nature, QStringLiteral("tiers"), std::nullopt, debit, true}, 7);
+            s.compta.creerCompteSansDroit({numero, std::nullopt, std::nullopt, numero, nature, QStringLiteral("tiers"), std::nullopt, debit, true}, utilisateurActuel());
     for (const char* n : {"661000", "664000", "421000", "431000", "447000", "442000"})
         if (s.texte(QStringLiteral("SELECT COUNT(*) FROM plans_comptables WHERE numero_compte = :n"), {{"n", QString::fromLatin1(n)}}) == u"0")
             b.executer(QStringLiteral("INSERT INTO plans_comptables (numero_compte, classe, libelle, nature, categorie, is_debit, is_actif) "
@@ -832,20 +831,20 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         s.noter(QStringLiteral("déclaration TVA %1 collectée, %2 déductible").arg(collectee).arg(deductible));
         if (collectee != 0 || deductible != 0) {
             const QString numero = s.tva.creerBrouillon(QString::number(collectee, 'f', 2), QString::number(deductible, 'f', 2), QString(),
-                                                        du, au, QString(), 7);
+                                                        du, au, QString());
             const qint64 id = s.texte(QStringLiteral("SELECT id FROM declarations_tva WHERE numero_declaration = :n"), {{"n", numero}})
                                   .toLongLong();
-            s.tva.declarer(id, 7);
+            s.tva.declarer(id);
             if (collectee - deductible > 0) {
                 const bool especes = s.pile(40) && s.modele.caisse >= collectee - deductible;
-                s.tva.payer(id, especes ? QStringLiteral("especes") : QStringLiteral("virement"), 7);
+                s.tva.payer(id, especes ? QStringLiteral("especes") : QStringLiteral("virement"));
                 if (especes)
                     s.modele.caisse -= collectee - deductible;
             }
             deplacerVersLeJour(s);
             verifier(QStringLiteral("la déclaration, sa liquidation et le grand livre disent la même TVA"), declarationTva(s, id));
         }
-        s.clotures.cloturerMois(debutMois.month(), 7);
+        s.clotures.cloturerMois(debutMois.month());
         deplacerVersLeJour(s);
         for (const auto& [nom, invariant] : invariantsDuJour)
             verifier(QString::fromUtf8(nom), invariant());

@@ -100,12 +100,12 @@ TEST_F(CommandesTest, CommandeValideeOuSupprimeePendantDesAjouts)
     const QList<qint64> produits{produit(0, 0, "Riz"), produit(0, 0, "Sucre"), produit(0, 0, "Huile")};
     for (int tour = 0; tour < 4; ++tour) {
         const bool valider = tour % 2 == 0;
-        const qint64 c = commandes().creerCommande({}, "2024-02-01", f, 7).first;
-        commandes().ajouterProduit(c, produits.first(), 1, 7);
+        const qint64 c = commandes().creerCommande({}, "2024-02-01", f).first;
+        commandes().ajouterProduit(c, produits.first(), 1);
         const QStringList r = course(3, [&](BaseDonnees& bd, int i) {
             ServiceCommandes s(bd);
             if (i > 0)
-                s.ajouterProduit(c, produits.at(i), 2, 7);
+                s.ajouterProduit(c, produits.at(i), 2);
             else if (valider)
                 s.validerCommande(c);
             else

@@ -284,9 +284,9 @@ void ServicePanierCaisse::exigerVerrouVenteUtilisateur(const QString& obtenu)
         throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
 }
 
-QString ServicePanierCaisse::cleVenteEncours(qint64 userId, const QString& typeCaisse)
+QString ServicePanierCaisse::cleVenteEncours(qint64 vendeurId, const QString& typeCaisse)
 {
-    return QStringLiteral("%1_%2").arg(userId).arg(typeCaisse);
+    return QStringLiteral("%1_%2").arg(vendeurId).arg(typeCaisse);
 }
 
 QString ServicePanierCaisse::nomVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse)

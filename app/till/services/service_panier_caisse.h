@@ -139,7 +139,7 @@ public:
     static void verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse);
     // The seller's open sale's key (ventes.encours_cle): looked up by it, a locking read of one's own open sale is
     // planned on that unique key alone and never walks another seller's rows.
-    static QString cleVenteEncours(qint64 userId, const QString& typeCaisse);
+    static QString cleVenteEncours(qint64 vendeurId, const QString& typeCaisse);
     // The named lock verrouillerVenteUtilisateur takes.
     static QString nomVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse);
     // The statement that takes it, to send with others, and the refusal when its answer is not the lock.
