@@ -40,13 +40,18 @@ struct RelaisCoupure::Etat {
         return true;
     }
 
-    // A COM_QUERY whose statements hold a COMMIT (alone, after another, or in a Galera node's block).
+    // A COM_QUERY whose statements hold a COMMIT (alone, after another, or in a Galera node's block), unless they only
+    // read: a read-only transaction's COMMIT decides nothing, and the cut waits for the one that writes.
     static bool porteValidation(const QByteArray& charge)
     {
         if (charge.isEmpty() || charge.at(0) != 0x03)
             return false;
         static const QRegularExpression validation(QStringLiteral("(^|;\\s*)COMMIT(;|$| END)"));
-        return validation.match(QString::fromUtf8(charge.mid(1))).hasMatch();
+        static const QRegularExpression lecture(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression ecriture(QStringLiteral("\\b(INSERT|UPDATE|DELETE|REPLACE)\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const QString texte = QString::fromUtf8(charge.mid(1)).remove(QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
+        return validation.match(texte).hasMatch() && (ecriture.match(texte).hasMatch() || !lecture.match(texte).hasMatch());
     }
 
     void relayer(int client, int serveurSql)

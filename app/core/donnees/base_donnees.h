@@ -184,6 +184,7 @@ private:
     QList<std::pair<QString, QVariantMap>> differees_;
     QList<ResultatRequete>* differeesReponses_ = nullptr;
     bool commencee_ = false;
+    bool ecrit_ = false; // a statement other than a read was sent: a lost COMMIT leaves its outcome unknown
     bool validee_ = false;
     bool verrousNommes_ = false;
     bool verrousLiberes_ = false;

@@ -26,10 +26,10 @@ constexpr const char* debutTransaction = "START TRANSACTION";
 constexpr const char* validation = "COMMIT";
 
 // A loss after the message that carries the COMMIT left, before its answer: the server may have committed. An error
-// the server sent stopped the message there, COMMIT not run.
-void signalerSiValidationIncertaine(const ErreurBaseDonnees& e, const ConnexionMysql& c)
+// the server sent stopped the message there, COMMIT not run. A transaction that only read wrote nothing either way.
+void signalerSiValidationIncertaine(const ErreurBaseDonnees& e, const ConnexionMysql& c, bool ecrit)
 {
-    if (c.rienEnvoye || e.code() < CR_MIN_ERROR || e.code() > CR_MAX_ERROR)
+    if (!ecrit || c.rienEnvoye || e.code() < CR_MIN_ERROR || e.code() > CR_MAX_ERROR)
         return;
     ErreurValidationIncertaine::Session s;
     s.serveur = c.serveur;
@@ -150,9 +150,15 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
     // Statements held back by executerEnSuiteEtValider go first; their answers go to its caller.
     const QList<std::pair<QString, QVariantMap>> differees = std::exchange(differees_, {});
     QList<ResultatRequete>* const differeesReponses = std::exchange(differeesReponses_, nullptr);
-    for (const auto& [sql, p] : differees + instructions)
+    // A read: a SELECT without a named lock or a variable set by it.
+    static const QRegularExpression lecture(QStringLiteral("^\\s*SELECT\\b(?!.*(?:GET_LOCK|INTO|:=))"),
+                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (const auto& [sql, p] : differees + instructions) {
         if (!verrousNommes_ && sql.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive))
             verrousNommes_ = true;
+        if (!ecrit_ && !lecture.match(sql).hasMatch())
+            ecrit_ = true;
+    }
     for (int essai = 0;; ++essai) {
         QByteArrayList textes;
         if (!commencee_ && c_->noeudGalera)
@@ -196,7 +202,7 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
         } catch (const ErreurBaseDonnees& e) {
             noter();
             if (valider && reussies <= principal)
-                signalerSiValidationIncertaine(e, *c_);
+                signalerSiValidationIncertaine(e, *c_, ecrit_);
             // A savepoint the server no longer knows while no transaction is open: the
             // transaction was ended under it (on a Galera node, aborted by a replicated
             // write). That is the conflict it stands for, and it is replayed as one.
@@ -241,7 +247,7 @@ void ConnexionTransaction::valider()
     try {
         c_->envoyer(textes, &reussies, 1);
     } catch (const ErreurBaseDonnees& e) {
-        signalerSiValidationIncertaine(e, *c_);
+        signalerSiValidationIncertaine(e, *c_, ecrit_);
         throw;
     }
     validee_ = true;
