@@ -179,7 +179,6 @@ thread_local bool filDuSupport = false;
 // session's journal, say).
 std::atomic<const BaseDonnees*> baseDeLaSuite{nullptr};
 
-// The workstations the test's own threads used, and those threads.
 // The workstations each of the test's own threads alive now has used.
 struct PostesHorsCourse {
     std::mutex mutex;
@@ -199,7 +198,8 @@ struct PostesHorsCourse {
 
 PostesHorsCourse& postesHorsCourse()
 {
-    static PostesHorsCourse p;
+    // Never destroyed: a thread still ending while the program exits (a session's journal) forgets itself here.
+    static PostesHorsCourse& p = *new PostesHorsCourse;
     return p;
 }
 
