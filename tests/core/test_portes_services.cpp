@@ -428,7 +428,6 @@ const QStringList aConvertir{
     QStringLiteral("restaurant service_tables.h changerStatut"),
     QStringLiteral("restaurant service_tables.h modifierTable"),
     // sales
-    QStringLiteral("sales service_ventes_directes.h validerVenteDirecteUneFois"),
     QStringLiteral("sales service_clients.h creerClient"),
     QStringLiteral("sales service_clients.h modifierClient"),
     QStringLiteral("sales service_devis.h creerDevis"),
@@ -438,7 +437,6 @@ const QStringList aConvertir{
     QStringLiteral("sales service_ventes_directes.h creerVenteDirecte"),
     QStringLiteral("sales service_ventes_directes.h lireContexteVente"),
     QStringLiteral("sales service_ventes_directes.h modifierLignes"),
-    QStringLiteral("sales service_ventes_directes.h validerVenteDirecte"),
     // core
     QStringLiteral("core acteur.h exigerActeur"),
     QStringLiteral("core acteur.h exigerDroitActeur"),

@@ -230,18 +230,18 @@ void venteComptoir(Simulation& s)
     v.comptoir = true;
     QString nom;
     if (credit) {
-        s.directes.validerVenteDirecte(id, 7, true, QStringLiteral("Credit"), {}, 0);
+        s.directes.validerVenteDirecte(id, true, QStringLiteral("Credit"), {}, 0);
         v.credit = true;
         nom = QStringLiteral("crédit");
     } else if (s.pile(50)) {
         const double recu = billets(s, total);
-        s.directes.validerVenteDirecte(id, 7, false, QStringLiteral("Espece"), {}, recu);
+        s.directes.validerVenteDirecte(id, false, QStringLiteral("Espece"), {}, recu);
         v.especes = total;
         nom = QStringLiteral("espèces, %1 reçus").arg(recu);
     } else {
         const double carte = std::floor(total * s.entre(2, 8) / 10.0);
         const double recu = billets(s, total - carte);
-        s.directes.validerVenteDirecte(id, 7, false, QStringLiteral("Espece"), {{QStringLiteral("Carte"), carte}}, recu);
+        s.directes.validerVenteDirecte(id, false, QStringLiteral("Espece"), {{QStringLiteral("Carte"), carte}}, recu);
         v.especes = total - carte;
         nom = QStringLiteral("carte %1 + espèces %2 reçus").arg(carte).arg(recu);
     }

@@ -88,9 +88,9 @@ TEST_F(MoisBoutiqueTest, LesChiffresDuMoisSAccordent)
     vendreCaisse({{QStringLiteral("A"), 2}, {QStringLiteral("B"), 1}}); // 2 950 = 2 500 + 450
     vendreCaisse({{QStringLiteral("B"), 3}});                            // 1 770 = 1 500 + 270
     const qint64 directe = venteDirecte(a, 1);                           // 1 180 = 1 000 + 180
-    directes.validerVenteDirecte(directe, 7, false, QStringLiteral("Espece"), {}, 1180);
+    directes.validerVenteDirecte(directe, false, QStringLiteral("Espece"), {}, 1180);
     const qint64 annulee = venteDirecte(b, 2);
-    directes.validerVenteDirecte(annulee, 7, false, QStringLiteral("Espece"), {}, 1180);
+    directes.validerVenteDirecte(annulee, false, QStringLiteral("Espece"), {}, 1180);
     directes.annulerVenteDirecte(annulee, 7);
     directes.supprimerVenteDirecte(venteDirecte(a, 4));
 

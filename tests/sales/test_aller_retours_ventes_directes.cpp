@@ -42,11 +42,11 @@ TEST_F(AllerRetoursVentesDirectesTest, ValidationDeCinqLignesEnPeuDeMessages)
     const QStringList validation = requetesEnvoyees(
         [&](BaseDonnees& b) {
             // A first sale, so that the counters and guards exist; then five lines.
-            ServiceVentesDirectes(b).validerVenteDirecte(vente(b, {{produits[9], 1}}), 7, false, "Espece", {}, 5000);
+            ServiceVentesDirectes(b).validerVenteDirecte(vente(b, {{produits[9], 1}}), false, "Espece", {}, 5000);
             v = vente(b, {{produits[0], 1}, {produits[1], 2}, {produits[2], 1}, {produits[3], 1}, {produits[4], 3}});
         },
         [&](BaseDonnees& b) {
-            const ResultatValidationDirecte r = ServiceVentesDirectes(b).validerVenteDirecte(v, 7, false, "Espece", {}, 20000);
+            const ResultatValidationDirecte r = ServiceVentesDirectes(b).validerVenteDirecte(v, false, "Espece", {}, 20000);
             EXPECT_EQ(r.vente.statut, "valide");
             EXPECT_EQ(r.vente.lignes.size(), 5);
             EXPECT_FALSE(r.erreurComptable) << r.erreurComptable.value_or("").toStdString();
@@ -130,7 +130,7 @@ TEST_F(AllerRetoursVentesDirectesTest, CeQueLaisseUneValidation)
                             {{"v", v}, {"p", p[0]}, {"promo", promotion}});
         std::optional<QString> erreur;
         const QString refuse = refus([&] {
-            erreur = ServiceVentesDirectes(base()).validerVenteDirecte(v, 7, false, "Espece", {}, 50000).erreurComptable;
+            erreur = ServiceVentesDirectes(base()).validerVenteDirecte(v, false, "Espece", {}, 50000).erreurComptable;
         });
         const QString releve =
             QStringList{

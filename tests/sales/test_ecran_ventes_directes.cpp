@@ -101,7 +101,7 @@ TEST_F(EcranVentesDirectesTest, ValideeCommeRelue)
             s.ajouterProduit(vente, p, 7);
     DialogueVenteDirecte d(base(), v);
     ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.show(); }));
-    s.validerVenteDirecte(autre, 7, false, "Espece", {}, 3500);
+    s.validerVenteDirecte(autre, false, "Espece", {}, 3500);
     ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.valider({false, "Espece", {}, 5000}); }));
     ASSERT_TRUE(d.vente().has_value());
     const auto texte = [](const VenteDirecte& x) {
@@ -218,7 +218,7 @@ TEST_F(EcranVentesDirectesTest, TotalDeLaListeAuTauxDeSaDate)
     ServiceVentesDirectes s(base());
     const qint64 v = s.creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
     s.ajouterProduit(v, riz, 7);
-    s.validerVenteDirecte(v, 7, false, "Espece", {}, 6550);
+    s.validerVenteDirecte(v, false, "Espece", {}, 6550);
     base().executer("UPDATE ventes SET dateValidation = '2026-03-05 10:00:00' WHERE id = :v", {{"v", v}});
     Devise fcfa, eur;
     fcfa.code = QStringLiteral("FCFA");

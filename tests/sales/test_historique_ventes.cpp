@@ -172,7 +172,7 @@ TEST_F(HistoriqueVentesTest, VenteDirecteEtVenteCaisseSeDisputentLeStock)
     // One sale each, counted afresh on every run of the test.
     std::atomic<int> n{0};
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
-        ServiceVentesDirectes(bd).validerVenteDirecte(n++ == 0 ? a : b, 7, true, "Credit", {}, 0);
+        ServiceVentesDirectes(bd).validerVenteDirecte(n++ == 0 ? a : b, true, "Credit", {}, 0);
         return QString();
     });
     r.sort();
@@ -356,7 +356,7 @@ TEST_F(AnnulationComposesTest, AnnulationApresClotureDuMois)
         if (auGuichet) {
             v = directes.creerVenteDirecte({}, {}, {}, jour.toString(Qt::ISODate), 7);
             directes.ajouterProduit(v, riz, 7);
-            directes.validerVenteDirecte(v, 7, false, "Espece", {}, 100000);
+            directes.validerVenteDirecte(v, false, "Espece", {}, 100000);
         } else {
             ajouter("RIZ");
             v = payer();
@@ -489,7 +489,7 @@ TEST_F(AnnulationComposesTest, RecetteChangeeEntreVenteEtAnnulation)
         if (c.auGuichet) {
             v = directes.creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
             directes.ajouterProduit(v, c.menuVendu ? menu : plat, 7);
-            directes.validerVenteDirecte(v, 7, false, "Espece", {}, 100000);
+            directes.validerVenteDirecte(v, false, "Espece", {}, 100000);
         } else {
             ajouter(c.menuVendu ? "MENU" : "PLAT");
             v = payer();
@@ -540,7 +540,7 @@ TEST_F(AnnulationComposesTest, MenuAvecPlatEtPanierAuxDeuxGuichets)
         EXPECT_EQ(refus([&] { directes.modifierLignes(v, {{l, {6, 2500, 0}}}, 7); }),
                   "Stock insuffisant pour 'Article POISSON'. Requis: 6, Disponible: 4 | Stock insuffisant pour 'Article SAUCE'. "
                   "Requis: 6, Disponible: 5");
-        directes.validerVenteDirecte(v, 7, false, "Espece", {}, 100000);
+        directes.validerVenteDirecte(v, false, "Espece", {}, 100000);
         // One line of two menus: the single portion does not cover it, the dishes come from their components.
         EXPECT_EQ(stocks(), "8,2,3|1|2/2");
         if (auGuichet)

@@ -45,7 +45,7 @@ TEST_F(VentesDirectesTest, ValidationDontLaReponseSePerd)
     const qint64 v = vente();
     ajouter(v, p);
     relais.armer(RelaisCoupure::Coupure::avantEnvoi);
-    const QString refuse = refus([&] { parRelais.validerVenteDirecte(v, 7, false, "Espece", {}, 2000); });
+    const QString refuse = refus([&] { parRelais.validerVenteDirecte(v, false, "Espece", {}, 2000); });
     EXPECT_TRUE(refuse.contains(QStringLiteral("n'a pas été validée, elle est toujours en attente"))) << refuse.toStdString();
     EXPECT_NE(statut(v), QStringLiteral("valide"));
 
@@ -53,7 +53,7 @@ TEST_F(VentesDirectesTest, ValidationDontLaReponseSePerd)
         for (int i = 0; i < 200 && statut(v) != QLatin1String("valide"); ++i)
             QThread::msleep(50);
     });
-    const ResultatValidationDirecte r = parRelais.validerVenteDirecte(v, 7, false, "Espece", {}, 2000);
+    const ResultatValidationDirecte r = parRelais.validerVenteDirecte(v, false, "Espece", {}, 2000);
     EXPECT_EQ(r.vente.id, v);
     const QString numero = valeur(base(), "SELECT numvente FROM ventes WHERE id = :v", {{"v", v}});
     EXPECT_EQ(r.vente.numvente, numero);
@@ -139,7 +139,7 @@ TEST_F(VentesDirectesTest, ServiceSansGestionDeStockVenduCommeALaCaisse)
     EXPECT_EQ(service.ajouterProduit(v, livraison, 7).avertissement.value_or(""), "");
     const qint64 ligne = lireEntier(valeur(base(), "SELECT id FROM ventedetails WHERE produit_id = :p", {{"p", livraison}}));
     EXPECT_EQ(refus([&] { service.modifierLignes(v, {{ligne, {3, 1000, 0}}}, 7); }), "");
-    EXPECT_EQ(refus([&] { service.validerVenteDirecte(v, 7, true, "Credit", {}, 0); }), "");
+    EXPECT_EQ(refus([&] { service.validerVenteDirecte(v, true, "Credit", {}, 0); }), "");
     EXPECT_EQ(statut(v), "valide");
     const qint64 gere = produit(base(), "Huile", 2000, 1700, 0);
     EXPECT_EQ(refus([&] { service.ajouterProduit(vente(), gere, 7); }), "Stock insuffisant pour 'Huile' (disponible : 0, demandé : 1).");
@@ -174,7 +174,7 @@ TEST_F(VentesDirectesTest, ModificationsRefuseesEnBloc)
     EXPECT_EQ(service.retirerLigne(lignes[1]), "'B' retiré de la vente.");
     EXPECT_EQ(service.retirerLigne(lignes[0]), "'A' retiré de la vente.");
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(totalVente, '|', montantHT, '|', tva) FROM ventes WHERE id = :v", {{"v", v}}), "0.00|0.00|0.00");
-    EXPECT_EQ(refus([&] { service.validerVenteDirecte(v, 7, false, "Espece", {}, 0); }),
+    EXPECT_EQ(refus([&] { service.validerVenteDirecte(v, false, "Espece", {}, 0); }),
               "Impossible de valider une vente sans article.");
 }
 
@@ -199,7 +199,7 @@ TEST_F(VentesDirectesTest, StatutsDePaiement)
         const qint64 v = vente();
         ajouter(v, p);
         const QString r = refus([&] {
-            service.validerVenteDirecte(v, 7, k.credit, k.credit ? "Credit" : "Espece", k.electronique, k.espece);
+            service.validerVenteDirecte(v, k.credit, k.credit ? "Credit" : "Espece", k.electronique, k.espece);
         });
         EXPECT_EQ(r.isEmpty() ? valeur(base(), "SELECT CONCAT(statut_paiement, '|', montant_paye) FROM ventes WHERE id = :v", {{"v", v}})
                               : r,
@@ -224,14 +224,14 @@ TEST_F(VentesDirectesTest, TicketXDUneSessionAuxDeuxGuichets)
     const qint64 p = produit(base(), "Pagne", 1180, 1000, 10);
     const qint64 comptant = vente();
     ajouter(comptant, p);
-    service.validerVenteDirecte(comptant, 7, false, "Espece", {}, 2000);
+    service.validerVenteDirecte(comptant, false, "Espece", {}, 2000);
     const qint64 mobile = vente();
     ajouter(mobile, p);
-    service.validerVenteDirecte(mobile, 7, false, "Electronique", {{"Orange Money", 1180}}, 0);
+    service.validerVenteDirecte(mobile, false, "Electronique", {{"Orange Money", 1180}}, 0);
     // Cash and card: 590 by card, 1 000 handed over, 410 given back.
     const qint64 mixte = vente();
     ajouter(mixte, p);
-    service.validerVenteDirecte(mixte, 7, false, "Espece", {{"Carte", 590}}, 1000);
+    service.validerVenteDirecte(mixte, false, "Espece", {{"Carte", 590}}, 1000);
     EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(CONCAT(session_id = :s, '|', espece, '|', monnaie) ORDER BY id) FROM ventes "
                              "WHERE typeVente = 'directe'",
                      {{"s", session}}),
@@ -262,7 +262,7 @@ TEST_F(VentesDirectesTest, StockAValidationSelonLeSwitch)
         base().executer("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, prixUnitaire, prixVenteTTC, totalGeneral, "
                         "valeurTVA, promotion_offerte) VALUES (:v, :p, 3, 0, 0, 0, 0, 1)",
                         {{"v", v}, {"p", p}});
-        const QString r = refus([&] { service.validerVenteDirecte(v, 7, true, "Credit", {}, 0); });
+        const QString r = refus([&] { service.validerVenteDirecte(v, true, "Credit", {}, 0); });
         if (gestion) {
             EXPECT_EQ(r, "Stock insuffisant pour 'Savon' (disponible : 5, demandé : 6).");
             EXPECT_EQ(valeur(base(), "SELECT quantitestock FROM produits WHERE id = :p", {{"p", p}}), "5.000");
@@ -287,7 +287,7 @@ TEST_F(VentesDirectesTest, AvertissementsEtCompta)
     ajouter(v, p, 2);
     base().executer("UPDATE configurations_comptables SET valeur = '1' WHERE cle = 'compta_auto_vente'");
     base().executer("UPDATE configurations_comptables SET valeur = '999' WHERE cle = 'compte_caisse'");
-    const ResultatValidationDirecte r = service.validerVenteDirecte(v, 7, false, "Espece", {}, 2000);
+    const ResultatValidationDirecte r = service.validerVenteDirecte(v, false, "Espece", {}, 2000);
     EXPECT_EQ(r.avertissements, QStringList{"Stock faible pour 'Lait' : il reste 5 (seuil 5)."});
     EXPECT_EQ(statut(v), "valide");
     if (r.erreurComptable) {
@@ -304,7 +304,7 @@ TEST_F(VentesDirectesTest, AnnulationRemetStockAuCoutMoyen)
     ajouter(v, p, 2);
     EXPECT_EQ(refus([&] { service.annulerVenteDirecte(v, 7); }),
               "Seule une vente validée peut être annulée ; supprimez plutôt une vente non validée.");
-    service.validerVenteDirecte(v, 7, false, "Espece", {}, 2000);
+    service.validerVenteDirecte(v, false, "Espece", {}, 2000);
     EXPECT_EQ(valeur(base(), "SELECT quantitestock FROM produits WHERE id = :p", {{"p", p}}), "8.000");
     EXPECT_EQ(refus([&] { service.ajouterProduit(v, p, 7); }), "Impossible d'ajouter des produits à une vente déjà validée.");
     EXPECT_EQ(refus([&] { service.supprimerVenteDirecte(v); }), "Impossible de supprimer une vente validée.");
@@ -355,7 +355,7 @@ TEST_F(VentesDirectesTest, ListeEtDroits)
     EXPECT_EQ(service.listerVentesDirectes(0, "%", "valide").total, 0);
     connecterAvec({"ventedirecte.view"});
     EXPECT_EQ(refus([&] { vente(); }), refusDroit);
-    EXPECT_EQ(refus([&] { service.validerVenteDirecte(page.lignes.first().id, 7, true, "Credit", {}, 0); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.validerVenteDirecte(page.lignes.first().id, true, "Credit", {}, 0); }), refusDroit);
     EXPECT_EQ(refus([&] { service.attribuerCodePrecommande(page.lignes.first().id); }), refusDroit);
 }
 
@@ -414,7 +414,7 @@ TEST_F(VentesDirectesTest, DeuxPostesValidentPuisAnnulentLaMemeVente)
     const qint64 v = vente();
     ajouter(v, p, 2);
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        return ServiceVentesDirectes(b).validerVenteDirecte(v, 7, false, "Espece", {}, 2000), QString();
+        return ServiceVentesDirectes(b).validerVenteDirecte(v, false, "Espece", {}, 2000), QString();
     });
     r.sort();
     EXPECT_EQ(r, (QStringList{"", "Cette vente est déjà validée."}));
@@ -467,7 +467,7 @@ TEST_F(VentesDirectesTest, FermetureDeSessionPendantLesValidations)
             } fin{postesFinis};
             ServiceVentesDirectes d(b);
             for (const qint64 v : aValider[i]) {
-                d.validerVenteDirecte(v, 7, false, "Espece", {}, 1000);
+                d.validerVenteDirecte(v, false, "Espece", {}, 1000);
                 ++validees;
             }
         });

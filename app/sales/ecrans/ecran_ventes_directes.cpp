@@ -271,7 +271,7 @@ void DialogueVenteDirecte::valider(const PaiementDirect& p)
         this,
         [base = &base_, id = venteId_, p] {
             const ResultatValidationDirecte r =
-                ServiceVentesDirectes(*base).validerVenteDirecte(id, idUtilisateurOuZero(), p.credit, p.mode, p.electroniques, p.espece);
+                ServiceVentesDirectes(*base).validerVenteDirecte(id, p.credit, p.mode, p.electroniques, p.espece);
             QStringList textes{QStringLiteral("Vente validée.")};
             textes << r.avertissements;
             if (r.erreurComptable)

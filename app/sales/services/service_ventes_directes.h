@@ -4,6 +4,7 @@
 // stock, lots, points and posting, cancelled with their stock given back.
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 #include "till/services/validation_vente_caisse.h"
 
 #include <QList>
@@ -120,7 +121,7 @@ public:
     qint64 recupererPrecommande(const QString& code);
     void supprimerVenteDirecte(qint64 venteId);
 
-    ResultatValidationDirecte validerVenteDirecte(qint64 venteId, qint64 userId, bool credit, const QString& modePaiement,
+    ResultatValidationDirecte validerVenteDirecte(qint64 venteId, bool credit, const QString& modePaiement,
                                                   const QList<LignePaiement>& paiementsElectroniques, double especeRecue);
     QString annulerVenteDirecte(qint64 venteId, qint64 userId);
     // The active payment means' names (ordre, then name), for the payment dialog.
@@ -135,7 +136,7 @@ public:
 
 private:
     // validerVenteDirecte's transaction, its lost COMMIT not yet resolved.
-    void validerVenteDirecteUneFois(ResultatValidationDirecte& resultat, qint64 venteId, qint64 userId, bool credit,
+    void validerVenteDirecteUneFois(ResultatValidationDirecte& resultat, qint64 venteId, const UtilisateurActuel& acteur, bool credit,
                                     const QString& modePaiement, const QList<LignePaiement>& paiementsElectroniques, double recu,
                                     double electronique);
     VenteDirecte charger(const Ligne& vente);

@@ -87,12 +87,12 @@ std::pair<QString, QVariantMap> instructionStocks(const std::map<qint64, double>
 
 } // namespace
 
-ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 venteId, qint64 userId, bool credit,
+ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 venteId, bool credit,
                                                                      const QString& modePaiement,
                                                                      const QList<LignePaiement>& paiementsElectroniques,
                                                                      double especeRecue)
 {
-    exigerDroit(QStringLiteral("ventedirecte.valider"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventedirecte.valider"));
     if (especeRecue < 0 || !std::isfinite(especeRecue))
         throw ErreurMetier(QStringLiteral("Le montant ne peut pas être négatif."));
     double electronique = 0;
@@ -106,7 +106,7 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
 
     ResultatValidationDirecte resultat;
     try {
-        validerVenteDirecteUneFois(resultat, venteId, userId, credit, modePaiement, paiementsElectroniques, recu, electronique);
+        validerVenteDirecteUneFois(resultat, venteId, acteur, credit, modePaiement, paiementsElectroniques, recu, electronique);
     } catch (const ErreurValidationIncertaine& e) {
         QString numero;
         const IssueValidation issue = base_.issueValidation(e, [&](ConnexionUnique& c) {
@@ -135,7 +135,8 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
     return resultat;
 }
 
-void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte& resultat, qint64 venteId, qint64 userId,
+void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte& resultat, qint64 venteId,
+                                                       const UtilisateurActuel& acteur,
                                                        bool credit, const QString& modePaiement,
                                                        const QList<LignePaiement>& paiementsElectroniques, double recu,
                                                        double electronique)
@@ -147,7 +148,7 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
         QList<std::pair<QString, QVariantMap>> premiers{{sessionDeLaVente, {{"v", venteId}}},
                                                         {verrouVenteDirecte, {{"id", venteId}}},
                                                         {lignesAValider, {{"v", venteId}}},
-                                                        {contexteValidation(), {{"u", QString::number(userId)}}}};
+                                                        {contexteValidation(), {{"u", QString::number(acteur.id)}}}};
         premiers.append(instructionsContexteComptable());
         const QList<ResultatRequete> lus = cx.executerEnSuite(premiers);
         // The sale's session (0: none).
@@ -295,7 +296,7 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
         m.codeSociete = codes.codeSociete;
         m.codeMagasin = codes.codeMagasin;
         m.identifiantObjet = vente.texte(u"numvente");
-        m.userId = userId;
+        m.userId = acteur.id;
         m.journeeId = ctx.journeeId;
         m.sessionId = ctx.sessionId;
         // Plain products only (no basket, dish or menu): their stock is the one read under lock, written in one statement.
@@ -395,7 +396,7 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
         }
         // The posting last, its writes with the COMMIT; refused, it is undone alone and noted on the sale.
         resultat.erreurComptable = ServiceValidationVente::comptabiliserSousPointSauvegarde(
-            cx, venteId, userId, lus.mid(4), devise ? std::optional<qint64>(devise->id) : std::nullopt, ecritures, reponses.get());
+            cx, venteId, acteur.id, lus.mid(4), devise ? std::optional<qint64>(devise->id) : std::nullopt, ecritures, reponses.get());
         if (!montree)
             montrer(*reponses);
         if (!resultat.erreurComptable)
