@@ -248,7 +248,7 @@ DecisionEtape deciderEtape(BaseDonnees& base, const DescriptionCircuit& d, qint6
             cx.executer(QStringLiteral("UPDATE %1 SET %2 = :s, updated_at = NOW() WHERE id = :i").arg(d.table, d.colonneStatut),
                         {{"s", r.issue}, {"i", r.idObjet}});
         if (!d.actionDecision.isEmpty())
-            journaliserAudit(cx, d.actionDecision, d.moduleAudit, u.id,
+            journaliserAudit(cx, d.actionDecision, d.moduleAudit, u,
                              {.typeModele = d.typeApprobable, .idModele = r.idObjet,
                               .apres = {{d.colonneStatut, r.issue}, {"commentaire", r.commentaire}}});
         r.resultat = QStringLiteral("Étape ") + (valider ? QStringLiteral("validée") : QStringLiteral("refusée"))

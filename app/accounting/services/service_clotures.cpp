@@ -167,7 +167,7 @@ void ServiceClotures::cloturerMois(int mois)
                         p);
         }
         ecrireSoldesMois(cx, idCloture, e->id, mois, annee);
-        journaliserAudit(cx, QStringLiteral("mois_cloture"), module, acteur.id,
+        journaliserAudit(cx, QStringLiteral("mois_cloture"), module, acteur,
                          {.apres = {{"mois", mois}, {"annee", annee}, {"resultat_mensuel", chiffre(chiffres, "resultat_mensuel")}}});
     });
 }
@@ -204,7 +204,7 @@ void ServiceClotures::debloquerMois(int mois)
         // The month takes postings again: its kept totals would go stale.
         cx.executer(QStringLiteral("DELETE FROM soldes_mensuels_comptes WHERE cloture_mensuelle_id = :i"),
                     {{"i", lireEntier(m.first().valeur(u"id"))}});
-        journaliserAudit(cx, QStringLiteral("mois_debloque"), module, acteur.id, {.apres = {{"mois", mois}, {"annee", annee}}});
+        journaliserAudit(cx, QStringLiteral("mois_debloque"), module, acteur, {.apres = {{"mois", mois}, {"annee", annee}}});
     });
 }
 
@@ -296,7 +296,7 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
                         {{"l", suivant.libelle}, {"d", suivant.debut}, {"f", suivant.fin}});
         }
         ecrireExerciceCourant(cx, QString());
-        journaliserAudit(cx, QStringLiteral("exercice_cloture"), module, acteur.id,
+        journaliserAudit(cx, QStringLiteral("exercice_cloture"), module, acteur,
                          {.typeModele = QStringLiteral("exercices_comptables"),
                           .idModele = e->id,
                           .apres = {{"libelle", e->libelle}, {"resultat_net", resultat}}});

@@ -179,7 +179,7 @@ void ServiceComptabilite::creerCompteSansDroit(const ValeursCompte& saisie, cons
                              {"de", v.estDebit},
                              {"a", v.estActif}})
                     .dernierIdInsere;
-            journaliserAudit(cx, QStringLiteral("compte_cree"), moduleComptabilite, acteur.id,
+            journaliserAudit(cx, QStringLiteral("compte_cree"), moduleComptabilite, acteur,
                              {.typeModele = typePlan,
                               .idModele = id,
                               .apres = {{"numero_compte", v.numero}, {"libelle", v.libelle}}});
@@ -220,7 +220,7 @@ void ServiceComptabilite::modifierCompte(qint64 id, const QString& numero, const
                             + figes + QStringLiteral(" WHERE id = :i"),
                         p);
             const Ligne& avant = l.first();
-            journaliserAudit(cx, QStringLiteral("compte_modifie"), moduleComptabilite, acteur.id,
+            journaliserAudit(cx, QStringLiteral("compte_modifie"), moduleComptabilite, acteur,
                              {.typeModele = typePlan,
                               .idModele = id,
                               .avant = {{"numero_compte", avant.texte(u"numero_compte")},
@@ -242,7 +242,7 @@ bool ServiceComptabilite::basculerActif(qint64 id)
         const bool actif = l.first().texte(u"is_actif") != u"1";
         cx.executer(QStringLiteral("UPDATE plans_comptables SET is_actif = :a, updated_at = NOW() WHERE id = :i"),
                     {{"a", actif}, {"i", id}});
-        journaliserAudit(cx, actif ? QStringLiteral("compte_active") : QStringLiteral("compte_desactive"), moduleComptabilite, acteur.id,
+        journaliserAudit(cx, actif ? QStringLiteral("compte_active") : QStringLiteral("compte_desactive"), moduleComptabilite, acteur,
                          {.typeModele = typePlan, .idModele = id});
         return actif;
     });
@@ -267,7 +267,7 @@ void ServiceComptabilite::supprimerCompte(qint64 id)
             throw ErreurMetier(
                 QStringLiteral("Ce compte a des sous-comptes : supprimez-les ou rattachez-les ailleurs d'abord."));
         cx.executer(QStringLiteral("DELETE FROM plans_comptables WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("compte_supprime"), moduleComptabilite, acteur.id,
+        journaliserAudit(cx, QStringLiteral("compte_supprime"), moduleComptabilite, acteur,
                          {.typeModele = typePlan, .idModele = id, .avant = {{"numero_compte", l.first().texte(u"numero_compte")}}});
     });
 }
@@ -433,7 +433,7 @@ QString ServiceComptabilite::enregistrerPiece(const QString& action, const QStri
         const QString piece = ctx.numeroPiece(cx, journal);
         for (qsizetype i = 0; i < lignes.size(); ++i)
             ctx.ecrireLigne(cx, lignes.at(i).compte, date, journal, l, montants.at(i), piece, lignes.at(i).sens, acteur.id);
-        journaliserAudit(cx, action, moduleComptabilite, acteur.id,
+        journaliserAudit(cx, action, moduleComptabilite, acteur,
                          {.apres = {{"numero_piece", piece},
                                     {"journal", journal},
                                     {"libelle", l},

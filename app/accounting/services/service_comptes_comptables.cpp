@@ -112,7 +112,7 @@ void ServiceComptesComptables::affecterCompte(const QString& cle, const QString&
                                    "updated_at) VALUES (:c, :v, 'texte', 'comptes', :d, NOW(), NOW()) ON DUPLICATE KEY UPDATE "
                                    "valeur = VALUES(valeur), updated_at = NOW()"),
                     {{"c", role.cle}, {"v", numero}, {"d", role.libelle}});
-        journaliserAudit(cx, QStringLiteral("compte_affecte"), QStringLiteral("comptabilite"), acteur.id,
+        journaliserAudit(cx, QStringLiteral("compte_affecte"), QStringLiteral("comptabilite"), acteur,
                          {.apres = {{role.cle, numero}}});
     });
 }

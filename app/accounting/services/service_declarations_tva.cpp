@@ -202,7 +202,7 @@ QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, c
                          {"dd", deductible}, {"ap", aPayer}, {"cr", credit}, {"tn", nette}, {"u", acteur.id},
                          {"no", texteOuNul(notesPropres)}})
                 .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("tva_declaration_creee"), moduleAudit, acteur.id,
+        journaliserAudit(cx, QStringLiteral("tva_declaration_creee"), moduleAudit, acteur,
                          {typeAudit, id, {},
                           {{"numero_declaration", numero}, {"periode_debut", debut}, {"periode_fin", fin},
                            {"tva_collectee", collectee}, {"tva_deductible", deductible}, {"tva_nette", nette}}});
@@ -266,7 +266,7 @@ void ServiceDeclarationsTva::declarer(qint64 id)
         cx.executer(QStringLiteral("UPDATE declarations_tva SET statut = 'declare', date_declaration = CURDATE(), updated_at = "
                                    "NOW() WHERE id = :i"),
                     {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("tva_declaree"), moduleAudit, acteur.id,
+        journaliserAudit(cx, QStringLiteral("tva_declaree"), moduleAudit, acteur,
                          {typeAudit, id, {},
                           {{"numero_declaration", l.first().texte(u"numero_declaration")},
                            {"tva_nette", l.first().texte(u"tva_nette")}}});
@@ -305,7 +305,7 @@ QString ServiceDeclarationsTva::payer(qint64 id, const QString& mode)
         cx.executer(QStringLiteral("UPDATE declarations_tva SET statut = 'paye', date_paiement = CURDATE(), mode_paiement = :m, "
                                    "updated_at = NOW() WHERE id = :i"),
                     {{"m", especes ? QStringLiteral("especes") : QStringLiteral("virement")}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("tva_payee"), moduleAudit, acteur.id,
+        journaliserAudit(cx, QStringLiteral("tva_payee"), moduleAudit, acteur,
                          {typeAudit, id, {}, {{"numero_declaration", numero}, {"tva_nette", nette}, {"piece", piece}}});
         return piece;
     });

@@ -156,7 +156,7 @@ QString ServiceExercices::creer(const QString& texte)
                 cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, "
                                            "created_at, updated_at) VALUES (:l, :d, :f, 0, NOW(), NOW())"),
                             {{"l", libelle}, {"d", debut}, {"f", fin}});
-                journaliserAudit(cx, QStringLiteral("exercice_cree"), moduleExercices, acteur.id, {.apres = {{"libelle", libelle}}});
+                journaliserAudit(cx, QStringLiteral("exercice_cree"), moduleExercices, acteur, {.apres = {{"libelle", libelle}}});
                 return QStringLiteral("Exercice ") + a + QStringLiteral(" créé.");
             });
         } catch (const ErreurBaseDonnees& e) {
@@ -199,7 +199,7 @@ void ServiceExercices::modifier(qint64 id, const QString& debut, const QString& 
         const Ligne& r = row.first();
         for (int i = 0; i < r.taille(); ++i)
             avant.insert(r.nomColonne(i), r.valeurA(i) ? QVariant(*r.valeurA(i)) : QVariant());
-        journaliserAudit(cx, QStringLiteral("exercice_modifie"), moduleExercices, acteur.id,
+        journaliserAudit(cx, QStringLiteral("exercice_modifie"), moduleExercices, acteur,
                          {.typeModele = typeExercice,
                           .idModele = id,
                           .avant = avant,
@@ -240,7 +240,7 @@ void ServiceExercices::supprimer(qint64 id)
             <= 1)
             throw ErreurMetier(QStringLiteral("Impossible de supprimer le dernier exercice."));
         cx.executer(QStringLiteral("DELETE FROM exercices_comptables WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("exercice_supprime"), moduleExercices, acteur.id,
+        journaliserAudit(cx, QStringLiteral("exercice_supprime"), moduleExercices, acteur,
                          {.typeModele = typeExercice, .idModele = id, .avant = {{"libelle", row.first().texte(u"libelle")}}});
     });
 }
@@ -271,7 +271,7 @@ void ServiceExercices::reactiver(qint64 id, const QString& motDePasse, const std
                                    "WHERE id = :i"),
                     {{"i", id}});
         const QString r = raison.value_or(QString()).trimmed();
-        journaliserAudit(cx, QStringLiteral("exercice_reactive"), moduleExercices, acteur.id,
+        journaliserAudit(cx, QStringLiteral("exercice_reactive"), moduleExercices, acteur,
                          {.typeModele = typeExercice, .idModele = id,
                           .motif = r.isEmpty() ? QStringLiteral("Non spécifiée") : r});
     });
@@ -288,7 +288,7 @@ QString ServiceExercices::definirCourant(qint64 id)
         if (l.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(QStringLiteral("Impossible de définir un exercice clôturé comme courant."));
         ecrireExerciceCourant(cx, QString::number(id));
-        journaliserAudit(cx, QStringLiteral("exercice_courant_change"), moduleExercices, acteur.id,
+        journaliserAudit(cx, QStringLiteral("exercice_courant_change"), moduleExercices, acteur,
                          {.typeModele = typeExercice, .idModele = id});
         return l.first().texte(u"libelle");
     });
@@ -299,7 +299,7 @@ std::optional<QString> ServiceExercices::reinitialiserCourant()
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("comptabilite.config"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         ecrireExerciceCourant(cx, QString());
-        journaliserAudit(cx, QStringLiteral("exercices_reinitialises"), moduleExercices, acteur.id);
+        journaliserAudit(cx, QStringLiteral("exercices_reinitialises"), moduleExercices, acteur);
     });
     const std::optional<qint64> id = idExerciceCourant();
     if (!id)
@@ -351,7 +351,7 @@ int ServiceExercices::enregistrerParametres(const QList<std::pair<QString, QStri
             ++n;
         }
         if (n > 0)
-            journaliserAudit(cx, QStringLiteral("configuration_modifiee"), moduleExercices, acteur.id, {.apres = changes});
+            journaliserAudit(cx, QStringLiteral("configuration_modifiee"), moduleExercices, acteur, {.apres = changes});
         return n;
     });
 }

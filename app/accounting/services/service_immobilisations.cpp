@@ -258,7 +258,7 @@ void ServiceImmobilisations::creer(const QString& reference, const QString& desi
                              {"o", parametre(v.compteDotationId)}, {"da", v.dateAcquisition}, {"vo", v.valeurOrigine},
                              {"vr", v.valeurResiduelle}, {"du", v.duree}, {"u", acteur.id}})
                     .dernierIdInsere;
-            journaliserAudit(cx, QStringLiteral("immobilisation_creee"), moduleAuditImmobilisations, acteur.id,
+            journaliserAudit(cx, QStringLiteral("immobilisation_creee"), moduleAuditImmobilisations, acteur,
                              {typeAuditImmobilisations, id, {}, {{"reference", v.reference}, {"valeur_origine", v.valeurOrigine}}});
         });
     });
@@ -294,7 +294,7 @@ void ServiceImmobilisations::modifier(qint64 id, const QString& reference, const
                          {"a", parametre(v.compteAmortissementId)}, {"o", parametre(v.compteDotationId)},
                          {"da", v.dateAcquisition}, {"vo", v.valeurOrigine}, {"vr", v.valeurResiduelle}, {"du", v.duree},
                          {"i", id}});
-            journaliserAudit(cx, QStringLiteral("immobilisation_modifiee"), moduleAuditImmobilisations, acteur.id,
+            journaliserAudit(cx, QStringLiteral("immobilisation_modifiee"), moduleAuditImmobilisations, acteur,
                              {typeAuditImmobilisations, id, {}, {{"reference", v.reference}, {"valeur_origine", v.valeurOrigine}}});
         });
     });
@@ -313,7 +313,7 @@ void ServiceImmobilisations::supprimer(qint64 id)
         if (aDesEcritures(cx, id))
             throw ErreurMetier(QStringLiteral("Des écritures d'amortissement existent pour ce bien : il ne peut plus être supprimé."));
         cx.executer(QStringLiteral("DELETE FROM immobilisations WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("immobilisation_supprimee"), moduleAuditImmobilisations, acteur.id,
+        journaliserAudit(cx, QStringLiteral("immobilisation_supprimee"), moduleAuditImmobilisations, acteur,
                          {typeAuditImmobilisations, id, {{"reference", l.first().texte(u"reference")}}, {}});
     });
 }
@@ -357,7 +357,7 @@ std::optional<QString> ServiceImmobilisations::comptabiliserDotation(qint64 id)
         const ContexteComptable ctx = chargerContexteComptable(cx);
         const std::optional<QString> piece = ecrireDotation(cx, ctx, l.first(), acteur);
         if (piece)
-            journaliserAudit(cx, QStringLiteral("dotation_amortissement_comptabilisee"), moduleAuditImmobilisations, acteur.id,
+            journaliserAudit(cx, QStringLiteral("dotation_amortissement_comptabilisee"), moduleAuditImmobilisations, acteur,
                              {typeAuditImmobilisations, id, {}, {{"numero_piece", *piece}}});
         return piece;
     });
@@ -378,7 +378,7 @@ ResultatDotations ServiceImmobilisations::comptabiliserToutesDotations()
     }
     if (r.nombre > 0)
         base_.transaction([&](ConnexionTransaction& cx) {
-            journaliserAudit(cx, QStringLiteral("dotations_amortissement_comptabilisees_groupe"), moduleAuditImmobilisations, acteur.id,
+            journaliserAudit(cx, QStringLiteral("dotations_amortissement_comptabilisees_groupe"), moduleAuditImmobilisations, acteur,
                              {std::nullopt, std::nullopt, {}, {{"nombre", r.nombre}}});
         });
     return r;
@@ -455,7 +455,7 @@ ResultatCession ServiceImmobilisations::ceder(qint64 id, const QString& dateSais
         cx.executer(QStringLiteral("UPDATE immobilisations SET statut = 'cede', date_cession = :d, prix_cession = :p, "
                                    "resultat_cession = :r, numero_piece_cession = :n, updated_at = NOW() WHERE id = :i"),
                     {{"d", dateCession}, {"p", prix}, {"r", resultat}, {"n", piece}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("immobilisation_cedee"), moduleAuditImmobilisations, acteur.id,
+        journaliserAudit(cx, QStringLiteral("immobilisation_cedee"), moduleAuditImmobilisations, acteur,
                          {typeAuditImmobilisations, id, {},
                           {{"numero_piece", piece}, {"prix_cession", prix}, {"vnc", vnc}, {"resultat", resultat}}});
         return ResultatCession{avertissement, piece, resultat};

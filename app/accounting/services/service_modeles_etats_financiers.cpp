@@ -131,7 +131,7 @@ void ServiceModelesEtatsFinanciers::creerModele(const QString& codeSaisi, const 
                                                          "VALUES (:c, :l, :k, :d, 1, NOW(), NOW())"),
                                           {{"c", code}, {"l", libelle}, {"k", colonneOuDefaut(colonne)}, {"d", texteOuNul(description)}})
                                   .dernierIdInsere;
-            journaliserAudit(cx, QStringLiteral("modele_cree"), moduleAuditModeles, acteur.id,
+            journaliserAudit(cx, QStringLiteral("modele_cree"), moduleAuditModeles, acteur,
                              {tableModeles, id, {}, {{"code", code}, {"libelle", libelle}}});
         });
     });
@@ -153,7 +153,7 @@ void ServiceModelesEtatsFinanciers::modifierModele(qint64 id, const QString& lib
         cx.executer(QStringLiteral("UPDATE modeles_etats_financiers SET libelle = :l, libelle_colonne_reference = :k, description "
                                    "= :d, actif = :a, updated_at = NOW() WHERE id = :i"),
                     {{"l", libelle}, {"k", colonneOuDefaut(colonne)}, {"d", texteOuNul(description)}, {"a", actif}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("modele_modifie"), moduleAuditModeles, acteur.id,
+        journaliserAudit(cx, QStringLiteral("modele_modifie"), moduleAuditModeles, acteur,
                          {tableModeles, id, versCarte(l.first()), {{"libelle", libelle}, {"actif", actif}}});
     });
 }
@@ -181,7 +181,7 @@ void ServiceModelesEtatsFinanciers::supprimerModele(qint64 id)
         cx.executer(QStringLiteral("DELETE FROM etat_financier_rubriques WHERE modele_id = :i"), p);
         cx.executer(QStringLiteral("DELETE FROM etat_financier_notes WHERE modele_id = :i"), p);
         cx.executer(QStringLiteral("DELETE FROM modeles_etats_financiers WHERE id = :i"), p);
-        journaliserAudit(cx, QStringLiteral("modele_supprime"), moduleAuditModeles, acteur.id, {tableModeles, id, versCarte(l.first()), {}});
+        journaliserAudit(cx, QStringLiteral("modele_supprime"), moduleAuditModeles, acteur, {tableModeles, id, versCarte(l.first()), {}});
     });
 }
 
@@ -240,7 +240,7 @@ void ServiceModelesEtatsFinanciers::creerRubrique(qint64 modeleId, const QString
                         {{"m", modeleId}, {"s", v.section}, {"c", parametre(v.codeReference)}, {"l", v.libelle},
                          {"o", v.ordre}, {"p", parametre(v.parentId)}, {"st", sousTotal}, {"r", resultat}, {"sg", v.signe}})
                 .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("rubrique_creee"), moduleAuditModeles, acteur.id,
+        journaliserAudit(cx, QStringLiteral("rubrique_creee"), moduleAuditModeles, acteur,
                          {tableRubriques, id, {}, {{"modele_id", modeleId}, {"section", v.section}, {"libelle", v.libelle}}});
     });
 }
@@ -268,7 +268,7 @@ void ServiceModelesEtatsFinanciers::modifierRubrique(qint64 id, const QString& s
                                    "WHERE id = :i"),
                     {{"s", v.section}, {"c", parametre(v.codeReference)}, {"l", v.libelle}, {"o", v.ordre},
                      {"p", parametre(v.parentId)}, {"st", sousTotal}, {"r", resultat}, {"sg", v.signe}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("rubrique_modifiee"), moduleAuditModeles, acteur.id,
+        journaliserAudit(cx, QStringLiteral("rubrique_modifiee"), moduleAuditModeles, acteur,
                          {tableRubriques, id, versCarte(l.first()), {{"section", v.section}, {"libelle", v.libelle}}});
     });
 }
@@ -289,7 +289,7 @@ void ServiceModelesEtatsFinanciers::supprimerRubrique(qint64 id)
                                               "d'abord."));
         cx.executer(QStringLiteral("DELETE FROM etat_financier_rubrique_comptes WHERE rubrique_id = :i"), {{"i", id}});
         cx.executer(QStringLiteral("DELETE FROM etat_financier_rubriques WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("rubrique_supprimee"), moduleAuditModeles, acteur.id,
+        journaliserAudit(cx, QStringLiteral("rubrique_supprimee"), moduleAuditModeles, acteur,
                          {tableRubriques, id, versCarte(l.first()), {}});
     });
 }
@@ -315,7 +315,7 @@ void ServiceModelesEtatsFinanciers::ajouterCompteRubrique(qint64 rubriqueId, con
                                                      "created_at, updated_at) VALUES (:i, :p, NOW(), NOW())"),
                                       {{"i", rubriqueId}, {"p", prefixe}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("compte_rubrique_ajoute"), moduleAuditModeles, acteur.id,
+        journaliserAudit(cx, QStringLiteral("compte_rubrique_ajoute"), moduleAuditModeles, acteur,
                          {tableComptes, id, {}, {{"rubrique_id", rubriqueId}, {"compte_prefixe", prefixe}}});
     });
 }
@@ -331,7 +331,7 @@ void ServiceModelesEtatsFinanciers::retirerCompteRubrique(qint64 id)
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Compte de rubrique introuvable."));
         cx.executer(QStringLiteral("DELETE FROM etat_financier_rubrique_comptes WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("compte_rubrique_supprime"), moduleAuditModeles, acteur.id,
+        journaliserAudit(cx, QStringLiteral("compte_rubrique_supprime"), moduleAuditModeles, acteur,
                          {tableComptes, id, versCarte(l.first()), {}});
     });
 }
@@ -356,7 +356,7 @@ QStringList ServiceModelesEtatsFinanciers::recreerModelesStandard()
                 recrees << m.libelle;
             }
         if (!recrees.isEmpty())
-            journaliserAudit(cx, QStringLiteral("modeles_standard_recrees"), moduleAuditModeles, acteur.id,
+            journaliserAudit(cx, QStringLiteral("modeles_standard_recrees"), moduleAuditModeles, acteur,
                              {std::nullopt, std::nullopt, {}, {{"modeles", recrees}}});
         return recrees;
     });

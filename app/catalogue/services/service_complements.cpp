@@ -110,7 +110,7 @@ QString ServiceComplements::creerGroupe(qint64 produitId, const QString& libelle
                                       {{"p", produitId}, {"l", libelle.trimmed()}, {"mi", min}, {"ma", ou(max)},
                                        {"o", obligatoire}, {"u", choixUnique}, {"ord", ordre}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("groupe_complement_cree"), module, acteur.id,
+        journaliserAudit(cx, QStringLiteral("groupe_complement_cree"), module, acteur,
                          {modeleGroupe, id, {},
                           {{"produit_id", produitId}, {"libelle", libelle.trimmed()}, {"min_selection", min},
                            {"max_selection", ou(max)}, {"obligatoire", obligatoire}, {"choix_unique", choixUnique}}});
@@ -131,7 +131,7 @@ QString ServiceComplements::modifierGroupe(const GroupeComplements& g, const QSt
         cx.executer(QStringLiteral("UPDATE groupes_complements SET libelle = :l, min_selection = :mi, max_selection = :ma, obligatoire = :o, "
                                    "choix_unique = :u, ordre = :ord, updated_at = NOW() WHERE id = :i"),
                     {{"l", libelle.trimmed()}, {"mi", min}, {"ma", ou(max)}, {"o", obligatoire}, {"u", choixUnique}, {"ord", ordre}, {"i", g.id}});
-        journaliserAudit(cx, QStringLiteral("groupe_complement_modifie"), module, acteur.id,
+        journaliserAudit(cx, QStringLiteral("groupe_complement_modifie"), module, acteur,
                          {modeleGroupe, g.id,
                           {{"libelle", g.libelle}, {"min_selection", g.minSelection}, {"max_selection", ou(g.maxSelection)},
                            {"obligatoire", g.obligatoire}, {"choix_unique", g.choixUnique}},
@@ -174,12 +174,12 @@ QString ServiceComplements::supprimerGroupe(const GroupeComplements& g)
         if (estUtiliseEnVente(cx, ids)) {
             cx.executer(QStringLiteral("UPDATE groupes_complements SET actif = 0, updated_at = NOW() WHERE id = :g"), {{"g", g.id}});
             cx.executer(QStringLiteral("UPDATE complements SET actif = 0, updated_at = NOW() WHERE groupe_complement_id = :g"), {{"g", g.id}});
-            journaliserAudit(cx, QStringLiteral("groupe_complement_desactive"), module, acteur.id,
+            journaliserAudit(cx, QStringLiteral("groupe_complement_desactive"), module, acteur,
                              {modeleGroupe, g.id, {}, {},
                               QStringLiteral("Groupe déjà référencé dans au moins une vente : suppression physique impossible")});
             return QStringLiteral("Ce groupe a déjà servi dans une vente : il est désactivé et non supprimé.");
         }
-        journaliserAudit(cx, QStringLiteral("groupe_complement_supprime"), module, acteur.id,
+        journaliserAudit(cx, QStringLiteral("groupe_complement_supprime"), module, acteur,
                          {modeleGroupe, g.id, {{"libelle", groupe.first().texte(u"libelle")}}, {}});
         cx.executer(QStringLiteral("DELETE FROM complements WHERE groupe_complement_id = :g"), {{"g", g.id}});
         cx.executer(QStringLiteral("DELETE FROM groupes_complements WHERE id = :g"), {{"g", g.id}});
@@ -224,7 +224,7 @@ QString ServiceComplements::creerComplement(qint64 groupeId, const QString& libe
                                       {{"g", groupeId}, {"l", libelle.trimmed()}, {"s", supplement}, {"p", ou(produitLie)},
                                        {"gs", gereStock}, {"q", quantite}, {"o", ordre}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("complement_cree"), module, acteur.id,
+        journaliserAudit(cx, QStringLiteral("complement_cree"), module, acteur,
                          {modeleComplement, id, {},
                           {{"groupe_complement_id", groupeId}, {"libelle", libelle.trimmed()}, {"prix_supplement", supplement},
                            {"produit_lie_id", ou(produitLie)}, {"gere_stock", gereStock}}});
@@ -246,7 +246,7 @@ QString ServiceComplements::modifierComplement(const Complement& c, const QStrin
                                    "quantite_consommee_stock = :q, ordre = :o, updated_at = NOW() WHERE id = :i"),
                     {{"l", libelle.trimmed()}, {"s", supplement}, {"p", ou(produitLie)}, {"gs", gereStock}, {"q", quantite},
                      {"o", ordre}, {"i", c.id}});
-        journaliserAudit(cx, QStringLiteral("complement_modifie"), module, acteur.id,
+        journaliserAudit(cx, QStringLiteral("complement_modifie"), module, acteur,
                          {modeleComplement, c.id,
                           {{"libelle", c.libelle}, {"prix_supplement", c.prixSupplement}, {"produit_lie_id", ou(c.produitLieId)},
                            {"gere_stock", c.gereStock}},
@@ -265,12 +265,12 @@ QString ServiceComplements::supprimerComplement(const Complement& c)
             throw ErreurMetier(QStringLiteral("Complément introuvable."));
         if (estUtiliseEnVente(cx, {c.id})) {
             cx.executer(QStringLiteral("UPDATE complements SET actif = 0, updated_at = NOW() WHERE id = :i"), {{"i", c.id}});
-            journaliserAudit(cx, QStringLiteral("complement_desactive"), module, acteur.id,
+            journaliserAudit(cx, QStringLiteral("complement_desactive"), module, acteur,
                              {modeleComplement, c.id, {}, {},
                               QStringLiteral("Complément déjà référencé dans au moins une vente : suppression physique impossible")});
             return QStringLiteral("Ce complément a déjà servi dans une vente : il est désactivé et non supprimé.");
         }
-        journaliserAudit(cx, QStringLiteral("complement_supprime"), module, acteur.id,
+        journaliserAudit(cx, QStringLiteral("complement_supprime"), module, acteur,
                          {modeleComplement, c.id, {{"libelle", l.first().texte(u"libelle")}}, {}});
         cx.executer(QStringLiteral("DELETE FROM complements WHERE id = :i"), {{"i", c.id}});
         return QStringLiteral("Complément supprimé.");

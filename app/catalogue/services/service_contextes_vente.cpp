@@ -174,7 +174,7 @@ void ServiceContextesVente::creerContexte(const QString& libelle, const std::opt
                                                      "updated_at) VALUES (:c, :l, :d, 1, :o, NOW(), NOW())"),
                                       {{"c", code}, {"l", libelle.trimmed()}, {"d", texteNulContexte(description)}, {"o", o}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("creation"), moduleContextes, acteur.id,
+        journaliserAudit(cx, QStringLiteral("creation"), moduleContextes, acteur,
                          {moduleContextes, id, {}, {{"code", code}, {"libelle", libelle.trimmed()}}});
     });
 }
@@ -194,7 +194,7 @@ void ServiceContextesVente::modifierContexte(qint64 id, const QString& libelle, 
         const qint64 o = ordreSaisiContexte(ordre).value_or(lireEntier(avant.valeur(u"ordre")));
         cx.executer(QStringLiteral("UPDATE contextes_vente SET libelle = :l, description = :d, ordre = :o, updated_at = NOW() WHERE id = :i"),
                     {{"l", libelle.trimmed()}, {"d", texteNulContexte(description)}, {"o", o}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("modification"), moduleContextes, acteur.id,
+        journaliserAudit(cx, QStringLiteral("modification"), moduleContextes, acteur,
                          {moduleContextes, id,
                           {{"libelle", avant.texte(u"libelle")},
                            {"description", avant.valeur(u"description") ? QVariant(avant.texte(u"description")) : QVariant()},
@@ -212,7 +212,7 @@ bool ServiceContextesVente::basculerContexte(qint64 id)
             throw ErreurMetier(contexteIntrouvable);
         const bool actif = !drapeauContexte(l.first(), u"actif");
         cx.executer(QStringLiteral("UPDATE contextes_vente SET actif = :a, updated_at = NOW() WHERE id = :i"), {{"a", actif}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("statut_bascule"), moduleContextes, acteur.id, {moduleContextes, id, {}, {{"actif", actif}}});
+        journaliserAudit(cx, QStringLiteral("statut_bascule"), moduleContextes, acteur, {moduleContextes, id, {}, {{"actif", actif}}});
         return actif;
     });
 }
@@ -240,7 +240,7 @@ void ServiceContextesVente::supprimerContexte(qint64 id)
                     {{"i", id}});
         cx.executer(QStringLiteral("DELETE FROM surcharges_contexte_vente WHERE contexte_vente_id = :i"), {{"i", id}});
         cx.executer(QStringLiteral("DELETE FROM contextes_vente WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("suppression"), moduleContextes, acteur.id,
+        journaliserAudit(cx, QStringLiteral("suppression"), moduleContextes, acteur,
                          {moduleContextes, id, {{"code", l.first().texte(u"code")}, {"libelle", l.first().texte(u"libelle")}}, {}});
     });
 }
@@ -303,7 +303,7 @@ void ServiceContextesVente::creerSurcharge(qint64 contexteId, const std::optiona
                                        {"v", *nombreSaisi(valeur)}})
                               .dernierIdInsere;
         ecrireLiens(cx, id, cible, produitIds);
-        journaliserAudit(cx, QStringLiteral("surcharge_creation"), moduleContextes, acteur.id,
+        journaliserAudit(cx, QStringLiteral("surcharge_creation"), moduleContextes, acteur,
                          {QStringLiteral("surcharges_contexte_vente"), id, {},
                           {{"contexte_vente_id", contexteId}, {"type_cible", cible}, {"type_valeur", typeValeur}, {"valeur", valeur}}});
     });
@@ -331,7 +331,7 @@ void ServiceContextesVente::modifierSurcharge(qint64 surchargeId, const std::opt
                      {"v", *nombreSaisi(valeur)},
                      {"i", surchargeId}});
         ecrireLiens(cx, surchargeId, cible, produitIds);
-        journaliserAudit(cx, QStringLiteral("surcharge_modification"), moduleContextes, acteur.id,
+        journaliserAudit(cx, QStringLiteral("surcharge_modification"), moduleContextes, acteur,
                          {QStringLiteral("surcharges_contexte_vente"), surchargeId, {},
                           {{"type_cible", cible}, {"type_valeur", typeValeur}, {"valeur", valeur}}});
     });
@@ -349,7 +349,7 @@ void ServiceContextesVente::basculerSurcharge(qint64 surchargeId)
         const bool actif = !drapeauContexte(l.first(), u"actif");
         cx.executer(QStringLiteral("UPDATE surcharges_contexte_vente SET actif = :a, updated_at = NOW() WHERE id = :i"),
                     {{"a", actif}, {"i", surchargeId}});
-        journaliserAudit(cx, QStringLiteral("surcharge_statut_bascule"), moduleContextes, acteur.id,
+        journaliserAudit(cx, QStringLiteral("surcharge_statut_bascule"), moduleContextes, acteur,
                          {QStringLiteral("surcharges_contexte_vente"), surchargeId, {}, {{"actif", actif}}});
     });
 }
@@ -367,7 +367,7 @@ void ServiceContextesVente::supprimerSurcharge(qint64 surchargeId)
         cx.executer(QStringLiteral("DELETE FROM surcharge_contexte_vente_produit WHERE surcharge_contexte_vente_id = :i"), {{"i", surchargeId}});
         cx.executer(QStringLiteral("DELETE FROM surcharges_contexte_vente WHERE id = :i"), {{"i", surchargeId}});
         const Ligne& a = l.first();
-        journaliserAudit(cx, QStringLiteral("surcharge_suppression"), moduleContextes, acteur.id,
+        journaliserAudit(cx, QStringLiteral("surcharge_suppression"), moduleContextes, acteur,
                          {QStringLiteral("surcharges_contexte_vente"), surchargeId,
                           {{"contexte_vente_id", a.texte(u"contexte_vente_id")}, {"type_cible", a.texte(u"type_cible")},
                            {"type_valeur", a.texte(u"type_valeur")}, {"valeur", a.texte(u"valeur")}},
@@ -427,7 +427,7 @@ void ServiceContextesVente::enregistrerPrixContextes(qint64 produitId, const QMa
         QVariantMap apres;
         for (auto it = prix.begin(); it != prix.end(); ++it)
             apres.insert(QStringLiteral("contexte_") + QString::number(it.key()), it.value());
-        journaliserAudit(cx, QStringLiteral("prix_contexte_enregistres"), QStringLiteral("moteur_prix"), acteur.id,
+        journaliserAudit(cx, QStringLiteral("prix_contexte_enregistres"), QStringLiteral("moteur_prix"), acteur,
                          {QStringLiteral("produits"), produitId, {}, apres});
     });
 }

@@ -248,7 +248,7 @@ void ServicePromotions::supprimer(qint64 id)
             throw ErreurMetier(QStringLiteral("Cette promotion a été appliquée ") + QString::number(n)
                                + QStringLiteral(" fois. Vous ne pouvez pas la supprimer."));
         cx.executer(QStringLiteral("UPDATE promotions SET deleted_at = NOW() WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("suppression"), modulePromotions, acteur.id,
+        journaliserAudit(cx, QStringLiteral("suppression"), modulePromotions, acteur,
                          {modulePromotions, id, {{"titre", l.first().texte(u"titre")}, {"numpromotion", l.first().texte(u"numpromotion")}}, {}});
     });
 }
@@ -574,7 +574,7 @@ QString ServicePromotions::creer(const SaisiePromotion& s)
                                           v)
                                   .dernierIdInsere;
             ecrireLignes(cx, id, s);
-            journaliserAudit(cx, QStringLiteral("creation"), modulePromotions, acteur.id,
+            journaliserAudit(cx, QStringLiteral("creation"), modulePromotions, acteur,
                              {modulePromotions, id, {}, {{"numpromotion", numero}, {"titre", v.value("titre")}, {"type", v.value("type")}}});
             return numero;
         });
@@ -610,7 +610,7 @@ void ServicePromotions::modifier(const SaisiePromotion& s)
             cx.executer(QStringLiteral("DELETE FROM promotion_conditions WHERE promotion_id = :i"), {{"i", *s.id}});
             ecrireLignes(cx, *s.id, s);
             const Ligne& a = l.first();
-            journaliserAudit(cx, QStringLiteral("modification"), modulePromotions, acteur.id,
+            journaliserAudit(cx, QStringLiteral("modification"), modulePromotions, acteur,
                              {modulePromotions, *s.id,
                               {{"titre", a.texte(u"titre")}, {"type_promotion", a.texte(u"type_promotion")}, {"statut", a.texte(u"statut")}},
                               {{"titre", v.value("titre")}, {"type", v.value("type")}}});
@@ -634,7 +634,7 @@ QString ServicePromotions::basculerStatut(qint64 id)
                 .lignesAffectees
             == 0)
             throw ErreurMetier(promotionIntrouvable);
-        journaliserAudit(cx, QStringLiteral("statut_bascule"), modulePromotions, acteur.id, {modulePromotions, id, {}, {{"statut", statut}}});
+        journaliserAudit(cx, QStringLiteral("statut_bascule"), modulePromotions, acteur, {modulePromotions, id, {}, {{"statut", statut}}});
         return statut;
     });
 }
@@ -647,7 +647,7 @@ int ServicePromotions::marquerExpirees()
                                                     "est_permanente = 0 AND deleted_at IS NULL AND date_fin < NOW()"))
                              .lignesAffectees;
         if (n > 0)
-            journaliserAudit(cx, QStringLiteral("expirees_mises_a_jour"), modulePromotions, acteur.id, {std::nullopt, std::nullopt, {}, {{"nombre", n}}});
+            journaliserAudit(cx, QStringLiteral("expirees_mises_a_jour"), modulePromotions, acteur, {std::nullopt, std::nullopt, {}, {{"nombre", n}}});
         return int(n);
     });
 }

@@ -1,6 +1,7 @@
 #include "core/donnees/journal_audit.h"
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,4 +85,16 @@ void journaliserAudit(BaseDonnees& base, const QString& action, const QString& m
         base.executer(sqlAudit, parametres(action, module, idUtilisateur, options));
     } catch (...) {
     }
+}
+
+void journaliserAudit(ConnexionTransaction& connexion, const QString& action, const QString& module,
+                      const UtilisateurActuel& auteur, const OptionsAudit& options)
+{
+    journaliserAudit(connexion, action, module, auteur.id, options);
+}
+
+void journaliserAudit(BaseDonnees& base, const QString& action, const QString& module,
+                      const UtilisateurActuel& auteur, const OptionsAudit& options)
+{
+    journaliserAudit(base, action, module, auteur.id, options);
 }

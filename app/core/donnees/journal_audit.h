@@ -6,6 +6,7 @@
 
 class BaseDonnees;
 class ConnexionTransaction;
+class UtilisateurActuel;
 
 struct OptionsAudit {
     std::optional<QString> typeModele{}; // "App\Models\" and the model name, or a table name
@@ -25,3 +26,8 @@ void journaliserAudit(ConnexionTransaction& connexion, const QString& action, co
 // The same outside any transaction, on its own statement; never fails.
 void journaliserAudit(BaseDonnees& base, const QString& action, const QString& module,
                       qint64 idUtilisateur, const OptionsAudit& options = {});
+// The same, written under the acting user the service's gate returned.
+void journaliserAudit(ConnexionTransaction& connexion, const QString& action, const QString& module,
+                      const UtilisateurActuel& auteur, const OptionsAudit& options = {});
+void journaliserAudit(BaseDonnees& base, const QString& action, const QString& module,
+                      const UtilisateurActuel& auteur, const OptionsAudit& options = {});
