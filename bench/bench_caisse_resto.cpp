@@ -84,8 +84,8 @@ struct Fixture {
                 lireEntier(base.requete(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '%1'").arg(t)).first().texte(u"id"));
             ajouterEnTantQue(u, [&] {
                 for (const int produit : {t, t + 100, t + 200})
-                    s.ajouterProduit(produit, id, u);
-                s.mettreEnAttente(u, s.commandeCourante(u).id);
+                    s.ajouterProduit(produit, id);
+                s.mettreEnAttente(s.commandeCourante().id);
             });
         }
     }
@@ -99,10 +99,10 @@ struct Fixture {
     void remettreCommande()
     {
         ServiceCaisseResto s(base);
-        if (s.commandeCourante(serveur).id)
-            s.supprimerCommande(serveur);
+        if (s.commandeCourante().id)
+            s.supprimerCommande();
         for (const int produit : produitsCommande)
-            s.ajouterProduit(produit, table, serveur);
+            s.ajouterProduit(produit, table);
     }
     // The same server through the relay.
     BaseDonnees& lente()
@@ -128,7 +128,7 @@ struct Fixture {
 void rechargerSur(BaseDonnees& base, benchmark::State& etat)
 {
     for (auto _ : etat) {
-        const EcranCaisseResto::Donnees d = EcranCaisseResto::lire(base, serveur);
+        const EcranCaisseResto::Donnees d = EcranCaisseResto::lire(base);
         benchmark::DoNotOptimize(d.produits.size());
     }
 }
@@ -137,7 +137,7 @@ void BM_rechargementCaisseResto(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
     rechargerSur(f.base, etat);
-    const EcranCaisseResto::Donnees d = EcranCaisseResto::lire(f.base, serveur);
+    const EcranCaisseResto::Donnees d = EcranCaisseResto::lire(f.base);
     etat.counters["tables"] = double(d.tables.size());
     etat.counters["produits"] = double(d.produits.size());
     etat.counters["lignes"] = double(d.commande.lignes.size());
@@ -147,7 +147,7 @@ BENCHMARK(BM_rechargementCaisseResto)->Unit(benchmark::kMillisecond)->MinTime(3.
 void BM_rechargementCaisseRestoConnectorC(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    const Capture sql = f.brut->capturer([&] { EcranCaisseResto::lire(f.base, serveur); });
+    const Capture sql = f.brut->capturer([&] { EcranCaisseResto::lire(f.base); });
     for (auto _ : etat)
         f.brut->rejouer(sql);
     noterEchanges(etat, sql);
@@ -157,8 +157,8 @@ BENCHMARK(BM_rechargementCaisseRestoConnectorC)->Unit(benchmark::kMillisecond)->
 void rechargerParRelais(BaseDonnees& lente, benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    EcranCaisseResto::lire(lente, serveur);
-    noterEchanges(etat, capturerRequetes(f.p, [&] { EcranCaisseResto::lire(lente, serveur); }));
+    EcranCaisseResto::lire(lente);
+    noterEchanges(etat, capturerRequetes(f.p, [&] { EcranCaisseResto::lire(lente); }));
     rechargerSur(lente, etat);
 }
 
@@ -180,7 +180,7 @@ void ajouterSur(BaseDonnees& base, benchmark::State& etat)
     ServiceCaisseResto s(base);
     int i = 0;
     for (auto _ : etat)
-        s.ajouterProduit(produitsCommande[i++ % 10], f.table, serveur);
+        s.ajouterProduit(produitsCommande[i++ % 10], f.table);
     f.remettreCommande();
 }
 
@@ -197,8 +197,8 @@ void BM_ajouterProduitRestoConnectorC(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
     ServiceCaisseResto s(f.base);
-    s.ajouterProduit(produitsCommande[4], f.table, serveur);
-    const Capture sql = f.brut->capturer([&] { s.ajouterProduit(produitsCommande[4], f.table, serveur); });
+    s.ajouterProduit(produitsCommande[4], f.table);
+    const Capture sql = f.brut->capturer([&] { s.ajouterProduit(produitsCommande[4], f.table); });
     for (auto _ : etat)
         f.brut->rejouer(sql);
     noterEchanges(etat, sql);
@@ -210,8 +210,8 @@ void ajouterParRelais(BaseDonnees& lente, benchmark::State& etat)
 {
     auto& f = Fixture::instance();
     ServiceCaisseResto s(lente);
-    s.ajouterProduit(produitsCommande[0], f.table, serveur);
-    noterEchanges(etat, capturerRequetes(f.p, [&] { s.ajouterProduit(produitsCommande[4], f.table, serveur); }));
+    s.ajouterProduit(produitsCommande[0], f.table);
+    noterEchanges(etat, capturerRequetes(f.p, [&] { s.ajouterProduit(produitsCommande[4], f.table); }));
     ajouterSur(lente, etat);
 }
 

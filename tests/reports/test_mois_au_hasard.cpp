@@ -265,13 +265,13 @@ void venteResto(Simulation& s)
             continue;
         for (auto c = a.composants.cbegin(); c != a.composants.cend(); ++c)
             besoins[c.key()] += c.value();
-        s.resto.ajouterProduit(a.id, std::nullopt, 7);
+        s.resto.ajouterProduit(a.id, std::nullopt);
         lignes.append({a, 1});
         total += a.ttc;
     }
     if (lignes.isEmpty())
         return;
-    s.resto.envoyerEnCuisine(7);
+    s.resto.envoyerEnCuisine();
     SaisieEncaissementResto e;
     e.total = total;
     VenteJouee v;
@@ -295,7 +295,7 @@ void venteResto(Simulation& s)
         v.credit = true;
         nom = QStringLiteral("crédit");
     }
-    v.id = s.encaissement.encaisser(e, 7).venteId;
+    v.id = s.encaissement.encaisser(e).venteId;
     s.noter(QStringLiteral("resto #%1 %2 (%3)").arg(v.id).arg(total).arg(nom));
     retenir(s, v, lignes, s.sessionResto);
 }

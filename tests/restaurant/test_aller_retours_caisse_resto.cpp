@@ -23,12 +23,12 @@ protected:
         deconnecter();
         TestAvecBase::TearDown();
     }
-    void ajouter(BaseDonnees& b, int i) { ServiceCaisseResto(b).ajouterProduit(produits[i], tableId, 7); }
+    void ajouter(BaseDonnees& b, int i) { ServiceCaisseResto(b).ajouterProduit(produits[i], tableId); }
     // The till screen's addition: the state it shows after it.
     EtatCaisseResto ajouterEtLire(BaseDonnees& b, int i)
     {
         EtatCaisseResto e;
-        ServiceCaisseResto(b).ajouterProduit(produits[i], tableId, 7, {}, &e);
+        ServiceCaisseResto(b).ajouterProduit(produits[i], tableId, {}, &e);
         return e;
     }
     qint64 tableId = 0;
@@ -66,22 +66,22 @@ TEST_F(AllerRetoursCaisseRestoTest, AjoutEnPeuDeRequetes)
 TEST_F(AllerRetoursCaisseRestoTest, LAjoutEtLEtatQuIlMontreEnDeuxMessages)
 {
     promotionSeuil(base());
-    ServiceCaisseResto(base()).definirServeur(7, 7, true);
+    ServiceCaisseResto(base()).definirServeur(7, true);
     for (const int i : {0, 1, 1}) {
         SCOPED_TRACE(i);
         const EtatCaisseResto montre = ajouterEtLire(base(), i);
-        EXPECT_EQ(vuEtat(montre), vuEtat(ServiceCaisseResto(base()).lireEtat(7)));
+        EXPECT_EQ(vuEtat(montre), vuEtat(ServiceCaisseResto(base()).lireEtat()));
         // The sums read with the order, the kept waiter read with the session: as their own reads give them.
-        EXPECT_EQ(montre.sousTotaux, ServiceCaisseResto(base()).sousTotaux(montre.commande.id, 7));
-        EXPECT_EQ(montre.serveurGarde, ServiceCaisseResto(base()).lireServeurParDefaut(7));
+        EXPECT_EQ(montre.sousTotaux, ServiceCaisseResto(base()).sousTotaux(montre.commande.id));
+        EXPECT_EQ(montre.serveurGarde, ServiceCaisseResto(base()).lireServeurParDefaut());
         EXPECT_TRUE(montre.serveurGarde.first);
     }
-    EXPECT_EQ(ServiceCaisseResto(base()).lireEtat(7).commande.lignes.size(), 3); // the reduction line
+    EXPECT_EQ(ServiceCaisseResto(base()).lireEtat().commande.lignes.size(), 3); // the reduction line
 
     const QStringList ajout = requetesEnvoyees([&](BaseDonnees& b) { for (int i = 2; i < 9; ++i) ajouterEtLire(b, i); },
                                                [&](BaseDonnees& b) { ajouterEtLire(b, 4); });
     EXPECT_LE(ajout.size(), 2) << ajout.join(u'\n').toStdString();
-    const QStringList rechargement = requetesEnvoyees([](BaseDonnees&) {}, [](BaseDonnees& b) { ServiceCaisseResto(b).lireEtat(7); });
+    const QStringList rechargement = requetesEnvoyees([](BaseDonnees&) {}, [](BaseDonnees& b) { ServiceCaisseResto(b).lireEtat(); });
     EXPECT_EQ(rechargement.size(), 1) << rechargement.join(u'\n').toStdString();
 }
 

@@ -272,7 +272,7 @@ TEST_F(TestEcranCaisseResto, ChangementDeTableEtTransfert)
     ouvrirSession(base(), 8);
     table(base(), QStringLiteral("6"));
     ServiceCaisseResto s(base());
-    s.ajouterProduit(garba, lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'"))), 7,
+    s.ajouterProduit(garba, lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'"))),
                      [this] {
                          OptionsAjoutResto o;
                          o.complementIds = {piment};
@@ -366,13 +366,13 @@ TEST_F(TestEcranCaisseResto, AnnulationDUneLigneEnCuisine)
     ouvrirSession(base(), 7);
     inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('erreur', 'Erreur de saisie')"));
     ServiceCaisseResto s(base());
-    s.ajouterProduit(garba, lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'"))), 7,
+    s.ajouterProduit(garba, lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'"))),
                      [this] {
                          OptionsAjoutResto o;
                          o.complementIds = {piment};
                          return o;
                      }());
-    s.envoyerEnCuisine(7);
+    s.envoyerEnCuisine();
     auto ecran = ouvrirEcran();
     attendre([&] { return ecran->donnees().commande.lignes.size() == 1 && ecran->donnees().commande.lignes.first().envoyeeCuisine; });
     ecran->demanderAnnulation(ecran->donnees().commande.lignes.first());
@@ -395,7 +395,7 @@ TEST_F(TestEcranCaisseResto, PrecommandeDesactiveePourLaCaisseRestaurant)
 {
     ecrans_test::connecter({QStringLiteral("restaurants.caisse"), QStringLiteral("caisse.precommande.gerer")}, 7);
     ouvrirSession(base(), 7);
-    ServiceCaisseResto(base()).ajouterProduit(garba, lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'"))), 7,
+    ServiceCaisseResto(base()).ajouterProduit(garba, lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'"))),
                                               [this] {
                                                   OptionsAjoutResto o;
                                                   o.complementIds = {piment};
@@ -475,7 +475,7 @@ TEST_F(TestEcranCaisseResto, ClocheDesCommandesClientsEnAttente)
 TEST_F(TestEcranCaisseResto, ServeurChoisiEtGarde)
 {
     ouvrirSession(base(), 7);
-    ServiceCaisseResto(base()).nouvelleCommandeAEmporter(7);
+    ServiceCaisseResto(base()).nouvelleCommandeAEmporter();
     auto ecran = ouvrirEcran();
     ASSERT_NE(ecran->donnees().commande.id, 0);
     auto* liste = ecran->findChild<QComboBox*>(QStringLiteral("choixServeur"));
@@ -497,7 +497,7 @@ TEST_F(TestEcranCaisseResto, ServeurChoisiEtGarde)
     EXPECT_TRUE(ecran->findChild<QToolButton*>(QStringLiteral("epingleServeur"))->isChecked());
 
     // Kept waiter: the next order, opened from the grid, is his.
-    ServiceCaisseResto(base()).supprimerCommande(7);
+    ServiceCaisseResto(base()).supprimerCommande();
     ecran = ouvrirEcran();
     ASSERT_EQ(ecran->donnees().commande.id, 0);
     EXPECT_EQ(ecran->serveurChoisi(), 8);
@@ -759,7 +759,7 @@ TEST_F(TestEcranCaisseResto, ApresChaqueActionCeQuUnRechargementMontre)
     const auto autrePoste = [&](qint64 produitId) {
         std::async(std::launch::async, [&] {
             PosteConnecte poste(8);
-            ServiceCaisseResto(base()).ajouterProduit(produitId, t6, 8);
+            ServiceCaisseResto(base()).ajouterProduit(produitId, t6);
         }).get();
     };
     // No periodic reload: the screen shows what each action itself leaves.
@@ -774,7 +774,7 @@ TEST_F(TestEcranCaisseResto, ApresChaqueActionCeQuUnRechargementMontre)
         const int avant = ecran->chargementsTermines();
         faire();
         attendre([&] { return ecran->chargementsTermines() > avant && montre(); });
-        EXPECT_EQ(vu(ecran->donnees()), vu(EcranCaisseResto::lire(base(), 7))) << action;
+        EXPECT_EQ(vu(ecran->donnees()), vu(EcranCaisseResto::lire(base()))) << action;
         const auto neuf = ouvrirEcran(sansRafraichissement);
         EXPECT_EQ(vuEcran(*ecran), vuEcran(*neuf)) << action;
     };

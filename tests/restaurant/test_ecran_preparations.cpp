@@ -31,12 +31,12 @@ protected:
         thon = produit("Thon", "composant", 50);
         inserer(base(), "INSERT INTO compositions (parent_id, enfant_id, quantite) VALUES (:p, :e, 0.5)", {{"p", garba}, {"e", attieke}});
         ServicePreparations s(base());
-        encours = s.creerPreparation(garba, 2, std::nullopt, "", {{attieke, 1}}, 7);
-        validee = s.creerPreparation(garba, 3, std::nullopt, "", {{attieke, 1}}, 7);
-        cloturee = s.creerPreparation(garba, 4, std::nullopt, "", {{thon, 1}}, 7);
-        s.validerPreparation(validee, 7);
-        s.validerPreparation(cloturee, 7);
-        s.cloturerPreparation(cloturee, 4, std::nullopt, 7);
+        encours = s.creerPreparation(garba, 2, std::nullopt, "", {{attieke, 1}});
+        validee = s.creerPreparation(garba, 3, std::nullopt, "", {{attieke, 1}});
+        cloturee = s.creerPreparation(garba, 4, std::nullopt, "", {{thon, 1}});
+        s.validerPreparation(validee);
+        s.validerPreparation(cloturee);
+        s.cloturerPreparation(cloturee, 4, std::nullopt);
     }
     void TearDown() override
     {
@@ -156,7 +156,7 @@ TEST_F(TestEcranPreparations, CreationValidationEtCloture)
 
     // Validate from the dialog: totals, stocks and the next buttons.
     BaseDonnees* b = &base();
-    d->executerAction([b, id] { return ServicePreparations(*b).validerPreparation(id, 7); });
+    d->executerAction([b, id] { return ServicePreparations(*b).validerPreparation(id); });
     EXPECT_TRUE(d->occupe());
     attendre([&] { return !d->occupe() && d->fiche() && d->fiche()->preparation.statut == "validee"; });
     ecrans_test::capturer(d, QStringLiteral("ecran_preparations_detail"));

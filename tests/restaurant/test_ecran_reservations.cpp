@@ -44,7 +44,7 @@ protected:
             r.montantEstime = 10000;
             if (i == 0)
                 r.tableId = table;
-            s.creerReservation(r, 7);
+            s.creerReservation(r);
         }
     }
     void TearDown() override

@@ -37,32 +37,32 @@ protected:
 
 TEST_F(TestPrecommandesResto, AllerRetour)
 {
-    s.ajouterProduit(coca, t5, 7, [] {
+    s.ajouterProduit(coca, t5, [] {
         OptionsAjoutResto o;
         o.quantite = 3;
         return o;
     }());
-    EXPECT_EQ(refus([&] { s.creerPrecommande(7); }), "Précommande désactivée pour cette caisse / ce magasin.");
+    EXPECT_EQ(refus([&] { s.creerPrecommande(); }), "Précommande désactivée pour cette caisse / ce magasin.");
     activer(QStringLiteral("reservation_creation"), QStringLiteral("[\"standard\"]"));
-    EXPECT_EQ(refus([&] { s.creerPrecommande(7); }), "Précommande désactivée pour cette caisse / ce magasin.");
+    EXPECT_EQ(refus([&] { s.creerPrecommande(); }), "Précommande désactivée pour cette caisse / ce magasin.");
     base().executer(QStringLiteral("UPDATE magasin_parametres_precommande SET caisses_concernees = NULL"));
-    const auto [code, montant] = s.creerPrecommande(7);
+    const auto [code, montant] = s.creerPrecommande();
     EXPECT_EQ(code.size(), 5);
     EXPECT_EQ(montant, 1500);
     EXPECT_EQ(v(QStringLiteral("SELECT IF(deleted_at IS NULL, 'vivante', 'retiree') FROM ventes")), "retiree");
     EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "libre");
     EXPECT_EQ(v(QStringLiteral("SELECT quantitestock + 0e0 FROM produits")), "7");
-    EXPECT_EQ(s.commandeCourante(7).id, 0);
-    EXPECT_EQ(refus([&] { s.creerPrecommande(7); }), "Aucune vente en cours");
+    EXPECT_EQ(s.commandeCourante().id, 0);
+    EXPECT_EQ(refus([&] { s.creerPrecommande(); }), "Aucune vente en cours");
 
     EXPECT_EQ(s.articlesPrecommande(QStringLiteral("0")), std::nullopt);
     const auto articles = s.articlesPrecommande(QStringLiteral(" ") + code);
     ASSERT_TRUE(articles);
     EXPECT_EQ(articles->first().libelle, "Coca");
-    EXPECT_EQ(refus([&] { s.recupererPrecommande(7, QStringLiteral("  ")); }), "Le code de précommande est requis.");
+    EXPECT_EQ(refus([&] { s.recupererPrecommande(QStringLiteral("  ")); }), "Le code de précommande est requis.");
     const qint64 vente = [&] {
         const PosteConnecte poste(8);
-        return s.recupererPrecommande(8, code);
+        return s.recupererPrecommande(code);
     }();
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(typeVente, '|', totalVente, '|', couverts, '|', user_id) FROM ventes WHERE id = %1")
                     .arg(vente)),
@@ -71,25 +71,25 @@ TEST_F(TestPrecommandesResto, AllerRetour)
     EXPECT_EQ(v(QStringLiteral("SELECT quantitestock + 0e0 FROM produits")), "10");
     const CommandeResto c = [&] {
         const PosteConnecte poste(8);
-        return s.commandeCourante(8);
+        return s.commandeCourante();
     }();
     ASSERT_EQ(c.lignes.size(), 1);
     EXPECT_EQ(c.lignes.first().quantite, 3);
-    EXPECT_EQ(refus([&] { s.recupererPrecommande(7, code); }), "Précommande introuvable");
-    s.ajouterProduit(coca, std::nullopt, 7);
-    EXPECT_EQ(refus([&] { s.recupererPrecommande(7, code); }), "Vous avez déjà une vente non validée");
+    EXPECT_EQ(refus([&] { s.recupererPrecommande(code); }), "Précommande introuvable");
+    s.ajouterProduit(coca, std::nullopt);
+    EXPECT_EQ(refus([&] { s.recupererPrecommande(code); }), "Vous avez déjà une vente non validée");
     connecterAvec({QStringLiteral("restaurants.caisse")});
-    EXPECT_EQ(refus([&] { s.creerPrecommande(7); }), refusDroit);
+    EXPECT_EQ(refus([&] { s.creerPrecommande(); }), refusDroit);
 }
 
 TEST_F(TestPrecommandesResto, DeuxRecuperationsDuMemeCode)
 {
     activer();
-    s.ajouterProduit(coca, std::nullopt, 7);
-    const QString code = s.creerPrecommande(7).first;
+    s.ajouterProduit(coca, std::nullopt);
+    const QString code = s.creerPrecommande().first;
     const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
         static std::atomic<int> n{0};
-        ServiceCaisseResto(b).recupererPrecommande(++n % 2 ? 7 : 8, code);
+        ServiceCaisseResto(b).recupererPrecommande(code);
         return QString();
     });
     EXPECT_TRUE(r.contains(QString())) << r.join(u'|').toStdString();

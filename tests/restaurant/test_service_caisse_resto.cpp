@@ -49,15 +49,15 @@ protected:
         return lireEntier(v(QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND statut = 'encours' AND deleted_at IS NULL"),
                             {{"u", user}}));
     }
-    void envoyer(qint64 user = 7) { s.envoyerEnCuisine(user); }
+    void envoyer() { s.envoyerEnCuisine(); }
     ServiceCaisseResto s{base()};
     qint64 session7 = 0, session8 = 0, coca = 0, table7 = 0;
 };
 
 TEST_F(TestServiceCaisseResto, GardeDeSessionSurChaqueOperation)
 {
-    s.ajouterProduit(coca, std::nullopt, 7);
-    const qint64 ligne = s.commandeCourante(7).lignes.first().id;
+    s.ajouterProduit(coca, std::nullopt);
+    const qint64 ligne = s.commandeCourante().lignes.first().id;
     struct Cas {
         QString preparation;
         QString attendu;
@@ -76,27 +76,27 @@ TEST_F(TestServiceCaisseResto, GardeDeSessionSurChaqueOperation)
                         {{"i", session7}});
         base().executer(QStringLiteral("UPDATE users SET verrouillage_actif = 0 WHERE id = 7"));
         base().executer(c.preparation.arg(session7));
-        EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt, 7); }), c.attendu) << c.preparation.toStdString();
-        EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 3); }), c.attendu);
-        EXPECT_EQ(refus([&] { s.reprendreCommande(7, 1); }), c.attendu);
-        EXPECT_EQ(refus([&] { s.envoyerEnCuisine(7); }), c.attendu);
+        EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt); }), c.attendu) << c.preparation.toStdString();
+        EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 3); }), c.attendu);
+        EXPECT_EQ(refus([&] { s.reprendreCommande(1); }), c.attendu);
+        EXPECT_EQ(refus([&] { s.envoyerEnCuisine(); }), c.attendu);
     }
     EXPECT_EQ(v(QStringLiteral("SELECT quantiteVendue FROM caisse_resto_temps")), "1.000");
-    EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt, 7, quantite(0)); }), "Quantité invalide.");
+    EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt, quantite(0)); }), "Quantité invalide.");
     connecterAvec({});
-    EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt, 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt); }), refusDroit);
 }
 
 TEST_F(TestServiceCaisseResto, PremiereCommandeSurTableEtAEmporter)
 {
-    const CommandeResto vide = s.commandeCourante(7);
+    const CommandeResto vide = s.commandeCourante();
     EXPECT_EQ(vide.id, 0);
     EXPECT_TRUE(vide.numvente.isEmpty());
     EXPECT_TRUE(vide.lignes.isEmpty());
 
-    EXPECT_EQ(s.ajouterProduit(coca, table7, 7), "'Coca' ajouté avec succès !");
-    s.ajouterProduit(coca, table7, 7);
-    const CommandeResto c = s.commandeCourante(7);
+    EXPECT_EQ(s.ajouterProduit(coca, table7), "'Coca' ajouté avec succès !");
+    s.ajouterProduit(coca, table7);
+    const CommandeResto c = s.commandeCourante();
     EXPECT_EQ(c.numvente, "VR00000001");
     EXPECT_EQ(c.tableId, table7);
     EXPECT_EQ(c.numeroTable, "7");
@@ -114,7 +114,7 @@ TEST_F(TestServiceCaisseResto, PremiereCommandeSurTableEtAEmporter)
     base().executer(QStringLiteral("DELETE FROM compteurs_documents WHERE cle = 'VR'"));
     {
         const PosteConnecte poste(8);
-        s.ajouterProduit(coca, std::nullopt, 8);
+        s.ajouterProduit(coca, std::nullopt);
     }
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(numvente, ' ', typeVente, ' ', COALESCE(table_session_id, '-')) FROM ventes "
                                "WHERE user_id = 8")),
@@ -123,30 +123,30 @@ TEST_F(TestServiceCaisseResto, PremiereCommandeSurTableEtAEmporter)
 
 TEST_F(TestServiceCaisseResto, AjoutsFusionnesAvantLaCuisineEtStock)
 {
-    s.ajouterProduit(coca, std::nullopt, 7);
-    s.ajouterProduit(coca, std::nullopt, 7);
+    s.ajouterProduit(coca, std::nullopt);
+    s.ajouterProduit(coca, std::nullopt);
     envoyer();
-    s.ajouterProduit(coca, std::nullopt, 7);
+    s.ajouterProduit(coca, std::nullopt);
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(quantiteVendue, IF(envoye_cuisine_at IS NULL, '', '*')) ORDER BY id) "
                                "FROM caisse_resto_temps")),
               "2.000*,1.000");
 
     // Every open line of the product counts against the stock.
     const qint64 rare = produit(base(), QStringLiteral("Jus"), 700, 3);
-    s.ajouterProduit(rare, std::nullopt, 7, quantite(2));
+    s.ajouterProduit(rare, std::nullopt, quantite(2));
     envoyer();
-    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt, 7, quantite(2)); }),
+    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt, quantite(2)); }),
               "Stock insuffisant pour 'Jus' ! (Disponible : 3)");
-    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt, 7); }), "");
+    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt); }), "");
     const qint64 ligne = lireEntier(v(QStringLiteral("SELECT id FROM caisse_resto_temps WHERE produit_id = :p AND envoye_cuisine_at "
                                                      "IS NULL"),
                                       {{"p", rare}}));
-    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 2); }), "Stock insuffisant ! (Disponible: 3)");
+    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 2); }), "Stock insuffisant ! (Disponible: 3)");
     base().executer(QStringLiteral("UPDATE produits SET gestion_stock = 0 WHERE id = :p"), {{"p", rare}});
-    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt, 7, quantite(5)); }), "");
+    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt, quantite(5)); }), "");
     base().executer(QStringLiteral("UPDATE produits SET gestion_stock = 1 WHERE id = :p"), {{"p", rare}});
     base().executer(QStringLiteral("UPDATE magasins SET gestionStock = 0"));
-    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt, 7, quantite(5)); }), "");
+    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt, quantite(5)); }), "");
     EXPECT_EQ(v(QStringLiteral("SELECT totalVente FROM ventes")),
               v(QStringLiteral("SELECT SUM(totalGeneral) FROM caisse_resto_temps WHERE statut = 'encours'")).chopped(2));
 }
@@ -164,21 +164,21 @@ TEST_F(TestServiceCaisseResto, PlatAuPrixDeSesComposantsEtComplements)
     const qint64 fort = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) "
                                                        "VALUES (:g, 'Fort', 150)"),
                                 {{"g", g}});
-    EXPECT_EQ(refus([&] { s.ajouterProduit(plat, std::nullopt, 7); }),
+    EXPECT_EQ(refus([&] { s.ajouterProduit(plat, std::nullopt); }),
               "Le groupe « Piment » est obligatoire : choisissez au moins un complément.");
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes")), "0");
-    s.ajouterProduit(plat, std::nullopt, 7, complements({fort, fort}));
+    s.ajouterProduit(plat, std::nullopt, complements({fort, fort}));
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(prixUnitaire, ' ', totalGeneral) FROM caisse_resto_temps")), "1100.0000 1250.0000");
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temp_complements")), "1");
-    const qint64 ligne = s.commandeCourante(7).lignes.first().id;
-    s.changerQuantiteLigne(ligne, 7, 2);
+    const qint64 ligne = s.commandeCourante().lignes.first().id;
+    s.changerQuantiteLigne(ligne, 2);
     EXPECT_EQ(v(QStringLiteral("SELECT totalGeneral FROM caisse_resto_temps")), "2350.0000");
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 3 WHERE id = :t"), {{"t", thon}});
-    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 4); }), "Stock insuffisant pour 'Garba' !");
+    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 4); }), "Stock insuffisant pour 'Garba' !");
     base().executer(QStringLiteral("DELETE FROM compositions"));
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  s.ajouterProduit(plat, std::nullopt, 8, complements({fort}));
+                  s.ajouterProduit(plat, std::nullopt, complements({fort}));
               }),
               "Le Plat 'Garba' n'a pas de composition définie !");
 }
@@ -196,18 +196,18 @@ TEST_F(TestServiceCaisseResto, PromotionGardeLesComplementsDeLaLigne)
                                    "prix_special_cible) VALUES ('PRM1', 'Deux pour 800', 'quantite_prix_special', 1, 2, 800)"));
     OptionsAjoutResto o = complements({glace});
     o.quantite = 2;
-    s.ajouterProduit(coca, table7, 7, o);
+    s.ajouterProduit(coca, table7, o);
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(totalGeneral + 0e0, ' ', promotion_prix_fixe) FROM caisse_resto_temps")), "950 1");
     EXPECT_EQ(v(QStringLiteral("SELECT totalVente + 0e0 FROM ventes")), "950");
     // Back to its own price when the promotion ends.
     base().executer(QStringLiteral("UPDATE promotions SET statut = 'inactif'"));
-    s.ajouterProduit(coca, table7, 7);
+    s.ajouterProduit(coca, table7);
     EXPECT_EQ(v(QStringLiteral("SELECT totalGeneral + 0e0 FROM caisse_resto_temps")), "1650");
 }
 
 TEST_F(TestServiceCaisseResto, VerrouDEditionEntreServeurs)
 {
-    s.ajouterProduit(coca, std::nullopt, 7);
+    s.ajouterProduit(coca, std::nullopt);
     const qint64 vente = venteCourante();
     struct Cas {
         QVariant delai; // null: no setting row
@@ -233,7 +233,7 @@ TEST_F(TestServiceCaisseResto, VerrouDEditionEntreServeurs)
                             {{"v", c.delai}});
         base().executer(QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() - INTERVAL :a SECOND WHERE id = :v"),
                         {{"u", c.locker8 ? 8 : 99}, {"a", c.age}, {"v", vente}});
-        EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt, 7); }), c.attendu) << c.delai.toString().toStdString() << c.age;
+        EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt); }), c.attendu) << c.delai.toString().toStdString() << c.age;
         if (c.attendu.isEmpty()) {
             EXPECT_EQ(v(QStringLiteral("SELECT verrouille_par FROM ventes WHERE id = :v"), {{"v", vente}}), "7");
         }
@@ -242,17 +242,17 @@ TEST_F(TestServiceCaisseResto, VerrouDEditionEntreServeurs)
 
 TEST_F(TestServiceCaisseResto, BalayageDesCommandesVides)
 {
-    s.selectionnerTable(7, table7);
+    s.selectionnerTable(table7);
     const qint64 premiere = venteCourante();
     base().executer(QStringLiteral("UPDATE ventes SET created_at = NOW() - INTERVAL 5 SECOND"));
-    s.ajouterProduit(coca, table7, 7);
+    s.ajouterProduit(coca, table7);
     EXPECT_EQ(venteCourante(), premiere);
 
-    s.supprimerCommande(7);
-    s.selectionnerTable(7, table7);
+    s.supprimerCommande();
+    s.selectionnerTable(table7);
     const qint64 vide = venteCourante();
     base().executer(QStringLiteral("UPDATE ventes SET created_at = NOW() - INTERVAL 11 SECOND WHERE id = :v"), {{"v", vide}});
-    s.ajouterProduit(coca, table7, 7);
+    s.ajouterProduit(coca, table7);
     EXPECT_NE(venteCourante(), vide);
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE id = :v"), {{"v", vide}}), "0");
     EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "occupee");
@@ -263,25 +263,25 @@ TEST_F(TestServiceCaisseResto, BalayageDesCommandesVides)
 
 TEST_F(TestServiceCaisseResto, LignesAppartenantAuServeur)
 {
-    s.ajouterProduit(coca, std::nullopt, 7);
-    const qint64 ligne = s.commandeCourante(7).lignes.first().id;
-    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 0); }), "Pour retirer un article, utilisez l'annulation avec motif.");
+    s.ajouterProduit(coca, std::nullopt);
+    const qint64 ligne = s.commandeCourante().lignes.first().id;
+    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 0); }), "Pour retirer un article, utilisez l'annulation avec motif.");
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  s.changerQuantiteLigne(ligne, 8, 2);
+                  s.changerQuantiteLigne(ligne, 2);
               }), "Action non autorisée");
-    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(999999, 7, 2); }), "Article introuvable.");
+    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(999999, 2); }), "Article introuvable.");
     const qint64 motif = inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('autre', 'Autre')"));
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  s.annulerLigne(QStringLiteral("x"), ligne, motif, 8);
+                  s.annulerLigne(QStringLiteral("x"), ligne, motif);
               }), "Action non autorisée");
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  s.mettreEnAttente(8, venteCourante());
+                  s.mettreEnAttente(venteCourante());
               }), "Action non autorisée");
     envoyer();
-    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 2); }),
+    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 2); }),
               "Cet article a déjà été envoyé en cuisine : impossible de modifier la quantité. Annulez-le si besoin.");
     // A deleted order's lines are out of reach.
     base().executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW()"));
@@ -293,26 +293,26 @@ TEST_F(TestServiceCaisseResto, AnnulationDeLigneAvantEtApresLaCuisine)
     const qint64 autre = inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('autre', 'Autre')"));
     const qint64 erreur = inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('erreur', 'Erreur')"));
     const qint64 jus = produit(base(), QStringLiteral("Jus"), 700);
-    s.ajouterProduit(coca, table7, 7);
+    s.ajouterProduit(coca, table7);
     envoyer();
-    s.ajouterProduit(jus, table7, 7);
+    s.ajouterProduit(jus, table7);
     const qint64 envoyee = lireEntier(v(QStringLiteral("SELECT id FROM caisse_resto_temps WHERE produit_id = :p"), {{"p", coca}}));
     const qint64 nouvelle = lireEntier(v(QStringLiteral("SELECT id FROM caisse_resto_temps WHERE produit_id = :p"), {{"p", jus}}));
 
-    EXPECT_EQ(refus([&] { s.annulerLigne(QStringLiteral("  "), nouvelle, autre, 7); }),
+    EXPECT_EQ(refus([&] { s.annulerLigne(QStringLiteral("  "), nouvelle, autre); }),
               "Merci de préciser le motif (\"Autre\" sélectionné).");
-    EXPECT_EQ(refus([&] { s.annulerLigne(QString(256, u'é'), nouvelle, autre, 7); }),
+    EXPECT_EQ(refus([&] { s.annulerLigne(QString(256, u'é'), nouvelle, autre); }),
               "Le détail du motif est trop long (255 caractères maximum).");
-    EXPECT_EQ(refus([&] { s.annulerLigne({}, nouvelle, 999999, 7); }), "Le motif d'annulation est introuvable.");
+    EXPECT_EQ(refus([&] { s.annulerLigne({}, nouvelle, 999999); }), "Le motif d'annulation est introuvable.");
     connecterAvec({QStringLiteral("restaurants.caisse")});
-    EXPECT_EQ(refus([&] { s.annulerLigne({}, envoyee, erreur, 7); }),
+    EXPECT_EQ(refus([&] { s.annulerLigne({}, envoyee, erreur); }),
               "Cet article est déjà en préparation : seul un responsable peut l'annuler.");
-    const ResultatAnnulationLigne avant = s.annulerLigne({}, nouvelle, erreur, 7);
+    const ResultatAnnulationLigne avant = s.annulerLigne({}, nouvelle, erreur);
     EXPECT_FALSE(avant.dejaEnCuisine);
     EXPECT_FALSE(avant.panierVide);
     connecterAvec(droitsCaisseResto);
     const QString hostile = QStringLiteral("l'apostrophe \\ :x 🧾");
-    const ResultatAnnulationLigne apres = s.annulerLigne(hostile, envoyee, autre, 7);
+    const ResultatAnnulationLigne apres = s.annulerLigne(hostile, envoyee, autre);
     EXPECT_TRUE(apres.dejaEnCuisine);
     EXPECT_TRUE(apres.panierVide);
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', annulee_par, '|', annulation_detail) FROM caisse_resto_temps")),
@@ -332,14 +332,14 @@ TEST_F(TestServiceCaisseResto, EnvoisEnCuisineEtStatuts)
     EXPECT_EQ(refus([&] { envoyer(); }), "Aucune vente en cours.");
     const qint64 t5 = table(base(), QStringLiteral("5"), QStringLiteral("libre"), QStringLiteral("Terrasse"));
     const qint64 cafe = produit(base(), QStringLiteral("Café"), 300);
-    s.ajouterProduit(coca, t5, 7, quantite(1));
-    s.changerQuantiteLigne(s.commandeCourante(7).lignes.first().id, 7, 1.5);
+    s.ajouterProduit(coca, t5, quantite(1));
+    s.changerQuantiteLigne(s.commandeCourante().lignes.first().id, 1.5);
     // A line that waiter 8 added to the order leaves with the batch.
     const qint64 vente = venteCourante();
     base().executer(QStringLiteral("INSERT INTO caisse_resto_temps (vente_id, produit_id, user_id, quantiteVendue, totalGeneral, "
                                    "statut, created_at) VALUES (:v, :p, 8, 1, 300, 'encours', NOW(6))"),
                     {{"v", vente}, {"p", cafe}});
-    const ResultatEnvoiCuisine un = s.envoyerEnCuisine(7);
+    const ResultatEnvoiCuisine un = s.envoyerEnCuisine();
     EXPECT_EQ(un.numeroLot, 1);
     EXPECT_FALSE(un.ajout);
     ASSERT_EQ(un.articles.size(), 2);
@@ -349,7 +349,7 @@ TEST_F(TestServiceCaisseResto, EnvoisEnCuisineEtStatuts)
     EXPECT_FALSE(un.ticket->numeroLot);
     EXPECT_EQ(un.ticket->nomTable, "Terrasse");
     EXPECT_EQ(un.ticket->numero, "VR00000001");
-    const ResultatEnvoiCuisine rien = s.envoyerEnCuisine(7);
+    const ResultatEnvoiCuisine rien = s.envoyerEnCuisine();
     EXPECT_FALSE(rien.numeroLot);
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'envoi_cuisine'")), "1");
 
@@ -357,8 +357,8 @@ TEST_F(TestServiceCaisseResto, EnvoisEnCuisineEtStatuts)
     s.marquerPrete(vente);
     EXPECT_EQ(refus([&] { s.marquerPrete(vente); }), "Cette commande n'est pas en préparation.");
     EXPECT_EQ(refus([&] { s.marquerAEncaisser(vente); }), "Cette commande n'est pas encore servie.");
-    s.ajouterProduit(cafe, t5, 7);
-    const ResultatEnvoiCuisine deux = s.envoyerEnCuisine(7);
+    s.ajouterProduit(cafe, t5);
+    const ResultatEnvoiCuisine deux = s.envoyerEnCuisine();
     EXPECT_EQ(deux.numeroLot, 2);
     EXPECT_TRUE(deux.ajout);
     EXPECT_EQ(deux.ticket->numeroLot, 2);
@@ -366,7 +366,7 @@ TEST_F(TestServiceCaisseResto, EnvoisEnCuisineEtStatuts)
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(v.statut_cuisine, ' ', t.statut) FROM ventes v JOIN table_restaurants t ON "
                                "t.id = v.table_id")),
               "prete prete");
-    s.ajouterProduit(coca, t5, 7);
+    s.ajouterProduit(coca, t5);
     s.marquerServie(vente);
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(IF(servie_at IS NULL, 'n', 's') ORDER BY id) FROM caisse_resto_temps")),
               "s,s,s,n");
@@ -391,13 +391,13 @@ TEST_F(TestServiceCaisseResto, EnvoisEnCuisineEtStatuts)
 TEST_F(TestServiceCaisseResto, ServiceLigneParLigne)
 {
     const qint64 jus = produit(base(), QStringLiteral("Jus"), 700);
-    s.ajouterProduit(coca, table7, 7);
-    s.ajouterProduit(jus, table7, 7);
+    s.ajouterProduit(coca, table7);
+    s.ajouterProduit(jus, table7);
     const qint64 vente = venteCourante();
     envoyer();
-    const QList<LigneCommandeResto> l = s.commandeCourante(7).lignes;
-    s.ajouterProduit(produit(base(), QStringLiteral("Eau"), 200), table7, 7);
-    EXPECT_EQ(refus([&] { s.marquerLigneServie(s.commandeCourante(7).lignes.first().id); }),
+    const QList<LigneCommandeResto> l = s.commandeCourante().lignes;
+    s.ajouterProduit(produit(base(), QStringLiteral("Eau"), 200), table7);
+    EXPECT_EQ(refus([&] { s.marquerLigneServie(s.commandeCourante().lignes.first().id); }),
               "Cet article n'a pas encore été envoyé en cuisine.");
     s.marquerLigneServie(l[0].id);
     EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "partiellement_servie");
@@ -411,41 +411,41 @@ TEST_F(TestServiceCaisseResto, ServiceLigneParLigne)
 TEST_F(TestServiceCaisseResto, AttenteRepriseEtSuppression)
 {
     const qint64 motif = inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('autre', 'Autre')"));
-    s.ajouterProduit(coca, table7, 7);
+    s.ajouterProduit(coca, table7);
     envoyer();
     const qint64 tenue = venteCourante();
-    EXPECT_EQ(s.mettreEnAttente(7, tenue), "Commande mise en attente");
-    EXPECT_EQ(s.listerCommandesEnAttente(7).size(), 1);
-    s.ajouterProduit(coca, std::nullopt, 7);
-    EXPECT_EQ(refus([&] { s.reprendreCommande(7, tenue); }),
+    EXPECT_EQ(s.mettreEnAttente(tenue), "Commande mise en attente");
+    EXPECT_EQ(s.listerCommandesEnAttente().size(), 1);
+    s.ajouterProduit(coca, std::nullopt);
+    EXPECT_EQ(refus([&] { s.reprendreCommande(tenue); }),
               "Vous avez déjà une commande en cours avec des articles. Terminez-la ou videz le panier avant de reprendre une "
               "commande.");
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  s.reprendreCommande(8, tenue);
+                  s.reprendreCommande(tenue);
               }), "Vous n'êtes pas autorisé à reprendre cette commande");
-    s.supprimerCommande(7);
+    s.supprimerCommande();
     // An empty current order gives way to the resumed one.
-    s.nouvelleCommandeAEmporter(7);
-    EXPECT_EQ(s.reprendreCommande(7, tenue), "Commande reprise avec succès");
+    s.nouvelleCommandeAEmporter();
+    EXPECT_EQ(s.reprendreCommande(tenue), "Commande reprise avec succès");
     EXPECT_EQ(venteCourante(), tenue);
-    EXPECT_EQ(s.mettreEnAttente(7, tenue), "Commande mise en attente");
+    EXPECT_EQ(s.mettreEnAttente(tenue), "Commande mise en attente");
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  s.supprimerCommandeEnAttente(8, tenue);
+                  s.supprimerCommandeEnAttente(tenue);
               }), "Vente non trouvée");
-    EXPECT_EQ(s.supprimerCommandeEnAttente(7, tenue), "Vente en attente supprimée");
+    EXPECT_EQ(s.supprimerCommandeEnAttente(tenue), "Vente en attente supprimée");
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, ' ', motif_annulation_id, ' ', annulation_detail) FROM caisse_resto_temps")),
               QStringLiteral("annulee %1 Abandon du panier").arg(motif));
     EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "libre");
     // Without an 'autre' reason kitchen lines are deleted too.
     base().executer(QStringLiteral("DELETE FROM motifs_annulation"));
     base().executer(QStringLiteral("DELETE FROM caisse_resto_temps"));
-    s.ajouterProduit(coca, std::nullopt, 7);
+    s.ajouterProduit(coca, std::nullopt);
     envoyer();
-    s.supprimerCommande(7);
+    s.supprimerCommande();
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps")), "0");
-    EXPECT_EQ(refus([&] { s.supprimerCommande(7); }), "Aucune vente en cours");
+    EXPECT_EQ(refus([&] { s.supprimerCommande(); }), "Aucune vente en cours");
 }
 
 TEST_F(TestServiceCaisseResto, OperationsDeTables)
@@ -454,42 +454,42 @@ TEST_F(TestServiceCaisseResto, OperationsDeTables)
     const qint64 t3 = table(base(), QStringLiteral("3"));
     const qint64 reservee = table(base(), QStringLiteral("9"));
     insererReservation(base(), reservee, 7, QStringLiteral("19:30:00"));
-    EXPECT_EQ(refus([&] { s.passerSurPlace(7, reservee); }),
+    EXPECT_EQ(refus([&] { s.passerSurPlace(reservee); }),
               "Cette table est réservée pour Awa le " + QDate::currentDate().addDays(7).toString(Qt::ISODate)
                   + " à 19:30. Gérez-la depuis le module Réservations.");
-    EXPECT_EQ(refus([&] { s.selectionnerTable(7, reservee); }).left(29), "Cette table est réservée pour");
+    EXPECT_EQ(refus([&] { s.selectionnerTable(reservee); }).left(29), "Cette table est réservée pour");
 
-    s.ajouterProduit(coca, table7, 7);
-    EXPECT_EQ(s.changerTable(7, t2, QStringLiteral("changer")), "Table changée avec succès");
+    s.ajouterProduit(coca, table7);
+    EXPECT_EQ(s.changerTable(t2, QStringLiteral("changer")), "Table changée avec succès");
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(numero_table, statut) ORDER BY id) FROM table_restaurants")),
               "7libre,2occupee,3libre,9libre");
-    EXPECT_EQ(refus([&] { s.changerTable(7, t3, QStringLiteral("x")); }), "Option invalide");
-    EXPECT_EQ(s.changerTable(7, t3, QStringLiteral("nouvelle_commande")), "Nouvelle commande créée");
+    EXPECT_EQ(refus([&] { s.changerTable(t3, QStringLiteral("x")); }), "Option invalide");
+    EXPECT_EQ(s.changerTable(t3, QStringLiteral("nouvelle_commande")), "Nouvelle commande créée");
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(statut, '@', table_id, IF(table_session_id IS NULL, '', '+')) ORDER BY "
                                "id) FROM ventes")),
               QStringLiteral("attente@%1+,encours@%2+").arg(t2).arg(t3));
     // Another waiter cannot seat on a table holding waiter 7's current order.
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  s.ajouterProduit(coca, t3, 8);
+                  s.ajouterProduit(coca, t3);
               }), "Cette table est déjà occupée par un autre caissier");
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  s.libererTable(8, t3);
+                  s.libererTable(t3);
               }),
               "Cette table a une vente en cours (autre vendeur) - encaissez-la ou annulez-la avant de la libérer.");
-    EXPECT_EQ(s.libererTable(7, t3), "Table libérée avec succès");
+    EXPECT_EQ(s.libererTable(t3), "Table libérée avec succès");
     EXPECT_EQ(v(QStringLiteral("SELECT COALESCE(table_id, 'aucune') FROM ventes WHERE statut = 'encours'")), "aucune");
 
-    EXPECT_EQ(refus([&] { s.fusionnerTables(t3, {t3}, 7); }), "Sélectionnez au moins une autre table à fusionner.");
-    EXPECT_EQ(refus([&] { s.fusionnerTables(t3, {t2}, 7); }), "La table 2 n'est pas libre et ne peut pas être fusionnée.");
-    EXPECT_EQ(refus([&] { s.fusionnerTables(t3, {999999}, 7); }), "Une des tables sélectionnées est introuvable.");
-    s.fusionnerTables(t3, {t3, table7, reservee}, 7);
+    EXPECT_EQ(refus([&] { s.fusionnerTables(t3, {t3}); }), "Sélectionnez au moins une autre table à fusionner.");
+    EXPECT_EQ(refus([&] { s.fusionnerTables(t3, {t2}); }), "La table 2 n'est pas libre et ne peut pas être fusionnée.");
+    EXPECT_EQ(refus([&] { s.fusionnerTables(t3, {999999}); }), "Une des tables sélectionnées est introuvable.");
+    s.fusionnerTables(t3, {t3, table7, reservee});
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM table_restaurants WHERE fusionnee_avec_id = :p AND statut = 'fusionnee'"),
                 {{"p", t3}}),
               "2");
-    EXPECT_EQ(refus([&] { s.separerTables(t2, 7); }), "Cette table n'a aucune table fusionnée.");
-    s.separerTables(t3, 7);
+    EXPECT_EQ(refus([&] { s.separerTables(t2); }), "Cette table n'a aucune table fusionnée.");
+    s.separerTables(t3);
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM table_restaurants WHERE statut = 'libre'")), "3");
     EXPECT_EQ(v(QStringLiteral("SELECT donnees_apres FROM audit_logs WHERE action = 'fusion_tables'")),
               "{\"tables_secondaires\":[\"7\",\"9\"]}");
@@ -497,21 +497,21 @@ TEST_F(TestServiceCaisseResto, OperationsDeTables)
 
 TEST_F(TestServiceCaisseResto, TransfertVersLaSessionDuNouveauServeur)
 {
-    s.ajouterProduit(coca, table7, 7);
+    s.ajouterProduit(coca, table7);
     const qint64 vente = venteCourante();
     base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (9, 'Yao', 'yao', 'ac')"));
-    EXPECT_EQ(refus([&] { s.transfererCommande(vente, 9, 7); }),
+    EXPECT_EQ(refus([&] { s.transfererCommande(vente, 9); }),
               "Ce serveur n'a pas de session ouverte sur la caisse restaurant.");
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  s.transfererCommande(vente, 8, 8);
+                  s.transfererCommande(vente, 8);
               }), "Action non autorisée");
-    EXPECT_EQ(refus([&] { s.transfererCommande(vente, 404, 7); }), "Utilisateur introuvable.");
+    EXPECT_EQ(refus([&] { s.transfererCommande(vente, 404); }), "Utilisateur introuvable.");
     {
         const PosteConnecte poste(8);
-        s.ajouterProduit(coca, std::nullopt, 8);
+        s.ajouterProduit(coca, std::nullopt);
     }
-    s.transfererCommande(vente, 8, 7);
+    s.transfererCommande(vente, 8);
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(user_id, ' ', session_id, ' ', statut, ' ', COALESCE(verrouille_par, '-')) FROM ventes "
                                "WHERE id = :v"),
                 {{"v", vente}}),
@@ -519,31 +519,31 @@ TEST_F(TestServiceCaisseResto, TransfertVersLaSessionDuNouveauServeur)
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT user_id) FROM caisse_resto_temps WHERE vente_id = :v"), {{"v", vente}}), "8");
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  s.transfererCommande(vente, 7, 8);
+                  s.transfererCommande(vente, 7);
               }), "Seule une commande en cours peut être transférée.");
     {
         const PosteConnecte poste(8);
-        EXPECT_EQ(s.listerCommandesEnAttente(8).size(), 1);
+        EXPECT_EQ(s.listerCommandesEnAttente().size(), 1);
     }
 }
 
 TEST_F(TestServiceCaisseResto, ServeurParDefaut)
 {
-    EXPECT_EQ(s.lireServeurParDefaut(7), qMakePair(false, std::optional<qint64>()));
-    s.ajouterProduit(coca, std::nullopt, 7);
-    s.definirServeur(7, 8, true);
-    EXPECT_EQ(s.lireServeurParDefaut(7), qMakePair(true, std::optional<qint64>(8)));
-    EXPECT_EQ(s.commandeCourante(7).serveurId, 8);
-    s.definirServeur(7, std::nullopt, false);
-    EXPECT_EQ(s.lireServeurParDefaut(7), qMakePair(false, std::optional<qint64>(8)));
-    EXPECT_EQ(s.commandeCourante(7).serveurId, std::nullopt);
+    EXPECT_EQ(s.lireServeurParDefaut(), qMakePair(false, std::optional<qint64>()));
+    s.ajouterProduit(coca, std::nullopt);
+    s.definirServeur(8, true);
+    EXPECT_EQ(s.lireServeurParDefaut(), qMakePair(true, std::optional<qint64>(8)));
+    EXPECT_EQ(s.commandeCourante().serveurId, 8);
+    s.definirServeur(std::nullopt, false);
+    EXPECT_EQ(s.lireServeurParDefaut(), qMakePair(false, std::optional<qint64>(8)));
+    EXPECT_EQ(s.commandeCourante().serveurId, std::nullopt);
 }
 
-// A waiter acts for himself only: another waiter's id handed in reaches
-// neither his session nor his order, and writes nothing.
+// A waiter acts for himself only: logged in on his own workstation, another waiter
+// neither sees nor moves an order that is not his, and writes nothing.
 TEST_F(TestServiceCaisseResto, LeServeurAgitPourLuiSeulement)
 {
-    s.ajouterProduit(coca, table7, 7);
+    s.ajouterProduit(coca, table7);
     const qint64 vente = venteCourante();
     SessionReelle session(base(), parametresBase(), droitsCaisseResto);
     ouvrirSession(base(), session.id());
@@ -553,27 +553,26 @@ TEST_F(TestServiceCaisseResto, LeServeurAgitPourLuiSeulement)
     };
     const QString avant = trace();
     const QList<std::pair<const char*, std::function<void()>>> appels{
-        {"ajout", [&] { s.ajouterProduit(coca, std::nullopt, 7); }},
-        {"commande lue", [&] { s.commandeCourante(7); }},
-        {"cuisine", [&] { s.envoyerEnCuisine(7); }},
-        {"attente", [&] { s.mettreEnAttente(7, vente); }},
-        {"suppression", [&] { s.supprimerCommande(7); }},
-        {"transfert", [&] { s.transfererCommande(vente, session.id(), 7); }},
+        {"attente", [&] { s.mettreEnAttente(vente); }},
+        {"transfert", [&] { s.transfererCommande(vente, session.id()); }},
+        {"reprise", [&] { s.reprendreCommande(vente); }},
     };
     for (const auto& [nom, appel] : appels) {
         SCOPED_TRACE(nom);
-        EXPECT_EQ(SessionReelle::surPoste(appel), QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
+        EXPECT_NE(SessionReelle::surPoste(appel), QString());
         EXPECT_EQ(trace(), avant);
     }
-    EXPECT_EQ(SessionReelle::surPoste([&] { s.ajouterProduit(coca, std::nullopt, session.id()); }), QString());
+    CommandeResto lue;
+    EXPECT_EQ(SessionReelle::surPoste([&] { lue = s.commandeCourante(); }), QString());
+    EXPECT_EQ(lue.id, 0);
+    EXPECT_EQ(SessionReelle::surPoste([&] { s.ajouterProduit(coca, std::nullopt); }), QString());
+    EXPECT_EQ(lireEntier(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE user_id = :u"), {{"u", session.id()}})), 1);
     const QString apres = trace();
     session.desactiver();
-    EXPECT_EQ(SessionReelle::surPoste([&] { s.ajouterProduit(coca, std::nullopt, session.id()); }),
+    EXPECT_EQ(SessionReelle::surPoste([&] { s.ajouterProduit(coca, std::nullopt); }),
               QStringLiteral("Ce compte est désactivé."));
     EXPECT_EQ(trace(), apres);
 }
-
-// ---- races between workstations -------------------------------------------
 
 TEST_F(TestServiceCaisseResto, UneTableLibreAssiseDeuxFois)
 {
@@ -581,7 +580,7 @@ TEST_F(TestServiceCaisseResto, UneTableLibreAssiseDeuxFois)
         static std::atomic<int> n{0};
         const qint64 user = ++n % 2 ? 7 : 8;
         const PosteConnecte poste(user);
-        ServiceCaisseResto(b).ajouterProduit(coca, table7, user);
+        ServiceCaisseResto(b).ajouterProduit(coca, table7);
         return QString();
     });
     EXPECT_EQ(QSet<QString>(r.begin(), r.end()),
@@ -603,7 +602,7 @@ TEST_F(TestServiceCaisseResto, HuitPostesOuvrentDesCommandes)
     }
     const QStringList r = course(8, [&](BaseDonnees& b, int i) {
         const PosteConnecte poste(11 + i);
-        ServiceCaisseResto(b).ajouterProduit(coca, tables[i], 11 + i);
+        ServiceCaisseResto(b).ajouterProduit(coca, tables[i]);
     });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'|').toStdString();
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(DISTINCT numvente) FROM ventes WHERE numvente LIKE 'VR%'")), "8");
@@ -617,7 +616,7 @@ TEST_F(TestServiceCaisseResto, HuitPostesDuMemeServeurAjoutentLeMemeProduit)
 {
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 5 WHERE id = :p"), {{"p", coca}});
     const qint64 produitId = coca;
-    const QStringList r = course(8, [produitId](BaseDonnees& b, int) { ServiceCaisseResto(b).ajouterProduit(produitId, std::nullopt, 7); });
+    const QStringList r = course(8, [produitId](BaseDonnees& b, int) { ServiceCaisseResto(b).ajouterProduit(produitId, std::nullopt); });
     EXPECT_EQ(succesCourse(r), 5) << r.join(u'\n').toStdString();
     for (const QString& e : r) {
         if (!e.isEmpty()) {
@@ -659,7 +658,7 @@ TEST_F(TestServiceCaisseResto, DeuxPostesOuvrentLaMemeTable)
                             {{"t", table7}});
             for (const qint64 u : {qint64(7), c.second}) {
                 const PosteConnecte poste(u);
-                s.ajouterProduit(coca, std::nullopt, u);
+                s.ajouterProduit(coca, std::nullopt);
             }
         }
         // Of two waiters, each his own product: their lines share no row.
@@ -667,7 +666,7 @@ TEST_F(TestServiceCaisseResto, DeuxPostesOuvrentLaMemeTable)
         const QStringList r = course(2, [t, p, second, autre](BaseDonnees& b, int i) {
             const qint64 u = i == 0 ? 7 : second;
             const PosteConnecte poste(u);
-            ServiceCaisseResto(b).ajouterProduit(i == 0 ? p : autre, t, u);
+            ServiceCaisseResto(b).ajouterProduit(i == 0 ? p : autre, t);
         });
         EXPECT_EQ(succesCourse(r), c.succes) << c.nom << " : " << r.join(u'|').toStdString();
         for (const QString& e : r) {
@@ -687,16 +686,16 @@ TEST_F(TestServiceCaisseResto, DeuxPostesOuvrentLaMemeTable)
 
 TEST_F(TestServiceCaisseResto, DeuxEnvoisSimultanes)
 {
-    s.ajouterProduit(coca, table7, 7);
+    s.ajouterProduit(coca, table7);
     const qint64 jus = produit(base(), QStringLiteral("Jus"), 700);
     envoyer();
-    s.ajouterProduit(jus, table7, 7);
+    s.ajouterProduit(jus, table7);
     const qint64 vente = venteCourante();
     base().executer(QStringLiteral("INSERT INTO caisse_resto_temps (vente_id, produit_id, user_id, quantiteVendue, totalGeneral, "
                                    "statut, created_at) VALUES (:v, :p, 7, 1, 700, 'encours', NOW(6))"),
                     {{"v", vente}, {"p", jus}});
     const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceCaisseResto(b).envoyerEnCuisine(7);
+        ServiceCaisseResto(b).envoyerEnCuisine();
         return QString();
     });
     EXPECT_EQ(r, (QStringList{QString(), QString()}));
@@ -708,18 +707,18 @@ TEST_F(TestServiceCaisseResto, DeuxEnvoisSimultanes)
 // at its field in French; the line keeps its quantity.
 TEST_F(TestServiceCaisseResto, QuantiteHorsDesBornes)
 {
-    s.ajouterProduit(coca, std::nullopt, 7);
-    const qint64 ligne = s.commandeCourante(7).lignes.first().id;
+    s.ajouterProduit(coca, std::nullopt);
+    const qint64 ligne = s.commandeCourante().lignes.first().id;
     for (const MontantHostile& m : montantsHostiles) {
-        const QString r = refus([&] { s.changerQuantiteLigne(ligne, 7, m.valeur); });
+        const QString r = refus([&] { s.changerQuantiteLigne(ligne, m.valeur); });
         EXPECT_TRUE(estRefusMontant(r, QStringLiteral("La quantité"))) << m.texte << " : " << r.toStdString();
     }
     const qint64 fanta = produit(base(), QStringLiteral("Fanta"), 500);
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 99999999999"));
     // Changed, added to the same line, or on a line of its own.
     for (const auto& action : std::initializer_list<std::function<void()>>{
-             [&] { s.changerQuantiteLigne(ligne, 7, 5e8); }, [&] { s.ajouterProduit(coca, std::nullopt, 7, quantite(1000000000)); },
-             [&] { s.ajouterProduit(fanta, std::nullopt, 7, quantite(1000000000)); }}) {
+             [&] { s.changerQuantiteLigne(ligne, 5e8); }, [&] { s.ajouterProduit(coca, std::nullopt, quantite(1000000000)); },
+             [&] { s.ajouterProduit(fanta, std::nullopt, quantite(1000000000)); }}) {
         const QString r = refus(action);
         EXPECT_TRUE(estRefusMontant(r, QStringLiteral("Le total de la ligne"))) << r.toStdString();
     }

@@ -47,17 +47,17 @@ protected:
 TEST_F(TestCommandesClients, TransitionsEtAnnulation)
 {
     const qint64 c = commande(QStringLiteral("en_attente"), {{coca, 2}});
-    EXPECT_EQ(refus([&] { s.ajouterAuPanier(c, caisse, 7); }),
+    EXPECT_EQ(refus([&] { s.ajouterAuPanier(c, caisse); }),
               "Cette commande doit d'abord être acceptée avant d'être ajoutée au panier.");
-    EXPECT_EQ(refus([&] { s.annuler(c, QStringLiteral("  "), autre, 7); }), "Merci de préciser le motif (\"Autre\" sélectionné).");
-    EXPECT_EQ(refus([&] { s.annuler(c, QString(256, u'é'), rupture, 7); }), "Le motif est trop long (255 caractères maximum).");
-    EXPECT_EQ(refus([&] { s.annuler(c, {}, 999999, 7); }), "Ce motif d'annulation n'existe pas.");
-    EXPECT_EQ(refus([&] { s.annuler(999999, {}, rupture, 7); }), "Commande introuvable");
+    EXPECT_EQ(refus([&] { s.annuler(c, QStringLiteral("  "), autre); }), "Merci de préciser le motif (\"Autre\" sélectionné).");
+    EXPECT_EQ(refus([&] { s.annuler(c, QString(256, u'é'), rupture); }), "Le motif est trop long (255 caractères maximum).");
+    EXPECT_EQ(refus([&] { s.annuler(c, {}, 999999); }), "Ce motif d'annulation n'existe pas.");
+    EXPECT_EQ(refus([&] { s.annuler(999999, {}, rupture); }), "Commande introuvable");
     const QString hostile = QString(250, u'é') + QStringLiteral("'\\:x");
-    s.annuler(c, hostile, autre, 7);
+    s.annuler(c, hostile, autre);
     EXPECT_EQ(s.lireCommande(c).motifAnnulation, hostile);
-    EXPECT_EQ(refus([&] { s.accepter(c, 7); }), "Cette commande a déjà été traitée.");
-    EXPECT_EQ(refus([&] { s.annuler(c, {}, rupture, 7); }), "Seule une commande encore en attente peut être annulée.");
+    EXPECT_EQ(refus([&] { s.accepter(c); }), "Cette commande a déjà été traitée.");
+    EXPECT_EQ(refus([&] { s.annuler(c, {}, rupture); }), "Seule une commande encore en attente peut être annulée.");
     const QList<ChangementStatutCommande> h = s.lireHistoriqueStatuts(c);
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h.first().nouveauStatut, "annulee");
@@ -72,27 +72,27 @@ TEST_F(TestCommandesClients, TransitionsEtAnnulation)
 TEST_F(TestCommandesClients, AjoutPartielEtAucunAjout)
 {
     const qint64 partielle = commande(QStringLiteral("en_attente"), {{coca, 2}, {jus, 3}});
-    s.accepter(partielle, 7);
-    EXPECT_EQ(s.ajouterAuPanier(partielle, caisse, 7),
+    s.accepter(partielle);
+    EXPECT_EQ(s.ajouterAuPanier(partielle, caisse),
               "1 article(s) ajouté(s) au panier. Non ajoutés : Jus : Stock insuffisant pour 'Jus' ! (Disponible : 1)");
     EXPECT_EQ(s.lireCommande(partielle).statut, "recuperee");
-    EXPECT_EQ(caisse.commandeCourante(7).tableId, t5);
-    EXPECT_EQ(refus([&] { s.supprimer(partielle, 7); }), "Impossible de supprimer une commande déjà récupérée (historique de vente).");
+    EXPECT_EQ(caisse.commandeCourante().tableId, t5);
+    EXPECT_EQ(refus([&] { s.supprimer(partielle); }), "Impossible de supprimer une commande déjà récupérée (historique de vente).");
 
     const qint64 vaine = commande(QStringLiteral("en_attente"), {{jus, 5}});
-    s.accepter(vaine, 7);
-    EXPECT_EQ(refus([&] { s.ajouterAuPanier(vaine, caisse, 7); }),
+    s.accepter(vaine);
+    EXPECT_EQ(refus([&] { s.ajouterAuPanier(vaine, caisse); }),
               "Impossible de valider cette commande : Jus : Stock insuffisant pour 'Jus' ! (Disponible : 1)");
     EXPECT_EQ(s.lireCommande(vaine).statut, "acceptee");
     // A waiter without an open session adds nothing either: the order is not left 'recuperee'.
     base().executer(QStringLiteral("UPDATE sessionventes SET statut = 'Fermer'"));
     const qint64 sansSession = commande(QStringLiteral("acceptee"), {{coca, 1}});
-    EXPECT_EQ(refus([&] { s.ajouterAuPanier(sansSession, caisse, 7); }),
+    EXPECT_EQ(refus([&] { s.ajouterAuPanier(sansSession, caisse); }),
               "Impossible de valider cette commande : Coca : Aucune session ouverte");
     EXPECT_EQ(s.lireCommande(sansSession).statut, "acceptee");
     EXPECT_EQ(s.lireHistoriqueStatuts(sansSession).first().nouveauStatut, "acceptee");
 
-    EXPECT_EQ(s.viderHistorique(QStringLiteral("tous"), 7), 2);
+    EXPECT_EQ(s.viderHistorique(QStringLiteral("tous")), 2);
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM commande_client_tables")), "1");
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'vidage_commandes_client'")), "1");
     const PageCommandesClients p = s.listerCommandes(false, 0, QStringLiteral("aujourd_hui"), QStringLiteral("Coca"), QString(), t5);
@@ -105,16 +105,16 @@ TEST_F(TestCommandesClients, AjoutPartielEtAucunAjout)
 TEST_F(TestCommandesClients, CommandeAjouteeASaPropreTable)
 {
     const qint64 t6 = table(base(), QStringLiteral("6"));
-    caisse.ajouterProduit(coca, t6, 7);
+    caisse.ajouterProduit(coca, t6);
     const qint64 c = commande(QStringLiteral("acceptee"), {{coca, 2}});
-    EXPECT_EQ(refus([&] { s.ajouterAuPanier(c, caisse, 7); }),
+    EXPECT_EQ(refus([&] { s.ajouterAuPanier(c, caisse); }),
               "La commande en cours est celle de la table 6 : mettez-la en attente avant d'ajouter cette commande.");
     EXPECT_EQ(s.lireCommande(c).statut, "acceptee");
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantiteVendue) + 0e0) FROM caisse_resto_temps")), "1|1");
 
-    caisse.mettreEnAttente(7, caisse.commandeCourante(7).id);
-    EXPECT_EQ(s.ajouterAuPanier(c, caisse, 7), "1 article(s) ajouté(s) au panier.");
-    const CommandeResto courante = caisse.commandeCourante(7);
+    caisse.mettreEnAttente(caisse.commandeCourante().id);
+    EXPECT_EQ(s.ajouterAuPanier(c, caisse), "1 article(s) ajouté(s) au panier.");
+    const CommandeResto courante = caisse.commandeCourante();
     EXPECT_EQ(courante.numeroTable, "5");
     EXPECT_EQ(v(QStringLiteral("SELECT SUM(quantiteVendue) + 0e0 FROM caisse_resto_temps WHERE vente_id = %1").arg(courante.id)), "2");
 }
@@ -123,7 +123,7 @@ TEST_F(TestCommandesClients, DeuxAcceptationsSimultanees)
 {
     const qint64 c = commande(QStringLiteral("en_attente"), {{coca, 1}});
     const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceCommandesClients(b).accepter(c, 7);
+        ServiceCommandesClients(b).accepter(c);
         return QString();
     });
     EXPECT_EQ(QSet<QString>(r.begin(), r.end()), (QSet<QString>{QString(), QStringLiteral("Cette commande a déjà été traitée.")}));
@@ -136,7 +136,7 @@ TEST_F(TestCommandesClients, ViderPendantUnAjoutGardeLaCommande)
     // The order turns 'recuperee' on another workstation while the emptying waits on its lock.
     const QString r = refusApresEcritureConcurrente(
         parametresBase(), QStringLiteral("UPDATE commande_client_tables SET statut = 'recuperee' WHERE id = %1").arg(c),
-        [](BaseDonnees& b) { ServiceCommandesClients(b).viderHistorique(QStringLiteral("tous"), 7); });
+        [](BaseDonnees& b) { ServiceCommandesClients(b).viderHistorique(QStringLiteral("tous")); });
     EXPECT_EQ(r, QString());
     EXPECT_EQ(v(QStringLiteral("SELECT statut FROM commande_client_tables")), "recuperee");
 }

@@ -19,9 +19,9 @@ protected:
         connecterAvec(droitsCaisseResto);
         coca = produit(base(), QStringLiteral("Coca"), 500, 10);
         t5 = table(base(), QStringLiteral("5"));
-        caisse.ajouterProduit(coca, t5, 7);
-        caisse.ajouterProduit(coca, t5, 7);
-        caisse.envoyerEnCuisine(7);
+        caisse.ajouterProduit(coca, t5);
+        caisse.ajouterProduit(coca, t5);
+        caisse.envoyerEnCuisine();
     }
     void TearDown() override
     {
@@ -77,11 +77,11 @@ TEST_F(TestEncaissementResto, ValeursAfficheesDuDialogue)
 
 TEST_F(TestEncaissementResto, EspecesAvecMonnaieLibereLaTable)
 {
-    EXPECT_EQ(refus([&] { encaissement.encaisser(saisie(QStringLiteral("Espece"), QStringLiteral("900")), 7); }),
+    EXPECT_EQ(refus([&] { encaissement.encaisser(saisie(QStringLiteral("Espece"), QStringLiteral("900"))); }),
               "Le montant saisi est inférieur au total !");
     SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("1500"));
     s.remiseSaisie = QStringLiteral("1,5");
-    const ResultatValidation r = encaissement.encaisser(s, 7);
+    const ResultatValidation r = encaissement.encaisser(s);
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', totalVente, '|', remise, '|', monnaie, '|', typeVente, '|', "
                                "COALESCE(verrouille_par, '-'), '|', LEFT(numTicket, 1)) FROM ventes WHERE id = %1")
                     .arg(r.venteId)),
@@ -90,42 +90,42 @@ TEST_F(TestEncaissementResto, EspecesAvecMonnaieLibereLaTable)
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, IF(fermee_le IS NULL, '', '+')) FROM table_sessions")), "fermee+");
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps")), "0");
     EXPECT_EQ(v(QStringLiteral("SELECT quantitestock + 0e0 FROM produits")), "8");
-    EXPECT_EQ(caisse.commandeCourante(7).id, 0);
+    EXPECT_EQ(caisse.commandeCourante().id, 0);
 }
 
 TEST_F(TestEncaissementResto, ElectroniqueCreditEtPrixModifie)
 {
     SaisieEncaissementResto e = saisie(QStringLiteral("Electronique"), QStringLiteral("400"));
     e.paiementsElectroniques = {{QStringLiteral("Orange Money"), 600}};
-    const ResultatValidation r = encaissement.encaisser(e, 7);
+    const ResultatValidation r = encaissement.encaisser(e);
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(modePaiement, '|', details_paiement) FROM ventes WHERE id = %1").arg(r.venteId)),
               "Electronique|{\"paiements\":[{\"moyen\":\"Orange Money\",\"montant\":600.0},{\"moyen\":\"Espèce\",\"montant\":400.0}]}");
 
-    caisse.ajouterProduit(coca, std::nullopt, 7);
+    caisse.ajouterProduit(coca, std::nullopt);
     SaisieEncaissementResto c = saisie(QStringLiteral("Credit"), QString());
-    EXPECT_EQ(refus([&] { encaissement.encaisser(c, 7); }), "Sélectionnez un client pour une vente à crédit.");
+    EXPECT_EQ(refus([&] { encaissement.encaisser(c); }), "Sélectionnez un client pour une vente à crédit.");
     base().executer(QStringLiteral("UPDATE caisse_resto_temps SET hash_resolution = 'x'"));
     c.clientId = 4;
     try {
-        encaissement.encaisser(c, 7);
+        encaissement.encaisser(c);
         ADD_FAILURE() << "prix modifié accepté";
     } catch (const ErreurPrixModifies& e) {
         EXPECT_EQ(e.message(), "Le tarif de 1 article(s) a changé depuis leur ajout au panier.");
     }
     base().executer(QStringLiteral("UPDATE caisse_resto_temps SET hash_resolution = NULL"));
-    const ResultatValidation credit = encaissement.encaisser(c, 7);
+    const ResultatValidation credit = encaissement.encaisser(c);
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(modePaiement, '|', client_id, '|', typeVente) FROM ventes WHERE id = %1")
                     .arg(credit.venteId)),
               "Credit|4|emporter");
     connecterAvec({});
-    EXPECT_EQ(refus([&] { encaissement.encaisser(c, 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { encaissement.encaisser(c); }), refusDroit);
 }
 
 // 2 × 3 000 + 3 × 500 + 2 × 1 000 = 9 500 at 18 %: the tax counts every unit, and an order discount
 // lowers the before-tax part in proportion.
 TEST_F(TestEncaissementResto, TaxeDeLaVenteParQuantite)
 {
-    encaissement.encaisser(saisie(QStringLiteral("Espece"), QStringLiteral("1000")), 7);
+    encaissement.encaisser(saisie(QStringLiteral("Espece"), QStringLiteral("1000")));
     const qint64 poulet = produit(base(), QStringLiteral("Poulet"), 3000);
     const qint64 jus = produit(base(), QStringLiteral("Jus"), 1000);
     struct Cas {
@@ -138,13 +138,13 @@ TEST_F(TestEncaissementResto, TaxeDeLaVenteParQuantite)
         deux.quantite = 2;
         OptionsAjoutResto trois;
         trois.quantite = 3;
-        caisse.ajouterProduit(poulet, t5, 7, deux);
-        caisse.ajouterProduit(coca, t5, 7, trois);
-        caisse.ajouterProduit(jus, t5, 7, deux);
+        caisse.ajouterProduit(poulet, t5, deux);
+        caisse.ajouterProduit(coca, t5, trois);
+        caisse.ajouterProduit(jus, t5, deux);
         SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("9500"));
         s.total = 9500;
         s.remiseSaisie = c.remise;
-        const ResultatValidation r = encaissement.encaisser(s, 7);
+        const ResultatValidation r = encaissement.encaisser(s);
         EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(v.totalVente, '|', v.montantHT, '|', v.tva, '|', ROUND(SUM(d.valeurTVA), 2)) "
                                    "FROM ventes v JOIN ventedetails d ON d.vente_id = v.id WHERE v.id = %1 GROUP BY v.id")
                         .arg(r.venteId)),
@@ -158,11 +158,11 @@ TEST_F(TestEncaissementResto, PainSansStockGereEncaisse)
 {
     const qint64 pain = produit(base(), QStringLiteral("Pain"), 100, 0, QStringLiteral("Simple"), 0);
     for (int i = 0; i < 5; ++i)
-        caisse.ajouterProduit(pain, t5, 7);
-    caisse.envoyerEnCuisine(7);
+        caisse.ajouterProduit(pain, t5);
+    caisse.envoyerEnCuisine();
     SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("1500"));
     s.total = 1500;
-    const ResultatValidation r = encaissement.encaisser(s, 7);
+    const ResultatValidation r = encaissement.encaisser(s);
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', totalVente) FROM ventes WHERE id = %1").arg(r.venteId)), "valide|1500.00");
     EXPECT_EQ(v(QStringLiteral("SELECT quantitestock + 0e0 FROM produits WHERE id = %1").arg(pain)), "0");
 }
@@ -176,11 +176,11 @@ TEST_F(TestEncaissementResto, MenuDUneTablePayeEtDestocke)
     const qint64 menu = produit(base(), QStringLiteral("Menu midi"), 0, 0, QStringLiteral("Menu"));
     base().executer(QStringLiteral("INSERT INTO compositions (parent_id, enfant_id, quantite) VALUES (:m, :r, 2), (:m, :p, 1)"),
                     {{"m", menu}, {"r", riz}, {"p", poulet}});
-    caisse.ajouterProduit(menu, t5, 7);
-    caisse.envoyerEnCuisine(7);
+    caisse.ajouterProduit(menu, t5);
+    caisse.envoyerEnCuisine();
     SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("5000"));
     s.total = 3500;
-    encaissement.encaisser(s, 7);
+    encaissement.encaisser(s);
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(quantitestock + 0e0 ORDER BY id) FROM produits")), "8,3,1,0");
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(typeMouvement, ':', quantiteAvant + 0e0, '>', quantiteApres + 0e0) "
                                "ORDER BY id SEPARATOR ' ') FROM mouvements")),
@@ -204,7 +204,7 @@ TEST_F(TestEncaissementResto, MenuAvecPlatEtClicRefuseSansNumero)
     ouvrirSession(base(), 8);
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  caisse.ajouterProduit(menu, std::nullopt, 8);
+                  caisse.ajouterProduit(menu, std::nullopt);
               }),
               "Stock insuffisant pour 'Poulet'. Requis: 1, Disponible: 0");
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE user_id = 8")), "0");
@@ -212,20 +212,20 @@ TEST_F(TestEncaissementResto, MenuAvecPlatEtClicRefuseSansNumero)
     const caisse_test::ReleveStocks depart = caisse_test::releverStocks(base());
     {
         const PosteConnecte poste(8);
-        caisse.ajouterProduit(menu, std::nullopt, 8);
+        caisse.ajouterProduit(menu, std::nullopt);
     }
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(numvente, '|', id - (SELECT id FROM ventes WHERE user_id = 7)) FROM ventes "
                                "WHERE user_id = 8")),
               "VR00000002|1");
     {
         const PosteConnecte poste(8);
-        caisse.envoyerEnCuisine(8);
+        caisse.envoyerEnCuisine();
     }
     SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("3000"));
     s.total = 3000;
     {
         const PosteConnecte poste(8);
-        encaissement.encaisser(s, 8);
+        encaissement.encaisser(s);
     }
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(quantitestock + 0e0 ORDER BY id) FROM produits WHERE id IN (%1, %2, %3)")
                     .arg(poulet)

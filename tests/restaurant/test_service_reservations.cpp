@@ -61,8 +61,8 @@ protected:
 TEST_F(TestServiceReservations, ChevauchementsSurUneTable)
 {
     const QString d = jour(1), d2 = jour(2);
-    s.creerReservation(saisie(d, "19:00"), 7);
-    s.creerReservation(saisie(d, "23:00", 600), 7);
+    s.creerReservation(saisie(d, "19:00"));
+    s.creerReservation(saisie(d, "23:00", 600));
     struct Cas {
         QString date, heure;
         int duree;
@@ -78,7 +78,7 @@ TEST_F(TestServiceReservations, ChevauchementsSurUneTable)
         const QString r = s.verifierDisponibiliteTable(table, c.date, c.heure, c.duree, std::nullopt);
         EXPECT_EQ(r.startsWith("Table disponible."), c.libre) << c.date.toStdString() << " " << c.heure.toStdString() << " " << r.toStdString();
     }
-    EXPECT_EQ(refus([&] { s.creerReservation(saisie(d, "20:29"), 7); }), "Table déjà réservée (réservation RES-"
+    EXPECT_EQ(refus([&] { s.creerReservation(saisie(d, "20:29")); }), "Table déjà réservée (réservation RES-"
                                                                           + QString::number(QDate::currentDate().year()) + "-0001).");
     // Cancelled, closed and no-show bookings never block; a stored duration of 0 reads as 90.
     base().executer(QStringLiteral("UPDATE reservations SET statut = 'annulee' WHERE heure_reservation = '23:00'"));
@@ -98,11 +98,11 @@ TEST_F(TestServiceReservations, ChevauchementsSurUneTable)
     m.heure = QStringLiteral("19:15");
     s.modifierReservation(m);
     // Yesterday: refused on creation, answered by the check.
-    EXPECT_EQ(refus([&] { s.creerReservation(saisie(jour(-1), "12:00"), 7); }), "La date de réservation ne peut pas être dans le passé.");
+    EXPECT_EQ(refus([&] { s.creerReservation(saisie(jour(-1), "12:00")); }), "La date de réservation ne peut pas être dans le passé.");
     EXPECT_EQ(s.verifierDisponibiliteTable(table, jour(-1), "12:00", 30, std::nullopt), "Table disponible.");
     SaisieReservation sansTable = saisie(d, "19:00");
     sansTable.tableId.reset();
-    EXPECT_EQ(refus([&] { s.creerReservation(sansTable, 7); }), "");
+    EXPECT_EQ(refus([&] { s.creerReservation(sansTable); }), "");
 }
 
 TEST_F(TestServiceReservations, ControlesDeSaisie)
@@ -132,7 +132,7 @@ TEST_F(TestServiceReservations, ControlesDeSaisie)
     for (const Cas& c : cas) {
         SaisieReservation r = saisie(jour(3), QStringLiteral("%1:00").arg(heure++, 2, 10, QChar(u'0')));
         c.changer(r);
-        EXPECT_EQ(refus([&] { s.creerReservation(r, 7); }), c.attendu) << c.attendu.toStdString();
+        EXPECT_EQ(refus([&] { s.creerReservation(r); }), c.attendu) << c.attendu.toStdString();
     }
     EXPECT_EQ(valeur(base(), "SELECT notes FROM reservations WHERE email_client = 'awa@exemple.ci'"), "l'apostrophe \\ :x 🍽");
 }
@@ -142,32 +142,32 @@ TEST_F(TestServiceReservations, AcomptesRemboursementsEtStatuts)
     QStringList refusVus;
     auto refusVu = [&](auto&& f) { return refusVus.emplace_back(refus(f)); };
     SaisieReservation r = saisie(jour(1), "12:00");
-    const QString numero = s.creerReservation(r, 7);
+    const QString numero = s.creerReservation(r);
     const qint64 id = lireEntier(valeur(base(), "SELECT id FROM reservations WHERE numero_reservation = :n", {{"n", numero}}));
-    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 1000, "espece", "", 7); }),
+    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 1000, "espece", ""); }),
               "Renseignez d'abord un montant estimé avant d'encaisser un acompte.");
     r = s.chargerSaisieReservation(id);
     r.montantEstime = 10000;
     s.modifierReservation(r);
-    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 0.5, "espece", "", 7); }), "Le montant doit être supérieur à 0.");
-    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 10, "bitcoin", "", 7); }), "Mode de paiement invalide.");
-    s.encaisserAcompte(id, 4000, "espece", " R1 ", 7);
+    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 0.5, "espece", ""); }), "Le montant doit être supérieur à 0.");
+    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 10, "bitcoin", ""); }), "Mode de paiement invalide.");
+    s.encaisserAcompte(id, 4000, "espece", " R1 ");
     EXPECT_EQ(s.chargerReservation(id).statutPaiement, "partiel");
     r.montantEstime = 3999;
     EXPECT_EQ(refusVu([&] { s.modifierReservation(r); }),
               "Le montant estimé (3999.0) ne peut pas être inférieur au montant déjà encaissé (4000.0).");
     base().executer("INSERT INTO moyens_paiement (nom, code, actif, ordre) VALUES ('Wave Money', 'wave', 1, 5) "
                     "ON DUPLICATE KEY UPDATE nom = VALUES(nom), actif = 1");
-    s.encaisserAcompte(id, 1000, "wave", "", 7);
-    s.encaisserAcompte(id, 5000, "cheque", "", 7);
+    s.encaisserAcompte(id, 1000, "wave", "");
+    s.encaisserAcompte(id, 5000, "cheque", "");
     EXPECT_EQ(s.chargerReservation(id).statutPaiement, "paye");
-    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 1, "espece", "", 7); }), "Le montant 1 dépasse le reste à payer (0).");
+    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 1, "espece", ""); }), "Le montant 1 dépasse le reste à payer (0).");
     EXPECT_EQ(refusVu([&] { s.changerStatutReservation(id, "annulee"); }),
               "Annulation impossible : un acompte de 10000 a été encaissé. Remboursez-le d'abord.");
     EXPECT_EQ(refusVu([&] { s.supprimerReservation(id); }),
               "Suppression impossible : des paiements existent (historique à conserver). Remboursez puis annulez plutôt.");
-    EXPECT_EQ(refusVu([&] { s.rembourserAcompte(id, 10001, "", "", 7); }), "Le remboursement (10001) dépasse l'acompte encaissé (10000).");
-    s.rembourserAcompte(id, 10000, "", "", 7);
+    EXPECT_EQ(refusVu([&] { s.rembourserAcompte(id, 10001, "", ""); }), "Le remboursement (10001) dépasse l'acompte encaissé (10000).");
+    s.rembourserAcompte(id, 10000, "", "");
     const auto p = s.listerPaiementsReservation(id);
     ASSERT_EQ(p.size(), 4);
     EXPECT_EQ(p[0].reference.value_or(""), "R1");
@@ -183,7 +183,7 @@ TEST_F(TestServiceReservations, AcomptesRemboursementsEtStatuts)
     s.changerStatutReservation(id, "annulee");
     EXPECT_EQ(refusVu([&] { s.changerStatutReservation(id, "confirmee"); }), "Le statut d'une réservation annulée ne peut plus être modifié.");
     EXPECT_EQ(refusVu([&] { s.modifierReservation(r); }), "Cette réservation ne peut plus être modifiée (Annulée).");
-    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 1, "espece", "", 7); }),
+    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 1, "espece", ""); }),
               "Impossible d'enregistrer un paiement sur une réservation annulée.");
     const CompteursReservations c = s.compterReservations();
     EXPECT_EQ(c.enAttente, 0);
@@ -213,9 +213,9 @@ TEST_F(TestServiceReservations, MontantsHorsDesBornes)
 {
     SaisieReservation r = saisie(jour(2), "13:00");
     r.montantEstime = 6000;
-    const QString numero = s.creerReservation(r, 7);
+    const QString numero = s.creerReservation(r);
     const qint64 id = lireEntier(valeur(base(), "SELECT id FROM reservations WHERE numero_reservation = :n", {{"n", numero}}));
-    s.encaisserAcompte(id, 1000, "espece", "", 7);
+    s.encaisserAcompte(id, 1000, "espece", "");
     r = s.chargerSaisieReservation(id);
     const auto etat = [&] {
         return valeur(base(), "SELECT CONCAT(montant_total, '|', montant_paye, '|', (SELECT COUNT(*) FROM reservation_paiements)) "
@@ -229,9 +229,9 @@ TEST_F(TestServiceReservations, MontantsHorsDesBornes)
     };
     const Entree entrees[] = {
         {"Le montant estimé", [&](double v) { r.montantEstime = v; s.modifierReservation(r); }},
-        {"Le montant estimé", [&](double v) { SaisieReservation n = saisie(jour(2), "16:00"); n.montantEstime = v; s.creerReservation(n, 7); }},
-        {"Le montant", [&](double v) { s.encaisserAcompte(id, v, "espece", "", 7); }},
-        {"Le montant", [&](double v) { s.rembourserAcompte(id, v, "", "", 7); }},
+        {"Le montant estimé", [&](double v) { SaisieReservation n = saisie(jour(2), "16:00"); n.montantEstime = v; s.creerReservation(n); }},
+        {"Le montant", [&](double v) { s.encaisserAcompte(id, v, "espece", ""); }},
+        {"Le montant", [&](double v) { s.rembourserAcompte(id, v, "", ""); }},
     };
     for (const Entree& e : entrees)
         for (const MontantHostile& m : montantsHostiles) {
@@ -246,7 +246,7 @@ TEST_F(TestServiceReservations, DeuxReservationsChevauchantesEnMemeTemps)
 {
     const QString d = jour(1);
     const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceReservations(b).creerReservation(saisie(d, "19:00"), 7);
+        ServiceReservations(b).creerReservation(saisie(d, "19:00"));
         return QString();
     });
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM reservations"), "1");
@@ -258,7 +258,7 @@ TEST_F(TestServiceReservations, HuitPremieresReservationsDeLAnnee)
     const QStringList resultats = course(8, [&](BaseDonnees& b, int i) {
         SaisieReservation r = saisie(jour(1), QStringLiteral("%1:00").arg(10 + i));
         r.tableId.reset();
-        ServiceReservations(b).creerReservation(r, 7);
+        ServiceReservations(b).creerReservation(r);
     });
     EXPECT_EQ(succesCourse(resultats), 8) << resultats.join(u'|').toStdString();
     const QString annee = QString::number(QDate::currentDate().year());
@@ -275,10 +275,10 @@ TEST_F(TestServiceReservations, HuitPremieresReservationsDeLAnnee)
 TEST_F(TestServiceReservations, RetourAUnStatutVivantSansDoubleReservation)
 {
     const QString d = jour(1);
-    const QString premiere = s.creerReservation(saisie(d, "12:00"), 7);
+    const QString premiere = s.creerReservation(saisie(d, "12:00"));
     const qint64 id = lireEntier(valeur(base(), "SELECT id FROM reservations WHERE numero_reservation = :n", {{"n", premiere}}));
     s.changerStatutReservation(id, "no_show");
-    const QString seconde = s.creerReservation(saisie(d, "12:30"), 7);
+    const QString seconde = s.creerReservation(saisie(d, "12:30"));
     for (const char* statut : {"confirmee", "en_attente"})
         EXPECT_EQ(refus([&] { s.changerStatutReservation(id, statut); }), "Table déjà réservée (réservation " + seconde + ").") << statut;
     EXPECT_EQ(valeur(base(), "SELECT statut FROM reservations WHERE id = :i", {{"i", id}}), "no_show");

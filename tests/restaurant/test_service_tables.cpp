@@ -90,7 +90,7 @@ TEST_F(TestServiceTables, CreationNumeroTrimeJetonEtTableService)
     // Unticking the box drops the designation; then the table can go to the bin.
     FicheTable f = s.chargerFicheTable(a);
     f.estService = false;
-    s.modifierTable(f, 7);
+    s.modifierTable(f);
     EXPECT_FALSE(s.existeTableService());
     EXPECT_EQ(s.desactiverTable(a), "Table désactivée.");
 }
@@ -117,25 +117,25 @@ TEST_F(TestServiceTables, StatutDeCaisseConserveEtHistorique)
     base().executer(QStringLiteral("UPDATE table_restaurants SET statut = 'en_preparation' WHERE id = :i"), {{"i", id}});
     FicheTable f = s.chargerFicheTable(id);
     f.nom = QStringLiteral("Terrasse");
-    s.modifierTable(f, 7); // the till's status is kept
+    s.modifierTable(f); // the till's status is kept
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT statut FROM table_restaurants WHERE id = :i"), {{"i", id}}), "en_preparation");
     f.statut = QStringLiteral("servie");
-    EXPECT_EQ(refus([&] { s.modifierTable(f, 7); }), "Statut de table invalide.");
+    EXPECT_EQ(refus([&] { s.modifierTable(f); }), "Statut de table invalide.");
     f.statut = QStringLiteral("libre");
-    s.modifierTable(f, 7);
-    s.changerStatut(id, QStringLiteral("occupee"), std::nullopt);
+    s.modifierTable(f);
+    s.changerStatut(id, QStringLiteral("occupee"));
     const auto h = s.historiqueStatuts(id);
     ASSERT_EQ(h.size(), 2);
     EXPECT_EQ(h[0].nouveauStatut, "occupee");
-    EXPECT_FALSE(h[0].utilisateur);
+    EXPECT_EQ(h[0].utilisateur.value_or(""), "Kouassi");
     EXPECT_EQ(h[1].ancienStatut.value_or(""), "en_preparation");
     EXPECT_EQ(h[1].utilisateur.value_or(""), "Kouassi");
     EXPECT_FALSE(h[0].date.contains(u'.'));
     // A reservation today refuses any change, even to 'libre'.
     insererReservation(base(), id, 0, QStringLiteral("00:01"));
-    EXPECT_EQ(refus([&] { s.changerStatut(id, QStringLiteral("libre"), 7); }),
+    EXPECT_EQ(refus([&] { s.changerStatut(id, QStringLiteral("libre")); }),
               "Cette table a une réservation à venir : gérez-la depuis le module Réservations avant de changer son statut.");
-    EXPECT_EQ(refus([&] { s.changerStatut(id, QStringLiteral("x"), 7); }), "Statut de table invalide.");
+    EXPECT_EQ(refus([&] { s.changerStatut(id, QStringLiteral("x")); }), "Statut de table invalide.");
 }
 
 TEST_F(TestServiceTables, CorbeilleRefusDansLeurOrdreEtResume)
@@ -252,7 +252,7 @@ TEST_F(TestServiceTables, DroitsVerifiesParLeService)
     const qint64 t = creer(QStringLiteral("1"));
     connecterAvec({QStringLiteral("tables.view")});
     EXPECT_EQ(refus([&] { creer(QStringLiteral("2")); }), refusDroit);
-    EXPECT_EQ(refus([&] { s.changerStatut(t, QStringLiteral("occupee"), 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { s.changerStatut(t, QStringLiteral("occupee")); }), refusDroit);
     EXPECT_EQ(refus([&] { s.desactiverTable(t); }), refusDroit);
     EXPECT_EQ(refus([&] { s.listerTables(false); }), "");
     // The page's reads too, as the page is.
@@ -285,7 +285,7 @@ TEST_F(TestServiceTables, UneSeuleTableServiceQuandTroisPostesLaDemandent)
             }
             FicheTable f = t.chargerFicheTable(ids.at(i));
             f.estService = true;
-            t.modifierTable(f, 7);
+            t.modifierTable(f);
         });
         EXPECT_EQ(succesCourse(r), 3) << r.join(u'|').toStdString();
         EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM table_restaurants WHERE type = 'service' AND deleted_at IS NULL")), "1")

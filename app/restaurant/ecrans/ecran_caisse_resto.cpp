@@ -66,7 +66,7 @@ EcranCaisseResto::EcranCaisseResto(BaseDonnees& base, OptionsEcranCaisseResto op
     : OngletParametres(parent), base_(base), options_(options), service_(base)
 {
     setObjectName(QStringLiteral("ecranCaisseResto"));
-    definirLecture([b = &base_, u = utilisateur()] { return lire(*b, u); },
+    definirLecture([b = &base_] { return lire(*b); },
         [this](Donnees d) { prendre(std::move(d)); });
     // Every text of the till follows the interface language.
     connect(&LangueInterface::instance(), &LangueInterface::changee, this, [this] { recharger(); });
@@ -104,7 +104,7 @@ void EcranCaisseResto::prendre(Donnees d)
     occupe_ = false;
 }
 
-EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u)
+EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base)
 {
     // Other modules' reads and the products go at once, each on its own pooled connection; the till's own in one message meanwhile.
     const auto enParallele = [](auto f) { return std::async(std::launch::async, std::move(f)); };
@@ -115,7 +115,7 @@ EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u)
     EtatCaisseResto e;
     std::exception_ptr erreur;
     try {
-        e = ServiceCaisseResto(base).lireEtat(u);
+        e = ServiceCaisseResto(base).lireEtat();
     } catch (...) {
         erreur = std::current_exception();
     }

@@ -56,7 +56,7 @@ public:
         FonctionnalitesCaisse fonctionnalites;
     };
     // Everything one reload reads (worker thread; also what the benchmark times).
-    static Donnees lire(BaseDonnees& base, qint64 userId);
+    static Donnees lire(BaseDonnees& base);
     const Donnees& donnees() const { return donnees_; }
     std::optional<qint64> tableChoisie() const { return tableChoisie_; }
     std::optional<qint64> serveurChoisi() const { return serveurChoisi_; }

@@ -295,9 +295,9 @@ void EcranCaisseResto::ajouterProduit(qint64 produitId, const QList<qint64>& com
     using Sortie = std::pair<QString, EtatCaisseResto>;
     executerAsync(
         this,
-        [s = service_, u = utilisateur(), produitId, table, o]() mutable {
+        [s = service_, produitId, table, o]() mutable {
             Sortie r;
-            r.first = s.ajouterProduit(produitId, table, u, o, &r.second);
+            r.first = s.ajouterProduit(produitId, table, o, &r.second);
             return r;
         },
         [this](Sortie r) {
@@ -390,7 +390,7 @@ void EcranCaisseResto::ajouterDepuisGrille(const ProduitResto& produit)
 void EcranCaisseResto::changerQuantite(const LigneCommandeResto& ligne, int sens)
 {
     const double q = ligne.quantite + sens;
-    executer([s = service_, u = utilisateur(), id = ligne.id, q]() mutable { return s.changerQuantiteLigne(id, u, q); });
+    executer([s = service_, id = ligne.id, q]() mutable { return s.changerQuantiteLigne(id, q); });
 }
 
 void EcranCaisseResto::demanderAnnulation(const LigneCommandeResto& ligne)
@@ -437,11 +437,11 @@ void EcranCaisseResto::demanderAnnulation(const LigneCommandeResto& ligne)
 void EcranCaisseResto::annulerLigne(const LigneCommandeResto& ligne, qint64 motifId, const QString& detail)
 {
     auto ticket = std::make_shared<std::optional<TicketCuisine>>();
-    executer([s = service_, u = utilisateur(), ligne, motifId, detail, ticket]() mutable {
+    executer([s = service_, ligne, motifId, detail, ticket]() mutable {
         std::optional<TicketCuisine> annulation;
         if (ligne.envoyeeCuisine)
             annulation = s.ticketAnnulationLigne(ligne.id);
-        const ResultatAnnulationLigne r = s.annulerLigne(detail, ligne.id, motifId, u);
+        const ResultatAnnulationLigne r = s.annulerLigne(detail, ligne.id, motifId);
         *ticket = std::move(annulation);
         return r.panierVide ? QStringLiteral("Commande annulée, panier vide.") : QStringLiteral("Article retiré.");
     }, [this, ticket] {
@@ -525,7 +525,7 @@ void EcranCaisseResto::enregistrerServeur(std::optional<bool> garder)
 {
     // Outside the action runner: no busy state, failures not shown.
     executerAsync(
-        this, [s = service_, u = utilisateur(), id = serveurChoisi_, garder]() mutable { s.definirServeur(u, id, garder); },
+        this, [s = service_, id = serveurChoisi_, garder]() mutable { s.definirServeur(id, garder); },
         [this] { recharger(); }, [this](std::exception_ptr) { recharger(); });
 }
 

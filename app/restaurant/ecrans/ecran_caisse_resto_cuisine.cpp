@@ -65,8 +65,8 @@ using namespace ecran_caisse_resto;
 void EcranCaisseResto::envoyerEnCuisine()
 {
     auto ticket = std::make_shared<std::optional<TicketCuisine>>();
-    executer([s = service_, u = utilisateur(), ticket]() mutable {
-        const ResultatEnvoiCuisine r = s.envoyerEnCuisine(u);
+    executer([s = service_, ticket]() mutable {
+        const ResultatEnvoiCuisine r = s.envoyerEnCuisine();
         if (!r.numeroLot)
             return QStringLiteral("Rien de nouveau à envoyer en cuisine.");
         *ticket = r.ticket;

@@ -154,20 +154,19 @@ void EcranCaisseResto::ouvrirMenuActions()
 void EcranCaisseResto::executerMenu(const QString& cle)
 {
     const CommandeResto c = donnees_.commande;
-    const qint64 u = utilisateur();
     if (cle == u"cuisine")
         envoyerEnCuisine();
     else if (cle == u"pret" || cle == u"servi" || cle == u"encaisser")
         changerStatutCuisine(cle);
     else if (cle == u"emporter")
-        executer([s = service_, u]() mutable {
-            s.nouvelleCommandeAEmporter(u);
+        executer([s = service_]() mutable {
+            s.nouvelleCommandeAEmporter();
             return QStringLiteral("Nouvelle commande à emporter créée");
         }, [this] { tableChoisie_.reset(); });
     else if (cle == u"transferer")
         demanderTransfert();
     else if (cle == u"attente")
-        executer([s = service_, u, id = c.id]() mutable { return s.mettreEnAttente(u, id); });
+        executer([s = service_, id = c.id]() mutable { return s.mettreEnAttente(id); });
     else if (cle == u"supprimer") {
         auto* q = construireQuestionSuppression(
             this, QStringLiteral("Supprimer la commande ?"),
@@ -175,9 +174,9 @@ void EcranCaisseResto::executerMenu(const QString& cle)
         q->setObjectName(QStringLiteral("questionSupprimerCommande"));
         if (auto* oui = q->findChild<QPushButton*>(QStringLiteral("oui")))
             oui->setText(traduire(QStringLiteral("Supprimer")));
-        connect(q, &QDialog::accepted, this, [this, u] {
-            executer([s = service_, u]() mutable {
-                s.supprimerCommande(u);
+        connect(q, &QDialog::accepted, this, [this] {
+            executer([s = service_]() mutable {
+                s.supprimerCommande();
                 return QStringLiteral("Commande supprimée.");
             }, [this] { tableChoisie_.reset(); });
         });
@@ -187,18 +186,18 @@ void EcranCaisseResto::executerMenu(const QString& cle)
                       [this](const TableResto& t) { demanderModeChangementTable(t); });
     else if (cle == u"surplace")
         demanderTable(QStringLiteral("Passer sur place"), std::nullopt, true, [this](const TableResto& t) {
-            executer([s = service_, u = utilisateur(), id = t.id]() mutable { return s.passerSurPlace(u, id); });
+            executer([s = service_, id = t.id]() mutable { return s.passerSurPlace(id); });
         });
     else if (cle == u"liberer")
         demanderTable(QStringLiteral("Libérer une table"), std::nullopt, false, [this](const TableResto& t) {
-            executer([s = service_, u = utilisateur(), id = t.id]() mutable { return s.libererTable(u, id); });
+            executer([s = service_, id = t.id]() mutable { return s.libererTable(id); });
         });
     else if (cle == u"fusionner")
         demanderTable(QStringLiteral("Table principale"), std::nullopt, true, [this](const TableResto& t) { demanderFusion(t); });
     else if (cle == u"separer")
         demanderTable(QStringLiteral("Séparer les tables fusionnées sur…"), std::nullopt, false, [this](const TableResto& t) {
-            executer([s = service_, u = utilisateur(), id = t.id]() mutable {
-                s.separerTables(id, u);
+            executer([s = service_, id = t.id]() mutable {
+                s.separerTables(id);
                 return QStringLiteral("Tables séparées.");
             });
         });
@@ -231,10 +230,10 @@ void EcranCaisseResto::executerMenu(const QString& cle)
         }
         if (!c.id)
             return;
-        executer([s = service_, u, base = &base_]() mutable {
+        executer([s = service_, base = &base_]() mutable {
             if (!ServicePrecommandes(*base).estActivePour(QStringLiteral("resto")))
                 throw ErreurMetier(traduire(QStringLiteral("Les précommandes sont désactivées pour la caisse restaurant.")));
-            const auto [code, total] = s.creerPrecommande(u);
+            const auto [code, total] = s.creerPrecommande();
             return QStringLiteral("Précommande créée : code %1 (%2). Remettez ce code au client.").arg(code, montantCaisse(double(total)));
         }, [this] { tableChoisie_.reset(); });
     } else if (cle == u"precommande_params") {
@@ -252,13 +251,13 @@ void EcranCaisseResto::executerMenu(const QString& cle)
         champ->setObjectName(QStringLiteral("codePrecommande"));
         d->definirContenu(champ);
         d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
-                           bouton(traduire(QStringLiteral("Rechercher")), RoleBouton::Plein, [this, d, champ, u] {
+                           bouton(traduire(QStringLiteral("Rechercher")), RoleBouton::Plein, [this, d, champ] {
                                const QString code = champ->texte().trimmed();
                                d->accept();
                                if (code.isEmpty())
                                    return;
-                               executer([s = service_, u, code]() mutable {
-                                   s.recupererPrecommande(u, code);
+                               executer([s = service_, code]() mutable {
+                                   s.recupererPrecommande(code);
                                    return QStringLiteral("Précommande récupérée : la commande à emporter est prête à être encaissée.");
                                }, [this] { tableChoisie_.reset(); });
                            })});

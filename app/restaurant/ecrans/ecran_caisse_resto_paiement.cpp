@@ -187,7 +187,7 @@ void EcranCaisseResto::encaisser(const SaisieEncaissementResto& saisie)
     tableChoisie_.reset();
     executer([=]() {
         SortiePaiement& s = *sortie;
-        s.validation = ServiceEncaissementResto(*base).encaisser(saisie, u.id);
+        s.validation = ServiceEncaissementResto(*base).encaisser(saisie);
         // The sale is committed: nothing below may undo it.
         StockageMemoire sansPoste;
         const ParametresApi parametres = DepotParametresApi(stockage ? *stockage : sansPoste).charger();

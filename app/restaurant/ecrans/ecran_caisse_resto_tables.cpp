@@ -98,8 +98,8 @@ void EcranCaisseResto::choisirTable(const TableResto& table)
         return;
     }
     tableChoisie_ = table.id;
-    executer([s = service_, u = utilisateur(), table]() mutable {
-        s.selectionnerTable(u, table.id);
+    executer([s = service_, table]() mutable {
+        s.selectionnerTable(table.id);
         return traduire(QStringLiteral("Table ")) + table.numeroTable + traduire(QStringLiteral(" sélectionnée."));
     });
 }
@@ -174,8 +174,8 @@ void EcranCaisseResto::demanderFusion(const TableResto& principale)
                                if (b->isChecked())
                                    ids << t;
                            d->accept();
-                           executer([s = service_, u = utilisateur(), id, ids]() mutable {
-                               s.fusionnerTables(id, ids, u);
+                           executer([s = service_, id, ids]() mutable {
+                               s.fusionnerTables(id, ids);
                                return QStringLiteral("Tables fusionnées.");
                            });
                        })});
@@ -195,7 +195,7 @@ void EcranCaisseResto::demanderModeChangementTable(const TableResto& table)
                                                 QStringLiteral("Mettre celle-ci en attente et ouvrir une nouvelle commande"))}) {
         auto* b = bouton(texte, RoleBouton::Tonal, [this, d, mode, id = table.id] {
             d->accept();
-            executer([s = service_, u = utilisateur(), id, mode]() mutable { return s.changerTable(u, id, mode); });
+            executer([s = service_, id, mode]() mutable { return s.changerTable(id, mode); });
         });
         b->setObjectName(QStringLiteral("mode_") + mode);
         l->addWidget(b);
@@ -225,8 +225,8 @@ void EcranCaisseResto::demanderTransfert()
                 auto* bt = new QPushButton(c.libelle);
                 connect(bt, &QPushButton::clicked, d, [this, d, venteId, id = c.id] {
                     d->accept();
-                    executer([s = service_, u = utilisateur(), venteId, id]() mutable {
-                        s.transfererCommande(venteId, id, u);
+                    executer([s = service_, venteId, id]() mutable {
+                        s.transfererCommande(venteId, id);
                         return QStringLiteral("Commande transférée.");
                     });
                 });
@@ -253,12 +253,12 @@ void EcranCaisseResto::ouvrirCommandesEnAttente()
     for (const CommandeEnAttenteResto& c : donnees_.enAttente) {
         auto* reprendre = bouton(traduire(QStringLiteral("Reprendre")), RoleBouton::Tonal, [this, d, id = c.id] {
             d->accept();
-            executer([s = service_, u = utilisateur(), id]() mutable { return s.reprendreCommande(u, id); });
+            executer([s = service_, id]() mutable { return s.reprendreCommande(id); });
         });
         reprendre->setObjectName(QStringLiteral("reprendre"));
         auto* supprimer = boutonIcone(iconeKit(IconeKit::Supprimer), texteCle(QStringLiteral("delete")), [this, d, id = c.id] {
             d->accept();
-            executer([s = service_, u = utilisateur(), id]() mutable { return s.supprimerCommandeEnAttente(u, id); });
+            executer([s = service_, id]() mutable { return s.supprimerCommandeEnAttente(id); });
         });
         supprimer->setObjectName(QStringLiteral("supprimerEnAttente"));
         l->addWidget(ligneReglage(nullptr,

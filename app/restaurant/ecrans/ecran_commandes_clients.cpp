@@ -208,15 +208,15 @@ QWidget* EcranCommandesClients::construireContenu()
 
 void EcranCommandesClients::accepter(qint64 id)
 {
-    executerEtRecharger([s = service_, id, u = utilisateurCourant().id]() mutable {
-        s.accepter(id, u);
+    executerEtRecharger([s = service_, id]() mutable {
+        s.accepter(id);
         return QStringLiteral("Commande acceptée.");
     });
 }
 
 void EcranCommandesClients::ajouterAuPanier(qint64 id)
 {
-    executerEtRecharger([s = service_, c = caisse_, id, u = utilisateurCourant().id]() mutable { return s.ajouterAuPanier(id, c, u); });
+    executerEtRecharger([s = service_, c = caisse_, id]() mutable { return s.ajouterAuPanier(id, c); });
 }
 
 void EcranCommandesClients::annuler(const CommandeClient& c)
@@ -251,8 +251,8 @@ void EcranCommandesClients::annuler(const CommandeClient& c)
                                    const QString texte = detail->texte();
                                    const qint64 motif = liste->currentData().toLongLong();
                                    d->accept();
-                                   executerEtRecharger([s = service_, id = c.id, texte, motif, u = utilisateurCourant().id]() mutable {
-                                       s.annuler(id, texte, motif, u);
+                                   executerEtRecharger([s = service_, id = c.id, texte, motif]() mutable {
+                                       s.annuler(id, texte, motif);
                                        return QStringLiteral("Commande annulée.");
                                    });
                                })});
@@ -270,8 +270,8 @@ void EcranCommandesClients::supprimer(qint64 id)
     d->definirContenu(new QLabel(traduire(QStringLiteral("Elle sera retirée de la liste (action tracée dans le journal)."))));
     auto* oui = bouton(traduire(QStringLiteral("Supprimer")), RoleBouton::Plein, [this, d, id] {
         d->accept();
-        executerEtRecharger([s = service_, id, u = utilisateurCourant().id]() mutable {
-            s.supprimer(id, u);
+        executerEtRecharger([s = service_, id]() mutable {
+            s.supprimer(id);
             return QStringLiteral("Commande supprimée.");
         });
     });
@@ -291,8 +291,8 @@ void EcranCommandesClients::vider()
                                      .arg(traduire(libelleStatutCommandeClient(statut)))));
     auto* oui = bouton(traduire(QStringLiteral("Vider")), RoleBouton::Plein, [this, d, statut] {
         d->accept();
-        executerEtRecharger([s = service_, statut, u = utilisateurCourant().id]() mutable {
-            return QStringLiteral("%1 commande(s) supprimée(s) de l'historique.").arg(s.viderHistorique(statut, u));
+        executerEtRecharger([s = service_, statut]() mutable {
+            return QStringLiteral("%1 commande(s) supprimée(s) de l'historique.").arg(s.viderHistorique(statut));
         });
     });
     definirDestructif(oui, true);

@@ -81,8 +81,6 @@ DialoguePreparation::DialoguePreparation(qint64 id, ServicePreparations service,
 {
     setObjectName(QStringLiteral("dialoguePreparation"));
     setWindowTitle(traduire(QStringLiteral("Préparation")));
-    if (const auto u = EtatSession::instance().utilisateur())
-        utilisateur_ = u->id;
     setAttribute(Qt::WA_DeleteOnClose);
     resize(720, 520);
     auto* l = new QVBoxLayout(this);
@@ -205,7 +203,7 @@ void DialoguePreparation::afficher()
         barre->addWidget(b);
     };
     ajouter(new BoutonPleinConfirme(QStringLiteral("Valider"), [this] {
-                executerAction([s = service_, id = id_, u = utilisateur_]() mutable { return s.validerPreparation(id, u); });
+                executerAction([s = service_, id = id_]() mutable { return s.validerPreparation(id); });
             }),
             QStringLiteral("valider"), statut == u"encours" && aLeDroitCourant(QStringLiteral("resto.preparation.valider")));
     auto* suppr = new BoutonContourConfirme(QStringLiteral("Supprimer"), [this] { supprimer(); });
@@ -214,7 +212,7 @@ void DialoguePreparation::afficher()
     ajouter(bouton(QStringLiteral("Clôturer"), RoleBouton::Plein, [this] { cloturer(); }), QStringLiteral("cloturer"),
             statut == u"validee" && aLeDroitCourant(QStringLiteral("resto.preparation.cloturer")));
     ajouter(new BoutonContourConfirme(QStringLiteral("Annuler la préparation"), [this] {
-                executerAction([s = service_, id = id_, u = utilisateur_]() mutable { return s.annulerPreparation(id, u); });
+                executerAction([s = service_, id = id_]() mutable { return s.annulerPreparation(id); });
             }),
             QStringLiteral("annuler"),
             (statut == u"validee" && aLeDroitCourant(QStringLiteral("resto.preparation.annuler")))
@@ -280,8 +278,8 @@ DialogueSaisie* DialoguePreparation::cloturer()
             const QString s = t.trimmed();
             return s.isEmpty() ? std::nullopt : entierOuNull(s);
         };
-        executerAction([s = service_, id = id_, u = utilisateur_, v = lire(vendue->texte()), nv = lire(nonVendue->texte())]() mutable {
-            return s.cloturerPreparation(id, v, nv, u);
+        executerAction([s = service_, id = id_, v = lire(vendue->texte()), nv = lire(nonVendue->texte())]() mutable {
+            return s.cloturerPreparation(id, v, nv);
         });
     });
     return d;
@@ -569,12 +567,9 @@ void EcranPreparations::ouvrirFormulaire(const QList<PlatPreparable>& plats, con
             QList<QuantiteComposant> liste;
             for (const LigneComposant& l : etat->lignes)
                 liste.append({l.id, lireDecimal(l.quantite->text().trimmed().replace(u',', u'.'))});
-            qint64 utilisateur = 0;
-            if (const auto u = EtatSession::instance().utilisateur())
-                utilisateur = u->id;
-            return [s = service_, plat = *etat->plat, q, t, c = commentaire->texte().trimmed(), liste, utilisateur,
+            return [s = service_, plat = *etat->plat, q, t, c = commentaire->texte().trimmed(), liste,
                     nouvelId]() mutable {
-                *nouvelId = s.creerPreparation(plat, q, t, c, liste, utilisateur);
+                *nouvelId = s.creerPreparation(plat, q, t, c, liste);
                 return QStringLiteral("Préparation créée.");
             };
         },

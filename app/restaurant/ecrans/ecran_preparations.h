@@ -40,7 +40,6 @@ private:
 
     qint64 id_;
     ServicePreparations service_;
-    qint64 utilisateur_ = 0;
     std::optional<FichePreparation> fiche_;
     std::optional<QString> erreur_;
     bool occupe_ = false;

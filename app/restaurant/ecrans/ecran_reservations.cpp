@@ -263,12 +263,12 @@ DialogueSaisie* DetailReservation::ouvrirDialogueAcompte(bool remboursement)
         const double m = montantSaisi(montant->texte());
         const QString code = mode->currentData().toString();
         const QString ref = reference->texte();
-        executerAvecMessage([s = service_, id = id_, m, code, ref, remboursement, u = idUtilisateurOuZero()]() mutable {
+        executerAvecMessage([s = service_, id = id_, m, code, ref, remboursement]() mutable {
             if (remboursement) {
-                s.rembourserAcompte(id, m, code, ref, u);
+                s.rembourserAcompte(id, m, code, ref);
                 return QStringLiteral("Remboursement enregistré.");
             }
-            s.encaisserAcompte(id, m, code, ref, u);
+            s.encaisserAcompte(id, m, code, ref);
             return QStringLiteral("Paiement enregistré.");
         });
     });
@@ -564,9 +564,9 @@ void EcranReservations::ouvrirFormulaire(std::optional<qint64> id)
             d->ouvrirEnregistrement(
                 [=, this]() -> std::function<QString()> {
                     copier();
-                    return [s = service_, v = *saisie, u = idUtilisateurOuZero()]() mutable {
+                    return [s = service_, v = *saisie]() mutable {
                         if (!v.id)
-                            return QStringLiteral("Réservation ") + s.creerReservation(v, u) + QStringLiteral(" créée.");
+                            return QStringLiteral("Réservation ") + s.creerReservation(v) + QStringLiteral(" créée.");
                         s.modifierReservation(v);
                         return QStringLiteral("Réservation modifiée.");
                     };

@@ -244,9 +244,8 @@ QWidget* EcranTables::ligneTable(const TableRestaurant& t)
             if (cle == t.statut)
                 continue;
             menu->addAction(traduire(libelle), this, [this, id = t.id, cle] {
-                const qint64 u = idUtilisateurCourant();
-                lancerAction([s = service_, id, cle, u]() mutable {
-                    s.changerStatut(id, cle, u);
+                lancerAction([s = service_, id, cle]() mutable {
+                    s.changerStatut(id, cle);
                     return QStringLiteral("Statut modifié.");
                 });
             });
@@ -353,15 +352,14 @@ void EcranTables::ouvrirFormulaireTable(std::optional<FicheTable> fiche)
 
 void EcranTables::enregistrerFiche(const FicheTable& fiche)
 {
-    const qint64 u = idUtilisateurCourant();
     executerAsync(
         this,
-        [s = service_, fiche, u]() mutable {
+        [s = service_, fiche]() mutable {
             if (!fiche.id) {
                 s.creerTable(fiche);
                 return QStringLiteral("Table créée.");
             }
-            s.modifierTable(fiche, u);
+            s.modifierTable(fiche);
             return QStringLiteral("Table modifiée.");
         },
         [this](const QString& message) {

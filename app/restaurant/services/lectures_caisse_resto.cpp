@@ -18,10 +18,10 @@ const QString sommeHt = QStringLiteral("COALESCE(SUM(c.totalGeneral / (1 + COALE
 
 } // namespace
 
-RequeteResto session(qint64 userId)
+RequeteResto session(const UtilisateurActuel& acteur)
 {
     return {QStringLiteral("SELECT id, numero, statut_verrouillage FROM sessionventes WHERE ") + conditionSession,
-            {{"vd", QString::number(userId)}}};
+            {{"vd", QString::number(acteur.id)}}};
 }
 
 std::optional<SessionResto> session(const Lignes& l)
@@ -32,7 +32,7 @@ std::optional<SessionResto> session(const Lignes& l)
                         l.first().texte(u"statut_verrouillage") == QLatin1String("verrouille")};
 }
 
-RequeteResto commande(qint64 userId, const QString& sessionSql)
+RequeteResto commande(const UtilisateurActuel& acteur, const QString& sessionSql)
 {
     // Its sums go with it, as sousTotaux reads them: no statement of their own.
     const QString sommes = lignesOuvertes.arg(QStringLiteral("v.id"));
@@ -41,15 +41,15 @@ RequeteResto commande(qint64 userId, const QString& sessionSql)
                            "v.table_id WHERE v.user_id = :u AND v.type_caisse = 'resto' AND v.session_id = %1 AND v.statut = "
                            "'encours' AND v.deleted_at IS NULL ORDER BY v.id LIMIT 1")
                 .arg(sessionSql, sommeTtc, sommeHt, sommes),
-            {{"u", userId}}};
+            {{"u", acteur.id}}};
 }
 
-RequeteResto lignesCommande(qint64 userId, const QString& venteSql)
+RequeteResto lignesCommande(const UtilisateurActuel& acteur, const QString& venteSql)
 {
     return {QStringLiteral("SELECT c.id, c.produit_id, c.quantiteVendue, c.prixUnitaire, c.totalGeneral, c.envoye_cuisine_at, "
                            "c.servie_at, p.libelle ")
                 + lignesOuvertes.arg(venteSql) + QStringLiteral(" ORDER BY c.created_at DESC, c.id DESC"),
-            {{"u", userId}}};
+            {{"u", acteur.id}}};
 }
 
 CommandeResto commande(const Lignes& vente, const Lignes& lignes)
@@ -81,9 +81,9 @@ CommandeResto commande(const Lignes& vente, const Lignes& lignes)
     return c;
 }
 
-RequeteResto sousTotaux(qint64 userId, const QString& venteSql)
+RequeteResto sousTotaux(const UtilisateurActuel& acteur, const QString& venteSql)
 {
-    return {QStringLiteral("SELECT %1 AS ttc, %2 AS ht ").arg(sommeTtc, sommeHt) + lignesOuvertes.arg(venteSql), {{"u", userId}}};
+    return {QStringLiteral("SELECT %1 AS ttc, %2 AS ht ").arg(sommeTtc, sommeHt) + lignesOuvertes.arg(venteSql), {{"u", acteur.id}}};
 }
 
 QPair<double, double> sousTotaux(const Lignes& l)
@@ -132,13 +132,13 @@ QList<TableResto> tables(const Lignes& l)
     return r;
 }
 
-RequeteResto enAttente(qint64 userId)
+RequeteResto enAttente(const UtilisateurActuel& acteur)
 {
     return {QStringLiteral("SELECT v.id, v.totalVente, v.created_at, t.numero_table, (SELECT COUNT(*) FROM caisse_resto_temps c "
                            "WHERE c.vente_id = v.id) AS n FROM ventes v LEFT JOIN table_restaurants t ON t.id = v.table_id WHERE "
                            "v.user_id = :u AND v.type_caisse = 'resto' AND v.statut = 'attente' AND v.deleted_at IS NULL "
                            "ORDER BY v.created_at DESC"),
-            {{"u", userId}}};
+            {{"u", acteur.id}}};
 }
 
 QList<CommandeEnAttenteResto> enAttente(const Lignes& l)
@@ -152,10 +152,10 @@ QList<CommandeEnAttenteResto> enAttente(const Lignes& l)
     return r;
 }
 
-RequeteResto serveurGarde(qint64 userId)
+RequeteResto serveurGarde(const UtilisateurActuel& acteur)
 {
     return {QStringLiteral("SELECT caisse_serveur_defaut_id AS s, caisse_serveur_defaut_actif AS a FROM users WHERE id = :u"),
-            {{"u", userId}}};
+            {{"u", acteur.id}}};
 }
 
 QPair<bool, std::optional<qint64>> serveurGarde(const Lignes& l)
@@ -165,7 +165,7 @@ QPair<bool, std::optional<qint64>> serveurGarde(const Lignes& l)
     return {l.first().texte(u"a") == QLatin1String("1"), entierOuNull(l.first().valeur(u"s"))};
 }
 
-QList<RequeteResto> etat(qint64 userId)
+QList<RequeteResto> etat(const UtilisateurActuel& acteur)
 {
     // The session and the order as SQL expressions, so that each read goes in the same message as the one it follows.
     const QString sessionSql = QStringLiteral("(SELECT id FROM sessionventes WHERE ") + conditionSession + u')';
@@ -173,15 +173,15 @@ QList<RequeteResto> etat(qint64 userId)
                                             "v.session_id = %1 AND v.statut = 'encours' AND v.deleted_at IS NULL ORDER BY v.id "
                                             "LIMIT 1)")
                                  .arg(sessionSql);
-    const QVariantMap pv{{"u", userId}, {"vd", QString::number(userId)}};
+    const QVariantMap pv{{"u", acteur.id}, {"vd", QString::number(acteur.id)}};
     // The session's row also carries the kept waiter (as serveurGarde reads him) and the customer orders waiting.
     const QString sessionEtat = QStringLiteral("SELECT id, numero, statut_verrouillage, (SELECT caisse_serveur_defaut_id FROM users WHERE "
                                                "id = :u) AS s, (SELECT caisse_serveur_defaut_actif FROM users WHERE id = :u) AS a, "
                                                "(SELECT COUNT(*) FROM commande_client_tables WHERE statut = 'en_attente') AS n FROM "
                                                "sessionventes WHERE ")
                                 + conditionSession;
-    return {{sessionEtat, pv}, {commande(userId, sessionSql).first, pv}, {lignesCommande(userId, venteSql).first, pv}, tables(),
-            enAttente(userId)};
+    return {{sessionEtat, pv}, {commande(acteur, sessionSql).first, pv}, {lignesCommande(acteur, venteSql).first, pv}, tables(),
+            enAttente(acteur)};
 }
 
 EtatCaisseResto etat(const QList<ResultatRequete>& r)

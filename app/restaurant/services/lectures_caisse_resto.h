@@ -11,28 +11,30 @@ using RequeteResto = std::pair<QString, QVariantMap>;
 
 namespace lectures_resto {
 
-// The waiter's open, confirmed session.
-RequeteResto session(qint64 userId);
+// `acteur` is the waiter the till's door returned.
+
+// His open, confirmed session.
+RequeteResto session(const UtilisateurActuel& acteur);
 std::optional<SessionResto> session(const Lignes& l);
 // His current order in that session (`sessionSql` an SQL expression), with its sums as sousTotaux reads them,
 // and its open lines, newest first.
-RequeteResto commande(qint64 userId, const QString& sessionSql);
-RequeteResto lignesCommande(qint64 userId, const QString& venteSql);
+RequeteResto commande(const UtilisateurActuel& acteur, const QString& sessionSql);
+RequeteResto lignesCommande(const UtilisateurActuel& acteur, const QString& venteSql);
 CommandeResto commande(const Lignes& vente, const Lignes& lignes);
 // (amount before tax, tax) of an order's open lines; also read from commande's row.
-RequeteResto sousTotaux(qint64 userId, const QString& venteSql);
+RequeteResto sousTotaux(const UtilisateurActuel& acteur, const QString& venteSql);
 QPair<double, double> sousTotaux(const Lignes& l);
 RequeteResto produits(const QString& recherche);
 QList<ProduitResto> produits(const Lignes& l);
 RequeteResto tables();
 QList<TableResto> tables(const Lignes& l);
-RequeteResto enAttente(qint64 userId);
+RequeteResto enAttente(const UtilisateurActuel& acteur);
 QList<CommandeEnAttenteResto> enAttente(const Lignes& l);
-RequeteResto serveurGarde(qint64 userId);
+RequeteResto serveurGarde(const UtilisateurActuel& acteur);
 // Columns s and a of the first row: serveurGarde's, or etat's session row.
 QPair<bool, std::optional<qint64>> serveurGarde(const Lignes& l);
 // All of EtatCaisseResto: statements that go in one message (last in a transaction, they see its writes).
-QList<RequeteResto> etat(qint64 userId);
+QList<RequeteResto> etat(const UtilisateurActuel& acteur);
 EtatCaisseResto etat(const QList<ResultatRequete>& r);
 
 } // namespace lectures_resto

@@ -5,6 +5,7 @@
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/session/utilisateur_connecte.h"
 #include "settings/formater_quantite.h"
 
 #include <QString>
@@ -27,8 +28,8 @@ inline std::optional<qint64> premierId(ConnexionTransaction& cx, const QString& 
     return lireEntier(l.first().valeurA(0));
 }
 
-// A line of a live restaurant order; its owner must be `userId` when given.
-inline Ligne ligneAutorisee(ConnexionTransaction& cx, qint64 ligneId, std::optional<qint64> userId, bool verrou)
+// A line of a live restaurant order; its owner must be `acteur` when given.
+inline Ligne ligneAutorisee(ConnexionTransaction& cx, qint64 ligneId, const UtilisateurActuel* acteur, bool verrou)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT c.*, v.user_id AS proprietaire FROM caisse_resto_temps c JOIN ventes v "
                                                 "ON v.id = c.vente_id AND v.type_caisse = 'resto' AND v.deleted_at IS NULL "
@@ -38,7 +39,7 @@ inline Ligne ligneAutorisee(ConnexionTransaction& cx, qint64 ligneId, std::optio
                          .lignes;
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Article introuvable."));
-    if (userId && lireEntier(l.first().texte(u"proprietaire")) != *userId)
+    if (acteur && lireEntier(l.first().texte(u"proprietaire")) != acteur->id)
         throw ErreurMetier(QStringLiteral("Action non autorisée"));
     return l.first();
 }

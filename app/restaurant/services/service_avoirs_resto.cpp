@@ -134,7 +134,7 @@ qint64 ServiceAvoirsResto::genererAvoir(const QString& detail, qint64 motifId, q
         o.idModele = id;
         o.apres = {{"vente_id", venteId}, {"montant", QString::number(montant, 'f', 2)}};
         o.motif = autre ? texte : m.first().texte(u"libelle");
-        journaliserAudit(cx, QStringLiteral("avoir_genere"), QStringLiteral("resto"), userId, o);
+        journaliserAudit(cx, QStringLiteral("avoir_genere"), QStringLiteral("resto"), u, o);
         return id;
     });
 }

@@ -21,7 +21,6 @@
 #include "till/services/stock_caisse.h"
 #include "till/services/statut_table.h"
 #include "till/journees/services/verrous_nommes.h"
-#include "core/session/acteur.h"
 #include "restaurant/services/outils_caisse_resto.h"
 
 #include <QDateTime>
@@ -37,25 +36,24 @@ QString heureCourante()
 
 // ---- helpers -------------------------------------------------------------
 
-qint64 ServiceCaisseResto::exigerSession(ConnexionTransaction& cx, qint64 userId)
+qint64 ServiceCaisseResto::exigerSession(ConnexionTransaction& cx, const UtilisateurActuel& acteur)
 {
-    exigerActeur(userId);
     const Lignes s = cx.executer(QStringLiteral("SELECT id, statut_verrouillage FROM sessionventes WHERE vendeur = :v AND "
                                                 "type_caisse = 'resto' AND statut = 'Ouvert' AND statutMontantTrouveCaisse = "
                                                 "'confirmer' ORDER BY id LIMIT 1"),
-                                 {{"v", QString::number(userId)}})
+                                 {{"v", QString::number(acteur.id)}})
                          .lignes;
     if (s.isEmpty())
         throw ErreurMetier(QStringLiteral("Aucune session ouverte"));
     if (s.first().texte(u"statut_verrouillage") == QLatin1String("verrouille"))
         throw ErreurMetier(QStringLiteral("Session verrouillée"));
-    const Lignes u = cx.executer(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", userId}}).lignes;
+    const Lignes u = cx.executer(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", acteur.id}}).lignes;
     if (!u.isEmpty() && u.first().texte(u"verrouillage_actif") == QLatin1String("1"))
         throw ErreurMetier(QStringLiteral("Session verrouillée"));
     return lireEntier(s.first().texte(u"id"));
 }
 
-void ServiceCaisseResto::verrouillerVente(ConnexionTransaction& cx, qint64 venteId, qint64 userId, const Ligne* lu)
+void ServiceCaisseResto::verrouillerVente(ConnexionTransaction& cx, qint64 venteId, const UtilisateurActuel& acteur, const Ligne* lu)
 {
     const Lignes l = lu ? Lignes{*lu}
                         : cx.executer(QStringLiteral("SELECT v.verrouille_par, v.verrouille_le, u.name, "
@@ -65,15 +63,15 @@ void ServiceCaisseResto::verrouillerVente(ConnexionTransaction& cx, qint64 vente
                               .lignes;
     if (l.isEmpty())
         return;
-    refuserSiVerrouilleeParAutre(cx, l.first(), userId);
+    refuserSiVerrouilleeParAutre(cx, l.first(), acteur);
     cx.executer(QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() WHERE id = :v"),
-                {{"u", userId}, {"v", venteId}});
+                {{"u", acteur.id}, {"v", venteId}});
 }
 
-void ServiceCaisseResto::refuserSiVerrouilleeParAutre(ConnexionTransaction& cx, const Ligne& v, qint64 userId)
+void ServiceCaisseResto::refuserSiVerrouilleeParAutre(ConnexionTransaction& cx, const Ligne& v, const UtilisateurActuel& acteur)
 {
     const auto par = entierOuNull(v.valeur(u"verrouille_par"));
-    if (!par || *par == userId || v.estNul(u"verrouille_le"))
+    if (!par || *par == acteur.id || v.estNul(u"verrouille_le"))
         return;
     const Lignes c = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = "
                                                 "'resto_verrouillage_commande_minutes' LIMIT 1"))
@@ -86,7 +84,7 @@ void ServiceCaisseResto::refuserSiVerrouilleeParAutre(ConnexionTransaction& cx, 
     }
 }
 
-qint64 ServiceCaisseResto::ouvrirSessionTable(ConnexionTransaction& cx, qint64 tableId, qint64 userId)
+qint64 ServiceCaisseResto::ouvrirSessionTable(ConnexionTransaction& cx, qint64 tableId, const UtilisateurActuel& acteur)
 {
     if (const auto id = premierId(cx, QStringLiteral("SELECT id FROM table_sessions WHERE table_restaurant_id = :t AND "
                                                      "statut = 'ouverte' ORDER BY id DESC LIMIT 1"),
@@ -116,7 +114,7 @@ qint64 ServiceCaisseResto::ouvrirSessionTable(ConnexionTransaction& cx, qint64 t
     const QString code = QStringLiteral("T%1-%2-%3").arg(numero, jour, QString::number(n).rightJustified(5, u'0'));
     return cx.executer(QStringLiteral("INSERT INTO table_sessions (code, table_restaurant_id, statut, ouverte_le, ouverte_par, "
                                       "created_at, updated_at) VALUES (:c, :t, 'ouverte', NOW(), :u, NOW(), NOW())"),
-                       {{"c", code}, {"t", tableId}, {"u", userId}})
+                       {{"c", code}, {"t", tableId}, {"u", acteur.id}})
         .dernierIdInsere;
 }
 
@@ -125,13 +123,13 @@ QString ServiceCaisseResto::numeroVente(ConnexionTransaction& cx)
     return ServicePanierCaisse::numeroVente(cx, QStringLiteral("VR"));
 }
 
-void ServiceCaisseResto::purgerVentesVides(ConnexionTransaction& cx, qint64 userId)
+void ServiceCaisseResto::purgerVentesVides(ConnexionTransaction& cx, const UtilisateurActuel& acteur)
 {
     const Lignes vides = cx.executer(QStringLiteral("SELECT v.id, v.table_id FROM ventes v WHERE v.encours_cle = :k "
                                                     "AND v.created_at <= DATE_SUB(NOW(), INTERVAL 10 SECOND) AND NOT EXISTS "
                                                     "(SELECT 1 FROM caisse_resto_temps c WHERE c.vente_id = v.id AND "
                                                     "c.statut = 'encours') FOR UPDATE"),
-                                     {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}})
+                                     {{"k", ServicePanierCaisse::cleVenteEncours(acteur.id, QStringLiteral("resto"))}})
                              .lignes;
     for (const Ligne& v : vides)
         supprimerVenteVide(cx, v);
@@ -164,9 +162,9 @@ void ServiceCaisseResto::recalculerTotal(ConnexionTransaction& cx, qint64 venteI
                 {{"v", venteId}});
 }
 
-void ServiceCaisseResto::appliquerPromotions(ConnexionTransaction& cx, qint64 venteId, qint64 userId)
+void ServiceCaisseResto::appliquerPromotions(ConnexionTransaction& cx, qint64 venteId, const UtilisateurActuel& acteur)
 {
-    MoteurPromotions(cx, userId, QStringLiteral("caisse_resto_temps")).appliquer(venteId);
+    MoteurPromotions(cx, acteur.id, QStringLiteral("caisse_resto_temps")).appliquer(venteId);
 }
 
 double ServiceCaisseResto::sommeComplements(ConnexionTransaction& cx, qint64 ligneId)
@@ -202,7 +200,7 @@ std::optional<qint64> ServiceCaisseResto::premierMagasin(ConnexionTransaction& c
     return premierId(cx, QStringLiteral("SELECT id FROM magasins ORDER BY id LIMIT 1"));
 }
 
-void ServiceCaisseResto::reserverTable(ConnexionTransaction& cx, qint64 tableId, qint64 userId)
+void ServiceCaisseResto::reserverTable(ConnexionTransaction& cx, qint64 tableId, const UtilisateurActuel& acteur)
 {
     // The table's guard: on a cluster two seatings conflict even when the table's status needs no change.
     ecrireGarde(cx, QStringLiteral("table_restaurants"), tableId);
@@ -210,7 +208,7 @@ void ServiceCaisseResto::reserverTable(ConnexionTransaction& cx, qint64 tableId,
     const Lignes autres = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE table_id = :t AND type_caisse = 'resto' AND "
                                                      "statut = 'encours' AND deleted_at IS NULL AND "
                                                      "(user_id IS NULL OR user_id <> :u) LOCK IN SHARE MODE"),
-                                      {{"t", tableId}, {"u", userId}})
+                                      {{"t", tableId}, {"u", acteur.id}})
                               .lignes;
     if (!autres.isEmpty())
         throw ErreurMetier(QStringLiteral("Cette table est déjà occupée par un autre caissier"));
@@ -243,11 +241,20 @@ void ServiceCaisseResto::ecrireStatutCuisine(ConnexionTransaction& cx, qint64 ve
 
 // ---- current order and additions -----------------------------------------
 
-std::optional<SessionResto> ServiceCaisseResto::sessionOuverte(qint64 userId)
+namespace {
+
+std::optional<SessionResto> lireSession(BaseDonnees& base, const UtilisateurActuel& acteur)
 {
-    exigerActeur(userId);
-    const auto [sql, p] = lectures_resto::session(userId);
-    return lectures_resto::session(base_.requete(sql, p));
+    const auto [sql, p] = lectures_resto::session(acteur);
+    return lectures_resto::session(base.requete(sql, p));
+}
+
+} // namespace
+
+std::optional<SessionResto> ServiceCaisseResto::sessionOuverte()
+{
+    const UtilisateurActuel acteur = utilisateurActuel();
+    return lireSession(base_, acteur);
 }
 
 QList<ProduitResto> ServiceCaisseResto::listerProduits(const QString& recherche)
@@ -257,51 +264,46 @@ QList<ProduitResto> ServiceCaisseResto::listerProduits(const QString& recherche)
     return lectures_resto::produits(base_.requete(sql, p));
 }
 
-QPair<double, double> ServiceCaisseResto::sousTotaux(qint64 venteId, qint64 userId)
+QPair<double, double> ServiceCaisseResto::sousTotaux(qint64 venteId)
 {
-    exigerActeur(userId);
-    auto [sql, p] = lectures_resto::sousTotaux(userId, QStringLiteral(":v"));
+    const UtilisateurActuel acteur = utilisateurActuel();
+    auto [sql, p] = lectures_resto::sousTotaux(acteur, QStringLiteral(":v"));
     p.insert(QStringLiteral("v"), venteId);
     return lectures_resto::sousTotaux(base_.requete(sql, p));
 }
 
-CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId)
+CommandeResto ServiceCaisseResto::commandeCourante()
 {
-    exigerActeur(userId);
-    const auto session = sessionOuverte(userId);
-    return session ? commandeCourante(userId, session->id) : CommandeResto();
-}
-
-CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId, qint64 sessionId)
-{
-    exigerActeur(userId);
-    auto [sql, p] = lectures_resto::commande(userId, QStringLiteral(":s"));
-    p.insert(QStringLiteral("s"), sessionId);
+    const UtilisateurActuel acteur = utilisateurActuel();
+    const auto session = lireSession(base_, acteur);
+    if (!session)
+        return {};
+    auto [sql, p] = lectures_resto::commande(acteur, QStringLiteral(":s"));
+    p.insert(QStringLiteral("s"), session->id);
     const Lignes v = base_.requete(sql, p);
     if (v.isEmpty())
         return {};
-    auto [sqlLignes, pl] = lectures_resto::lignesCommande(userId, QStringLiteral(":v"));
+    auto [sqlLignes, pl] = lectures_resto::lignesCommande(acteur, QStringLiteral(":v"));
     pl.insert(QStringLiteral("v"), v.first().texte(u"id"));
     return lectures_resto::commande(v, base_.requete(sqlLignes, pl));
 }
 
-EtatCaisseResto ServiceCaisseResto::lireEtat(qint64 userId)
+EtatCaisseResto ServiceCaisseResto::lireEtat()
 {
-    exigerActeur(userId);
-    const QList<RequeteResto> lectures = lectures_resto::etat(userId);
+    const UtilisateurActuel acteur = utilisateurActuel();
+    const QList<RequeteResto> lectures = lectures_resto::etat(acteur);
     return lectures_resto::etat(base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); }));
 }
 
-QString ServiceCaisseResto::reprendreCommande(qint64 userId, qint64 venteId)
+QString ServiceCaisseResto::reprendreCommande(qint64 venteId)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const qint64 session = exigerSession(cx, userId);
-        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
-        purgerVentesVides(cx, userId);
+        const qint64 session = exigerSession(cx, acteur);
+        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, acteur.id, QStringLiteral("resto"));
+        purgerVentesVides(cx, acteur);
         const auto courante = premierId(cx, QStringLiteral("SELECT id FROM ventes WHERE encours_cle = :k FOR UPDATE"),
-                                        {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}});
+                                        {{"k", ServicePanierCaisse::cleVenteEncours(acteur.id, QStringLiteral("resto"))}});
         if (courante) {
             const auto n = premierId(cx, QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE vente_id = :v AND "
                                                         "statut = 'encours'"),
@@ -319,7 +321,7 @@ QString ServiceCaisseResto::reprendreCommande(qint64 userId, qint64 venteId)
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Vente non trouvée"));
-        if (lireEntier(v.first().texte(u"user_id")) != userId)
+        if (lireEntier(v.first().texte(u"user_id")) != acteur.id)
             throw ErreurMetier(QStringLiteral("Vous n'êtes pas autorisé à reprendre cette commande"));
         cx.executer(QStringLiteral("UPDATE ventes SET session_id = :s, statut = 'encours', updated_at = NOW() WHERE id = :v"),
                     {{"s", session}, {"v", venteId}});
@@ -332,14 +334,13 @@ QString ServiceCaisseResto::reprendreCommande(qint64 userId, qint64 venteId)
     });
 }
 
-QString ServiceCaisseResto::supprimerCommandeEnAttente(qint64 userId, qint64 venteId)
+QString ServiceCaisseResto::supprimerCommandeEnAttente(qint64 venteId)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes v = cx.executer(QStringLiteral("SELECT id, table_id FROM ventes WHERE user_id = :u AND type_caisse = 'resto' "
                                                     "AND statut = 'attente' AND deleted_at IS NULL AND id = :i FOR UPDATE"),
-                                     {{"u", userId}, {"i", venteId}})
+                                     {{"u", acteur.id}, {"i", venteId}})
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Vente non trouvée"));
@@ -353,24 +354,23 @@ QString ServiceCaisseResto::supprimerCommandeEnAttente(qint64 userId, qint64 ven
     });
 }
 
-QPair<bool, std::optional<qint64>> ServiceCaisseResto::lireServeurParDefaut(qint64 userId)
+QPair<bool, std::optional<qint64>> ServiceCaisseResto::lireServeurParDefaut()
 {
-    exigerActeur(userId);
-    const auto [sql, p] = lectures_resto::serveurGarde(userId);
+    const UtilisateurActuel acteur = utilisateurActuel();
+    const auto [sql, p] = lectures_resto::serveurGarde(acteur);
     return lectures_resto::serveurGarde(base_.requete(sql, p));
 }
 
-void ServiceCaisseResto::definirServeur(qint64 userId, std::optional<qint64> serveurId, std::optional<bool> garder)
+void ServiceCaisseResto::definirServeur(std::optional<qint64> serveurId, std::optional<bool> garder)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     if (garder && *garder)
         base_.executer(QStringLiteral("UPDATE users SET caisse_serveur_defaut_id = :s, caisse_serveur_defaut_actif = 1 WHERE id = :u"),
-                       {{"s", param(serveurId)}, {"u", userId}});
+                       {{"s", param(serveurId)}, {"u", acteur.id}});
     else if (garder)
-        base_.executer(QStringLiteral("UPDATE users SET caisse_serveur_defaut_actif = 0 WHERE id = :u"), {{"u", userId}});
-    if (const auto session = sessionOuverte(userId))
+        base_.executer(QStringLiteral("UPDATE users SET caisse_serveur_defaut_actif = 0 WHERE id = :u"), {{"u", acteur.id}});
+    if (const auto session = lireSession(base_, acteur))
         base_.executer(QStringLiteral("UPDATE ventes SET serveur_id = :s WHERE user_id = :u AND type_caisse = 'resto' AND "
                                       "session_id = :se AND statut = 'encours' AND deleted_at IS NULL"),
-                       {{"s", param(serveurId)}, {"u", userId}, {"se", session->id}});
+                       {{"s", param(serveurId)}, {"u", acteur.id}, {"se", session->id}});
 }

@@ -4,6 +4,7 @@
 // its lines, the kitchen batches and statuses.
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 #include "till/services/moteur_prix.h"
 #include "till/services/precommandes_caisse.h"
 
@@ -125,93 +126,93 @@ struct ResultatAnnulationLigne {
 // "HH:MM" now.
 QString heureCourante();
 
-// `userId` is the acting waiter: anyone but the logged-in user is refused
-// (exigerActeur).
+// The acting waiter is the logged-in user: each public function takes him from the session.
 class ServiceCaisseResto {
 public:
     explicit ServiceCaisseResto(BaseDonnees& base) : base_(base) {}
 
     // The user's open, confirmed 'resto' session.
-    std::optional<SessionResto> sessionOuverte(qint64 userId);
+    std::optional<SessionResto> sessionOuverte();
     QList<ProduitResto> listerProduits(const QString& recherche = {});
     // (amount before tax, tax) of the order's open lines, each rounded to 2 decimals.
-    QPair<double, double> sousTotaux(qint64 venteId, qint64 userId);
-    CommandeResto commandeCourante(qint64 userId);
-    // The same in a session the caller has read (sessionOuverte's id).
-    CommandeResto commandeCourante(qint64 userId, qint64 sessionId);
+    QPair<double, double> sousTotaux(qint64 venteId);
+    CommandeResto commandeCourante();
     // All of EtatCaisseResto in one message (listerProduits, the longest read, can go beside it).
-    EtatCaisseResto lireEtat(qint64 userId);
+    EtatCaisseResto lireEtat();
     // With `etat`, lireEtat's reads go in the addition's last message, just before its COMMIT.
-    QString ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId, const OptionsAjoutResto& options = {},
+    QString ajouterProduit(qint64 produitId, std::optional<qint64> tableId, const OptionsAjoutResto& options = {},
                            EtatCaisseResto* etat = nullptr);
-    QString changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite);
-    QString reprendreCommande(qint64 userId, qint64 venteId);
-    QString supprimerCommandeEnAttente(qint64 userId, qint64 venteId);
-    QPair<bool, std::optional<qint64>> lireServeurParDefaut(qint64 userId);
-    void definirServeur(qint64 userId, std::optional<qint64> serveurId, std::optional<bool> garder);
+    QString changerQuantiteLigne(qint64 ligneId, double quantite);
+    QString reprendreCommande(qint64 venteId);
+    QString supprimerCommandeEnAttente(qint64 venteId);
+    QPair<bool, std::optional<qint64>> lireServeurParDefaut();
+    // `serveurId` is the waiter chosen for the order.
+    void definirServeur(std::optional<qint64> serveurId, std::optional<bool> garder);
 
-    ResultatAnnulationLigne annulerLigne(const QString& detail, qint64 ligneId, qint64 motifId, qint64 userId);
+    ResultatAnnulationLigne annulerLigne(const QString& detail, qint64 ligneId, qint64 motifId);
     TicketCuisine ticketAnnulationLigne(qint64 ligneId);
     void marquerLigneServie(qint64 ligneId);
 
-    ResultatEnvoiCuisine envoyerEnCuisine(qint64 userId);
+    ResultatEnvoiCuisine envoyerEnCuisine();
     void marquerPrete(qint64 venteId);
     void marquerServie(qint64 venteId);
     void marquerAEncaisser(qint64 venteId);
     QList<EvenementCommande> historiqueCommande(qint64 venteId);
 
     QList<TableResto> listerTables();
-    QList<CommandeEnAttenteResto> listerCommandesEnAttente(qint64 userId);
-    qint64 selectionnerTable(qint64 userId, qint64 tableId);
+    QList<CommandeEnAttenteResto> listerCommandesEnAttente();
+    qint64 selectionnerTable(qint64 tableId);
     // mode 'changer' or 'nouvelle_commande'.
-    QString changerTable(qint64 userId, qint64 tableId, const QString& mode);
-    QString passerSurPlace(qint64 userId, qint64 tableId);
-    void nouvelleCommandeAEmporter(qint64 userId);
-    QString libererTable(qint64 userId, qint64 tableId);
-    void fusionnerTables(qint64 principaleId, const QList<qint64>& ids, qint64 userId);
-    void separerTables(qint64 principaleId, qint64 userId);
-    void transfererCommande(qint64 venteId, qint64 nouveauProprietaire, qint64 userId);
-    QString mettreEnAttente(qint64 userId, qint64 venteId);
-    void supprimerCommande(qint64 userId);
+    QString changerTable(qint64 tableId, const QString& mode);
+    QString passerSurPlace(qint64 tableId);
+    void nouvelleCommandeAEmporter();
+    QString libererTable(qint64 tableId);
+    void fusionnerTables(qint64 principaleId, const QList<qint64>& ids);
+    void separerTables(qint64 principaleId);
+    // `nouveauProprietaire` is the waiter the order goes to.
+    void transfererCommande(qint64 venteId, qint64 nouveauProprietaire);
+    QString mettreEnAttente(qint64 venteId);
+    void supprimerCommande();
 
     // Pre-orders: the code and the whole-number amount.
-    QPair<QString, qint64> creerPrecommande(qint64 userId);
+    QPair<QString, qint64> creerPrecommande();
     std::optional<QList<ArticlePrecommande>> articlesPrecommande(const QString& code);
-    qint64 recupererPrecommande(qint64 userId, const QString& code);
+    qint64 recupererPrecommande(const QString& code);
 
-    static void verifierTableDisponible(ConnexionTransaction& cx, qint64 tableId, qint64 userId, bool refuserOccupee = false);
+    static void verifierTableDisponible(ConnexionTransaction& cx, qint64 tableId, const UtilisateurActuel& acteur,
+                                        bool refuserOccupee = false);
     static void verifierReservationTable(ConnexionTransaction& cx, qint64 tableId);
 
-    // Helpers of every restaurant-till transaction, on its connection.
-    static qint64 exigerSession(ConnexionTransaction& cx, qint64 userId);
+    // Helpers of every restaurant-till transaction, on its connection; `acteur` is what the door returned.
+    static qint64 exigerSession(ConnexionTransaction& cx, const UtilisateurActuel& acteur);
     // lu: the sale's verrouille_par, verrouille_le, name (of that user) and age, when the caller read them under its lock.
-    static void verrouillerVente(ConnexionTransaction& cx, qint64 venteId, qint64 userId, const Ligne* lu = nullptr);
+    static void verrouillerVente(ConnexionTransaction& cx, qint64 venteId, const UtilisateurActuel& acteur, const Ligne* lu = nullptr);
     // verrouillerVente's refusal alone, on the row it reads, for a caller that writes the lock in its own statement.
-    static void refuserSiVerrouilleeParAutre(ConnexionTransaction& cx, const Ligne& v, qint64 userId);
-    static qint64 ouvrirSessionTable(ConnexionTransaction& cx, qint64 tableId, qint64 userId);
+    static void refuserSiVerrouilleeParAutre(ConnexionTransaction& cx, const Ligne& v, const UtilisateurActuel& acteur);
+    static qint64 ouvrirSessionTable(ConnexionTransaction& cx, qint64 tableId, const UtilisateurActuel& acteur);
     static QString numeroVente(ConnexionTransaction& cx);
-    static void purgerVentesVides(ConnexionTransaction& cx, qint64 userId);
+    static void purgerVentesVides(ConnexionTransaction& cx, const UtilisateurActuel& acteur);
     // An empty order as purgerVentesVides drops it: its table freed, its lines abandoned. v: its id and table_id.
     static void supprimerVenteVide(ConnexionTransaction& cx, const Ligne& v);
     static void abandonnerLignes(ConnexionTransaction& cx, qint64 venteId);
     static void recalculerTotal(ConnexionTransaction& cx, qint64 venteId);
-    static void appliquerPromotions(ConnexionTransaction& cx, qint64 venteId, qint64 userId);
+    static void appliquerPromotions(ConnexionTransaction& cx, qint64 venteId, const UtilisateurActuel& acteur);
     static double sommeComplements(ConnexionTransaction& cx, qint64 ligneId);
     static void enregistrerResolution(ConnexionTransaction& cx, qint64 ligneId, const std::optional<ResolutionPrix>& r);
     static std::optional<qint64> contexteVente(ConnexionTransaction& cx, bool surPlace);
     static std::optional<qint64> premierMagasin(ConnexionTransaction& cx);
     // Locks the table and refuses it when another waiter has an order on it.
-    static void reserverTable(ConnexionTransaction& cx, qint64 tableId, qint64 userId);
+    static void reserverTable(ConnexionTransaction& cx, qint64 tableId, const UtilisateurActuel& acteur);
     // The order row (id, table_id, statut_cuisine), locked; "Vente introuvable." otherwise.
     static Ligne verrouillerVenteResto(ConnexionTransaction& cx, qint64 venteId);
     static void ecrireStatutCuisine(ConnexionTransaction& cx, qint64 venteId, const QString& statut);
 
 private:
-    static qint64 creerCommande(ConnexionTransaction& cx, qint64 userId, qint64 sessionId, std::optional<qint64> tableId,
-                                std::optional<qint64> tableSessionId);
+    static qint64 creerCommande(ConnexionTransaction& cx, const UtilisateurActuel& acteur, qint64 sessionId,
+                                std::optional<qint64> tableId, std::optional<qint64> tableSessionId);
     // `lectures` go last before the COMMIT; their results in `etatLu`.
-    QString ajouterDansTransaction(ConnexionTransaction& cx, qint64 produitId, std::optional<qint64> tableId, qint64 userId,
-                                   const OptionsAjoutResto& options, const QList<std::pair<QString, QVariantMap>>& lectures,
-                                   QList<ResultatRequete>& etatLu);
+    QString ajouterDansTransaction(ConnexionTransaction& cx, qint64 produitId, std::optional<qint64> tableId,
+                                   const UtilisateurActuel& acteur, const OptionsAjoutResto& options,
+                                   const QList<std::pair<QString, QVariantMap>>& lectures, QList<ResultatRequete>& etatLu);
     BaseDonnees& base_;
 };

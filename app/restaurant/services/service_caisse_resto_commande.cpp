@@ -20,7 +20,6 @@
 #include "till/services/stock_caisse.h"
 #include "till/services/statut_table.h"
 #include "till/journees/services/verrous_nommes.h"
-#include "core/session/acteur.h"
 #include "restaurant/services/outils_caisse_resto.h"
 
 #include <QDateTime>
@@ -29,27 +28,29 @@
 
 using namespace caisse_resto;
 
-QString ServiceCaisseResto::ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId,
-                                           const OptionsAjoutResto& options, EtatCaisseResto* etat)
+QString ServiceCaisseResto::ajouterProduit(qint64 produitId, std::optional<qint64> tableId, const OptionsAjoutResto& options,
+                                           EtatCaisseResto* etat)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     if (options.quantite < 1)
         throw ErreurMetier(QStringLiteral("Quantité invalide."));
-    const QList<RequeteResto> lectures = etat ? lectures_resto::etat(userId) : QList<RequeteResto>();
+    const QList<RequeteResto> lectures = etat ? lectures_resto::etat(acteur) : QList<RequeteResto>();
     QList<ResultatRequete> lus;
     // A replay sends the reads again: what they read comes from the attempt that committed.
     const QString message = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         lus.clear();
-        return ajouterDansTransaction(cx, produitId, tableId, userId, options, lectures, lus);
+        return ajouterDansTransaction(cx, produitId, tableId, acteur, options, lectures, lus);
     });
+    // Read again as lireEtat reads, when the reads did not all go with the addition.
+    if (etat && lus.size() != lectures.size())
+        lus = base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); });
     if (etat)
-        *etat = lus.size() == lectures.size() ? lectures_resto::etat(lus) : lireEtat(userId);
+        *etat = lectures_resto::etat(lus);
     return message;
 }
 
 QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qint64 produitId, std::optional<qint64> tableId,
-                                                   qint64 userId, const OptionsAjoutResto& options,
+                                                   const UtilisateurActuel& acteur, const OptionsAjoutResto& options,
                                                    const QList<RequeteResto>& lectures, QList<ResultatRequete>& etatLu)
 {
     // In one read, with the waiter's named lock that serialises his additions before his current order is read: his
@@ -60,7 +61,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     // verrouillerVente reads it, the quantity of the product already on it and its unsent line of the product.
     // The subqueries read without a lock. Last, that order's lines as the promotion pass reads them, under its lock.
     // The three reads go in one message, the second and third run once the first has the lock.
-    MoteurPromotions promotions(cx, userId, QStringLiteral("caisse_resto_temps"));
+    MoteurPromotions promotions(cx, acteur.id, QStringLiteral("caisse_resto_temps"));
     promotions.lireAvantValidation(lectures);
     const QString vide = QStringLiteral("(v.created_at <= DATE_SUB(NOW(), INTERVAL 10 SECOND) AND NOT EXISTS (SELECT 1 FROM "
                                         "caisse_resto_temps c WHERE c.vente_id = v.id AND c.statut = 'encours'))");
@@ -76,8 +77,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                    "s.statutMontantTrouveCaisse = 'confirmer' ORDER BY s.id LIMIT 1")
                         .arg(colonneVerrouNomme(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"), QStringLiteral("ctx.id"))),
           [&] {
-              QVariantMap p = ServicePanierCaisse::parametresVerrouVenteUtilisateur(userId, QStringLiteral("resto"));
-              p.insert({{"vd", QString::number(userId)}, {"u", userId}, {"i", produitId},
+              QVariantMap p = ServicePanierCaisse::parametresVerrouVenteUtilisateur(acteur.id, QStringLiteral("resto"));
+              p.insert({{"vd", QString::number(acteur.id)}, {"u", acteur.id}, {"i", produitId},
                         {"ctx", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}});
               return p;
           }()},
@@ -94,10 +95,10 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                          "(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND statut = 'Ouvert' "
                          "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) OR %1) FOR UPDATE")  // verrou: la vente en cours n'est travaillée que par la caisse de son vendeur
               .arg(vide),
-          {{"k", QStringLiteral("%1_resto").arg(userId)}, {"u", userId}, {"vd", QString::number(userId)}, {"p", produitId}}},
+          {{"k", QStringLiteral("%1_resto").arg(acteur.id)}, {"u", acteur.id}, {"vd", QString::number(acteur.id)}, {"p", produitId}}},
          {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE encours_cle = :k AND statut = 'encours' "
                                                        "AND deleted_at IS NULL)")),
-          {{"k", QStringLiteral("%1_resto").arg(userId)}}}});
+          {{"k", QStringLiteral("%1_resto").arg(acteur.id)}}}});
     const Ligne lu = lus[0].lignes.first();
     // As exigerSession refuses.
     if (lu.estNul(u"r_session"))
@@ -160,14 +161,14 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     if (!courante) {
         std::optional<qint64> sessionTable;
         if (tableId) {
-            reserverTable(cx, *tableId, userId);
-            sessionTable = ouvrirSessionTable(cx, *tableId, userId);
+            reserverTable(cx, *tableId, acteur);
+            sessionTable = ouvrirSessionTable(cx, *tableId, acteur);
         }
         numvente = numeroVente(cx);
         const Ligne codes = cx.executer(QStringLiteral("SELECT (SELECT name FROM users WHERE id = :u) AS n, "
                                                        "(SELECT code FROM societes ORDER BY id LIMIT 1) AS s, "
                                                        "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m"),
-                                        {{"u", userId}})
+                                        {{"u", acteur.id}})
                                 .lignes.first();
         // A new order is created with the waiter's edit lock.
         venteId = creerVenteEncoursSinonRejouer([&] {
@@ -175,7 +176,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                              "type_caisse, table_id, couverts, typeVente, table_session_id, code_societe, "
                                              "code_magasin, verrouille_par, verrouille_le, created_at, updated_at) VALUES (:u, :vd, "
                                              ":s, :n, 0, 'encours', 'resto', :t, 2, :tv, :ts, :cs, :cm, :u, NOW(), NOW(), NOW())"),
-                              {{"u", userId}, {"vd", texteOuNul(codes.valeur(u"n"))}, {"s", session}, {"n", numvente},
+                              {{"u", acteur.id}, {"vd", texteOuNul(codes.valeur(u"n"))}, {"s", session}, {"n", numvente},
                                {"t", param(tableId)},
                                {"tv", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")},
                                {"ts", param(sessionTable)},
@@ -192,8 +193,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         numvente = v.texte(u"numvente");
         if (v.estNul(u"table_id")) {
             if (tableId) {
-                reserverTable(cx, *tableId, userId);
-                const qint64 ts = v.estNul(u"table_session_id") ? ouvrirSessionTable(cx, *tableId, userId)
+                reserverTable(cx, *tableId, acteur);
+                const qint64 ts = v.estNul(u"table_session_id") ? ouvrirSessionTable(cx, *tableId, acteur)
                                                                 : lireEntier(v.texte(u"table_session_id"));
                 cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', table_session_id = :ts "
                                            "WHERE id = :v"),
@@ -208,7 +209,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         cx.executer(QStringLiteral("UPDATE ventes SET serveur_id = :s WHERE id = :v"),
                     {{"s", param(options.serveurId)}, {"v", venteId}});
     if (courante)
-        refuserSiVerrouilleeParAutre(cx, *courante, userId);
+        refuserSiVerrouilleeParAutre(cx, *courante, acteur);
 
     const double achat = lireDecimal(produit.texte(u"prixachatttc"));
     // Its unsent line of the product: id, quantity and complements' supplement.
@@ -235,7 +236,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                                          "t.coefficient_conversion_applique = NULL, t.contexte_vente_id = NULL, "
                                                          "t.categorie_tarifaire_client_id = NULL, t.hash_resolution = NULL, ")),
                     QVariantMap{{"q", q}, {"t", prix * q + lireDecimal(existante[2])}, {"m", (prix - achat) * q}, {"i", ligneId},
-                                {"u", userId}, {"v", venteId}}});
+                                {"u", acteur.id}, {"v", venteId}}});
         verrouEcrit = true;
         // The line's id is known: its resolution goes with the other writes.
         if (resolution)
@@ -253,7 +254,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     } else {
         if (!verrouEcrit)
             ecritures.append({QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() WHERE id = :v"),
-                              {{"u", userId}, {"v", venteId}}});
+                              {{"u", acteur.id}, {"v", venteId}}});
         // The complements are checked first, so that the line is written with them in its total; a product without
         // complement groups has none to choose.
         const QList<ComplementChoisi> choisis = options.complementIds.isEmpty() && lireEntier(lu.texte(u"r_groupes")) == 0
@@ -268,7 +269,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                              "quantiteVendue, prixUnitaire, totalGeneral, statut, categorie_id, type_produit, "
                                              "session_id, journee_id, marge, created_at, updated_at) VALUES (:n, :v, :p, :u, "
                                              ":q, :pu, :t, 'encours', :cat, :tp, :s, :j, :m, NOW(6), NOW())"),
-                              QVariantMap{{"n", texteOuNul(numvente)}, {"v", venteId}, {"p", produitId}, {"u", userId}, {"q", quantite},
+                              QVariantMap{{"n", texteOuNul(numvente)}, {"v", venteId}, {"p", produitId}, {"u", acteur.id}, {"q", quantite},
                                {"pu", prix}, {"t", prix * quantite + supplements},
                                {"cat", param(entierOuNull(produit.valeur(u"categorie_id")))},
                                {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"s", session}, {"j", param(journee)},
@@ -319,16 +320,15 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     return QStringLiteral("'%1' ajouté avec succès !").arg(libelle);
 }
 
-QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite)
+QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, double quantite)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     verifierNombre(quantite, QStringLiteral("La quantité"), QStringLiteral("caisse_resto_temps.quantiteVendue"));
     if (quantite <= 0)
         throw ErreurMetier(QStringLiteral("Pour retirer un article, utilisez l'annulation avec motif."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        exigerSession(cx, userId);
-        const Ligne ligne = ligneAutorisee(cx, ligneId, userId, true);
+        exigerSession(cx, acteur);
+        const Ligne ligne = ligneAutorisee(cx, ligneId, &acteur, true);
         if (!ligne.estNul(u"envoye_cuisine_at"))
             throw ErreurMetier(QStringLiteral("Cet article a déjà été envoyé en cuisine : impossible de modifier la quantité. "
                                               "Annulez-le si besoin."));
@@ -344,7 +344,7 @@ QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, 
         const bool surPlace = cx.executer(QStringLiteral("SELECT typeVente FROM ventes WHERE id = :v"), {{"v", venteId}})
                                   .lignes.first()
                                   .texte(u"typeVente") == QLatin1String("sur_place");
-        verrouillerVente(cx, venteId, userId);
+        verrouillerVente(cx, venteId, acteur);
         const bool stockMagasin = lireGestionStockMagasin(cx);
         double prix = lireDecimal(produit.texte(u"prixdeventettc"));
         std::optional<ResolutionPrix> resolution;
@@ -390,21 +390,20 @@ QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, 
         if (resolution || !ligne.estNul(u"regle_prix_appliquee_id"))
             enregistrerResolution(cx, ligneId, resolution);
         recalculerTotal(cx, venteId);
-        appliquerPromotions(cx, venteId, userId);
+        appliquerPromotions(cx, venteId, acteur);
         return QStringLiteral("Quantité mise à jour");
     });
 }
 
 // ---- line operations -----------------------------------------------------
 
-ResultatAnnulationLigne ServiceCaisseResto::annulerLigne(const QString& detail, qint64 ligneId, qint64 motifId, qint64 userId)
+ResultatAnnulationLigne ServiceCaisseResto::annulerLigne(const QString& detail, qint64 ligneId, qint64 motifId)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     const bool droitApres = aLeDroitCourant(QStringLiteral("resto.ventes.annuler_apres_preparation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        exigerSession(cx, userId);
-        const Ligne ligne = ligneAutorisee(cx, ligneId, userId, true);
+        exigerSession(cx, acteur);
+        const Ligne ligne = ligneAutorisee(cx, ligneId, &acteur, true);
         const Lignes m = cx.executer(QStringLiteral("SELECT * FROM motifs_annulation WHERE id = :i"), {{"i", motifId}}).lignes;
         if (m.isEmpty())
             throw ErreurMetier(QStringLiteral("Le motif d'annulation est introuvable."));
@@ -422,11 +421,11 @@ ResultatAnnulationLigne ServiceCaisseResto::annulerLigne(const QString& detail, 
         if (vente.texte(u"statut") == QLatin1String("valide"))
             throw ErreurMetier(QStringLiteral("Impossible d'annuler un article d'une vente déjà facturée. Contactez la "
                                               "comptabilité pour un avoir."));
-        verrouillerVente(cx, venteId, userId);
+        verrouillerVente(cx, venteId, acteur);
         if (enCuisine)
             cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET statut = 'annulee', annulee_le = NOW(), annulee_par = :u, "
                                        "motif_annulation_id = :m, annulation_detail = :d, updated_at = NOW() WHERE id = :i"),
-                        {{"u", userId}, {"m", motifId}, {"d", autre ? QVariant(texte) : QVariant()}, {"i", ligneId}});
+                        {{"u", acteur.id}, {"m", motifId}, {"d", autre ? QVariant(texte) : QVariant()}, {"i", ligneId}});
         OptionsAudit o;
         o.typeModele = QStringLiteral("caisse_resto_temps");
         o.idModele = ligneId;
@@ -435,7 +434,7 @@ ResultatAnnulationLigne ServiceCaisseResto::annulerLigne(const QString& detail, 
         o.motif = autre ? texte : m.first().texte(u"libelle");
         journaliserAudit(cx, enCuisine ? QStringLiteral("annulation_ligne_apres_preparation")
                                        : QStringLiteral("annulation_ligne_avant_preparation"),
-                         QStringLiteral("resto"), userId, o);
+                         QStringLiteral("resto"), acteur, o);
         if (!enCuisine)
             cx.executer(QStringLiteral("DELETE FROM caisse_resto_temps WHERE id = :i"), {{"i", ligneId}});
         ResultatAnnulationLigne r{enCuisine, false};
@@ -444,7 +443,7 @@ ResultatAnnulationLigne ServiceCaisseResto::annulerLigne(const QString& detail, 
                                         {{"v", venteId}});
         if (ouvertes.value_or(0) > 0) {
             recalculerTotal(cx, venteId);
-            appliquerPromotions(cx, venteId, userId);
+            appliquerPromotions(cx, venteId, acteur);
             return r;
         }
         if (const auto t = entierOuNull(vente.valeur(u"table_id")))
@@ -485,7 +484,7 @@ void ServiceCaisseResto::marquerLigneServie(qint64 ligneId)
 {
     exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne ligne = ligneAutorisee(cx, ligneId, std::nullopt, true);
+        const Ligne ligne = ligneAutorisee(cx, ligneId, nullptr, true);
         if (ligne.estNul(u"envoye_cuisine_at"))
             throw ErreurMetier(QStringLiteral("Cet article n'a pas encore été envoyé en cuisine."));
         if (ligne.estNul(u"servie_at"))

@@ -20,7 +20,6 @@
 #include "till/services/stock_caisse.h"
 #include "till/services/statut_table.h"
 #include "till/journees/services/verrous_nommes.h"
-#include "core/session/acteur.h"
 #include "restaurant/services/outils_caisse_resto.h"
 
 #include <QDateTime>
@@ -31,15 +30,14 @@ using namespace caisse_resto;
 
 // ---- kitchen -------------------------------------------------------------
 
-ResultatEnvoiCuisine ServiceCaisseResto::envoyerEnCuisine(qint64 userId)
+ResultatEnvoiCuisine ServiceCaisseResto::envoyerEnCuisine()
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const qint64 session = exigerSession(cx, userId);
+        const qint64 session = exigerSession(cx, acteur);
         const Lignes v = cx.executer(QStringLiteral("SELECT id, table_id, statut_cuisine FROM ventes WHERE encours_cle = :k AND "
                                                     "session_id = :s FOR UPDATE"),
-                                     {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}, {"s", session}})
+                                     {{"k", ServicePanierCaisse::cleVenteEncours(acteur.id, QStringLiteral("resto"))}, {"s", session}})
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente en cours."));
@@ -61,7 +59,7 @@ ResultatEnvoiCuisine ServiceCaisseResto::envoyerEnCuisine(qint64 userId)
                           + 1;
         const qint64 envoi = cx.executer(QStringLiteral("INSERT INTO envois_cuisine (vente_id, numero_lot, table_restaurant_id, "
                                                         "user_id, created_at, updated_at) VALUES (:v, :n, :t, :u, NOW(), NOW())"),
-                                         {{"v", venteId}, {"n", lot}, {"t", param(table)}, {"u", userId}})
+                                         {{"v", venteId}, {"n", lot}, {"t", param(table)}, {"u", acteur.id}})
                                  .dernierIdInsere;
         ResultatEnvoiCuisine r;
         r.numeroLot = lot;
@@ -82,7 +80,7 @@ ResultatEnvoiCuisine ServiceCaisseResto::envoyerEnCuisine(qint64 userId)
         o.typeModele = QStringLiteral("ventes");
         o.idModele = venteId;
         o.apres = {{"numero_lot", lot}, {"nb_lignes", lignes.size()}};
-        journaliserAudit(cx, QStringLiteral("envoi_cuisine"), QStringLiteral("resto"), userId, o);
+        journaliserAudit(cx, QStringLiteral("envoi_cuisine"), QStringLiteral("resto"), acteur, o);
         const Ligne e = cx.executer(QStringLiteral("SELECT v.id, v.numvente, t.numero_table, t.nom FROM ventes v LEFT JOIN "
                                                    "table_restaurants t ON t.id = v.table_id WHERE v.id = :v"),
                                     {{"v", venteId}})

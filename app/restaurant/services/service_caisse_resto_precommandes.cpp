@@ -8,7 +8,6 @@
 #include "core/donnees/outils_service.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/statut_table.h"
-#include "core/session/acteur.h"
 
 namespace {
 
@@ -24,15 +23,14 @@ std::optional<qint64> journeeOuverte(ConnexionTransaction& cx)
 
 } // namespace
 
-QPair<QString, qint64> ServiceCaisseResto::creerPrecommande(qint64 userId)
+QPair<QString, qint64> ServiceCaisseResto::creerPrecommande()
 {
-    exigerActeur(userId);
-    exigerDroit(droitPrecommande);
+    const UtilisateurActuel acteur = exigerDroit(droitPrecommande);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const qint64 session = exigerSession(cx, userId);
+        const qint64 session = exigerSession(cx, acteur);
         const Lignes v = cx.executer(QStringLiteral("SELECT id, table_id FROM ventes WHERE encours_cle = :k AND session_id = :s "
                                                     "FOR UPDATE"),
-                                     {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}, {"s", session}})
+                                     {{"k", ServicePanierCaisse::cleVenteEncours(acteur.id, QStringLiteral("resto"))}, {"s", session}})
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
@@ -57,9 +55,9 @@ QPair<QString, qint64> ServiceCaisseResto::creerPrecommande(qint64 userId)
             a.prixTotal = lireDecimal(l.texte(u"totalGeneral"));
             articles.append(a);
         }
-        const Precommande p = ServicePrecommandesCaisse::creer(cx, journeeOuverte(cx), articles, QStringLiteral("resto"), userId);
+        const Precommande p = ServicePrecommandesCaisse::creer(cx, journeeOuverte(cx), articles, QStringLiteral("resto"), acteur.id);
         if (const auto t = entierOuNull(v.first().valeur(u"table_id")))
-            changerStatutTable(cx, *t, QStringLiteral("libre"), userId);
+            changerStatutTable(cx, *t, QStringLiteral("libre"), acteur.id);
         abandonnerLignes(cx, venteId);
         cx.executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :v"), {{"v", venteId}});
         return qMakePair(p.code, p.montantTotal);
@@ -75,18 +73,17 @@ std::optional<QList<ArticlePrecommande>> ServiceCaisseResto::articlesPrecommande
     return p->articles;
 }
 
-qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& code)
+qint64 ServiceCaisseResto::recupererPrecommande(const QString& code)
 {
-    exigerActeur(userId);
-    exigerDroit(droitPrecommande);
+    const UtilisateurActuel acteur = exigerDroit(droitPrecommande);
     const QString c = code.trimmed();
     if (c.isEmpty())
         throw ErreurMetier(QStringLiteral("Le code de précommande est requis."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const qint64 session = exigerSession(cx, userId);
-        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
+        const qint64 session = exigerSession(cx, acteur);
+        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, acteur.id, QStringLiteral("resto"));
         if (!cx.executer(QStringLiteral("SELECT id FROM ventes WHERE encours_cle = :k AND session_id = :s FOR UPDATE"),
-                         {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}, {"s", session}})
+                         {{"k", ServicePanierCaisse::cleVenteEncours(acteur.id, QStringLiteral("resto"))}, {"s", session}})
                  .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Vous avez déjà une vente non validée"));
         // Looked up on this transaction, so that the row locked below is the one found.
@@ -99,18 +96,18 @@ qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& co
                                                       "mid, (SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m, (SELECT "
                                                       "valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1) "
                                                       "AS tva"),
-                                       {{"u", userId}})
+                                       {{"u", acteur.id}})
                                .lignes.first();
         const qint64 venteId = creerVenteEncoursSinonRejouer([&] {
             return cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, "
                                               "type_caisse, typeVente, couverts, code_societe, code_magasin, created_at, updated_at) "
                                               "VALUES (:u, :n, :s, :num, 0, 'encours', 'resto', 'emporter', 1, :cs, :cm, NOW(), NOW())"),
-                               {{"u", userId}, {"n", texteOuNul(info.valeur(u"n"))}, {"s", session}, {"num", numero},
+                               {{"u", acteur.id}, {"n", texteOuNul(info.valeur(u"n"))}, {"s", session}, {"num", numero},
                                 {"cs", info.texte(u"s").isEmpty() ? CodesSocieteMagasin{}.codeSociete : info.texte(u"s")},
                                 {"cm", info.texte(u"m").isEmpty() ? CodesSocieteMagasin{}.codeMagasin : info.texte(u"m")}})
                 .dernierIdInsere;
         });
-        const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, userId);
+        const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, acteur.id);
         const auto journee = journeeOuverte(cx);
         const auto tvaDefaut = decimalOuNull(info.valeur(u"tva"));
         for (const ArticlePrecommande& a : articles) {
@@ -123,7 +120,7 @@ qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& co
                         {{"v", venteId}, {"n", numero}, {"p", a.produitId ? QVariant(*a.produitId) : QVariant()},
                          {"q", a.quantite}, {"pu", a.prixUnitaire}, {"ht", ht}, {"tva", (a.prixUnitaire - ht) * a.quantite},
                          {"t", a.prixTotal},
-                         {"u", userId}, {"s", session}, {"j", journee ? QVariant(*journee) : QVariant()},
+                         {"u", acteur.id}, {"s", session}, {"j", journee ? QVariant(*journee) : QVariant()},
                          {"m", parametre(entierOuNull(info.valeur(u"mid")))}});
         }
         // The sale's total comes from its lines, not from the rounded pre-order amount.

@@ -10,9 +10,9 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/session/etat_session.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/statut_table.h"
-#include "core/session/acteur.h"
 
 #include <QSet>
 #include <QStringList>
@@ -21,10 +21,10 @@ using namespace caisse_resto;
 
 namespace {
 
-std::optional<Ligne> venteCouranteVerrouillee(ConnexionTransaction& cx, qint64 userId, qint64 sessionId)
+std::optional<Ligne> venteCouranteVerrouillee(ConnexionTransaction& cx, const UtilisateurActuel& acteur, qint64 sessionId)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT id, table_id FROM ventes WHERE encours_cle = :k AND session_id = :s FOR UPDATE"),
-                                 {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}, {"s", sessionId}})
+                                 {{"k", ServicePanierCaisse::cleVenteEncours(acteur.id, QStringLiteral("resto"))}, {"s", sessionId}})
                          .lignes;
     if (l.isEmpty())
         return std::nullopt;
@@ -37,11 +37,12 @@ qint64 compter(ConnexionTransaction& cx, const QString& sql, const QVariantMap& 
     return l.isEmpty() ? 0 : lireEntier(l.first().valeurA(0));
 }
 
-void supprimerVente(ConnexionTransaction& cx, const Ligne& vente, std::optional<qint64> userId)
+// acteur: the table status's author, when it is written under one.
+void supprimerVente(ConnexionTransaction& cx, const Ligne& vente, const UtilisateurActuel* acteur)
 {
     const qint64 id = lireEntier(vente.texte(u"id"));
     if (const auto t = entierOuNull(vente.valeur(u"table_id")))
-        changerStatutTable(cx, *t, QStringLiteral("libre"), userId);
+        changerStatutTable(cx, *t, QStringLiteral("libre"), acteur ? std::optional(acteur->id) : std::nullopt);
     ServiceCaisseResto::abandonnerLignes(cx, id);
     cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", id}});
 }
@@ -65,11 +66,11 @@ QVariantList numerosTables(const Lignes& tables)
 
 } // namespace
 
-qint64 ServiceCaisseResto::creerCommande(ConnexionTransaction& cx, qint64 userId, qint64 sessionId, std::optional<qint64> tableId,
-                                         std::optional<qint64> tableSessionId)
+qint64 ServiceCaisseResto::creerCommande(ConnexionTransaction& cx, const UtilisateurActuel& acteur, qint64 sessionId,
+                                         std::optional<qint64> tableId, std::optional<qint64> tableSessionId)
 {
     const QString numero = numeroVente(cx);
-    const Lignes n = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"), {{"u", userId}}).lignes;
+    const Lignes n = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"), {{"u", acteur.id}}).lignes;
     // Filed under the store and company the order's movements and documents carry.
     return creerVenteEncoursSinonRejouer([&] {
         return cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, type_caisse, "
@@ -77,7 +78,7 @@ qint64 ServiceCaisseResto::creerCommande(ConnexionTransaction& cx, qint64 userId
                                       "updated_at) VALUES (:u, :n, :s, :num, 0, 'encours', 'resto', :t, :c, :tv, :ts, COALESCE((SELECT "
                                       "code FROM societes ORDER BY id LIMIT 1), :ds), COALESCE((SELECT codeMagasin FROM magasins ORDER "
                                       "BY id LIMIT 1), :dm), NOW(), NOW())"),
-                       {{"u", userId}, {"n", n.isEmpty() ? QVariant() : texteOuNul(n.first().valeur(u"name"))}, {"s", sessionId},
+                       {{"u", acteur.id}, {"n", n.isEmpty() ? QVariant() : texteOuNul(n.first().valeur(u"name"))}, {"s", sessionId},
                         {"ds", CodesSocieteMagasin{}.codeSociete}, {"dm", CodesSocieteMagasin{}.codeMagasin},
                         {"num", numero}, {"t", param(tableId)}, {"c", tableId ? QVariant(2) : QVariant()},
                         {"tv", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}, {"ts", param(tableSessionId)}})
@@ -92,10 +93,10 @@ QList<TableResto> ServiceCaisseResto::listerTables()
     return lectures_resto::tables(base_.requete(sql, p));
 }
 
-QList<CommandeEnAttenteResto> ServiceCaisseResto::listerCommandesEnAttente(qint64 userId)
+QList<CommandeEnAttenteResto> ServiceCaisseResto::listerCommandesEnAttente()
 {
-    exigerActeur(userId);
-    const auto [sql, p] = lectures_resto::enAttente(userId);
+    const UtilisateurActuel acteur = utilisateurActuel();
+    const auto [sql, p] = lectures_resto::enAttente(acteur);
     return lectures_resto::enAttente(base_.requete(sql, p));
 }
 
@@ -120,7 +121,8 @@ void ServiceCaisseResto::verifierReservationTable(ConnexionTransaction& cx, qint
                            .arg(qui, date, heure));
 }
 
-void ServiceCaisseResto::verifierTableDisponible(ConnexionTransaction& cx, qint64 tableId, qint64 userId, bool refuserOccupee)
+void ServiceCaisseResto::verifierTableDisponible(ConnexionTransaction& cx, qint64 tableId, const UtilisateurActuel& acteur,
+                                                 bool refuserOccupee)
 {
     const Lignes t = cx.executer(QStringLiteral("SELECT statut FROM table_restaurants WHERE id = :t AND deleted_at IS NULL FOR UPDATE"),
                                  {{"t", tableId}})
@@ -130,57 +132,55 @@ void ServiceCaisseResto::verifierTableDisponible(ConnexionTransaction& cx, qint6
     if (refuserOccupee && t.first().texte(u"statut") == QLatin1String("occupee"))
         throw ErreurMetier(QStringLiteral("Cette table est déjà occupée"));
     verifierReservationTable(cx, tableId);
-    reserverTable(cx, tableId, userId);
+    reserverTable(cx, tableId, acteur);
 }
 
-qint64 ServiceCaisseResto::selectionnerTable(qint64 userId, qint64 tableId)
+qint64 ServiceCaisseResto::selectionnerTable(qint64 tableId)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const qint64 session = exigerSession(cx, userId);
+        const qint64 session = exigerSession(cx, acteur);
         const Lignes t = cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE id = :t AND deleted_at IS NULL"),
                                      {{"t", tableId}})
                              .lignes;
         if (t.isEmpty())
             throw ErreurMetier(QStringLiteral("Table introuvable"));
-        reserverTable(cx, tableId, userId);
+        reserverTable(cx, tableId, acteur);
         verifierReservationTable(cx, tableId);
-        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
-        purgerVentesVides(cx, userId);
-        if (const auto v = venteCouranteVerrouillee(cx, userId, session)) {
+        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, acteur.id, QStringLiteral("resto"));
+        purgerVentesVides(cx, acteur);
+        if (const auto v = venteCouranteVerrouillee(cx, acteur, session)) {
             const qint64 id = lireEntier(v->texte(u"id"));
             const auto ancienne = entierOuNull(v->valeur(u"table_id"));
             if (ancienne && *ancienne != tableId)
-                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), userId);
+                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), acteur.id);
             cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', updated_at = NOW() WHERE id = :i"),
                         {{"t", tableId}, {"i", id}});
-            changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+            changerStatutTable(cx, tableId, QStringLiteral("occupee"), acteur.id);
             return id;
         }
-        const qint64 id = creerCommande(cx, userId, session, tableId, std::nullopt);
-        changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+        const qint64 id = creerCommande(cx, acteur, session, tableId, std::nullopt);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), acteur.id);
         return id;
     });
 }
 
-QString ServiceCaisseResto::changerTable(qint64 userId, qint64 tableId, const QString& mode)
+QString ServiceCaisseResto::changerTable(qint64 tableId, const QString& mode)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const qint64 session = exigerSession(cx, userId);
-        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
-        const auto v = venteCouranteVerrouillee(cx, userId, session);
+        const qint64 session = exigerSession(cx, acteur);
+        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, acteur.id, QStringLiteral("resto"));
+        const auto v = venteCouranteVerrouillee(cx, acteur, session);
         if (!v)
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
         const qint64 venteId = lireEntier(v->texte(u"id"));
         const auto ancienne = entierOuNull(v->valeur(u"table_id"));
         if (mode == QLatin1String("changer")) {
-            verifierTableDisponible(cx, tableId, userId);
+            verifierTableDisponible(cx, tableId, acteur);
             if (ancienne && *ancienne != tableId)
-                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), userId);
-            changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), acteur.id);
+            changerStatutTable(cx, tableId, QStringLiteral("occupee"), acteur.id);
             cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', updated_at = NOW() WHERE id = :i"),
                         {{"t", tableId}, {"i", venteId}});
             OptionsAudit o;
@@ -188,80 +188,77 @@ QString ServiceCaisseResto::changerTable(qint64 userId, qint64 tableId, const QS
             o.idModele = venteId;
             o.avant = {{"table_id", ancienne ? QVariant(*ancienne) : QVariant()}};
             o.apres = {{"table_id", tableId}};
-            journaliserAudit(cx, QStringLiteral("changement_table"), QStringLiteral("resto"), userId, o);
+            journaliserAudit(cx, QStringLiteral("changement_table"), QStringLiteral("resto"), acteur, o);
             return QStringLiteral("Table changée avec succès");
         }
         if (mode != QLatin1String("nouvelle_commande"))
             throw ErreurMetier(QStringLiteral("Option invalide"));
         // The new order is seated too: the chosen table must not hold another waiter's order.
-        reserverTable(cx, tableId, userId);
+        reserverTable(cx, tableId, acteur);
         tenirEnAttente(cx, venteId, true);
-        const qint64 ts = ouvrirSessionTable(cx, tableId, userId);
-        const qint64 nouvelle = creerCommande(cx, userId, session, tableId, ts);
-        changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+        const qint64 ts = ouvrirSessionTable(cx, tableId, acteur);
+        const qint64 nouvelle = creerCommande(cx, acteur, session, tableId, ts);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), acteur.id);
         OptionsAudit o;
         o.typeModele = QStringLiteral("ventes");
         o.idModele = nouvelle;
         o.avant = {{"ancienne_vente_id", venteId}, {"table_id", ancienne ? QVariant(*ancienne) : QVariant()}};
         o.apres = {{"table_id", tableId}};
-        journaliserAudit(cx, QStringLiteral("nouvelle_commande_meme_table"), QStringLiteral("resto"), userId, o);
+        journaliserAudit(cx, QStringLiteral("nouvelle_commande_meme_table"), QStringLiteral("resto"), acteur, o);
         return QStringLiteral("Nouvelle commande créée");
     });
 }
 
-QString ServiceCaisseResto::passerSurPlace(qint64 userId, qint64 tableId)
+QString ServiceCaisseResto::passerSurPlace(qint64 tableId)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const qint64 session = exigerSession(cx, userId);
-        verifierTableDisponible(cx, tableId, userId, true);
-        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
-        purgerVentesVides(cx, userId);
-        if (const auto v = venteCouranteVerrouillee(cx, userId, session))
+        const qint64 session = exigerSession(cx, acteur);
+        verifierTableDisponible(cx, tableId, acteur, true);
+        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, acteur.id, QStringLiteral("resto"));
+        purgerVentesVides(cx, acteur);
+        if (const auto v = venteCouranteVerrouillee(cx, acteur, session))
             cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', updated_at = NOW() WHERE id = :i"),
                         {{"t", tableId}, {"i", v->texte(u"id")}});
         else
-            creerCommande(cx, userId, session, tableId, std::nullopt);
-        changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+            creerCommande(cx, acteur, session, tableId, std::nullopt);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), acteur.id);
         return QStringLiteral("Mode sur place activé");
     });
 }
 
-void ServiceCaisseResto::nouvelleCommandeAEmporter(qint64 userId)
+void ServiceCaisseResto::nouvelleCommandeAEmporter()
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const qint64 session = exigerSession(cx, userId);
-        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
-        purgerVentesVides(cx, userId);
-        if (const auto v = venteCouranteVerrouillee(cx, userId, session)) {
+        const qint64 session = exigerSession(cx, acteur);
+        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, acteur.id, QStringLiteral("resto"));
+        purgerVentesVides(cx, acteur);
+        if (const auto v = venteCouranteVerrouillee(cx, acteur, session)) {
             const qint64 id = lireEntier(v->texte(u"id"));
             if (compter(cx, QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE vente_id = :v AND statut = 'encours'"),
                         {{"v", id}})
                 < 1)
-                supprimerVente(cx, *v, userId);
+                supprimerVente(cx, *v, &acteur);
             else
                 tenirEnAttente(cx, id, false);
         }
-        creerCommande(cx, userId, session, std::nullopt, std::nullopt);
+        creerCommande(cx, acteur, session, std::nullopt, std::nullopt);
     });
 }
 
-QString ServiceCaisseResto::libererTable(qint64 userId, qint64 tableId)
+QString ServiceCaisseResto::libererTable(qint64 tableId)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const qint64 session = exigerSession(cx, userId);
+        const qint64 session = exigerSession(cx, acteur);
         if (cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE id = :t AND deleted_at IS NULL FOR UPDATE"),
                         {{"t", tableId}})
                 .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Table introuvable"));
         const Lignes propre = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE encours_cle = :k AND table_id = :t AND "
                                                          "session_id = :s FOR UPDATE"),
-                                          {{"t", tableId}, {"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("resto"))}, {"s", session}})
+                                          {{"t", tableId}, {"k", ServicePanierCaisse::cleVenteEncours(acteur.id, QStringLiteral("resto"))}, {"s", session}})
                                   .lignes;
         if (propre.isEmpty()) {
             if (compter(cx, QStringLiteral("SELECT COUNT(*) FROM ventes WHERE table_id = :t AND statut = 'encours' AND "
@@ -279,17 +276,16 @@ QString ServiceCaisseResto::libererTable(qint64 userId, qint64 tableId)
                 throw ErreurMetier(QStringLiteral("Cette table a une commande client (tablette) en attente - validez-la ou "
                                                   "annulez-la avant de la libérer."));
         }
-        changerStatutTable(cx, tableId, QStringLiteral("libre"), userId);
+        changerStatutTable(cx, tableId, QStringLiteral("libre"), acteur.id);
         if (!propre.isEmpty())
             cx.executer(QStringLiteral("UPDATE ventes SET table_id = NULL WHERE id = :i"), {{"i", propre.first().texte(u"id")}});
         return QStringLiteral("Table libérée avec succès");
     });
 }
 
-void ServiceCaisseResto::fusionnerTables(qint64 principaleId, const QList<qint64>& ids, qint64 userId)
+void ServiceCaisseResto::fusionnerTables(qint64 principaleId, const QList<qint64>& ids)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     QList<qint64> autres;
     for (const qint64 id : ids)
         if (id != principaleId && !autres.contains(id))
@@ -316,7 +312,7 @@ void ServiceCaisseResto::fusionnerTables(qint64 principaleId, const QList<qint64
                 throw ErreurMetier(QStringLiteral("La table %1 n'est pas libre et ne peut pas être fusionnée.")
                                        .arg(t.texte(u"numero_table")));
         for (const Ligne& t : tables) {
-            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("fusionnee"), userId);
+            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("fusionnee"), acteur.id);
             cx.executer(QStringLiteral("UPDATE table_restaurants SET fusionnee_avec_id = :p WHERE id = :t"),
                         {{"p", principaleId}, {"t", t.texte(u"id")}});
         }
@@ -324,14 +320,13 @@ void ServiceCaisseResto::fusionnerTables(qint64 principaleId, const QList<qint64
         o.typeModele = QStringLiteral("table_restaurants");
         o.idModele = principaleId;
         o.apres = {{"tables_secondaires", numerosTables(tables)}};
-        journaliserAudit(cx, QStringLiteral("fusion_tables"), QStringLiteral("resto"), userId, o);
+        journaliserAudit(cx, QStringLiteral("fusion_tables"), QStringLiteral("resto"), acteur, o);
     });
 }
 
-void ServiceCaisseResto::separerTables(qint64 principaleId, qint64 userId)
+void ServiceCaisseResto::separerTables(qint64 principaleId)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes tables = cx.executer(QStringLiteral("SELECT id, numero_table FROM table_restaurants WHERE fusionnee_avec_id = :p "
                                                          "AND deleted_at IS NULL ORDER BY id FOR UPDATE"),
@@ -340,23 +335,22 @@ void ServiceCaisseResto::separerTables(qint64 principaleId, qint64 userId)
         if (tables.isEmpty())
             throw ErreurMetier(QStringLiteral("Cette table n'a aucune table fusionnée."));
         for (const Ligne& t : tables) {
-            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("libre"), userId);
+            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("libre"), acteur.id);
             cx.executer(QStringLiteral("UPDATE table_restaurants SET fusionnee_avec_id = NULL WHERE id = :t"), {{"t", t.texte(u"id")}});
         }
         OptionsAudit o;
         o.typeModele = QStringLiteral("table_restaurants");
         o.idModele = principaleId;
         o.avant = {{"tables_secondaires", numerosTables(tables)}};
-        journaliserAudit(cx, QStringLiteral("separation_tables"), QStringLiteral("resto"), userId, o);
+        journaliserAudit(cx, QStringLiteral("separation_tables"), QStringLiteral("resto"), acteur, o);
     });
 }
 
-void ServiceCaisseResto::transfererCommande(qint64 venteId, qint64 nouveauProprietaire, qint64 userId)
+void ServiceCaisseResto::transfererCommande(qint64 venteId, qint64 nouveauProprietaire)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        exigerSession(cx, userId);
+        exigerSession(cx, acteur);
         const Lignes v = cx.executer(QStringLiteral("SELECT user_id, statut FROM ventes WHERE id = :i AND type_caisse = 'resto' AND "
                                                     "deleted_at IS NULL FOR UPDATE"),
                                      {{"i", venteId}})
@@ -366,7 +360,7 @@ void ServiceCaisseResto::transfererCommande(qint64 venteId, qint64 nouveauPropri
         if (v.first().texte(u"statut") != QLatin1String("encours"))
             throw ErreurMetier(QStringLiteral("Seule une commande en cours peut être transférée."));
         const qint64 ancien = lireEntier(v.first().texte(u"user_id"));
-        if (ancien != userId)
+        if (ancien != acteur.id)
             throw ErreurMetier(QStringLiteral("Action non autorisée"));
         const Lignes u = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"), {{"u", nouveauProprietaire}}).lignes;
         if (u.isEmpty())
@@ -396,23 +390,22 @@ void ServiceCaisseResto::transfererCommande(qint64 venteId, qint64 nouveauPropri
         o.idModele = venteId;
         o.avant = {{"user_id", ancien}};
         o.apres = {{"user_id", nouveauProprietaire}};
-        journaliserAudit(cx, QStringLiteral("transfert_serveur"), QStringLiteral("resto"), userId, o);
+        journaliserAudit(cx, QStringLiteral("transfert_serveur"), QStringLiteral("resto"), acteur, o);
     });
 }
 
-QString ServiceCaisseResto::mettreEnAttente(qint64 userId, qint64 venteId)
+QString ServiceCaisseResto::mettreEnAttente(qint64 venteId)
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        exigerSession(cx, userId);
+        exigerSession(cx, acteur);
         const Lignes v = cx.executer(QStringLiteral("SELECT id, user_id, table_id, statut FROM ventes WHERE id = :i AND "
                                                     "type_caisse = 'resto' AND deleted_at IS NULL FOR UPDATE"),
                                      {{"i", venteId}})
                              .lignes;
         if (v.isEmpty() || v.first().texte(u"statut") != QLatin1String("encours"))
             throw ErreurMetier(QStringLiteral("Vente non trouvée"));
-        if (lireEntier(v.first().texte(u"user_id")) != userId)
+        if (lireEntier(v.first().texte(u"user_id")) != acteur.id)
             throw ErreurMetier(QStringLiteral("Action non autorisée"));
         if (compter(cx, QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE vente_id = :v AND statut = 'encours'"),
                     {{"v", venteId}})
@@ -420,20 +413,19 @@ QString ServiceCaisseResto::mettreEnAttente(qint64 userId, qint64 venteId)
             tenirEnAttente(cx, venteId, true);
             return QStringLiteral("Commande mise en attente");
         }
-        supprimerVente(cx, v.first(), std::nullopt);
+        supprimerVente(cx, v.first(), nullptr);
         return QStringLiteral("Vente supprimée (aucun article)");
     });
 }
 
-void ServiceCaisseResto::supprimerCommande(qint64 userId)
+void ServiceCaisseResto::supprimerCommande()
 {
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const qint64 session = exigerSession(cx, userId);
-        const auto v = venteCouranteVerrouillee(cx, userId, session);
+        const qint64 session = exigerSession(cx, acteur);
+        const auto v = venteCouranteVerrouillee(cx, acteur, session);
         if (!v)
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
-        supprimerVente(cx, *v, std::nullopt);
+        supprimerVente(cx, *v, nullptr);
     });
 }

@@ -63,12 +63,12 @@ QString libelleStatutCommandeClient(const QString& statut)
 }
 
 void journaliserStatutCommande(ConnexionTransaction& cx, qint64 commandeId, const std::optional<QString>& ancien,
-                               const QString& nouveau, qint64 userId)
+                               const QString& nouveau, const UtilisateurActuel& auteur)
 {
     cx.executer(QStringLiteral("INSERT INTO historique_statuts (statutable_type, statutable_id, ancien_statut, nouveau_statut, "
                                "user_id, created_at, updated_at) VALUES (:t, :i, :a, :n, :u, NOW(), NOW())"),
                 {{"t", typeCommande}, {"i", commandeId}, {"a", ancien ? QVariant(*ancien) : QVariant()}, {"n", nouveau},
-                 {"u", userId}});
+                 {"u", auteur.id}});
 }
 
 CommandeClient ServiceCommandesClients::construireCommande(const Ligne& r)
@@ -196,26 +196,26 @@ QList<MotifAnnulationResto> ServiceCommandesClients::listerMotifsAnnulation()
     return ::listerMotifsAnnulation(base_);
 }
 
-void ServiceCommandesClients::accepter(qint64 id, qint64 userId)
+void ServiceCommandesClients::accepter(qint64 id)
 {
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("UPDATE commande_client_tables SET statut = 'acceptee', acceptee_par = :u, acceptee_at = NOW(), "
                                        "updated_at = NOW() WHERE id = :i AND statut = 'en_attente'"),
-                        {{"u", userId}, {"i", id}})
+                        {{"u", acteur.id}, {"i", id}})
                 .lignesAffectees
             == 0)
             throw ErreurMetier(QStringLiteral("Cette commande a déjà été traitée."));
-        journaliserStatutCommande(cx, id, QStringLiteral("en_attente"), QStringLiteral("acceptee"), userId);
+        journaliserStatutCommande(cx, id, QStringLiteral("en_attente"), QStringLiteral("acceptee"), acteur);
     });
 }
 
-QString ServiceCommandesClients::ajouterAuPanier(qint64 id, ServiceCaisseResto& caisse, qint64 userId)
+QString ServiceCommandesClients::ajouterAuPanier(qint64 id, ServiceCaisseResto& caisse)
 {
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     // The lines go to the user's open order: it must be this order's table (or none yet), else they land on another bill.
     const CommandeClient commande = lireCommande(id);
-    const CommandeResto courante = caisse.commandeCourante(userId);
+    const CommandeResto courante = caisse.commandeCourante();
     const bool autreTable = commande.tableId ? courante.tableId != commande.tableId : courante.tableId.has_value();
     if (courante.id != 0 && autreTable && (courante.tableId || !courante.lignes.isEmpty()))
         throw ErreurMetier(QStringLiteral("La commande en cours est celle de %1 : mettez-la en attente avant d'ajouter cette "
@@ -225,11 +225,11 @@ QString ServiceCommandesClients::ajouterAuPanier(qint64 id, ServiceCaisseResto& 
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("UPDATE commande_client_tables SET statut = 'recuperee', recuperee_par = :u, recuperee_at = "
                                        "NOW(), updated_at = NOW() WHERE id = :i AND statut = 'acceptee'"),
-                        {{"u", userId}, {"i", id}})
+                        {{"u", acteur.id}, {"i", id}})
                 .lignesAffectees
             == 0)
             throw ErreurMetier(QStringLiteral("Cette commande doit d'abord être acceptée avant d'être ajoutée au panier."));
-        journaliserStatutCommande(cx, id, QStringLiteral("acceptee"), QStringLiteral("recuperee"), userId);
+        journaliserStatutCommande(cx, id, QStringLiteral("acceptee"), QStringLiteral("recuperee"), acteur);
     });
     // Back to 'acceptee' when nothing reached the cart, whatever stopped it.
     const auto remettre = [&] {
@@ -239,7 +239,7 @@ QString ServiceCommandesClients::ajouterAuPanier(qint64 id, ServiceCaisseResto& 
                             {{"i", id}})
                     .lignesAffectees
                 > 0)
-                journaliserStatutCommande(cx, id, QStringLiteral("recuperee"), QStringLiteral("acceptee"), userId);
+                journaliserStatutCommande(cx, id, QStringLiteral("recuperee"), QStringLiteral("acceptee"), acteur);
         });
     };
     int ajoutees = 0;
@@ -250,7 +250,7 @@ QString ServiceCommandesClients::ajouterAuPanier(qint64 id, ServiceCaisseResto& 
             try {
                 OptionsAjoutResto o;
                 o.quantite = int(l.quantite);
-                caisse.ajouterProduit(l.produitId, c.tableId ? std::optional(c.tableId) : std::nullopt, userId, o);
+                caisse.ajouterProduit(l.produitId, c.tableId ? std::optional(c.tableId) : std::nullopt, o);
                 ++ajoutees;
             } catch (const ErreurMetier& e) {
                 echecs << l.libelle + QStringLiteral(" : ") + e.message();
@@ -271,9 +271,9 @@ QString ServiceCommandesClients::ajouterAuPanier(qint64 id, ServiceCaisseResto& 
     return m;
 }
 
-void ServiceCommandesClients::annuler(qint64 id, const QString& texteLibre, qint64 motifId, qint64 userId)
+void ServiceCommandesClients::annuler(qint64 id, const QString& texteLibre, qint64 motifId)
 {
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes c = cx.executer(QStringLiteral("SELECT statut FROM commande_client_tables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (c.isEmpty())
@@ -292,21 +292,21 @@ void ServiceCommandesClients::annuler(qint64 id, const QString& texteLibre, qint
         const QString motif = autre ? texte : m.first().texte(u"libelle");
         cx.executer(QStringLiteral("UPDATE commande_client_tables SET statut = 'annulee', recuperee_par = :u, recuperee_at = NOW(), "
                                    "motif_annulation_id = :m, motif_annulation = :t, updated_at = NOW() WHERE id = :i"),
-                    {{"u", userId}, {"m", motifId}, {"t", motif}, {"i", id}});
-        journaliserStatutCommande(cx, id, ancien, QStringLiteral("annulee"), userId);
+                    {{"u", acteur.id}, {"m", motifId}, {"t", motif}, {"i", id}});
+        journaliserStatutCommande(cx, id, ancien, QStringLiteral("annulee"), acteur);
         OptionsAudit o;
         o.typeModele = typeCommande;
         o.idModele = id;
         o.avant = {{"statut", ancien}};
         o.apres = {{"statut", QStringLiteral("annulee")}, {"motif_annulation", motif}};
         o.motif = motif;
-        journaliserAudit(cx, QStringLiteral("annulation_commande_client"), QStringLiteral("resto"), userId, o);
+        journaliserAudit(cx, QStringLiteral("annulation_commande_client"), QStringLiteral("resto"), acteur, o);
     });
 }
 
-void ServiceCommandesClients::supprimer(qint64 id, qint64 userId)
+void ServiceCommandesClients::supprimer(qint64 id)
 {
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes c = cx.executer(QStringLiteral("SELECT id, table_restaurant_id, nom_client, statut FROM commande_client_tables "
                                                     "WHERE id = :i FOR UPDATE"),
@@ -320,13 +320,13 @@ void ServiceCommandesClients::supprimer(qint64 id, qint64 userId)
         OptionsAudit o;
         o.avant = {{"id", c.first().texte(u"id")}, {"table_restaurant_id", c.first().valeur(u"table_restaurant_id").value_or(QString())},
                    {"nom_client", c.first().valeur(u"nom_client").value_or(QString())}, {"statut", c.first().texte(u"statut")}};
-        journaliserAudit(cx, QStringLiteral("suppression_commande_client"), QStringLiteral("resto"), userId, o);
+        journaliserAudit(cx, QStringLiteral("suppression_commande_client"), QStringLiteral("resto"), acteur, o);
     });
 }
 
-qint64 ServiceCommandesClients::viderHistorique(const QString& statut, qint64 userId)
+qint64 ServiceCommandesClients::viderHistorique(const QString& statut)
 {
-    exigerDroit(droitCaisse);
+    const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const bool filtre = statut == QLatin1String("en_attente") || statut == QLatin1String("annulee");
         // Locked, so that an order being added to a cart meanwhile is kept.
@@ -338,7 +338,7 @@ qint64 ServiceCommandesClients::viderHistorique(const QString& statut, qint64 us
             supprimerCommande(cx, lireEntier(l.texte(u"id")));
         OptionsAudit o;
         o.apres = {{"statut", filtre ? statut : QStringLiteral("tous")}, {"nombre", ids.size()}};
-        journaliserAudit(cx, QStringLiteral("vidage_commandes_client"), QStringLiteral("resto"), userId, o);
+        journaliserAudit(cx, QStringLiteral("vidage_commandes_client"), QStringLiteral("resto"), acteur, o);
         return qint64(ids.size());
     });
 }

@@ -51,8 +51,9 @@ struct PageCommandesClients {
 // (status, label) in display order.
 const QList<QPair<QString, QString>>& statutsCommandeClient();
 QString libelleStatutCommandeClient(const QString& statut);
+// Under `auteur`, the user the service's door returned.
 void journaliserStatutCommande(ConnexionTransaction& cx, qint64 commandeId, const std::optional<QString>& ancien,
-                               const QString& nouveau, qint64 userId);
+                               const QString& nouveau, const UtilisateurActuel& auteur);
 
 class ServiceCommandesClients {
 public:
@@ -66,11 +67,12 @@ public:
     CommandeClient lireCommande(qint64 id);
     QList<ChangementStatutCommande> lireHistoriqueStatuts(qint64 id);
     QList<MotifAnnulationResto> listerMotifsAnnulation();
-    void accepter(qint64 id, qint64 userId);
-    QString ajouterAuPanier(qint64 id, ServiceCaisseResto& caisse, qint64 userId);
-    void annuler(qint64 id, const QString& texteLibre, qint64 motifId, qint64 userId);
-    void supprimer(qint64 id, qint64 userId);
-    qint64 viderHistorique(const QString& statut, qint64 userId);
+    // The logged-in user accepts, adds to his order, cancels or deletes.
+    void accepter(qint64 id);
+    QString ajouterAuPanier(qint64 id, ServiceCaisseResto& caisse);
+    void annuler(qint64 id, const QString& texteLibre, qint64 motifId);
+    void supprimer(qint64 id);
+    qint64 viderHistorique(const QString& statut);
     TicketCuisine preparerTicketCuisine(qint64 id);
 
 private:

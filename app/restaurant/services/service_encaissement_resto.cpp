@@ -2,7 +2,6 @@
 
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
-#include "core/session/acteur.h"
 
 #include <algorithm>
 
@@ -72,10 +71,9 @@ std::optional<QString> avertissementCertification(const QString& statut, const Q
     return QStringLiteral("Vente validée, mais la certification FNE a échoué : %1.").arg(raison);
 }
 
-ResultatValidation ServiceEncaissementResto::encaisser(const SaisieEncaissementResto& saisie, qint64 userId)
+ResultatValidation ServiceEncaissementResto::encaisser(const SaisieEncaissementResto& saisie)
 {
-    exigerActeur(userId);
-    exigerDroit(QStringLiteral("restaurants.caisse"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("restaurants.caisse"));
     const bool credit = saisie.mode == QLatin1String("Credit");
     if (credit && !saisie.clientId)
         throw ErreurMetier(QStringLiteral("Sélectionnez un client pour une vente à crédit."));
@@ -84,5 +82,5 @@ ResultatValidation ServiceEncaissementResto::encaisser(const SaisieEncaissementR
     o.tableLignes = QStringLiteral("caisse_resto_temps");
     o.remise = lireMontantSaisi(saisie.remiseSaisie);
     return ServiceValidationVenteCaisse(base_).validerVente(credit ? saisie.clientId : std::nullopt, saisie.especesSaisies,
-                                                            saisie.mode, saisie.paiements(), userId, o);
+                                                            saisie.mode, saisie.paiements(), acteur.id, o);
 }

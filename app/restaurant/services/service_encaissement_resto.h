@@ -38,8 +38,8 @@ class ServiceEncaissementResto {
 public:
     explicit ServiceEncaissementResto(BaseDonnees& base) : base_(base) {}
 
-    // The order of `userId`, the logged-in user only (exigerActeur).
-    ResultatValidation encaisser(const SaisieEncaissementResto& saisie, qint64 userId);
+    // The logged-in user's order.
+    ResultatValidation encaisser(const SaisieEncaissementResto& saisie);
 
 private:
     BaseDonnees& base_;

@@ -177,9 +177,9 @@ QList<ComposantPreparation> ServicePreparations::chargerComposition(qint64 produ
 }
 
 qint64 ServicePreparations::creerPreparation(qint64 produitId, qint64 quantite, std::optional<qint64> tempsMinutes,
-                                             const QString& commentaire, const QList<QuantiteComposant>& composants, qint64 userId)
+                                             const QString& commentaire, const QList<QuantiteComposant>& composants)
 {
-    exigerDroit(droitCreer);
+    const UtilisateurActuel acteur = exigerDroit(droitCreer);
     if (quantite < 1)
         throw ErreurMetier(QStringLiteral("La quantité à préparer doit être au moins 1."));
     verifierNombre(static_cast<double>(quantite), QStringLiteral("La quantité à préparer"),
@@ -201,7 +201,7 @@ qint64 ServicePreparations::creerPreparation(qint64 produitId, qint64 quantite, 
                        QStringLiteral("preparation_details.quantite_totale"));
     }
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const Lignes pr = cx.executer(QStringLiteral("SELECT libelle, type_produit FROM produits WHERE id = :id"), {{"id", produitId}})
                               .lignes;
         if (pr.isEmpty())
@@ -219,7 +219,7 @@ qint64 ServicePreparations::creerPreparation(qint64 produitId, qint64 quantite, 
                                        "temps_preparation_minutes, statut, commentaire, createur, created_at, updated_at) VALUES "
                                        "(:p, :d, :q, :t, 'encours', :c, :u, NOW(), NOW())"),
                         {{"p", produitId}, {"d", designation}, {"q", quantite}, {"t", parametre(tempsMinutes)},
-                         {"c", texteOuNul(commentaire)}, {"u", userId}})
+                         {"c", texteOuNul(commentaire)}, {"u", acteur.id}})
                 .dernierIdInsere);
         for (const QuantiteComposant& c : composants)
             cx.executer(QStringLiteral("INSERT INTO preparation_details (preparation_id, produit_id, quantite_unitaire, created_at, "
@@ -256,7 +256,7 @@ FichePreparation ServicePreparations::chargerPreparation(qint64 id)
 void ServicePreparations::enregistrerMouvementPreparation(ConnexionTransaction& cx, const QString& codeMagasin,
                                                           const QString& codeSociete, const QString& cmup, qint64 preparationId,
                                                           qint64 produitId, double apres, double avant, double mouv,
-                                                          const QString& type, qint64 userId)
+                                                          const QString& type, const UtilisateurActuel& auteur)
 {
     const QString numero = numeroDocument(cx, codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"));
     cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
@@ -264,15 +264,15 @@ void ServicePreparations::enregistrerMouvementPreparation(ConnexionTransaction& 
                                "VALUES (:cs, :cm, :n, :t, :p, :o, :u, :av, :mv, :ap, :c, (SELECT id FROM magasins WHERE codeMagasin = :cm), "
                                "NOW(), NOW())"),
                 {{"cs", codeSociete}, {"cm", codeMagasin}, {"n", numero}, {"t", type}, {"p", produitId},
-                 {"o", QString::number(preparationId)}, {"u", userId}, {"av", avant}, {"mv", std::abs(mouv)}, {"ap", apres},
+                 {"o", QString::number(preparationId)}, {"u", auteur.id}, {"av", avant}, {"mv", std::abs(mouv)}, {"ap", apres},
                  {"c", static_cast<qint64>(std::llround(lireDecimal(cmup)))}});
 }
 
-QString ServicePreparations::validerPreparation(qint64 id, qint64 userId)
+QString ServicePreparations::validerPreparation(qint64 id)
 {
-    exigerDroit(QStringLiteral("resto.preparation.valider"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("resto.preparation.valider"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const Ligne prep = verrouillerPreparation(cx, id);
         if (prep.texte(u"statut") != u"encours")
             throw ErreurMetier(QStringLiteral("Cette préparation a déjà été validée ou traitée."));
@@ -345,7 +345,7 @@ QString ServicePreparations::validerPreparation(qint64 id, qint64 userId)
                         {{"t", total}, {"av", avant}, {"ap", apres}, {"c", texteOuNul(it->texte(u"cmup"))},
                          {"id", lireEntier(d.texte(u"id"))}});
             enregistrerMouvementPreparation(cx, codes.codeMagasin, codes.codeSociete, it->texte(u"cmup"), id, pid, apres, avant,
-                                            avant - apres, QStringLiteral("preparation_composant"), userId);
+                                            avant - apres, QStringLiteral("preparation_composant"), acteur);
             cout += lireDecimal(it->texte(u"cmup")) * total;
         }
         const std::optional<Ligne> plat = verrouillerProduit(cx, platId);
@@ -354,22 +354,21 @@ QString ServicePreparations::validerPreparation(qint64 id, qint64 userId)
             ecrirePrepare(cx, platId, p + static_cast<double>(n));
             enregistrerMouvementPreparation(cx, codes.codeMagasin, codes.codeSociete, plat->texte(u"cmup"), id, platId,
                                             p + static_cast<double>(n), p, static_cast<double>(n),
-                                            QStringLiteral("preparation_plat"), userId);
+                                            QStringLiteral("preparation_plat"), acteur);
         }
         verifierNombre(cout, QStringLiteral("Le coût de la préparation"), QStringLiteral("preparations.cout_total"));
         cx.executer(QStringLiteral("UPDATE preparations SET statut = 'validee', validateur = :u, date_validation = NOW(), cout_total "
                                    "= :c, updated_at = NOW() WHERE id = :id"),
-                    {{"u", userId}, {"c", cout}, {"id", id}});
+                    {{"u", acteur.id}, {"c", cout}, {"id", id}});
         return QStringLiteral("Préparation validée : stock des composants déduit, plat crédité.");
     });
 }
 
-QString ServicePreparations::cloturerPreparation(qint64 id, std::optional<qint64> vendue, std::optional<qint64> nonVendue,
-                                                 qint64 userId)
+QString ServicePreparations::cloturerPreparation(qint64 id, std::optional<qint64> vendue, std::optional<qint64> nonVendue)
 {
-    exigerDroit(QStringLiteral("resto.preparation.cloturer"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("resto.preparation.cloturer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const Ligne prep = verrouillerPreparation(cx, id);
         if (prep.texte(u"statut") != u"validee")
             throw ErreurMetier(QStringLiteral("Seule une préparation validée peut être clôturée."));
@@ -388,7 +387,7 @@ QString ServicePreparations::cloturerPreparation(qint64 id, std::optional<qint64
                 ecrirePrepare(cx, platId, 0);
                 const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
                 enregistrerMouvementPreparation(cx, codes.codeMagasin, codes.codeSociete, plat->texte(u"cmup"), id, platId, 0, p, p,
-                                                QStringLiteral("preparation_cloture"), userId);
+                                                QStringLiteral("preparation_cloture"), acteur);
             }
         }
         cx.executer(QStringLiteral("UPDATE preparations SET quantite_vendue = :v, quantite_non_vendue = :nv, statut = 'cloturee', "
@@ -398,13 +397,13 @@ QString ServicePreparations::cloturerPreparation(qint64 id, std::optional<qint64
     });
 }
 
-QString ServicePreparations::annulerPreparation(qint64 id, qint64 userId)
+QString ServicePreparations::annulerPreparation(qint64 id)
 {
-    exigerDroit(QStringLiteral("resto.preparation.annuler|resto.preparation.annuler_cloturee"));
-    const bool peutAnnulerCloturee = aLeDroitCourant(QStringLiteral("resto.preparation.annuler_cloturee"));
-    const bool peutAnnulerValidee = aLeDroitCourant(QStringLiteral("resto.preparation.annuler"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("resto.preparation.annuler|resto.preparation.annuler_cloturee"));
+    const bool peutAnnulerCloturee = aLeDroit(acteur, QStringLiteral("resto.preparation.annuler_cloturee"));
+    const bool peutAnnulerValidee = aLeDroit(acteur, QStringLiteral("resto.preparation.annuler"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const Ligne prep = verrouillerPreparation(cx, id);
         const QString statut = prep.texte(u"statut");
         if (statut != u"validee" && statut != u"cloturee")
@@ -439,17 +438,17 @@ QString ServicePreparations::annulerPreparation(qint64 id, qint64 userId)
             const double avant = lireDecimal(c->texte(u"quantitestock"));
             ecrireStock(cx, pid, avant + rendu);
             enregistrerMouvementPreparation(cx, codes.codeMagasin, codes.codeSociete, c->texte(u"cmup"), id, pid, avant + rendu,
-                                            avant, rendu, QStringLiteral("preparation_annulation_composant"), userId);
+                                            avant, rendu, QStringLiteral("preparation_annulation_composant"), acteur);
         }
         if (statut == u"validee" && plat) {
             const double apres = std::max(0.0, p - static_cast<double>(n));
             ecrirePrepare(cx, platId, apres);
             enregistrerMouvementPreparation(cx, codes.codeMagasin, codes.codeSociete, plat->texte(u"cmup"), id, platId, apres, p,
-                                            static_cast<double>(n), QStringLiteral("preparation_annulation_plat"), userId);
+                                            static_cast<double>(n), QStringLiteral("preparation_annulation_plat"), acteur);
         }
         cx.executer(QStringLiteral("UPDATE preparations SET statut = 'annulee', annulateur = :u, date_annulation = NOW(), updated_at "
                                    "= NOW() WHERE id = :id"),
-                    {{"u", userId}, {"id", id}});
+                    {{"u", acteur.id}, {"id", id}});
         return QStringLiteral("Préparation annulée : stock des composants restitué.");
     });
 }

@@ -4,6 +4,7 @@
 // prepared stock in), closing (prepared stock written off) and cancellation.
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QList>
 #include <QMap>
@@ -82,17 +83,17 @@ public:
     QList<ProduitComposant> listerComposantsDisponibles();
     QList<ComposantPreparation> chargerComposition(qint64 produitId);
     qint64 creerPreparation(qint64 produitId, qint64 quantite, std::optional<qint64> tempsMinutes, const QString& commentaire,
-                            const QList<QuantiteComposant>& composants, qint64 userId);
+                            const QList<QuantiteComposant>& composants);
     FichePreparation chargerPreparation(qint64 id);
-    QString validerPreparation(qint64 id, qint64 userId);
-    QString cloturerPreparation(qint64 id, std::optional<qint64> vendue, std::optional<qint64> nonVendue, qint64 userId);
+    QString validerPreparation(qint64 id);
+    QString cloturerPreparation(qint64 id, std::optional<qint64> vendue, std::optional<qint64> nonVendue);
     // A closed batch needs resto.preparation.annuler_cloturee, read here.
-    QString annulerPreparation(qint64 id, qint64 userId);
+    QString annulerPreparation(qint64 id);
     QString supprimerPreparation(qint64 id);
 
     static void enregistrerMouvementPreparation(ConnexionTransaction& cx, const QString& codeMagasin, const QString& codeSociete,
                                                 const QString& cmup, qint64 preparationId, qint64 produitId, double apres,
-                                                double avant, double mouv, const QString& type, qint64 userId);
+                                                double avant, double mouv, const QString& type, const UtilisateurActuel& auteur);
 
 private:
     BaseDonnees& base_;

@@ -342,9 +342,9 @@ QList<ClientReservable> ServiceReservations::listerClientsReservables()
     return l;
 }
 
-QString ServiceReservations::creerReservation(const SaisieReservation& saisie, qint64 utilisateurId)
+QString ServiceReservations::creerReservation(const SaisieReservation& saisie)
 {
-    exigerDroit(QStringLiteral("resto_reservation.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("resto_reservation.create"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerTable(cx, saisie.tableId);
         verifierSaisie(requeteSurConnexion(cx), saisie, 0);
@@ -372,7 +372,7 @@ QString ServiceReservations::creerReservation(const SaisieReservation& saisie, q
         const QString numero = prefixe + QStringLiteral("%1").arg(compteur, 4, 10, QChar(u'0'));
         QVariantMap p = parametresSaisie(saisie);
         p["numero"] = numero;
-        p["user"] = utilisateurId;
+        p["user"] = acteur.id;
         cx.executer(QStringLiteral("INSERT INTO reservations (numero_reservation, client_id, nom_client, telephone_client, email_client, "
                                    "table_restaurant_id, date_reservation, heure_reservation, duree_minutes, nombre_personnes, statut, "
                                    "montant_total, montant_paye, statut_paiement, notes, user_id, created_at, updated_at) VALUES "
@@ -431,9 +431,9 @@ QList<ModePaiementReservation> ServiceReservations::listerModesAcompte()
     return l;
 }
 
-void ServiceReservations::encaisserAcompte(qint64 id, double montant, const QString& mode, const QString& reference, qint64 utilisateurId)
+void ServiceReservations::encaisserAcompte(qint64 id, double montant, const QString& mode, const QString& reference)
 {
-    exigerDroit(QStringLiteral("resto_reservation.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("resto_reservation.edit"));
     verifierNombre(montant, QStringLiteral("Le montant"), QStringLiteral("reservation_paiements.montant"));
     if (!(montant >= 1))
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur à 0."));
@@ -456,16 +456,16 @@ void ServiceReservations::encaisserAcompte(qint64 id, double montant, const QStr
                                + QStringLiteral(")."));
         cx.executer(QStringLiteral("INSERT INTO reservation_paiements (reservation_id, montant, mode_paiement, reference, date_paiement, "
                                    "user_id, created_at, updated_at) VALUES (:i, :m, :mode, :ref, NOW(), :u, NOW(), NOW())"),
-                    {{"i", id}, {"m", arrondirCentimes(montant)}, {"mode", mode}, {"ref", texteOuNul(reference.trimmed())}, {"u", utilisateurId}});
+                    {{"i", id}, {"m", arrondirCentimes(montant)}, {"mode", mode}, {"ref", texteOuNul(reference.trimmed())}, {"u", acteur.id}});
         cx.executer(QStringLiteral("UPDATE reservations SET montant_paye = montant_paye + :m, updated_at = NOW() WHERE id = :i"),
                     {{"m", arrondirCentimes(montant)}, {"i", id}});
         actualiserStatutPaiement(cx, id);
     });
 }
 
-void ServiceReservations::rembourserAcompte(qint64 id, double montant, const QString& mode, const QString& reference, qint64 utilisateurId)
+void ServiceReservations::rembourserAcompte(qint64 id, double montant, const QString& mode, const QString& reference)
 {
-    exigerDroit(QStringLiteral("resto_reservation.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("resto_reservation.edit"));
     verifierNombre(montant, QStringLiteral("Le montant"), QStringLiteral("reservation_paiements.montant"));
     if (!(montant >= 1))
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur à 0."));
@@ -480,7 +480,7 @@ void ServiceReservations::rembourserAcompte(qint64 id, double montant, const QSt
         const QString m = mode.trimmed().isEmpty() ? QStringLiteral("remboursement") : mode.trimmed();
         cx.executer(QStringLiteral("INSERT INTO reservation_paiements (reservation_id, montant, mode_paiement, reference, date_paiement, "
                                    "user_id, created_at, updated_at) VALUES (:i, :m, :mode, :ref, NOW(), :u, NOW(), NOW())"),
-                    {{"i", id}, {"m", -arrondirCentimes(montant)}, {"mode", m}, {"ref", texteOuNul(reference.trimmed())}, {"u", utilisateurId}});
+                    {{"i", id}, {"m", -arrondirCentimes(montant)}, {"mode", m}, {"ref", texteOuNul(reference.trimmed())}, {"u", acteur.id}});
         cx.executer(QStringLiteral("UPDATE reservations SET montant_paye = GREATEST(0, montant_paye - :m), updated_at = NOW() WHERE id = :i"),
                     {{"m", arrondirCentimes(montant)}, {"i", id}});
         actualiserStatutPaiement(cx, id);

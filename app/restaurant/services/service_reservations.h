@@ -99,13 +99,14 @@ public:
     SaisieReservation chargerSaisieReservation(qint64 id);
     QList<TableReservable> listerTablesReservables();
     QList<ClientReservable> listerClientsReservables();
-    QString creerReservation(const SaisieReservation& saisie, qint64 utilisateurId);
+    // Recorded under the logged-in user, as are the deposits and refunds.
+    QString creerReservation(const SaisieReservation& saisie);
     void modifierReservation(const SaisieReservation& saisie);
     QString verifierDisponibiliteTable(qint64 tableId, const QString& date, const QString& heure, qint64 duree,
                                        std::optional<qint64> exclure);
     QList<ModePaiementReservation> listerModesAcompte();
-    void encaisserAcompte(qint64 id, double montant, const QString& mode, const QString& reference, qint64 utilisateurId);
-    void rembourserAcompte(qint64 id, double montant, const QString& mode, const QString& reference, qint64 utilisateurId);
+    void encaisserAcompte(qint64 id, double montant, const QString& mode, const QString& reference);
+    void rembourserAcompte(qint64 id, double montant, const QString& mode, const QString& reference);
     void changerStatutReservation(qint64 id, const QString& statut);
     void supprimerReservation(qint64 id);
 

@@ -86,8 +86,9 @@ public:
     FicheTable chargerFicheTable(qint64 id);
     void validerFicheTable(const FicheTable& fiche);
     qint64 creerTable(const FicheTable& fiche);
-    void modifierTable(const FicheTable& fiche, std::optional<qint64> utilisateurId);
-    void changerStatut(qint64 id, const QString& statut, std::optional<qint64> utilisateurId);
+    // The status change is recorded under the logged-in user.
+    void modifierTable(const FicheTable& fiche);
+    void changerStatut(qint64 id, const QString& statut);
     QList<ChangementStatutTable> historiqueStatuts(qint64 id);
     VerificationSuppressionTable verifierSuppression(qint64 id);
     QString resumerDependances(qint64 id);
