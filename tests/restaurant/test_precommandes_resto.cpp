@@ -89,6 +89,7 @@ TEST_F(TestPrecommandesResto, DeuxRecuperationsDuMemeCode)
     const QString code = s.creerPrecommande().first;
     const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
         static std::atomic<int> n{0};
+        const PosteConnecte poste(++n % 2 ? 7 : 8);
         ServiceCaisseResto(b).recupererPrecommande(code);
         return QString();
     });

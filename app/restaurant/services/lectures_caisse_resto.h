@@ -11,9 +11,7 @@ using RequeteResto = std::pair<QString, QVariantMap>;
 
 namespace lectures_resto {
 
-// `acteur` is the waiter the till's door returned.
-
-// His open, confirmed session.
+// The waiter's open, confirmed session; `acteur` is the user the service's door returned.
 RequeteResto session(const UtilisateurActuel& acteur);
 std::optional<SessionResto> session(const Lignes& l);
 // His current order in that session (`sessionSql` an SQL expression), with its sums as sousTotaux reads them,
