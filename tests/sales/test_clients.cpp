@@ -87,6 +87,26 @@ TEST_F(ClientsTest, CreationUniciteEtModification)
     }
 }
 
+// The locked account of the session's user blocks a customer's creation and change; another account's lock does not.
+TEST_F(ClientsTest, CompteVerrouilleDuPosteBloque)
+{
+    const auto verrouiller = [](qint64 compte, bool actif) {
+        base().executer("INSERT INTO users (id, name, email, password, verrouillage_actif) VALUES (:i, 'K', :e, '', :a) "
+                        "ON DUPLICATE KEY UPDATE verrouillage_actif = :a",
+                        {{"i", compte}, {"e", QStringLiteral("k%1@x.ci").arg(compte)}, {"a", actif}});
+    };
+    const QString bloque = QStringLiteral("Session verrouillée : action bloquée. Déverrouillez-la d'abord.");
+    verrouiller(8, true);
+    EXPECT_EQ(refus([&] { service.creerClient(saisie("Awa")); }), "");
+    const qint64 awa = lireEntier(valeur(base(), "SELECT id FROM clients WHERE nom = 'Awa'"));
+    verrouiller(7, true);
+    EXPECT_EQ(refus([&] { service.creerClient(saisie("Yao")); }), bloque);
+    EXPECT_EQ(refus([&] { service.modifierClient(awa, saisie("Awa B")); }), bloque);
+    verrouiller(7, false);
+    verrouiller(8, false);
+    EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(nom) FROM clients"), "Awa");
+}
+
 TEST_F(ClientsTest, ListeRechercheEtPages)
 {
     for (int i = 0; i < 41; ++i)
