@@ -97,9 +97,9 @@ qint64 venteDeCinqLignes(int n)
             ids << lireEntier(l.texte(u"id"));
         return ids;
     }();
-    const qint64 v = s.creerVenteDirecte(std::nullopt, QString(), QString(), QStringLiteral("2026-03-05"), idUtilisateurOuZero());
+    const qint64 v = s.creerVenteDirecte(std::nullopt, QString(), QString(), QStringLiteral("2026-03-05"));
     for (int k = 0; k < 5; ++k)
-        s.ajouterProduit(v, produits.at((n * 5 + k) % produits.size()), idUtilisateurOuZero());
+        s.ajouterProduit(v, produits.at((n * 5 + k) % produits.size()));
     return v;
 }
 

@@ -99,7 +99,7 @@ QStringList listerRolesCircuit(BaseDonnees& base, const QString& typeWorkflow, c
     return roles;
 }
 
-bool peutDeciderEtape(ConnexionTransaction& cx, const DescriptionCircuit& d, const Ligne& etape, qint64 userId,
+bool peutDeciderEtape(ConnexionTransaction& cx, const DescriptionCircuit& d, const Ligne& etape, const UtilisateurActuel& decideur,
                       const RappelDroit& droit)
 {
     if (!niveauxPrecedentsValides(cx, etape))
@@ -108,7 +108,7 @@ bool peutDeciderEtape(ConnexionTransaction& cx, const DescriptionCircuit& d, con
     if (role != roleResponsable || d.responsableParDroit)
         return droitPourRole(d, role, droit);
     const Lignes employe = cx.executer(QStringLiteral("SELECT id FROM rh_employes WHERE user_id = :u AND deleted_at IS NULL LIMIT 1"),
-                                       {{"u", userId}})
+                                       {{"u", decideur.id}})
                                .lignes;
     if (employe.isEmpty())
         return false;
@@ -120,7 +120,7 @@ bool peutDeciderEtape(ConnexionTransaction& cx, const DescriptionCircuit& d, con
         && lireEntier(chef.first().valeur(u"responsable_employe_id")) == lireEntier(employe.first().valeur(u"id"));
 }
 
-QList<EtapeApprobation> listerEtapesADecider(BaseDonnees& base, const DescriptionCircuit& d, qint64 userId,
+QList<EtapeApprobation> listerEtapesADecider(BaseDonnees& base, const DescriptionCircuit& d, const UtilisateurActuel& decideur,
                                               const RappelDroit& droit)
 {
     // One read: the pending steps whose round's lower levels are all validated,
@@ -138,7 +138,7 @@ QList<EtapeApprobation> listerEtapesADecider(BaseDonnees& base, const Descriptio
                                  d.suppressionLogique ? QStringLiteral(" AND o.deleted_at IS NULL") : QString());
     return base.transaction([&](ConnexionTransaction& cx) {
         const Lignes employe = cx.executer(QStringLiteral("SELECT id FROM rh_employes WHERE user_id = :u AND deleted_at IS NULL LIMIT 1"),
-                                           {{"u", userId}})
+                                           {{"u", decideur.id}})
                                    .lignes;
         // 0: the user is no employee (ids start at 1).
         const qint64 idEmploye = employe.isEmpty() ? 0 : lireEntier(employe.first().valeur(u"id"));
@@ -191,7 +191,7 @@ void creerEtapes(ConnexionTransaction& cx, const DescriptionCircuit& d, qint64 i
 
 DecisionEtape deciderEtape(BaseDonnees& base, const DescriptionCircuit& d, qint64 idEtape, bool valider,
                            const QString& commentaire,
-                           const std::function<void(ConnexionTransaction&, const DecisionEtape&, qint64)>& ecrireIssue)
+                           const std::function<void(ConnexionTransaction&, const DecisionEtape&, const UtilisateurActuel&)>& ecrireIssue)
 {
     const UtilisateurActuel u = utilisateurConnecte();
     const RappelDroit droit = rappelDroit(u);
@@ -220,7 +220,7 @@ DecisionEtape deciderEtape(BaseDonnees& base, const DescriptionCircuit& d, qint6
         const Ligne& etape = l.first();
         if (!niveauxPrecedentsValides(cx, etape))
             throw ErreurMetier(QStringLiteral("Les niveaux d'approbation précédents ne sont pas encore tous validés."));
-        if (!peutDeciderEtape(cx, d, etape, u.id, droit))
+        if (!peutDeciderEtape(cx, d, etape, u, droit))
             throw ErreurMetier(QStringLiteral("Vous n'avez pas le rôle ou la permission requis pour traiter cette étape (")
                                + etape.texte(u"role_attendu") + QStringLiteral(")."));
         if (etape.texte(u"statut") != QLatin1String("en_attente"))
@@ -243,7 +243,7 @@ DecisionEtape deciderEtape(BaseDonnees& base, const DescriptionCircuit& d, qint6
         }
         r.issue = refusee ? QStringLiteral("refuse") : toutesValidees ? QStringLiteral("valide") : QStringLiteral("en_etude");
         if (ecrireIssue)
-            ecrireIssue(cx, r, u.id);
+            ecrireIssue(cx, r, u);
         else
             cx.executer(QStringLiteral("UPDATE %1 SET %2 = :s, updated_at = NOW() WHERE id = :i").arg(d.table, d.colonneStatut),
                         {{"s", r.issue}, {"i", r.idObjet}});

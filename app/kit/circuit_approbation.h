@@ -63,12 +63,12 @@ bool niveauxPrecedentsValides(ConnexionTransaction& cx, const Ligne& etape);
 QStringList listerRolesCircuit(BaseDonnees& base, const QString& typeWorkflow,
                                const QString& roleParDefaut = QStringLiteral("responsable"));
 
-// The role rule for one step row of the descriptor's kind.
-bool peutDeciderEtape(ConnexionTransaction& cx, const DescriptionCircuit& d, const Ligne& etape, qint64 userId,
+// The role rule for one step row of the descriptor's kind, for the session's user.
+bool peutDeciderEtape(ConnexionTransaction& cx, const DescriptionCircuit& d, const Ligne& etape, const UtilisateurActuel& decideur,
                       const RappelDroit& droit);
 
-// Pending steps of the kind that the user may decide now, in step order.
-QList<EtapeApprobation> listerEtapesADecider(BaseDonnees& base, const DescriptionCircuit& d, qint64 userId,
+// Pending steps of the kind that the session's user may decide now, in step order.
+QList<EtapeApprobation> listerEtapesADecider(BaseDonnees& base, const DescriptionCircuit& d, const UtilisateurActuel& decideur,
                                               const RappelDroit& droit);
 
 // Every step of one object, by level (then id).
@@ -91,10 +91,11 @@ struct DecisionEtape {
 // then the step, and checks in order: the step exists, is of this kind, its
 // lower levels are validated, the user may decide it, it is still pending.
 // `ecrireIssue` writes the object's new status (the engine's own UPDATE when
-// not given); `auditApres` adds to the audit's after values.
+// not given), handed the decider.
 DecisionEtape deciderEtape(BaseDonnees& base, const DescriptionCircuit& d, qint64 idEtape, bool valider,
                            const QString& commentaire,
-                           const std::function<void(ConnexionTransaction&, const DecisionEtape&, qint64 userId)>& ecrireIssue = {});
+                           const std::function<void(ConnexionTransaction&, const DecisionEtape&, const UtilisateurActuel& decideur)>&
+                               ecrireIssue = {});
 
 // The submission and adjustment comment rule: 5 to 1000 characters.
 void verifierCommentaireAjustement(const QString& commentaire);

@@ -21,7 +21,28 @@ const QString expressionNomUtilisateur = QStringLiteral(
 
 using namespace rapports;
 
-Lignes ServiceRapports::requete(const QString& sql, const QVariantMap& parametres) { return base_.requete(sql, parametres); }
+namespace {
+
+// The rights of the builders' reports, any one of them: the screen offers a report on its own right.
+const QString& droitsBuilders()
+{
+    static const QString droits = [] {
+        QStringList d;
+        for (const DefinitionEtat& e : catalogueRapports())
+            if (!d.contains(e.droit))
+                d << e.droit;
+        return d.join(u'|');
+    }();
+    return droits;
+}
+
+} // namespace
+
+Lignes ServiceRapports::requete(const QString& sql, const QVariantMap& parametres)
+{
+    exigerDroit(droitsBuilders());
+    return base_.requete(sql, parametres);
+}
 
 double ServiceRapports::lireTotal(const QString& sql, const QVariantMap& parametres)
 {

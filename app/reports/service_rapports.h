@@ -44,6 +44,7 @@ public:
     ResultatRapport produireRapport(const QString& code, const ValeursRapport& valeurs,
                                     const QDate& aujourdhui = QDate::currentDate());
 
+    // A builder's read, for a user holding the right of one of the builders' reports.
     Lignes requete(const QString& sql, const QVariantMap& parametres = {});
     double lireTotal(const QString& sql, const QVariantMap& parametres = {});
     TotauxVentes calculerTotauxVentes(const QString& condition, const QVariantMap& parametres);

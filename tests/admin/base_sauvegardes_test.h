@@ -44,10 +44,10 @@ protected:
         connecterAvec({QStringLiteral("system.sync")});
     }
 
-    static void connecterAvec(const QStringList& droits)
+    static void connecterAvec(const QStringList& droits, qint64 id = 1)
     {
         UtilisateurConnecte u;
-        u.id = 1;
+        u.id = id;
         u.nomGroupe = QStringLiteral("Informatique");
         for (const QString& d : droits)
             u.droits.insert(d);
@@ -84,7 +84,7 @@ protected:
     {
         ServiceSauvegardes(base_).enregistrerParametres(automatique, outil("mariadb-dump"), stockage_,
                                                          QStringLiteral("08:00"), 60, retention,
-                                                         QStringLiteral("Africa/Abidjan"), 1);
+                                                         QStringLiteral("Africa/Abidjan"));
     }
 
     QStringList fichiersOptions() const

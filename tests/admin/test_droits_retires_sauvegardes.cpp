@@ -34,7 +34,7 @@ TEST_F(DroitsRetiresSauvegardesTest, SauvegardeEtRestaurationRefuseesALActionSui
             dump = *r.fichier;
     };
     const auto restaurer = [&] {
-        message = service.restaurer(dump, 1, {}, empreinteFichier(QDir(stockage_).filePath(dump))).message;
+        message = service.restaurer(dump, {}, empreinteFichier(QDir(stockage_).filePath(dump))).message;
     };
 
     SessionReelle session(base_, parametres_, {QStringLiteral("system.sync")});

@@ -194,7 +194,7 @@ protected:
     {
         try {
             return service().enregistrerParametres(true, programme.isNull() ? outil("mariadb-dump") : programme, stockage,
-                                                   heure, intervalle, retention, fuseau, 7);
+                                                   heure, intervalle, retention, fuseau);
         } catch (const ErreurMetier& e) {
             return e.message();
         }
@@ -289,8 +289,9 @@ TEST_F(ServiceSauvegardesTest, EnregistrementRefuseLesSaisiesInvalides)
 TEST_F(ServiceSauvegardesTest, CreationPuisModificationAvecAudit)
 {
     const QString programme = outil("mariadb-dump");
+    connecterAvec({QStringLiteral("system.sync")}, 7);
     EXPECT_EQ(service().enregistrerParametres(true, "  " + programme + " ", "  " + stockage_ + "  ", " 07:30 ", 90,
-                                              std::nullopt, " Africa/Abidjan ", 7),
+                                              std::nullopt, " Africa/Abidjan "),
               "Configuration des sauvegardes enregistrée.");
     Ligne l = base_.requete("SELECT * FROM backup_settings WHERE id = 1").value(0);
     EXPECT_EQ(l.texte(u"chemin_stockage"), stockage_);
@@ -315,8 +316,9 @@ TEST_F(ServiceSauvegardesTest, CreationPuisModificationAvecAudit)
 
     base_.executer("UPDATE backup_settings SET retention_jours = 45, dernier_export_at = '2025-01-02 03:04:05', "
                    "created_at = '2024-01-01 00:00:00'");
-    // Blank program path: found on this workstation; no retention given: the stored one stays.
-    EXPECT_EQ(service().enregistrerParametres(false, "", stockage_, "08:00", 60, std::nullopt, "UTC", 8),
+    // Blank program path: found on this workstation; no retention given: the stored one stays. Another user saves.
+    connecterAvec({QStringLiteral("system.sync")}, 8);
+    EXPECT_EQ(service().enregistrerParametres(false, "", stockage_, "08:00", 60, std::nullopt, "UTC"),
               "Configuration des sauvegardes enregistrée.");
     l = base_.requete("SELECT * FROM backup_settings WHERE id = 1").value(0);
     EXPECT_EQ(l.texte(u"retention_jours"), "45");
@@ -447,7 +449,8 @@ TEST_F(ServiceSauvegardesTest, DumpEtRestaurationRendentLaBaseIdentique)
     etapes.clear();
     optionsVues = 0;
     etapeVue.reset();
-    const ResultatSauvegarde r = service().restaurer("sous\\dossier/" + *dump.fichier, 5, [&](const ProgressionSauvegarde& e) {
+    connecterAvec({QStringLiteral("system.sync")}, 5);
+    const ResultatSauvegarde r = service().restaurer("sous\\dossier/" + *dump.fichier, [&](const ProgressionSauvegarde& e) {
         verifierOptions(e);
         etapes.append(e);
     });
@@ -492,16 +495,16 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeLeDitEtNommeLaSauvegardeDeSecu
 
     // A file written by hand has no fingerprint: nothing is done until the user confirms that very content.
     const QString actuelle = empreinteFichier(QDir(stockage_).filePath("casse.sql"));
-    const ResultatSauvegarde refus = service().restaurer("casse.sql", 3);
+    const ResultatSauvegarde refus = service().restaurer("casse.sql");
     EXPECT_FALSE(refus.succes);
     EXPECT_EQ(refus.empreinteAConfirmer, std::optional<QString>(actuelle));
     EXPECT_EQ(refus.message, "Aucune empreinte n'a été relevée pour « casse.sql » lors de la sauvegarde : son contenu ne peut "
                              "pas être vérifié. Restauration refusée sans confirmation (empreinte actuelle : " + actuelle + ").");
-    EXPECT_EQ(service().restaurer("casse.sql", 3, {}, QString(64, u'0')).empreinteAConfirmer, std::optional<QString>(actuelle));
+    EXPECT_EQ(service().restaurer("casse.sql", {}, QString(64, u'0')).empreinteAConfirmer, std::optional<QString>(actuelle));
     EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs WHERE action LIKE 'restauration%'"), 0);
     EXPECT_TRUE(QDir(stockage_).entryList({"backup_*"}, QDir::Files).isEmpty()) << "a safety dump was taken";
 
-    const ResultatSauvegarde r = service().restaurer("casse.sql", 3, {}, actuelle);
+    const ResultatSauvegarde r = service().restaurer("casse.sql", {}, actuelle);
     EXPECT_FALSE(r.succes);
     EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message);
     ASSERT_TRUE(r.sauvegardeSecurite.has_value());
@@ -533,14 +536,14 @@ TEST_F(ServiceSauvegardesTest, DumpModifieApresCoupRefuseEtClientSansCommandes)
         f.write("\n\\! touch " + marque.toUtf8() + "\nsystem touch " + marque.toUtf8() + "\n");
     }
     const QString modifiee = empreinteFichier(chemin);
-    const ResultatSauvegarde refus = service().restaurer(*dump.fichier, 1);
+    const ResultatSauvegarde refus = service().restaurer(*dump.fichier);
     EXPECT_FALSE(refus.succes);
     EXPECT_EQ(refus.empreinteAConfirmer, std::optional<QString>(modifiee));
     EXPECT_EQ(refus.message, "Le fichier « " + *dump.fichier + " » ne correspond plus à l'empreinte relevée lors de la "
                              "sauvegarde : il a été modifié depuis. Restauration refusée sans confirmation (empreinte "
                              "actuelle : " + modifiee + ").");
     // Even confirmed, the client reads no command from the dump: it stops at the first one.
-    const ResultatSauvegarde r = service().restaurer(*dump.fichier, 1, {}, modifiee);
+    const ResultatSauvegarde r = service().restaurer(*dump.fichier, {}, modifiee);
     EXPECT_FALSE(r.succes);
     EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message);
     EXPECT_FALSE(QFile::exists(marque));
@@ -559,8 +562,7 @@ TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecurite
            "echo 'refus factice' >&2\nexit 2\n");
     script(outils, "mysql", "touch '" + trace.toUtf8() + "/client_lance'\ncat >/dev/null\nexit 0\n");
     QDir().mkpath(trace);
-    ServiceSauvegardes(base_).enregistrerParametres(false, QDir(outils).filePath("mysqldump"), stockage_, "08:00", 60, 30,
-                                                     "UTC", 1);
+    ServiceSauvegardes(base_).enregistrerParametres(false, QDir(outils).filePath("mysqldump"), stockage_, "08:00", 60, 30, "UTC");
 
     const ResultatSauvegarde dump = service().sauvegarder();
     EXPECT_FALSE(dump.succes);
@@ -589,7 +591,7 @@ TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecurite
 
     // A restore whose safety dump fails stops before the client and leaves the base alone.
     ecrire(QDir(stockage_).filePath("backup_2025-01-01_00-00-00.sql"), "DROP TABLE audit_logs;\n");
-    const ResultatSauvegarde r = service().restaurer("backup_2025-01-01_00-00-00.sql", 4, {},
+    const ResultatSauvegarde r = service().restaurer("backup_2025-01-01_00-00-00.sql", {},
                                                      empreinteFichier(QDir(stockage_).filePath("backup_2025-01-01_00-00-00.sql")));
     EXPECT_FALSE(r.succes);
     EXPECT_EQ(r.message, "Restauration annulée par sécurité : impossible de sauvegarder l'état actuel avant d'écraser "
@@ -620,7 +622,7 @@ TEST_F(ServiceSauvegardesTest, SauvegardeRefuseeSansProgrammeValable)
         const ResultatSauvegarde r = service().sauvegarder();
         EXPECT_FALSE(r.succes);
         EXPECT_EQ(r.message, attendu);
-        const ResultatSauvegarde rr = service().restaurer("x.sql", 1);
+        const ResultatSauvegarde rr = service().restaurer("x.sql");
         EXPECT_FALSE(rr.succes);
         EXPECT_EQ(rr.message, attendu);
     }
@@ -644,10 +646,10 @@ TEST_F(ServiceSauvegardesTest, ProgrammeEtDossierLusDansLaBaseNeSontNiLancesNiEc
 
     base_.executer("UPDATE backup_settings SET chemin_mysqldump = :d", {{"d", piege}});
     EXPECT_EQ(service().sauvegarder().message, refusProgramme);
-    EXPECT_EQ(service().restaurer("x.sql", 1, {}, empreinteFichier(QDir(stockage_).filePath("x.sql"))).message, refusProgramme);
+    EXPECT_EQ(service().restaurer("x.sql", {}, empreinteFichier(QDir(stockage_).filePath("x.sql"))).message, refusProgramme);
     base_.executer("UPDATE backup_settings SET chemin_mysqldump = :d, chemin_stockage = :s", {{"d", outil("mariadb-dump")}, {"s", ailleurs}});
     EXPECT_EQ(service().sauvegarder().message, refusDossier);
-    EXPECT_EQ(service().restaurer("x.sql", 1).message, refusDossier);
+    EXPECT_EQ(service().restaurer("x.sql").message, refusDossier);
     EXPECT_TRUE(service().listerSauvegardes().isEmpty());
     EXPECT_TRUE(service().purgerAnciennes().isEmpty());
     EXPECT_FALSE(QFile::exists(marque));
@@ -665,7 +667,7 @@ TEST_F(ServiceSauvegardesTest, ProgrammeEtDossierLusDansLaBaseNeSontNiLancesNiEc
     EXPECT_EQ(dumps, 0);
     EXPECT_FALSE(QFile::exists(marque));
     // Saved here, the same program becomes this workstation's own.
-    ServiceSauvegardes(base_).enregistrerParametres(false, piege, stockage_, "08:00", 60, 30, "UTC", 1);
+    ServiceSauvegardes(base_).enregistrerParametres(false, piege, stockage_, "08:00", 60, 30, "UTC");
     const ResultatSauvegarde lance = service().sauvegarder();
     EXPECT_TRUE(lance.message.startsWith("Le fichier de backup est vide.")) << aff(lance.message);
     EXPECT_TRUE(QFile::exists(marque));
@@ -692,11 +694,11 @@ TEST_F(ServiceSauvegardesTest, ChaqueActionExigeSonDroit)
         const QString lire = lecture ? QString("accepté") : horsDroit;
         EXPECT_EQ(refus([&] { service().lireParametres(); }), lire);
         EXPECT_EQ(refus([&] { service().listerSauvegardes(); }), lire);
-        EXPECT_EQ(refus([&] { service().enregistrerParametres(true, outil("mariadb-dump"), racine_.filePath("autre"), "08:00", 60, 30, "UTC", 1); }),
+        EXPECT_EQ(refus([&] { service().enregistrerParametres(true, outil("mariadb-dump"), racine_.filePath("autre"), "08:00", 60, 30, "UTC"); }),
                   horsDroit);
         EXPECT_EQ(refus([&] { service().purgerAnciennes(); }), horsDroit);
         EXPECT_EQ(service().sauvegarder().message, horsDroit);
-        EXPECT_EQ(service().restaurer("x.sql", 1, {}, empreinteFichier(QDir(stockage_).filePath("x.sql"))).message, horsDroit);
+        EXPECT_EQ(service().restaurer("x.sql", {}, empreinteFichier(QDir(stockage_).filePath("x.sql"))).message, horsDroit);
     }
     EXPECT_EQ(QDir(stockage_).entryList(QDir::Files), QStringList{"x.sql"});
     EXPECT_FALSE(QFileInfo::exists(racine_.filePath("autre")));
@@ -746,7 +748,7 @@ TEST_F(ServiceSauvegardesTest, DossierParDefautSeparateursFinauxEtNomsDistincts)
 
 TEST_F(ServiceSauvegardesTest, RestaurationRefuseeAvantToutTraitement)
 {
-    EXPECT_EQ(service().restaurer("backup.sql", 1).message, "Le dossier de stockage n'est pas configuré.");
+    EXPECT_EQ(service().restaurer("backup.sql").message, "Le dossier de stockage n'est pas configuré.");
     EXPECT_TRUE(service().listerSauvegardes().isEmpty());
     EXPECT_TRUE(service().purgerAnciennes().isEmpty());
     configurer();
@@ -761,13 +763,13 @@ TEST_F(ServiceSauvegardesTest, RestaurationRefuseeAvantToutTraitement)
         {"vide.sql", "Le fichier de sauvegarde sélectionné est vide."},
     };
     for (const auto& [nom, attendu] : cas) {
-        const ResultatSauvegarde r = service().restaurer(QString::fromUtf8(nom), 1);
+        const ResultatSauvegarde r = service().restaurer(QString::fromUtf8(nom));
         EXPECT_FALSE(r.succes);
         EXPECT_EQ(r.message, QString::fromUtf8(attendu)) << nom;
     }
     // Without a folder in the shared settings, the workstation's own is used.
     base_.executer("UPDATE backup_settings SET chemin_stockage = ''");
-    EXPECT_EQ(service().restaurer("backup.sql", 1).message, "Fichier de sauvegarde introuvable : backup.sql");
+    EXPECT_EQ(service().restaurer("backup.sql").message, "Fichier de sauvegarde introuvable : backup.sql");
     EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs WHERE action LIKE 'restauration%'"), 0);
     EXPECT_TRUE(QDir(stockage_).entryList({"backup_*"}, QDir::Files).isEmpty()) << "a safety dump was taken";
 }

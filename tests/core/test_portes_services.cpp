@@ -238,7 +238,6 @@ const QStringList aRevoir{
     QStringLiteral("accounting ServiceImmobilisations::valider"),
     QStringLiteral("realestate ServiceTarificationImmo::appliquerCodePromo"),
     QStringLiteral("realestate ServiceVentesImmo::deciderEtape"),
-    QStringLiteral("reports ServiceRapports::requete"),
     QStringLiteral("till ServiceRegularisationsCloture::lireDeclarationEffective"),
     QStringLiteral("till ServiceSessionsCaisse::fermerSession"),
     QStringLiteral("till ServiceVerrouillageCaisse::deverrouiller"),
@@ -329,8 +328,6 @@ const QStringList aConvertir{
     // catalogue
     // stock
     // admin
-    QStringLiteral("admin service_sauvegardes.h enregistrerParametres"),
-    QStringLiteral("admin service_sauvegardes.h restaurer"),
     // treasury
     QStringLiteral("treasury service_depenses.h caissePayeuse"),
     QStringLiteral("treasury service_depenses.h caissePayeuseUtilisateur"),
@@ -368,37 +365,14 @@ const QStringList aConvertir{
     QStringLiteral("accounting service_validation_vente.h instructionTransactionComptable"),
     // restaurant
     // sales
-    QStringLiteral("sales service_clients.h creerClient"),
-    QStringLiteral("sales service_clients.h modifierClient"),
-    QStringLiteral("sales service_devis.h creerDevis"),
-    QStringLiteral("sales service_historique_ventes.h annulerVente"),
-    QStringLiteral("sales service_ventes_directes.h ajouterProduit"),
-    QStringLiteral("sales service_ventes_directes.h annulerVenteDirecte"),
-    QStringLiteral("sales service_ventes_directes.h creerVenteDirecte"),
-    QStringLiteral("sales service_ventes_directes.h lireContexteVente"),
-    QStringLiteral("sales service_ventes_directes.h modifierLignes"),
     // core
     QStringLiteral("core acteur.h exigerActeur"),
     QStringLiteral("core acteur.h exigerDroitActeur"),
     QStringLiteral("core journal_audit.h journaliserAudit"),
-    QStringLiteral("core service_journal.h ouvrirJournalSession"),
-    QStringLiteral("core service_journal.h rechercherSessions"),
     QStringLiteral("core verrou_session.h verifierSessionNonVerrouillee"),
     // kit
-    QStringLiteral("kit circuit_approbation.h deciderEtape"),
-    QStringLiteral("kit circuit_approbation.h listerEtapesADecider"),
-    QStringLiteral("kit circuit_approbation.h peutDeciderEtape"),
-    QStringLiteral("kit circuit_approbation.h void"),
     // hr
-    QStringLiteral("hr circuit_rh.h deciderEtapeRh"),
-    QStringLiteral("hr circuit_rh.h etapesADeciderRh"),
-    QStringLiteral("hr circuit_rh.h peutDeciderEtapeRh"),
-    QStringLiteral("hr circuit_rh.h void"),
-    QStringLiteral("hr service_bulletins.h comptabiliserBulletin"),
-    QStringLiteral("hr service_bulletins.h comptabiliserBulletinValide"),
-    QStringLiteral("hr service_bulletins.h passerBulletinEnValide"),
     // projects
-    QStringLiteral("projects service_budgets.h ajouterVersion"),
 };
 
 // The acting user comes from the session (exigerDroit, utilisateurActuel), never from an id the caller hands in.

@@ -220,10 +220,10 @@ void venteComptoir(Simulation& s)
         return;
     const bool credit = s.pile(25);
     const qint64 id = s.directes.creerVenteDirecte(credit ? std::optional(s.clientId) : std::nullopt, {}, {},
-                                                   s.reel, 7);
+                                                   s.reel);
     for (const auto& [a, q] : lignes)
         for (int i = 0; i < q; ++i)
-            s.directes.ajouterProduit(id, a.id, 7);
+            s.directes.ajouterProduit(id, a.id);
     VenteJouee v;
     v.id = id;
     v.total = total;
@@ -346,9 +346,9 @@ void annulation(Simulation& s)
     const VenteJouee v = s.modele.ventes.takeAt(i);
     // A desk sale through the desk's own cancellation or the sales list's, another through the sales list's.
     if (v.comptoir && s.pile(50))
-        s.directes.annulerVenteDirecte(v.id, 7);
+        s.directes.annulerVenteDirecte(v.id);
     else
-        s.historique.annulerVente(v.id, 7);
+        s.historique.annulerVente(v.id);
     s.modele.caisse -= v.especes;
     if (v.session && s.modele.tiroirs.contains(*v.session))
         s.modele.tiroirs[*v.session] -= v.especes;

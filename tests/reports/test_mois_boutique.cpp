@@ -51,9 +51,9 @@ protected:
     }
     qint64 venteDirecte(qint64 produitId, int quantite)
     {
-        const qint64 v = directes.creerVenteDirecte({}, {}, {}, aujourdhui.toString(Qt::ISODate), 7);
+        const qint64 v = directes.creerVenteDirecte({}, {}, {}, aujourdhui.toString(Qt::ISODate));
         for (int i = 0; i < quantite; ++i)
-            directes.ajouterProduit(v, produitId, 7);
+            directes.ajouterProduit(v, produitId);
         return v;
     }
     static QString resume(const ResultatRapport& r, const QString& cle)
@@ -91,7 +91,7 @@ TEST_F(MoisBoutiqueTest, LesChiffresDuMoisSAccordent)
     directes.validerVenteDirecte(directe, false, QStringLiteral("Espece"), {}, 1180);
     const qint64 annulee = venteDirecte(b, 2);
     directes.validerVenteDirecte(annulee, false, QStringLiteral("Espece"), {}, 1180);
-    directes.annulerVenteDirecte(annulee, 7);
+    directes.annulerVenteDirecte(annulee);
     directes.supprimerVenteDirecte(venteDirecte(a, 4));
 
     // Valid sales by hand: 5 900 of which 5 000 before tax and 900 of VAT; A sold 3 for 3 540, B 4 for 2 360.

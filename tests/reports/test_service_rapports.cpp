@@ -336,6 +336,12 @@ TEST_F(Rapports, DroitsEtCodeInconnu)
         }
         connecter({});
     }
+    // A builder's own read asks for the right of one of the builders' reports, which an accounting right is not.
+    const auto lire = [] { return ServiceRapports(base()).requete(QStringLiteral("SELECT 1 AS n")).size(); };
+    connecter({"comptabilite.view"});
+    EXPECT_THROW(lire(), ErreurMetier);
+    connecter({"stocks.mouvements"});
+    EXPECT_EQ(lire(), 1);
     connecter({"system.all"});
     try {
         produire("x");

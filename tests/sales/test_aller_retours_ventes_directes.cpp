@@ -24,10 +24,10 @@ protected:
     static qint64 vente(BaseDonnees& b, const QList<std::pair<qint64, int>>& lignes, std::optional<qint64> client = std::nullopt)
     {
         ServiceVentesDirectes s(b);
-        const qint64 v = s.creerVenteDirecte(client, {}, {}, "2026-03-05", 7);
+        const qint64 v = s.creerVenteDirecte(client, {}, {}, "2026-03-05");
         for (const auto& [p, fois] : lignes)
             for (int i = 0; i < fois; ++i)
-                s.ajouterProduit(v, p, 7);
+                s.ajouterProduit(v, p);
         return v;
     }
 };

@@ -64,27 +64,47 @@ TEST_F(ClientsTest, CreationUniciteEtModification)
     base().executer("DELETE FROM societes");
     SaisieClient s = saisie("Awa Koné", "   ");
     s.telephone = " 0102 ";
-    EXPECT_EQ(service.creerClient(s, 7), "Client créé avec succès.");
+    EXPECT_EQ(service.creerClient(s), "Client créé avec succès.");
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(code_societe, '|', statut, '|', telephone, '|', COALESCE(email, 'null'), '|', "
                              "codeClient REGEXP '^CLT-[A-Z0-9]{4}$') FROM clients"),
               "SOC001|ac|0102|null|1");
-    EXPECT_EQ(service.creerClient(saisie("Yao", "   "), 7), "Client créé avec succès.");
-    EXPECT_EQ(refus([&] { service.creerClient(saisie("awa koné"), 7); }), "Un client porte déjà ce nom.");
-    service.creerClient(saisie("Ali", "ali@x.ci"), 7);
-    EXPECT_EQ(refus([&] { service.creerClient(saisie("Ali 2", "ALI@x.ci"), 7); }), "Cet e-mail est déjà utilisé par un autre client.");
+    EXPECT_EQ(service.creerClient(saisie("Yao", "   ")), "Client créé avec succès.");
+    EXPECT_EQ(refus([&] { service.creerClient(saisie("awa koné")); }), "Un client porte déjà ce nom.");
+    service.creerClient(saisie("Ali", "ali@x.ci"));
+    EXPECT_EQ(refus([&] { service.creerClient(saisie("Ali 2", "ALI@x.ci")); }), "Cet e-mail est déjà utilisé par un autre client.");
     const qint64 ali = lireEntier(valeur(base(), "SELECT id FROM clients WHERE nom = 'Ali'"));
     SaisieClient m = saisie("Ali", "ali@x.ci");
     m.statut = "inactif";
-    EXPECT_EQ(service.modifierClient(ali, m, 7), "Client mis à jour.");
-    EXPECT_EQ(refus([&] { service.modifierClient(ali, saisie("Yao"), 7); }), "Un client porte déjà ce nom.");
-    EXPECT_EQ(refus([&] { service.modifierClient(99999, saisie("Zed"), 7); }), "Client introuvable.");
+    EXPECT_EQ(service.modifierClient(ali, m), "Client mis à jour.");
+    EXPECT_EQ(refus([&] { service.modifierClient(ali, saisie("Yao")); }), "Un client porte déjà ce nom.");
+    EXPECT_EQ(refus([&] { service.modifierClient(99999, saisie("Zed")); }), "Client introuvable.");
     EXPECT_EQ(valeur(base(), "SELECT statut FROM clients WHERE id = :id", {{"id", ali}}), "inactif");
     for (const QString& t : textesHostiles()) {
         SaisieClient h = saisie(t.left(150));
         h.adresse = t;
-        EXPECT_EQ(refus([&] { service.creerClient(h, 7); }), "");
+        EXPECT_EQ(refus([&] { service.creerClient(h); }), "");
         EXPECT_EQ(valeur(base(), "SELECT adresse FROM clients WHERE nom = :n", {{"n", h.nom}}), t.trimmed());
     }
+}
+
+// The locked account of the session's user blocks a customer's creation and change; another account's lock does not.
+TEST_F(ClientsTest, CompteVerrouilleDuPosteBloque)
+{
+    const auto verrouiller = [](qint64 compte, bool actif) {
+        base().executer("INSERT INTO users (id, name, email, password, verrouillage_actif) VALUES (:i, 'K', :e, '', :a) "
+                        "ON DUPLICATE KEY UPDATE verrouillage_actif = :a",
+                        {{"i", compte}, {"e", QStringLiteral("k%1@x.ci").arg(compte)}, {"a", actif}});
+    };
+    const QString bloque = QStringLiteral("Session verrouillée : action bloquée. Déverrouillez-la d'abord.");
+    verrouiller(8, true);
+    EXPECT_EQ(refus([&] { service.creerClient(saisie("Awa")); }), "");
+    const qint64 awa = lireEntier(valeur(base(), "SELECT id FROM clients WHERE nom = 'Awa'"));
+    verrouiller(7, true);
+    EXPECT_EQ(refus([&] { service.creerClient(saisie("Yao")); }), bloque);
+    EXPECT_EQ(refus([&] { service.modifierClient(awa, saisie("Awa B")); }), bloque);
+    verrouiller(7, false);
+    verrouiller(8, false);
+    EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(nom) FROM clients"), "Awa");
 }
 
 TEST_F(ClientsTest, ListeRechercheEtPages)
@@ -117,8 +137,8 @@ TEST_F(ClientsTest, RechercheDuTexteSaisi)
 
 TEST_F(ClientsTest, SuppressionGardeeParVentesEtPaiements)
 {
-    service.creerClient(saisie("Awa"), 7);
-    service.creerClient(saisie("Yao"), 7);
+    service.creerClient(saisie("Awa"));
+    service.creerClient(saisie("Yao"));
     const qint64 awa = lireEntier(valeur(base(), "SELECT id FROM clients WHERE nom = 'Awa'"));
     const qint64 yao = lireEntier(valeur(base(), "SELECT id FROM clients WHERE nom = 'Yao'"));
     base().executer("INSERT INTO ventes (client_id, deleted_at) VALUES (:c, NOW())", {{"c", awa}});
@@ -127,13 +147,13 @@ TEST_F(ClientsTest, SuppressionGardeeParVentesEtPaiements)
     EXPECT_EQ(refus([&] { service.supprimerClient(yao); }), "Impossible de supprimer « Yao » : 1 vente(s) et 0 paiement(s) y sont liés.");
     EXPECT_EQ(refus([&] { service.supprimerClient(awa); }), "Client introuvable.");
     connecterAvec({"clients.view"});
-    EXPECT_EQ(refus([&] { service.creerClient(saisie("Zoé"), 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.creerClient(saisie("Zoé")); }), refusDroit);
     EXPECT_EQ(refus([&] { service.supprimerClient(yao); }), refusDroit);
 }
 
 TEST_F(ClientsTest, HuitCreationsDuMemeNom)
 {
-    const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceClients(b).creerClient(saisie("Même nom"), 7); });
+    const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceClients(b).creerClient(saisie("Même nom")); });
     EXPECT_EQ(succesCourse(r), 1) << r.join(u'|').toStdString();
     EXPECT_EQ(r.count("Un client porte déjà ce nom."), 7) << r.join(u'|').toStdString();
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM clients"), "1");

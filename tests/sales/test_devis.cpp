@@ -22,7 +22,7 @@ protected:
         e.dateDevis = date;
         return e;
     }
-    qint64 devis() { return service.creerDevis(entete(), 7); }
+    qint64 devis() { return service.creerDevis(entete()); }
     qint64 produitTva(const QString& l, QVariant tva)
     {
         return inserer(base(), "INSERT INTO produits (libelle, prixdeventettc, tva, statut) VALUES (:l, 1180, :t, 'ac')",
@@ -68,7 +68,7 @@ TEST_F(DevisTest, DeviseEtClientOccasionnel)
     EnteteDevis e = entete();
     e.clientNom = "  Passant  ";
     e.clientEmail = "   ";
-    const qint64 d = service.creerDevis(e, 7);
+    const qint64 d = service.creerDevis(e);
     DetailDevis detail = service.chargerDevis(d);
     EXPECT_EQ(detail.client, "Passant");
     EXPECT_FALSE(detail.email);
@@ -88,7 +88,7 @@ TEST_F(DevisTest, DeviseEtClientOccasionnel)
     service.modifierEntete(e);
     EXPECT_EQ(service.listerDevis(0, "").lignes.first().client, "Client occasionnel");
     e.deviseId = 99999;
-    EXPECT_EQ(refus([&] { service.creerDevis(e, 7); }), "Cette devise est introuvable.");
+    EXPECT_EQ(refus([&] { service.creerDevis(e); }), "Cette devise est introuvable.");
 }
 
 TEST_F(DevisTest, TotauxEtLignes)
@@ -158,7 +158,7 @@ TEST_F(DevisTest, TextesHostiles)
         EnteteDevis e = entete();
         e.clientNom = t.left(255);
         e.commentaire = t;
-        const qint64 d = service.creerDevis(e, 7);
+        const qint64 d = service.creerDevis(e);
         EXPECT_EQ(valeur(base(), "SELECT commentaire FROM devis WHERE id = :d", {{"d", d}}), t.trimmed());
         EXPECT_EQ(service.chargerDevis(d).client, t.left(255).trimmed());
     }
@@ -169,7 +169,7 @@ TEST_F(DevisTest, HuitCreationsSimultanees)
     const QStringList r = course(8, [](BaseDonnees& b, int) {
         EnteteDevis e;
         e.dateDevis = QStringLiteral("2026-03-05");
-        ServiceDevis(b).creerDevis(e, 7);
+        ServiceDevis(b).creerDevis(e);
     });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'|').toStdString();
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(COUNT(DISTINCT numDevis), '|', MAX(numDevis)) FROM devis"), "8|DEV-000008");

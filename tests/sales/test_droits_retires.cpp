@@ -29,7 +29,7 @@ TEST_F(DroitsRetiresVentesTest, ClientSuivantRefuseApresRetraitOuDesactivation)
         return [&service, &session, nom] {
             SaisieClient s;
             s.nom = QString::fromLatin1(nom);
-            service.creerClient(s, session.id());
+            service.creerClient(s);
         };
     };
     EXPECT_EQ(SessionReelle::surPoste(creer("Awa")), QString());

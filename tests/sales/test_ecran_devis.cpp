@@ -28,7 +28,7 @@ protected:
         EnteteDevis e;
         e.dateDevis = "2026-03-05";
         e.clientNom = "Passant";
-        return ServiceDevis(base()).creerDevis(e, 7);
+        return ServiceDevis(base()).creerDevis(e);
     }
     template <class W, class S> bool attendre(W* w, S signal, const std::function<void()>& action)
     {
@@ -86,7 +86,7 @@ TEST_F(EcranDevisTest, EnteteMasqueLesChampsOccasionnels)
     EXPECT_TRUE(visibles);
     EXPECT_TRUE(masques);
     connecterAvec(droitsVentes);
-    const qint64 id = ServiceDevis(base()).creerDevis(e, 7);
+    const qint64 id = ServiceDevis(base()).creerDevis(e);
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(client_id, '|', COALESCE(client_nom, 'null')) FROM devis WHERE id = :id", {{"id", id}}),
               QString::number(awa) + "|null");
 }

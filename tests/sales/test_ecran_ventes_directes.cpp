@@ -46,7 +46,7 @@ protected:
 TEST_F(EcranVentesDirectesTest, UneVenteEntiere)
 {
     const qint64 p = produit(base(), "Riz 25 kg", 1000, 847, 6, 500);
-    const qint64 v = ServiceVentesDirectes(base()).creerVenteDirecte({}, "Awa", {}, "2026-03-05", 7);
+    const qint64 v = ServiceVentesDirectes(base()).creerVenteDirecte({}, "Awa", {}, "2026-03-05");
     DialogueVenteDirecte d(base(), v);
     ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.show(); }));
     QPushButton* produitTrouve = nullptr;
@@ -94,11 +94,11 @@ TEST_F(EcranVentesDirectesTest, ValideeCommeRelue)
     const qint64 riz = produit(base(), "Riz", 1000, 847, 20);
     const qint64 huile = produit(base(), "Huile", 2500, 2119, 20);
     ServiceVentesDirectes s(base());
-    const qint64 v = s.creerVenteDirecte({}, "Awa", {}, "2026-03-05", 7);
-    const qint64 autre = s.creerVenteDirecte({}, "Koffi", {}, "2026-03-05", 7);
+    const qint64 v = s.creerVenteDirecte({}, "Awa", {}, "2026-03-05");
+    const qint64 autre = s.creerVenteDirecte({}, "Koffi", {}, "2026-03-05");
     for (const qint64 vente : {v, autre})
         for (const qint64 p : {riz, huile})
-            s.ajouterProduit(vente, p, 7);
+            s.ajouterProduit(vente, p);
     DialogueVenteDirecte d(base(), v);
     ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.show(); }));
     s.validerVenteDirecte(autre, false, "Espece", {}, 3500);
@@ -131,8 +131,8 @@ TEST_F(EcranVentesDirectesTest, PaiementSelonLeMode)
     base().executer("DELETE FROM moyens_paiement");
     base().executer("INSERT INTO moyens_paiement (nom, code, actif, ordre) VALUES ('Orange Money', 'om', 1, 1)");
     const qint64 p = produit(base(), "Sucre", 1500, 1200, 40);
-    const qint64 v = ServiceVentesDirectes(base()).creerVenteDirecte({}, "Awa", {}, "2026-03-05", 7);
-    ServiceVentesDirectes(base()).ajouterProduit(v, p, 7);
+    const qint64 v = ServiceVentesDirectes(base()).creerVenteDirecte({}, "Awa", {}, "2026-03-05");
+    ServiceVentesDirectes(base()).ajouterProduit(v, p);
     DialogueVenteDirecte d(base(), v);
     ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.show(); }));
     d.bouton("valider")->click();
@@ -176,8 +176,8 @@ TEST_F(EcranVentesDirectesTest, PaiementSelonLeMode)
 
 TEST_F(EcranVentesDirectesTest, DroitsDuDialogueEtDeLaListe)
 {
-    const qint64 v = ServiceVentesDirectes(base()).creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
-    ServiceVentesDirectes(base()).ajouterProduit(v, produit(base(), "Sel", 100, 85, 50), 7);
+    const qint64 v = ServiceVentesDirectes(base()).creerVenteDirecte({}, {}, {}, "2026-03-05");
+    ServiceVentesDirectes(base()).ajouterProduit(v, produit(base(), "Sel", 100, 85, 50));
     struct Cas {
         QStringList droits;
         bool supprimer, precommande, enregistrer, valider;
@@ -216,8 +216,8 @@ TEST_F(EcranVentesDirectesTest, TotalDeLaListeAuTauxDeSaDate)
 {
     const qint64 riz = produit(base(), "Riz", 6550, 5551, 20);
     ServiceVentesDirectes s(base());
-    const qint64 v = s.creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
-    s.ajouterProduit(v, riz, 7);
+    const qint64 v = s.creerVenteDirecte({}, {}, {}, "2026-03-05");
+    s.ajouterProduit(v, riz);
     s.validerVenteDirecte(v, false, "Espece", {}, 6550);
     base().executer("UPDATE ventes SET dateValidation = '2026-03-05 10:00:00' WHERE id = :v", {{"v", v}});
     Devise fcfa, eur;

@@ -62,7 +62,7 @@ TEST_F(HistoriqueVentesTest, ListePagineeEtRecherche)
     connecterAvec({"clients.view"});
     EXPECT_EQ(refus([&] { service.listerVentes(false, 0, ""); }), refusDroit);
     connecterAvec({"reports.ventes"});
-    EXPECT_EQ(refus([&] { service.annulerVente(annulee, 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.annulerVente(annulee); }), refusDroit);
 }
 
 TEST_F(HistoriqueVentesTest, AnnulationRestitueStockLotsEtPoints)
@@ -86,7 +86,7 @@ TEST_F(HistoriqueVentesTest, AnnulationRestitueStockLotsEtPoints)
                     "VALUES (:c, :v, 10, 0, 10, 'gain')",
                     {{"c", client}, {"v", v}});
 
-    const ResultatAnnulationVente r = service.annulerVente(v, 7);
+    const ResultatAnnulationVente r = service.annulerVente(v);
     EXPECT_EQ(r.message, "Vente NT1 annulée, stock restitué.");
     EXPECT_EQ(stock(carton), "24.000");
     EXPECT_EQ(stock(unite), "8.000");
@@ -103,10 +103,10 @@ TEST_F(HistoriqueVentesTest, AnnulationRestitueStockLotsEtPoints)
               "Annulation du Simple : Eau (Vente #NT1)");
     EXPECT_EQ(service.listerLignesVente(v)[2].nom, "Remise");
     EXPECT_TRUE(service.listerLignesVente(v)[0].stockRestitue);
-    EXPECT_EQ(refus([&] { service.annulerVente(v, 7); }), "Cette vente est déjà annulée.");
-    EXPECT_EQ(refus([&] { service.annulerVente(99999, 7); }), "Vente non trouvée.");
+    EXPECT_EQ(refus([&] { service.annulerVente(v); }), "Cette vente est déjà annulée.");
+    EXPECT_EQ(refus([&] { service.annulerVente(99999); }), "Vente non trouvée.");
     const qint64 vide = venteValidee("T2");
-    EXPECT_EQ(refus([&] { service.annulerVente(vide, 7); }), "Aucun détail trouvé pour cette vente.");
+    EXPECT_EQ(refus([&] { service.annulerVente(vide); }), "Aucun détail trouvé pour cette vente.");
 }
 
 TEST_F(HistoriqueVentesTest, SwitchCoupePlatsEtVenteDirecte)
@@ -120,7 +120,7 @@ TEST_F(HistoriqueVentesTest, SwitchCoupePlatsEtVenteDirecte)
     const qint64 v = venteValidee("T1");
     ligne(v, simple, 1);
     ligne(v, plat, 2);
-    service.annulerVente(v, 7);
+    service.annulerVente(v);
     EXPECT_EQ(stock(simple), "4.000");
     EXPECT_EQ(stock(composant), "10.000");
     EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(CONCAT(typeMouvement, ':', quantiteAvant, '>', quantiteApres)) FROM mouvements"),
@@ -129,7 +129,7 @@ TEST_F(HistoriqueVentesTest, SwitchCoupePlatsEtVenteDirecte)
     // A direct sale took its stock whatever the switch: it comes back whatever the switch.
     const qint64 d = venteValidee("T2", "directe");
     ligne(d, simple, 3);
-    service.annulerVente(d, 7);
+    service.annulerVente(d);
     EXPECT_EQ(stock(simple), "7.000");
 
     // A dish gives back what its sale's movements say left, here 0.5 of the 1 its line asks for.
@@ -139,7 +139,7 @@ TEST_F(HistoriqueVentesTest, SwitchCoupePlatsEtVenteDirecte)
     base().executer("INSERT INTO mouvements (typeMouvement, produit_id, identifiantObjet, quantiteAvant, quantiteMouv, "
                     "quantiteApres, created_at) VALUES ('vente_composant', :c, 'T3', 0.5, 1, 0, NOW())",
                     {{"c", composant}});
-    service.annulerVente(w, 7);
+    service.annulerVente(w);
     EXPECT_EQ(stock(composant), "10.500");
     EXPECT_EQ(stock(plat), "2.000");
 }
@@ -150,7 +150,7 @@ TEST_F(HistoriqueVentesTest, DeuxAnnulationsDUneVente)
     const qint64 v = venteValidee("T1");
     ligne(v, p, 2);
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceHistoriqueVentes(b).annulerVente(v, 7);
+        ServiceHistoriqueVentes(b).annulerVente(v);
         return QString();
     });
     r.sort();
@@ -163,11 +163,11 @@ TEST_F(HistoriqueVentesTest, VenteDirecteEtVenteCaisseSeDisputentLeStock)
     // A direct validation and a history-side restock both lock the product: the stock stays exact.
     const qint64 p = produit(base(), "Riz", 1000, 847, 3, 500);
     ServiceVentesDirectes directes(base());
-    const qint64 a = directes.creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
-    const qint64 b = directes.creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
+    const qint64 a = directes.creerVenteDirecte({}, {}, {}, "2026-03-05");
+    const qint64 b = directes.creerVenteDirecte({}, {}, {}, "2026-03-05");
     for (int i = 0; i < 2; ++i) {
-        directes.ajouterProduit(a, p, 7);
-        directes.ajouterProduit(b, p, 7);
+        directes.ajouterProduit(a, p);
+        directes.ajouterProduit(b, p);
     }
     // One sale each, counted afresh on every run of the test.
     std::atomic<int> n{0};
@@ -208,7 +208,7 @@ TEST_F(HistoriqueVentesTest, FermetureDeSessionPendantLesAnnulations)
             }
             ServiceHistoriqueVentes h(b);
             for (int k = 0; k < 40; ++k)
-                h.annulerVente(ids.at((i - 1) * 40 + k), 7);
+                h.annulerVente(ids.at((i - 1) * 40 + k));
         });
         EXPECT_EQ(r, QStringList(8)) << r.join(u'\n').toStdString();
         EXPECT_EQ(valeur(base(), "SELECT CONCAT(statut, ' ', chiffreAffaire + ecart) FROM sessionventes WHERE id = :s", {{"s", s}}),
@@ -243,7 +243,7 @@ TEST_F(HistoriqueVentesTest, VenteAnnuleeJamaisComptabilisee)
     };
     ServiceComptesComptables comptes(base());
     const qint64 v = venteEnErreur();
-    service.annulerVente(v, 7);
+    service.annulerVente(v);
     EXPECT_TRUE(comptes.listerVentesEnErreur().isEmpty());
     EXPECT_EQ(refus([&] { comptes.recomptabiliserVente(v); }), refusee(v));
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM ecritures_comptables WHERE reference_id = :v", {{"v", v}}), "0");
@@ -252,7 +252,7 @@ TEST_F(HistoriqueVentesTest, VenteAnnuleeJamaisComptabilisee)
         const qint64 w = venteEnErreur();
         const QStringList r = course(8, [&](BaseDonnees& b, int i) {
             if (i == 0)
-                ServiceHistoriqueVentes(b).annulerVente(w, 7);
+                ServiceHistoriqueVentes(b).annulerVente(w);
             else
                 ServiceComptesComptables(b).recomptabiliserVente(w);
         });
@@ -354,8 +354,8 @@ TEST_F(AnnulationComposesTest, AnnulationApresClotureDuMois)
         base().executer("DELETE FROM clotures_mensuelles");
         qint64 v = 0;
         if (auGuichet) {
-            v = directes.creerVenteDirecte({}, {}, {}, jour.toString(Qt::ISODate), 7);
-            directes.ajouterProduit(v, riz, 7);
+            v = directes.creerVenteDirecte({}, {}, {}, jour.toString(Qt::ISODate));
+            directes.ajouterProduit(v, riz);
             directes.validerVenteDirecte(v, false, "Espece", {}, 100000);
         } else {
             ajouter("RIZ");
@@ -366,9 +366,9 @@ TEST_F(AnnulationComposesTest, AnnulationApresClotureDuMois)
     };
     const auto annuler = [&](bool auGuichet, qint64 v) {
         if (auGuichet)
-            directes.annulerVenteDirecte(v, 7);
+            directes.annulerVenteDirecte(v);
         else
-            historique.annulerVente(v, 7);
+            historique.annulerVente(v);
     };
     const auto lignes = [&](qint64 v, const QString& colonnes) {
         return valeur(base(), "SELECT GROUP_CONCAT(DISTINCT " + colonnes + ") FROM ecritures_comptables WHERE reference_type = 'Vente' "
@@ -428,7 +428,7 @@ TEST_F(AnnulationComposesTest, PortionsVenduesPuisAnnuleesParHuitPostes)
     QList<qint64> ids;
     for (int u = 0; u < 8; ++u)
         ids << derniere(101 + u);
-    const QStringList annulations = course(8, [&](BaseDonnees& b, int i) { ServiceHistoriqueVentes(b).annulerVente(ids[i], 7); });
+    const QStringList annulations = course(8, [&](BaseDonnees& b, int i) { ServiceHistoriqueVentes(b).annulerVente(ids[i]); });
     EXPECT_EQ(succesCourse(annulations), 8) << annulations.join(u'\n').toStdString();
     EXPECT_EQ(stocks(), "10,4,5|8|3/3");
     EXPECT_EQ(ecarts(), "");
@@ -460,7 +460,7 @@ TEST_F(AnnulationComposesTest, PlatNonGereDUnComposantGere)
     EXPECT_EQ(ecarts(), "");
     for (int u = 0; u < 8; ++u)
         if (const qint64 v = derniere(101 + u))
-            historique.annulerVente(v, 7);
+            historique.annulerVente(v);
     EXPECT_EQ(stocks(), "10,3,5|0|3/3");
     EXPECT_EQ(ecarts(), "");
 }
@@ -487,8 +487,8 @@ TEST_F(AnnulationComposesTest, RecetteChangeeEntreVenteEtAnnulation)
         const QString avant = stocks();
         qint64 v = 0;
         if (c.auGuichet) {
-            v = directes.creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
-            directes.ajouterProduit(v, c.menuVendu ? menu : plat, 7);
+            v = directes.creerVenteDirecte({}, {}, {}, "2026-03-05");
+            directes.ajouterProduit(v, c.menuVendu ? menu : plat);
             directes.validerVenteDirecte(v, false, "Espece", {}, 100000);
         } else {
             ajouter(c.menuVendu ? "MENU" : "PLAT");
@@ -498,9 +498,9 @@ TEST_F(AnnulationComposesTest, RecetteChangeeEntreVenteEtAnnulation)
         base().executer("UPDATE compositions SET enfant_id = :s WHERE parent_id = :p AND enfant_id = :f",
                         {{"s", sauce}, {"p", plat}, {"f", poisson}});
         if (c.annuleAuGuichet)
-            directes.annulerVenteDirecte(v, 7);
+            directes.annulerVenteDirecte(v);
         else
-            historique.annulerVente(v, 7);
+            historique.annulerVente(v);
         EXPECT_EQ(stocks(), avant);
     }
     EXPECT_EQ(ecarts(), "");
@@ -524,29 +524,29 @@ TEST_F(AnnulationComposesTest, MenuAvecPlatEtPanierAuxDeuxGuichets)
                              "mouvements m JOIN produits p ON p.id = m.produit_id"),
               "vente_plat_prepare:PLAT vente_composant:SAUCE vente_menu:MENU vente_composant:RIZ vente_composant:POISSON "
               "vente_composant:SAUCE vente_menu:MENU vente:PAN");
-    historique.annulerVente(a, 7);
-    historique.annulerVente(b, 7);
+    historique.annulerVente(a);
+    historique.annulerVente(b);
     EXPECT_EQ(stocks(), "10,4,5|1|3/3");
     EXPECT_EQ(ecarts(), "");
 
     // The sales desk: one sale cancelled there, one through the history.
     for (const bool auGuichet : {true, false}) {
-        const qint64 v = directes.creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
-        directes.ajouterProduit(v, menu, 7);
-        directes.ajouterProduit(v, menu, 7);
-        directes.ajouterProduit(v, pan, 7);
+        const qint64 v = directes.creerVenteDirecte({}, {}, {}, "2026-03-05");
+        directes.ajouterProduit(v, menu);
+        directes.ajouterProduit(v, menu);
+        directes.ajouterProduit(v, pan);
         const qint64 l = valeur(base(), "SELECT id FROM ventedetails WHERE vente_id = :v AND produit_id = :p", {{"v", v}, {"p", menu}})
                              .toLongLong();
-        EXPECT_EQ(refus([&] { directes.modifierLignes(v, {{l, {6, 2500, 0}}}, 7); }),
+        EXPECT_EQ(refus([&] { directes.modifierLignes(v, {{l, {6, 2500, 0}}}); }),
                   "Stock insuffisant pour 'Article POISSON'. Requis: 6, Disponible: 4 | Stock insuffisant pour 'Article SAUCE'. "
                   "Requis: 6, Disponible: 5");
         directes.validerVenteDirecte(v, false, "Espece", {}, 100000);
         // One line of two menus: the single portion does not cover it, the dishes come from their components.
         EXPECT_EQ(stocks(), "8,2,3|1|2/2");
         if (auGuichet)
-            directes.annulerVenteDirecte(v, 7);
+            directes.annulerVenteDirecte(v);
         else
-            historique.annulerVente(v, 7);
+            historique.annulerVente(v);
         EXPECT_EQ(stocks(), "10,4,5|1|3/3") << auGuichet;
     }
     EXPECT_EQ(ecarts(), "");

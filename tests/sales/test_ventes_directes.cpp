@@ -23,11 +23,11 @@ protected:
         vider(base());
     }
     ServiceVentesDirectes service{base()};
-    qint64 vente(const QString& client = QString()) { return service.creerVenteDirecte({}, client, {}, "2026-03-05", 7); }
+    qint64 vente(const QString& client = QString()) { return service.creerVenteDirecte({}, client, {}, "2026-03-05"); }
     void ajouter(qint64 v, qint64 p, int fois = 1)
     {
         for (int i = 0; i < fois; ++i)
-            service.ajouterProduit(v, p, 7);
+            service.ajouterProduit(v, p);
     }
     QString statut(qint64 v) { return valeur(base(), "SELECT statut FROM ventes WHERE id = :v", {{"v", v}}); }
 };
@@ -66,11 +66,11 @@ TEST_F(VentesDirectesTest, ValidationDontLaReponseSePerd)
 
 TEST_F(VentesDirectesTest, CreationNumerosClientRapideEtDate)
 {
-    EXPECT_EQ(refus([&] { service.creerVenteDirecte({}, {}, {}, "2024-02-30", 7); }),
+    EXPECT_EQ(refus([&] { service.creerVenteDirecte({}, {}, {}, "2024-02-30"); }),
               "La date de la vente est invalide (AAAA-MM-JJ).");
-    EXPECT_EQ(refus([&] { service.creerVenteDirecte({}, QString(256, u'a'), {}, "2024-02-03", 7); }),
+    EXPECT_EQ(refus([&] { service.creerVenteDirecte({}, QString(256, u'a'), {}, "2024-02-03"); }),
               "Le nom du client est trop long (255 caractères maximum).");
-    EXPECT_EQ(refus([&] { service.creerVenteDirecte(999, {}, {}, "2024-02-03", 7); }), "Ce client est introuvable.");
+    EXPECT_EQ(refus([&] { service.creerVenteDirecte(999, {}, {}, "2024-02-03"); }), "Ce client est introuvable.");
     const qint64 a = vente("Awa Koné");
     EXPECT_EQ(valeur(base(), "SELECT numvente FROM ventes WHERE id = :v", {{"v", a}}), "VD00000001");
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(typeClient, ' ', statut, ' ', codeClient REGEXP '^CLT-[A-Z0-9]{4}$') FROM clients"),
@@ -119,14 +119,14 @@ TEST_F(VentesDirectesTest, AjoutsStockEtAvertissement)
 
     const qint64 huile = produit(base(), "Huile", 2000, 1700, 2);
     ajouter(v, huile, 2);
-    EXPECT_EQ(refus([&] { service.ajouterProduit(v, huile, 7); }), "Stock insuffisant pour 'Huile' (disponible : 2, demandé : 3).");
+    EXPECT_EQ(refus([&] { service.ajouterProduit(v, huile); }), "Stock insuffisant pour 'Huile' (disponible : 2, demandé : 3).");
     const qint64 sel = produit(base(), "Sel", 100, 85, 4);
-    EXPECT_EQ(service.ajouterProduit(v, sel, 7).avertissement.value_or(""), "Stock faible pour 'Sel' : il restera 3.");
-    EXPECT_EQ(service.ajouterProduit(v, sel, 7).message, "Quantité de 'Sel' mise à jour : 2.");
+    EXPECT_EQ(service.ajouterProduit(v, sel).avertissement.value_or(""), "Stock faible pour 'Sel' : il restera 3.");
+    EXPECT_EQ(service.ajouterProduit(v, sel).message, "Quantité de 'Sel' mise à jour : 2.");
     const qint64 remiseFausse = inserer(base(), "INSERT INTO produits (libelle, prixdeventettc, quantitestock, reduction, statut) "
                                                 "VALUES ('Bizarre', 10, 10, 150, 'ac')");
-    EXPECT_EQ(refus([&] { service.ajouterProduit(v, remiseFausse, 7); }), "La remise doit être comprise entre 0 et 100 %.");
-    EXPECT_EQ(refus([&] { service.ajouterProduit(v, 99999, 7); }), "Produit introuvable");
+    EXPECT_EQ(refus([&] { service.ajouterProduit(v, remiseFausse); }), "La remise doit être comprise entre 0 et 100 %.");
+    EXPECT_EQ(refus([&] { service.ajouterProduit(v, 99999); }), "Produit introuvable");
 }
 
 TEST_F(VentesDirectesTest, ServiceSansGestionDeStockVenduCommeALaCaisse)
@@ -136,13 +136,13 @@ TEST_F(VentesDirectesTest, ServiceSansGestionDeStockVenduCommeALaCaisse)
     base().executer("UPDATE produits SET gestion_stock = 0 WHERE id = :p", {{"p", livraison}});
     const qint64 v = vente();
     ajouter(v, livraison);
-    EXPECT_EQ(service.ajouterProduit(v, livraison, 7).avertissement.value_or(""), "");
+    EXPECT_EQ(service.ajouterProduit(v, livraison).avertissement.value_or(""), "");
     const qint64 ligne = lireEntier(valeur(base(), "SELECT id FROM ventedetails WHERE produit_id = :p", {{"p", livraison}}));
-    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{ligne, {3, 1000, 0}}}, 7); }), "");
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{ligne, {3, 1000, 0}}}); }), "");
     EXPECT_EQ(refus([&] { service.validerVenteDirecte(v, true, "Credit", {}, 0); }), "");
     EXPECT_EQ(statut(v), "valide");
     const qint64 gere = produit(base(), "Huile", 2000, 1700, 0);
-    EXPECT_EQ(refus([&] { service.ajouterProduit(vente(), gere, 7); }), "Stock insuffisant pour 'Huile' (disponible : 0, demandé : 1).");
+    EXPECT_EQ(refus([&] { service.ajouterProduit(vente(), gere); }), "Stock insuffisant pour 'Huile' (disponible : 0, demandé : 1).");
 }
 
 TEST_F(VentesDirectesTest, ModificationsRefuseesEnBloc)
@@ -154,20 +154,20 @@ TEST_F(VentesDirectesTest, ModificationsRefuseesEnBloc)
     ajouter(v, b);
     const QList<qint64> lignes{lireEntier(valeur(base(), "SELECT id FROM ventedetails WHERE produit_id = :p", {{"p", a}})),
                                lireEntier(valeur(base(), "SELECT id FROM ventedetails WHERE produit_id = :p", {{"p", b}}))};
-    EXPECT_EQ(refus([&] { service.modifierLignes(v, {}, 7); }), "Aucune donnée reçue pour la mise à jour.");
-    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {0, 1000, 0}}}, 7); }), "La quantité doit être d'au moins 1.");
-    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {1, 1000, 101}}}, 7); }),
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {}); }), "Aucune donnée reçue pour la mise à jour.");
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {0, 1000, 0}}}); }), "La quantité doit être d'au moins 1.");
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {1, 1000, 101}}}); }),
               "La remise doit être comprise entre 0 et 100 %.");
-    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {1, -1, 0}}}, 7); }), "Le prix ne peut pas être négatif.");
-    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {1, 10000000000000, 0}}}, 7); }),
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {1, -1, 0}}}); }), "Le prix ne peut pas être négatif.");
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {1, 10000000000000, 0}}}); }),
               "Le prix dépasse la valeur maximale autorisée (9999999999999,99).");
-    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {5, 1000, 0}}, {lignes[1], {4, 1000, 0}}}, 7); }),
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {5, 1000, 0}}, {lignes[1], {4, 1000, 0}}}); }),
               "Stock insuffisant pour 'A' (disponible : 2, demandé : 5).\nStock insuffisant pour 'B' (disponible : 1, demandé : 4).");
     const qint64 autre = vente();
-    EXPECT_EQ(refus([&] { service.modifierLignes(autre, {{lignes[0], {1, 1000, 0}}}, 7); }), "Article introuvable dans cette vente.");
+    EXPECT_EQ(refus([&] { service.modifierLignes(autre, {{lignes[0], {1, 1000, 0}}}); }), "Article introuvable dans cette vente.");
     EXPECT_EQ(valeur(base(), "SELECT SUM(quantiteVendue) FROM ventedetails WHERE vente_id = :v", {{"v", v}}), "2.000");
     // A new price moves the VAT, not the amount excluding tax; the line total carries the tax.
-    service.modifierLignes(v, {{lignes[0], {2, 1200, 10}}}, 7);
+    service.modifierLignes(v, {{lignes[0], {2, 1200, 10}}});
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(prixVenteTTC, '|', totalGeneral, '|', valeurTVA) FROM ventedetails WHERE id = :l",
                      {{"l", lignes[0]}}),
               "2160.0000|2160.00|635.0000");
@@ -283,7 +283,7 @@ TEST_F(VentesDirectesTest, StockAValidationSelonLeSwitch)
 TEST_F(VentesDirectesTest, AvertissementsEtCompta)
 {
     const qint64 p = produit(base(), "Lait", 1000, 847, 7, 500);
-    const qint64 v = service.creerVenteDirecte({}, {}, "Livraison", "2026-03-05", 7);
+    const qint64 v = service.creerVenteDirecte({}, {}, "Livraison", "2026-03-05");
     ajouter(v, p, 2);
     base().executer("UPDATE configurations_comptables SET valeur = '1' WHERE cle = 'compta_auto_vente'");
     base().executer("UPDATE configurations_comptables SET valeur = '999' WHERE cle = 'compte_caisse'");
@@ -302,13 +302,13 @@ TEST_F(VentesDirectesTest, AnnulationRemetStockAuCoutMoyen)
     base().executer("UPDATE produits SET cmup = 500 WHERE id = :p", {{"p", p}});
     const qint64 v = vente();
     ajouter(v, p, 2);
-    EXPECT_EQ(refus([&] { service.annulerVenteDirecte(v, 7); }),
+    EXPECT_EQ(refus([&] { service.annulerVenteDirecte(v); }),
               "Seule une vente validée peut être annulée ; supprimez plutôt une vente non validée.");
     service.validerVenteDirecte(v, false, "Espece", {}, 2000);
     EXPECT_EQ(valeur(base(), "SELECT quantitestock FROM produits WHERE id = :p", {{"p", p}}), "8.000");
-    EXPECT_EQ(refus([&] { service.ajouterProduit(v, p, 7); }), "Impossible d'ajouter des produits à une vente déjà validée.");
+    EXPECT_EQ(refus([&] { service.ajouterProduit(v, p); }), "Impossible d'ajouter des produits à une vente déjà validée.");
     EXPECT_EQ(refus([&] { service.supprimerVenteDirecte(v); }), "Impossible de supprimer une vente validée.");
-    const QString r = service.annulerVenteDirecte(v, 7);
+    const QString r = service.annulerVenteDirecte(v);
     EXPECT_TRUE(r.startsWith("Vente VD00000001 annulée")) << r.toStdString();
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(quantitestock, '|', ROUND(cmup, 2)) FROM produits WHERE id = :p", {{"p", p}}), "10.000|520.00");
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(statut, '|', COALESCE(dateValidation, 'null')) FROM ventes WHERE id = :v", {{"v", v}}),
@@ -316,7 +316,7 @@ TEST_F(VentesDirectesTest, AnnulationRemetStockAuCoutMoyen)
     EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(DISTINCT statut) FROM ventedetails WHERE vente_id = :v", {{"v", v}}), "annuler");
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(quantiteMouv, '|', cmup) FROM mouvements WHERE typeMouvement = 'Annulation vente directe'"),
               "2.000|520.00");
-    EXPECT_EQ(refus([&] { service.annulerVenteDirecte(v, 7); }), "Cette vente est déjà annulée.");
+    EXPECT_EQ(refus([&] { service.annulerVenteDirecte(v); }), "Cette vente est déjà annulée.");
 }
 
 TEST_F(VentesDirectesTest, PrecommandeEtSuppression)
@@ -402,7 +402,7 @@ TEST_F(VentesDirectesTest, TextesHostilesStockesTels)
 {
     for (const QString& t : textesHostiles()) {
         const QString nom = t.left(255);
-        const qint64 v = service.creerVenteDirecte({}, nom, t, "2026-03-05", 7);
+        const qint64 v = service.creerVenteDirecte({}, nom, t, "2026-03-05");
         EXPECT_EQ(valeur(base(), "SELECT commentaire FROM ventes WHERE id = :v", {{"v", v}}), t.trimmed());
         EXPECT_EQ(valeur(base(), "SELECT c.nom FROM ventes v JOIN clients c ON c.id = v.client_id WHERE v.id = :v", {{"v", v}}), nom);
     }
@@ -418,7 +418,7 @@ TEST_F(VentesDirectesTest, DeuxPostesValidentPuisAnnulentLaMemeVente)
     });
     r.sort();
     EXPECT_EQ(r, (QStringList{"", "Cette vente est déjà validée."}));
-    r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) { return ServiceVentesDirectes(b).annulerVenteDirecte(v, 7); });
+    r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) { return ServiceVentesDirectes(b).annulerVenteDirecte(v); });
     r.sort();
     EXPECT_EQ(r, (QStringList{"", "Cette vente est déjà annulée."}));
     EXPECT_EQ(valeur(base(), "SELECT quantitestock FROM produits WHERE id = :p", {{"p", p}}), "10.000");

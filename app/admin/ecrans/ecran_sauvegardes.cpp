@@ -473,8 +473,7 @@ void EcranSauvegardes::enregistrer()
     executerEtRecharger(
         [=](const SuiviSauvegarde&) {
             exigerModification();
-            return service.enregistrerParametres(automatique, mysqldump, stockage, heure, intervalle, retention, fuseau,
-                                                 idUtilisateurCourant());
+            return service.enregistrerParametres(automatique, mysqldump, stockage, heure, intervalle, retention, fuseau);
         },
         false);
 }
@@ -539,7 +538,7 @@ void EcranSauvegardes::lancerRestauration(const QString& nomFichier, const QStri
     executerEtRecharger(
         [service, nomFichier, empreinteConfirmee, refus](const SuiviSauvegarde& suivi) {
             exigerModification();
-            const ResultatSauvegarde r = service.restaurer(nomFichier, idUtilisateurCourant(), suivi, empreinteConfirmee);
+            const ResultatSauvegarde r = service.restaurer(nomFichier, suivi, empreinteConfirmee);
             if (r.empreinteAConfirmer) {
                 *refus = {r.message, *r.empreinteAConfirmer};
                 return QString();

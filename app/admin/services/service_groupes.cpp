@@ -170,7 +170,7 @@ QString ServiceGroupes::supprimer(const LigneGroupe& ligne)
 
 QString ServiceGroupes::creer(const QString& nomSaisi, const QString& descriptionSaisie, const QStringList& droitsChoisis)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("groups.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("groups.create"));
     const QString nom = nomSaisi.trimmed(), description = descriptionSaisie.trimmed();
     const QStringList droits = sansDoublons(droitsChoisis);
     if (estNomReserveSysteme(nom))
@@ -197,7 +197,7 @@ QString ServiceGroupes::creer(const QString& nomSaisi, const QString& descriptio
 QString ServiceGroupes::modifier(const LigneGroupe& ligne, const QString& nomSaisi, const QString& descriptionSaisie,
                                  const QStringList& droitsChoisis)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("groups.edit"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("groups.edit"));
     const QString nom = nomSaisi.trimmed(), description = descriptionSaisie.trimmed();
     const QStringList droits = sansDoublons(droitsChoisis);
     refuserNomEnDouble([&] {

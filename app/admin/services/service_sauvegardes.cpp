@@ -85,9 +85,9 @@ std::optional<ParametresSauvegarde> ServiceSauvegardes::lire() const
 QString ServiceSauvegardes::enregistrerParametres(bool automatique, const QString& cheminMysqldump,
                                                   const QString& cheminStockage, const QString& heureDebut,
                                                   int intervalleMinutes, std::optional<int> retentionJours,
-                                                  const QString& fuseauHoraire, qint64 utilisateurId) const
+                                                  const QString& fuseauHoraire) const
 {
-    exigerDroit(droitGestionSauvegardes);
+    const UtilisateurActuel acteur = exigerDroit(droitGestionSauvegardes);
     const QString stockage = cheminStockage.trimmed();
     if (stockage.isEmpty())
         throw ErreurMetier(QStringLiteral("Le dossier de stockage est obligatoire."));
@@ -177,7 +177,7 @@ QString ServiceSauvegardes::enregistrerParametres(bool automatique, const QStrin
                        {QStringLiteral("retention_jours"), retention},
                        {QStringLiteral("automatique"), automatique}};
         journaliserAudit(c, anciennes.isEmpty() ? QStringLiteral("creation_configuration") : QStringLiteral("modification_configuration"),
-                         QStringLiteral("backups"), utilisateurId, audit);
+                         QStringLiteral("backups"), acteur, audit);
     });
     // Saved here: this workstation now trusts this program and writes to this folder.
     ecrireConfigurationPoste({programme, stockage});

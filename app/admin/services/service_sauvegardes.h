@@ -84,11 +84,10 @@ public:
 
     // Checks and saves the settings, and makes the program and the folder
     // this workstation's own; returns "Configuration des sauvegardes
-    // enregistrée.". Refusals throw ErreurMetier.
+    // enregistrée.". Refusals throw ErreurMetier. The audit names the session's user.
     QString enregistrerParametres(bool automatique, const QString& cheminMysqldump, const QString& cheminStockage,
                                   const QString& heureDebut, int intervalleMinutes,
-                                  std::optional<int> retentionJours, const QString& fuseauHoraire,
-                                  qint64 utilisateurId) const;
+                                  std::optional<int> retentionJours, const QString& fuseauHoraire) const;
 
     // Full path of mysqldump (or mariadb-dump) found on this workstation, or none.
     static std::optional<QString> localiserMysqldump();
@@ -108,8 +107,8 @@ public:
     // the dump does not hold are dropped and named. The client runs in its
     // binary mode (no client command is read from the dump) and, when it
     // knows it, its sandbox mode. Only errors reading the settings or testing
-    // the files propagate.
-    ResultatSauvegarde restaurer(const QString& nomFichier, qint64 utilisateurId, const SuiviSauvegarde& suivi = {},
+    // the files propagate. The audit names the session's user.
+    ResultatSauvegarde restaurer(const QString& nomFichier, const SuiviSauvegarde& suivi = {},
                                  const QString& empreinteConfirmee = {}) const;
 
     // The scheduler's tick, whoever is logged in: on a workstation whose

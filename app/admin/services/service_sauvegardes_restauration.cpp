@@ -178,11 +178,15 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFil
 
 } // namespace
 
-ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, qint64 utilisateurId,
-                                                 const SuiviSauvegarde& suivi, const QString& empreinteConfirmee) const
+ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, const SuiviSauvegarde& suivi,
+                                                 const QString& empreinteConfirmee) const
 {
-    if (const auto refus = refusSansDroit(droitGestionSauvegardes))
-        return echecSauvegarde(*refus);
+    std::optional<UtilisateurActuel> acteur;
+    try {
+        acteur = exigerDroit(droitGestionSauvegardes);
+    } catch (const ErreurMetier& e) {
+        return echecSauvegarde(e.message());
+    }
     const std::optional<ParametresSauvegarde> p = lire();
     if (!p || ((!p->cheminStockage || p->cheminStockage->trimmed().isEmpty()) && !lireConfigurationPoste()))
         return echecSauvegarde(QStringLiteral("Le dossier de stockage n'est pas configuré."));
@@ -285,7 +289,7 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, qint
         audit.motif = QStringLiteral("Restauration de la base de donnees depuis un fichier de sauvegarde");
         base_.transaction([&](ConnexionTransaction& c) {
             journaliserAudit(c, resultat.succes ? QStringLiteral("restauration") : QStringLiteral("restauration_echouee"),
-                             QStringLiteral("backups"), utilisateurId, audit);
+                             QStringLiteral("backups"), *acteur, audit);
         });
     } catch (...) {
     }

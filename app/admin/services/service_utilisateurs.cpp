@@ -171,7 +171,7 @@ QString genererMotDePasseTemporaire()
 
 PageUtilisateurs ServiceUtilisateurs::listerPage(int page, const QString& recherche)
 {
-    const UtilisateurConnecte u = exigerDroit(droitVoir);
+    const UtilisateurActuel u = exigerDroit(droitVoir);
     QStringList conditions;
     QVariantMap p;
     if (!estAdministrateurSysteme(u)) {
@@ -214,7 +214,7 @@ PageUtilisateurs ServiceUtilisateurs::listerPage(int page, const QString& recher
 
 QString ServiceUtilisateurs::supprimer(const LigneUtilisateur& ligne)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("users.delete"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("users.delete"));
     if (ligne.id == u.id)
         refuserUtilisateur("Vous ne pouvez pas supprimer votre propre compte.");
     base_.transaction([&](ConnexionTransaction& c) {
@@ -240,7 +240,7 @@ QString ServiceUtilisateurs::supprimer(const LigneUtilisateur& ligne)
 
 QString ServiceUtilisateurs::reinitialiserMotDePasse(const LigneUtilisateur& ligne)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("users.reinitiliser_mdp"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("users.reinitiliser_mdp"));
     const QString motDePasse = genererMotDePasseTemporaire();
     const QString hache = hacherMotDePasse(motDePasse, cout_);
     base_.transaction([&](ConnexionTransaction& c) {
@@ -263,7 +263,7 @@ QString ServiceUtilisateurs::reinitialiserMotDePasse(const LigneUtilisateur& lig
 
 QList<PaireIdLibelle> ServiceUtilisateurs::listerChoixGroupes()
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("users.create|users.edit"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("users.create|users.edit"));
     const bool administrateur = estAdministrateurSysteme(u);
     QList<PaireIdLibelle> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, name, permissions FROM `groups` WHERE deleted_at IS NULL "
@@ -314,7 +314,7 @@ void ServiceUtilisateurs::validerSaisie(const SaisieUtilisateur& s, bool creatio
 
 QString ServiceUtilisateurs::creer(const SaisieUtilisateur& s)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("users.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("users.create"));
     validerSaisie(s, true);
     const QString hache = hacherMotDePasse(s.password, cout_);
     refuserDoublons([&] {
@@ -344,7 +344,7 @@ QString ServiceUtilisateurs::creer(const SaisieUtilisateur& s)
 
 QString ServiceUtilisateurs::modifier(const LigneUtilisateur& ligne, const SaisieUtilisateur& s)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("users.edit"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("users.edit"));
     refuserDoublons([&] {
         base_.transaction([&](ConnexionTransaction& c) {
             const CompteStocke compte = verrouillerCompte(c, ligne.id);

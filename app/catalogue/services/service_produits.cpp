@@ -369,7 +369,7 @@ QString ServiceProduits::creerProduit(const SaisieProduit& s)
                                                        : std::nullopt;
     refuserDoublon(existeDeja, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            verifierSessionNonVerrouillee(cx, acteur.id);
+            verifierSessionNonVerrouillee(cx, acteur);
             // The counter row serialises creations: the duplicate check below cannot race.
             const qint64 numero = prochainNumeroCatalogue(cx, QStringLiteral("produit"), sqlNumeroProduitMax());
             const std::optional<QString> code = s.codeBarre ? texteOuNull(*s.codeBarre) : std::nullopt;
@@ -437,7 +437,7 @@ QString ServiceProduits::modifierProduit(qint64 id, const SaisieProduit& s)
                                                        : std::nullopt;
     refuserDoublon(existeDeja, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            verifierSessionNonVerrouillee(cx, acteur.id);
+            verifierSessionNonVerrouillee(cx, acteur);
             if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
                 throw ErreurMetier(introuvable);
             QVariantMap p = parametresProduit(s, idCategorie(cx, s.codeCategorie), image);
@@ -521,7 +521,7 @@ QString ServiceProduits::ajouterCategorie(const QString& libelle, std::optional<
         throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
     verifierLongueur(l, 255, QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, acteur.id);
+        verifierSessionNonVerrouillee(cx, acteur);
         // Numbers span deleted categories too, so a code is never given twice.
         const qint64 n = prochainNumeroCatalogue(
             cx, QStringLiteral("categorie"),

@@ -34,7 +34,7 @@ QString debut19(const std::optional<QString>& texte)
 
 // ---------------------------------------------------------------- session journal
 
-qint64 ouvrirJournalSession(BaseDonnees& base, qint64 idUtilisateur, std::optional<qint64> microsecondes)
+qint64 ouvrirJournalSession(BaseDonnees& base, qint64 compteConnecte, std::optional<qint64> microsecondes)
 {
     qint64 id = 0;
     try {
@@ -44,7 +44,7 @@ qint64 ouvrirJournalSession(BaseDonnees& base, qint64 idUtilisateur, std::option
         id = base.transaction([&](ConnexionTransaction& c) {
             return c.executer(QStringLiteral("INSERT INTO session_journaux (user_id, session_id, connecte_a, ip_address, "
                                              "created_at, updated_at) VALUES (:u, :s, NOW(), :ip, NOW(), NOW())"),
-                              {{QStringLiteral("u"), idUtilisateur},
+                              {{QStringLiteral("u"), compteConnecte},
                                {QStringLiteral("s"), QStringLiteral("desktop-%1").arg(qint64(micro))},
                                {QStringLiteral("ip"), QVariant()}})
                 .dernierIdInsere;
@@ -119,14 +119,14 @@ ResultatRechercheAudit ServiceJournal::rechercherAudit(const FiltresAudit& f)
 }
 
 QList<EntreeJournalSession> ServiceJournal::rechercherSessions(const QString& premierJour, const QString& dernierJour,
-                                                               std::optional<qint64> idUtilisateur)
+                                                               std::optional<qint64> compteId)
 {
     exigerDroit(droitJournaux);
     QStringList conditions;
     QVariantMap p;
-    if (idUtilisateur) {
+    if (compteId) {
         conditions << QStringLiteral("j.user_id = :u");
-        p.insert(QStringLiteral("u"), *idUtilisateur);
+        p.insert(QStringLiteral("u"), *compteId);
     }
     if (!premierJour.isEmpty()) {
         conditions << QStringLiteral("DATE(j.connecte_a) >= :d1");

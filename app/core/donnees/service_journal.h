@@ -10,10 +10,11 @@
 class ValeurJson;
 
 // The session journal: one session_journaux row per login on this workstation.
-// Opens the row of a new login and returns its id (0 when it could not be
+// Opens the row of a new login of account `compteConnecte` (called by the login
+// itself, before any session exists) and returns its id (0 when it could not be
 // written), then runs the automatic purge when it is on. Never fails.
 // `microsecondes`: the login's moment (since 1970, UTC) for its session id; now when none.
-qint64 ouvrirJournalSession(BaseDonnees& base, qint64 idUtilisateur, std::optional<qint64> microsecondes = std::nullopt);
+qint64 ouvrirJournalSession(BaseDonnees& base, qint64 compteConnecte, std::optional<qint64> microsecondes = std::nullopt);
 // Closes the row opened by that login, when it is still open. Never fails.
 void fermerJournalSession(BaseDonnees& base, qint64 idJournal);
 
@@ -65,8 +66,9 @@ public:
     explicit ServiceJournal(BaseDonnees& base) : base_(base) {}
 
     ResultatRechercheAudit rechercherAudit(const FiltresAudit& filtres = {});
+    // The logins of every account, or of account `compteId` only.
     QList<EntreeJournalSession> rechercherSessions(const QString& premierJour = {}, const QString& dernierJour = {},
-                                                   std::optional<qint64> idUtilisateur = std::nullopt);
+                                                   std::optional<qint64> compteId = std::nullopt);
     // Creates the settings row with the column defaults on first use.
     ReglagesJournalSession lireReglages();
     QString enregistrerReglages(bool purgeAutomatique, std::optional<qint64> jours);

@@ -363,7 +363,7 @@ qint64 ServiceBulletins::genererBulletin(qint64 employeId, const QString& period
     }
 }
 
-std::optional<Ligne> ServiceBulletins::passerBulletinEnValide(qint64 id, qint64 userId)
+std::optional<Ligne> ServiceBulletins::passerBulletinEnValide(qint64 id, const UtilisateurActuel& auteur)
 {
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> std::optional<Ligne> {
         const std::optional<Ligne> b = premiere(
@@ -378,13 +378,13 @@ std::optional<Ligne> ServiceBulletins::passerBulletinEnValide(qint64 id, qint64 
         o.idModele = id;
         o.avant = {{"statut", "brouillon"}};
         o.apres = {{"statut", "valide"}, {"net_a_payer", lireDecimal(b->texte(u"net_a_payer"))}};
-        journaliserAudit(cx, QStringLiteral("bulletin_valide"), QStringLiteral("paie"), userId, o);
+        journaliserAudit(cx, QStringLiteral("bulletin_valide"), QStringLiteral("paie"), auteur, o);
         return b;
     });
 }
 
 std::optional<QString> comptabiliserBulletin(const ContexteComptable& contexte, ConnexionTransaction& cx, qint64 bulletinId,
-                                             const QString& dateEcriture, const QString& libelle, qint64 userId,
+                                             const QString& dateEcriture, const QString& libelle, const UtilisateurActuel& auteur,
                                              double autresRetenues, double brutTotal, double cotisationsEmploye,
                                              double cotisationsEmployeur, double its, double)
 {
@@ -402,7 +402,7 @@ std::optional<QString> comptabiliserBulletin(const ContexteComptable& contexte, 
     const qint64 cNet = cBrut - cEmp - cIts - cAutres;
     const OptionsLigne options{typeBulletin, bulletinId};
     const auto ecrire = [&](const QString& compte, qint64 cents, const char* sens) {
-        contexte.ecrireLigne(cx, compte, dateEcriture, journal, libelle, double(cents) / 100, piece, QString::fromLatin1(sens), userId,
+        contexte.ecrireLigne(cx, compte, dateEcriture, journal, libelle, double(cents) / 100, piece, QString::fromLatin1(sens), auteur.id,
                              options);
     };
     const auto ligne = [&](const QString& cle, const QString& defaut, qint64 cents, const char* sens) {
@@ -451,7 +451,7 @@ std::optional<QString> comptabiliserBulletin(const ContexteComptable& contexte, 
     return piece;
 }
 
-QString ServiceBulletins::comptabiliserBulletinValide(qint64 id, qint64 userId)
+QString ServiceBulletins::comptabiliserBulletinValide(qint64 id, const UtilisateurActuel& auteur)
 {
     try {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -467,7 +467,7 @@ QString ServiceBulletins::comptabiliserBulletinValide(qint64 id, qint64 userId)
                 + b->texte(u"periode");
             const qint64 brut = centimes(lireDecimal(b->texte(u"salaire_brut"))) + centimes(lireDecimal(b->texte(u"total_primes")))
                 + centimes(lireDecimal(b->texte(u"total_heures_sup"))) + centimes(lireDecimal(b->texte(u"total_avantages")));
-            comptabiliserBulletin(contexte, cx, id, b->texte(u"date_fin").left(10), libelle, userId,
+            comptabiliserBulletin(contexte, cx, id, b->texte(u"date_fin").left(10), libelle, auteur,
                                   lireDecimal(b->texte(u"total_autres_retenues")), double(brut) / 100,
                                   lireDecimal(b->texte(u"montant_cnps_employe")), lireDecimal(b->texte(u"montant_cnps_employeur")),
                                   lireDecimal(b->texte(u"montant_its")), lireDecimal(b->texte(u"net_a_payer")));
@@ -482,23 +482,23 @@ QString ServiceBulletins::comptabiliserBulletinValide(qint64 id, qint64 userId)
 
 QString ServiceBulletins::validerBulletin(qint64 id)
 {
-    const UtilisateurConnecte u = exigerDroit(rh::droitLectureBulletins);
-    if (!passerBulletinEnValide(id, u.id))
+    const UtilisateurActuel u = exigerDroit(rh::droitLectureBulletins);
+    if (!passerBulletinEnValide(id, u))
         throw ErreurMetier(QStringLiteral("Ce bulletin est déjà validé/payé."));
-    return QStringLiteral("Bulletin validé.") + comptabiliserBulletinValide(id, u.id);
+    return QStringLiteral("Bulletin validé.") + comptabiliserBulletinValide(id, u);
 }
 
 QString ServiceBulletins::validerBulletins(const QList<qint64>& ids)
 {
-    const UtilisateurConnecte u = exigerDroit(rh::droitLectureBulletins);
+    const UtilisateurActuel u = exigerDroit(rh::droitLectureBulletins);
     if (ids.isEmpty())
         throw ErreurMetier(selectionVide);
     int valides = 0, sansPiece = 0;
     for (qint64 id : ids) {
-        if (!passerBulletinEnValide(id, u.id))
+        if (!passerBulletinEnValide(id, u))
             continue;
         ++valides;
-        if (!comptabiliserBulletinValide(id, u.id).isEmpty())
+        if (!comptabiliserBulletinValide(id, u).isEmpty())
             ++sansPiece;
     }
     if (valides > 0) {
@@ -508,7 +508,7 @@ QString ServiceBulletins::validerBulletins(const QList<qint64>& ids)
         OptionsAudit o;
         o.apres = {{"bulletin_ids", liste}, {"nombre", valides}};
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            journaliserAudit(cx, QStringLiteral("bulletins_valides_groupe"), QStringLiteral("paie"), u.id, o);
+            journaliserAudit(cx, QStringLiteral("bulletins_valides_groupe"), QStringLiteral("paie"), u, o);
         });
     }
     QString message = QString::number(valides) + QStringLiteral(" bulletin(s) validé(s).");
@@ -558,7 +558,7 @@ QList<ModePaiementSalaire> ServiceBulletins::listerModesPaiement()
 QString ServiceBulletins::enregistrerPaiementSalaire(qint64 id, const QString& date, const QString& mode,
                                                      const std::optional<QString>& reference, double montant)
 {
-    const UtilisateurConnecte u = exigerDroit(rh::droitGererBulletins);
+    const UtilisateurActuel u = exigerDroit(rh::droitGererBulletins);
     bool connu = false;
     for (const ModePaiementSalaire& m : modesPaiement())
         connu = connu || m.code == mode;
@@ -597,7 +597,7 @@ QString ServiceBulletins::enregistrerPaiementSalaire(qint64 id, const QString& d
         o.idModele = paiement;
         o.apres = {{"bulletin_paie_id", id}, {"mode", mode}, {"montant", montant}, {"date_paiement", jour}, {"reference", refParam}};
         o.motif = QStringLiteral("Bulletin #") + QString::number(id) + QStringLiteral(" (") + nom + u')';
-        journaliserAudit(cx, QStringLiteral("paiement_salaire_enregistre"), QStringLiteral("paie"), u.id, o);
+        journaliserAudit(cx, QStringLiteral("paiement_salaire_enregistre"), QStringLiteral("paie"), u, o);
     });
     return QStringLiteral("Paiement enregistré.");
 }

@@ -55,10 +55,11 @@ void verifierPeriodePaie(const QString& periode);
 QPair<QString, QString> bornesPeriode(const QString& periode);
 
 class ContexteComptable;
+class UtilisateurActuel;
 
-// The payroll entry of one payslip; the piece number, or nothing when nothing was posted.
+// The payroll entry of one payslip, written under `auteur`; the piece number, or nothing when nothing was posted.
 std::optional<QString> comptabiliserBulletin(const ContexteComptable& contexte, ConnexionTransaction& cx, qint64 bulletinId,
-                                             const QString& dateEcriture, const QString& libelle, qint64 userId,
+                                             const QString& dateEcriture, const QString& libelle, const UtilisateurActuel& auteur,
                                              double autresRetenues, double brutTotal, double cotisationsEmploye,
                                              double cotisationsEmployeur, double its, double net);
 
@@ -83,8 +84,8 @@ public:
     DetailBulletin chargerDetail(qint64 id);
 
 private:
-    std::optional<Ligne> passerBulletinEnValide(qint64 id, qint64 userId);
-    QString comptabiliserBulletinValide(qint64 id, qint64 userId);
+    std::optional<Ligne> passerBulletinEnValide(qint64 id, const UtilisateurActuel& auteur);
+    QString comptabiliserBulletinValide(qint64 id, const UtilisateurActuel& auteur);
     QList<ModePaiementSalaire> modesPaiement();
 
     BaseDonnees& base_;

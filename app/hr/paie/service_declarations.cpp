@@ -113,7 +113,7 @@ std::optional<DeclarationSociale> ServiceDeclarations::trouver(const QString& ty
 
 QString ServiceDeclarations::declarer(const QString& type, const QString& periode)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGererDeclarations);
+    const UtilisateurActuel u = exigerDroit(droitGererDeclarations);
     if (type != u"cnps" && type != u"its")
         throw ErreurMetier(QStringLiteral("Le type de déclaration est invalide."));
     verifierPeriode(periode);

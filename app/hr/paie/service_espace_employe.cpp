@@ -23,7 +23,7 @@ QString libelleStatutDemandeConge(const QString& statut)
 
 std::optional<Ligne> ServiceEspaceEmploye::chargerFicheUtilisateur()
 {
-    const UtilisateurConnecte u = exigerDroit(droitEspace);
+    const UtilisateurActuel u = exigerDroit(droitEspace);
     const Lignes l = base_.requete(QStringLiteral("SELECT * FROM rh_employes WHERE user_id = :u AND deleted_at IS NULL ORDER BY id LIMIT 1"),
                                    {{"u", u.id}});
     return l.isEmpty() ? std::nullopt : std::optional<Ligne>(l.first());
@@ -78,7 +78,7 @@ QList<PaireIdLibelle> ServiceEspaceEmploye::listerFichesNonLiees()
 
 QString ServiceEspaceEmploye::lierCompte(std::optional<qint64> employeId)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("rh.employes.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("rh.employes.manage"));
     if (!employeId)
         throw ErreurMetier(QStringLiteral("Choisissez une fiche employé."));
     const QString dejaLiee = QStringLiteral("Cette fiche est déjà liée à un autre compte.");

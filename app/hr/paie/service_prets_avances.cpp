@@ -190,8 +190,7 @@ QString ServicePretsAvances::supprimerPret(qint64 id)
 
 QString ServicePretsAvances::validerPret(qint64 id, const QDate& aujourdhui)
 {
-    exigerDroit(droitValiderPaie);
-    const qint64 userId = utilisateurActuel().id;
+    const UtilisateurActuel acteur = exigerDroit(droitValiderPaie);
     const int decimales = decimalesDeviseMagasin(base_);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = verrouiller(cx, QStringLiteral("SELECT * FROM rh_prets WHERE id = :i FOR UPDATE"), id, pretIntrouvable);
@@ -204,7 +203,7 @@ QString ServicePretsAvances::validerPret(qint64 id, const QDate& aujourdhui)
         const double principal = lireDecimal(p.texte(u"montant")), taux = lireDecimal(p.texte(u"taux_interet"));
         const std::optional<Echeancier> e = n > 0 ? std::optional(calculerEcheancier(principal, n, taux, decimales)) : std::nullopt;
         cx.executer(QStringLiteral("UPDATE rh_prets SET statut = 'valide', date_validation = :d, valide_par_id = :u, updated_at = NOW() "
-                                   "WHERE id = :i"), {{"d", formaterDateIso(aujourdhui)}, {"u", userId}, {"i", id}});
+                                   "WHERE id = :i"), {{"d", formaterDateIso(aujourdhui)}, {"u", acteur.id}, {"i", id}});
         for (qint64 k = 1; k <= n; ++k)
             cx.executer(QStringLiteral("INSERT INTO rh_echeances_pret (pret_id, numero_echeance, date_echeance, montant, statut, created_at, "
                                        "updated_at) VALUES (:p, :k, :d, :m, 'a_venir', NOW(), NOW())"),
@@ -216,14 +215,13 @@ QString ServicePretsAvances::validerPret(qint64 id, const QDate& aujourdhui)
 
 QString ServicePretsAvances::refuserPret(qint64 id)
 {
-    exigerDroit(droitValiderPaie);
-    const qint64 userId = utilisateurActuel().id;
+    const UtilisateurActuel acteur = exigerDroit(droitValiderPaie);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = verrouiller(cx, QStringLiteral("SELECT statut FROM rh_prets WHERE id = :i FOR UPDATE"), id, pretIntrouvable);
         if (p.texte(u"statut") != u"en_attente")
             throw ErreurMetier(pretTraite);
         cx.executer(QStringLiteral("UPDATE rh_prets SET statut = 'refuse', date_validation = CURDATE(), valide_par_id = :u, "
-                                   "updated_at = NOW() WHERE id = :i"), {{"u", userId}, {"i", id}});
+                                   "updated_at = NOW() WHERE id = :i"), {{"u", acteur.id}, {"i", id}});
     });
     return QStringLiteral("Prêt refusé.");
 }
@@ -289,14 +287,13 @@ QString ServicePretsAvances::supprimerAvance(qint64 id)
 
 QString ServicePretsAvances::deciderAvance(qint64 id, bool valider)
 {
-    exigerDroit(droitValiderPaie);
-    const qint64 userId = utilisateurActuel().id;
+    const UtilisateurActuel acteur = exigerDroit(droitValiderPaie);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne a = verrouiller(cx, QStringLiteral("SELECT statut FROM rh_avances WHERE id = :i FOR UPDATE"), id, avanceIntrouvable);
         if (a.texte(u"statut") != u"en_attente")
             throw ErreurMetier(QStringLiteral("Cette avance a déjà été traitée."));
         cx.executer(QStringLiteral("UPDATE rh_avances SET statut = :s, date_validation = CURDATE(), valide_par_id = :u, updated_at = NOW() "
-                                   "WHERE id = :i"), {{"s", valider ? "validee" : "refusee"}, {"u", userId}, {"i", id}});
+                                   "WHERE id = :i"), {{"s", valider ? "validee" : "refusee"}, {"u", acteur.id}, {"i", id}});
     });
     return valider ? QStringLiteral("Avance validée.") : QStringLiteral("Avance refusée.");
 }

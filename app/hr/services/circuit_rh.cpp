@@ -18,11 +18,12 @@ UtilisateurActuel utilisateurSession()
     return std::move(*u);
 }
 
-std::optional<qint64> employeDeUtilisateur(ConnexionTransaction& cx, qint64 userId)
+// The employee linked to the user's account.
+std::optional<qint64> employeDeUtilisateur(ConnexionTransaction& cx, const UtilisateurActuel& utilisateur)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT id FROM rh_employes WHERE user_id = :u AND deleted_at IS NULL "
                                                 "ORDER BY id LIMIT 1"),
-                                 {{"u", userId}})
+                                 {{"u", utilisateur.id}})
                          .lignes;
     if (l.isEmpty())
         return std::nullopt;
@@ -71,7 +72,7 @@ bool roleAutorise(const std::optional<QString>& role, std::optional<qint64> empl
     return droit(QStringLiteral("rh.approbations.") + *role);
 }
 
-bool peutDeciderEtapeRh(ConnexionTransaction& cx, const CircuitRh& c, const Ligne& etape, qint64 userId,
+bool peutDeciderEtapeRh(ConnexionTransaction& cx, const CircuitRh& c, const Ligne& etape, const UtilisateurActuel& decideur,
                         const RappelDroit& droit)
 {
     if (!niveauxPrecedentsValides(cx, etape))
@@ -79,7 +80,7 @@ bool peutDeciderEtapeRh(ConnexionTransaction& cx, const CircuitRh& c, const Lign
     const std::optional<QString> role = etape.valeur(u"role_attendu");
     if (role != roleResponsable)
         return roleAutorise(role, std::nullopt, std::nullopt, droit);
-    const std::optional<qint64> employe = employeDeUtilisateur(cx, userId);
+    const std::optional<qint64> employe = employeDeUtilisateur(cx, decideur);
     if (!employe)
         return false;
     const Lignes chef = cx.executer(QStringLiteral("SELECT e.responsable_id FROM ") + c.table
@@ -90,7 +91,7 @@ bool peutDeciderEtapeRh(ConnexionTransaction& cx, const CircuitRh& c, const Lign
 }
 
 Lignes etapesADeciderRh(ConnexionTransaction& cx, const CircuitRh& c, const QString& colonnes, const QString& jointures,
-                        qint64 userId, const RappelDroit& droit)
+                        const UtilisateurActuel& decideur, const RappelDroit& droit)
 {
     // One read: the lowest open level of each pending object (in its current
     // round), with the requester's manager; the role rule then in memory.
@@ -103,7 +104,7 @@ Lignes etapesADeciderRh(ConnexionTransaction& cx, const CircuitRh& c, const QStr
         "WHERE r.approbable_type = a.approbable_type AND r.approbable_id = a.approbable_id AND r.niveau = 1), 0)) "
         "ORDER BY a.id")
                             .arg(colonnes, c.table, jointures);
-    const std::optional<qint64> employe = employeDeUtilisateur(cx, userId);
+    const std::optional<qint64> employe = employeDeUtilisateur(cx, decideur);
     const bool droitRh = droit(QStringLiteral("rh.approbations.rh"));
     QMap<QString, bool> droits;
     Lignes r;
@@ -128,7 +129,7 @@ Lignes etapesADeciderRh(ConnexionTransaction& cx, const CircuitRh& c, const QStr
 
 IssueDecisionRh deciderEtapeRh(BaseDonnees& base, const CircuitRh& c, qint64 idEtape, bool valider,
                                const QString& commentaire,
-                               const std::function<void(ConnexionTransaction&, const IssueDecisionRh&, qint64)>& final)
+                               const std::function<void(ConnexionTransaction&, const IssueDecisionRh&, const UtilisateurActuel&)>& final)
 {
     const UtilisateurActuel u = utilisateurSession();
     const RappelDroit droit = rappelDroit(u);
@@ -151,7 +152,7 @@ IssueDecisionRh deciderEtapeRh(BaseDonnees& base, const CircuitRh& c, qint64 idE
         const Ligne& etape = l.first();
         if (!niveauxPrecedentsValides(cx, etape))
             throw ErreurMetier(QStringLiteral("Les niveaux d'approbation précédents ne sont pas encore tous validés."));
-        if (!peutDeciderEtapeRh(cx, c, etape, u.id, droit))
+        if (!peutDeciderEtapeRh(cx, c, etape, u, droit))
             throw ErreurMetier(QStringLiteral("Vous n'avez pas le rôle ou la permission requis pour traiter cette étape (")
                                + etape.texte(u"role_attendu") + QStringLiteral(")."));
         if (etape.texte(u"statut") != QLatin1String("en_attente"))
@@ -177,7 +178,7 @@ IssueDecisionRh deciderEtapeRh(BaseDonnees& base, const CircuitRh& c, qint64 idE
         }
         r.issue = refusee ? QStringLiteral("refusee") : toutes ? QStringLiteral("validee") : QString();
         if (!r.issue.isEmpty())
-            final(cx, r, u.id);
+            final(cx, r, u);
         return r;
     });
 }

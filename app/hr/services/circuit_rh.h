@@ -27,8 +27,8 @@ const CircuitRh& circuitNotesFrais();
 // The circuit's roles in level order; the default roles when none is configured.
 QStringList lireRolesCircuitRh(BaseDonnees& base, const CircuitRh& c);
 
-// Whether the user may decide the step row now (lower levels validated, role rule).
-bool peutDeciderEtapeRh(ConnexionTransaction& cx, const CircuitRh& c, const Ligne& etape, qint64 userId,
+// Whether the session's user may decide the step row now (lower levels validated, role rule).
+bool peutDeciderEtapeRh(ConnexionTransaction& cx, const CircuitRh& c, const Ligne& etape, const UtilisateurActuel& decideur,
                         const RappelDroit& droit);
 
 // The role rule alone, given the user's employee id and the requester's manager id.
@@ -37,10 +37,10 @@ bool roleAutorise(const std::optional<QString>& role, std::optional<qint64> empl
 
 // Pending steps of pending objects whose lower levels are validated, with
 // `colonnes` of the object (o), the employee (e) and `jointures`, in step
-// order; the role rule kept for the user. Columns "etape_id", "niveau",
+// order; the role rule kept for the session's user. Columns "etape_id", "niveau",
 // "role_attendu" come first.
 Lignes etapesADeciderRh(ConnexionTransaction& cx, const CircuitRh& c, const QString& colonnes, const QString& jointures,
-                        qint64 userId, const RappelDroit& droit);
+                        const UtilisateurActuel& decideur, const RappelDroit& droit);
 
 struct IssueDecisionRh {
     qint64 idObjet = 0;
@@ -50,7 +50,8 @@ struct IssueDecisionRh {
 
 // Decides one step for the logged-in user in one transaction: the object is
 // locked before its step; refusals in the engine's order, then an object no
-// longer pending. `final` writes the object's outcome when it is decided.
+// longer pending. `final` writes the object's outcome when it is decided, handed the decider.
 IssueDecisionRh deciderEtapeRh(BaseDonnees& base, const CircuitRh& c, qint64 idEtape, bool valider,
                                const QString& commentaire,
-                               const std::function<void(ConnexionTransaction&, const IssueDecisionRh&, qint64 userId)>& final);
+                               const std::function<void(ConnexionTransaction&, const IssueDecisionRh&, const UtilisateurActuel& decideur)>&
+                                   final);

@@ -247,7 +247,7 @@ QList<EtapeCongeAValider> ServiceConges::listerEtapesAValider()
         return etapesADeciderRh(cx, circuitConges(),
                                 QStringLiteral("o.date_debut, o.date_fin, o.nombre_jours, ") + nomEmployeConges
                                     + QStringLiteral(" AS enom, t.libelle AS tlib"),
-                                QStringLiteral("LEFT JOIN rh_types_conge t ON t.id = o.type_conge_id"), u.id, droit);
+                                QStringLiteral("LEFT JOIN rh_types_conge t ON t.id = o.type_conge_id"), u, droit);
     });
     QList<EtapeCongeAValider> r;
     for (const Ligne& l : lignes) {
@@ -269,10 +269,10 @@ QString ServiceConges::deciderEtape(qint64 idEtape, bool valider, const QString&
 {
     verifierLongueur(commentaire.trimmed(), 2000, QStringLiteral("Le commentaire est trop long (2000 caractères maximum)."));
     const IssueDecisionRh r = deciderEtapeRh(base_, circuitConges(), idEtape, valider, commentaire,
-                                             [](ConnexionTransaction& cx, const IssueDecisionRh& d, qint64 userId) {
+                                             [](ConnexionTransaction& cx, const IssueDecisionRh& d, const UtilisateurActuel& decideur) {
         cx.executer(QStringLiteral("UPDATE rh_demandes_conge SET statut = :s, valide_par_id = :u, date_validation = NOW(), "
                                    "commentaire_validation = :c, updated_at = NOW() WHERE id = :i"),
-                    {{"s", d.issue}, {"u", userId}, {"c", d.commentaire}, {"i", d.idObjet}});
+                    {{"s", d.issue}, {"u", decideur.id}, {"c", d.commentaire}, {"i", d.idObjet}});
         if (d.issue == QLatin1String("validee"))
             imputerSolde(cx, d.idObjet);
     });

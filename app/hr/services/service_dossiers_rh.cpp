@@ -108,7 +108,7 @@ void ServiceDossiersRh::validerEvaluation(std::optional<qint64> employeId, const
 QString ServiceDossiersRh::creerEvaluation(const QString& commentaire, const QString& date, std::optional<qint64> employeId,
                                            const NotesEvaluation& notes, const std::optional<QString>& periode)
 {
-    const UtilisateurConnecte u = exigerDroit(droitEvaluations);
+    const UtilisateurActuel u = exigerDroit(droitEvaluations);
     validerEvaluation(employeId, date, notes, periode);
     QVariantMap p{{"e", *employeId},
                   {"u", u.id},
@@ -274,7 +274,7 @@ QString ServiceDossiersRh::enregistrerSanction(std::optional<qint64> id, const Q
                                                std::optional<qint64> employeId, const QString& motif,
                                                std::optional<qint64> typeId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitEvaluations);
+    const UtilisateurActuel u = exigerDroit(droitEvaluations);
     validerSanction(typeId, date, duree);
     if (!id) {
         if (!employeId)

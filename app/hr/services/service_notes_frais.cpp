@@ -236,7 +236,7 @@ QList<EtapeNoteFraisAValider> ServiceNotesFrais::listerEtapesAValider()
     const RappelDroit droit = rappelDroit(u);
     const Lignes lignes = base_.transaction([&](ConnexionTransaction& cx) {
         return etapesADeciderRh(cx, circuitNotesFrais(), QStringLiteral("o.titre, o.montant_total, ") + nomEmployeNotesFrais + QStringLiteral(" AS enom"),
-                                QString(), u.id, droit);
+                                QString(), u, droit);
     });
     QList<EtapeNoteFraisAValider> r;
     for (const Ligne& l : lignes) {
@@ -256,7 +256,7 @@ QString ServiceNotesFrais::deciderEtape(qint64 idEtape, bool valider, const QStr
 {
     verifierLongueur(commentaire.trimmed(), 2000, QStringLiteral("Le commentaire est trop long (2000 caractères maximum)."));
     const IssueDecisionRh r = deciderEtapeRh(base_, circuitNotesFrais(), idEtape, valider, commentaire,
-                                             [](ConnexionTransaction& cx, const IssueDecisionRh& d, qint64) {
+                                             [](ConnexionTransaction& cx, const IssueDecisionRh& d, const UtilisateurActuel&) {
         cx.executer(QStringLiteral("UPDATE rh_notes_frais SET statut = :s, updated_at = NOW() WHERE id = :i"),
                     {{"s", d.issue}, {"i", d.idObjet}});
     });

@@ -195,7 +195,7 @@ QString ServiceRecrutement::changerStatutCandidature(qint64 id, const QString& s
 QString ServiceRecrutement::ajouterEntretien(qint64 candidatureId, const QString& date, std::optional<double> note,
                                              const QString& commentaire)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGererRecrutement);
+    const UtilisateurActuel u = exigerDroit(droitGererRecrutement);
     std::optional<QString> valeurDate;
     const QString d = date.trimmed();
     if (!d.isEmpty()) {

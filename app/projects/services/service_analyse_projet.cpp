@@ -208,7 +208,7 @@ Ligne ServiceAnalyseProjet::verrouiller(ConnexionTransaction& cx, qint64 id)
 
 qint64 ServiceAnalyseProjet::creer(const SaisieProjet& s)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.manage"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSaisie(cx, s);
         const QString code = genererCode(cx);
@@ -225,7 +225,7 @@ qint64 ServiceAnalyseProjet::creer(const SaisieProjet& s)
                                               ":strategie, 'brouillon', :u, NOW(), NOW())"),
                                p)
                                .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("creation"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("creation"), module, u,
                          {.typeModele = typeProjet, .idModele = id,
                           .apres = {{"code", code}, {"nom", s.nom.trimmed()}, {"statut_id", parametre(s.statutId)},
                                     {"budget_prevu", s.budgetPrevu}, {"revenu_prevu", s.revenuPrevu}}});
@@ -235,7 +235,7 @@ qint64 ServiceAnalyseProjet::creer(const SaisieProjet& s)
 
 QString ServiceAnalyseProjet::modifier(qint64 id, const SaisieProjet& s)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.manage"));
     const QString sept = QStringLiteral("SELECT nom, statut_id, responsable_id, budget_prevu, revenu_prevu, date_debut, "
                                         "date_fin_prevue FROM projets WHERE id = :i AND deleted_at IS NULL");
     auto versCarte = [](const Ligne& l) {
@@ -259,7 +259,7 @@ QString ServiceAnalyseProjet::modifier(qint64 id, const SaisieProjet& s)
                                    "strategie = :strategie, updated_at = NOW() WHERE id = :i"),
                     p);
         const Lignes apres = cx.executer(sept, {{"i", id}}).lignes;
-        journaliserAudit(cx, QStringLiteral("modification"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("modification"), module, u,
                          {.typeModele = typeProjet, .idModele = id, .avant = versCarte(avant.first()), .apres = versCarte(apres.first())});
         return QStringLiteral("Projet mis à jour.");
     });
@@ -267,7 +267,7 @@ QString ServiceAnalyseProjet::modifier(qint64 id, const SaisieProjet& s)
 
 QString ServiceAnalyseProjet::supprimer(qint64 id)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.supprimer"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT nom, code, statut_id, budget_prevu, revenu_prevu FROM projets "
                                                     "WHERE id = :i AND deleted_at IS NULL FOR UPDATE"),
@@ -282,7 +282,7 @@ QString ServiceAnalyseProjet::supprimer(qint64 id)
                 throw ErreurMetier(QStringLiteral("Suppression impossible : ce projet contient des tâches, des dépenses ou des recettes."));
         cx.executer(QStringLiteral("UPDATE projets SET deleted_at = NOW(), updated_at = NOW() WHERE id = :i"), {{"i", id}});
         const Ligne& p = l.first();
-        journaliserAudit(cx, QStringLiteral("suppression"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("suppression"), module, u,
                          {.typeModele = typeProjet, .idModele = id,
                           .avant = {{"nom", p.texte(u"nom")}, {"code", p.texte(u"code")}, {"statut_id", p.texte(u"statut_id")},
                                     {"budget_prevu", p.texte(u"budget_prevu")}, {"revenu_prevu", p.texte(u"revenu_prevu")}}});
@@ -346,7 +346,7 @@ QStringList ServiceAnalyseProjet::listerRolesCircuit() { return ::listerRolesCir
 
 QString ServiceAnalyseProjet::soumettreLancement(qint64 id)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.submit"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.submit"));
     const QStringList roles = listerRolesCircuit();
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT p.nom, p.responsable_id, p.statut_approbation, s.code AS scode FROM projets p "
@@ -364,7 +364,7 @@ QString ServiceAnalyseProjet::soumettreLancement(qint64 id)
         supprimerEtapesEnAttente(cx, circuitLancementsProjet(), id);
         cx.executer(QStringLiteral("UPDATE projets SET statut_approbation = 'soumis', updated_at = NOW() WHERE id = :i"), {{"i", id}});
         creerEtapes(cx, circuitLancementsProjet(), id, roles);
-        journaliserAudit(cx, QStringLiteral("projet_lancement_soumis"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("projet_lancement_soumis"), module, u,
                          {.typeModele = typeProjet, .idModele = id, .apres = {{"statut_approbation", "soumis"}, {"roles", roles}}});
         return QStringLiteral("Lancement du projet « ") + p.texte(u"nom") + QStringLiteral(" » soumis à validation.");
     });
@@ -372,7 +372,7 @@ QString ServiceAnalyseProjet::soumettreLancement(qint64 id)
 
 QString ServiceAnalyseProjet::demanderAjustementLancement(qint64 id, const QString& commentaire)
 {
-    const UtilisateurConnecte u =
+    const UtilisateurActuel u =
         exigerDroit(QStringLiteral("projets.ajustement|projets.approbations.responsable|projets.approbations.gerer"));
     verifierCommentaireAjustement(commentaire);
     const QString c = commentaire.trimmed();
@@ -388,7 +388,7 @@ QString ServiceAnalyseProjet::demanderAjustementLancement(qint64 id, const QStri
             throw ErreurMetier(QStringLiteral("Un ajustement ne peut être demandé que pour un projet soumis ou en étude."));
         supprimerEtapesEnAttente(cx, circuitLancementsProjet(), id);
         cx.executer(QStringLiteral("UPDATE projets SET statut_approbation = 'brouillon', updated_at = NOW() WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("projet_lancement_ajustement_demande"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("projet_lancement_ajustement_demande"), module, u,
                          {.typeModele = typeProjet, .idModele = id, .apres = {{"statut_approbation", "brouillon"}}, .motif = c});
         return QStringLiteral("Ajustement demandé pour « ") + l.first().texte(u"nom") + QStringLiteral(" ».");
     });
@@ -400,7 +400,7 @@ QList<EtapeApprobationProjet> ServiceAnalyseProjet::listerEtapesEnAttente()
     if (!u)
         return {};
     QList<EtapeApprobationProjet> r;
-    for (const EtapeApprobation& e : ::listerEtapesADecider(base_, circuitLancementsProjet(), u->id, rappelDroit(*u)))
+    for (const EtapeApprobation& e : ::listerEtapesADecider(base_, circuitLancementsProjet(), *u, rappelDroit(*u)))
         r.append({e.id, e.niveau, e.roleAttendu, e.idObjet, e.libelle.value_or(QString()), e.departement});
     return r;
 }

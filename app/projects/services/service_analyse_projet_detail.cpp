@@ -76,7 +76,7 @@ DetailProjet ServiceAnalyseProjet::chargerDetail(qint64 id)
 QString ServiceAnalyseProjet::ajouterPhase(qint64 projetId, const QString& dateDebut, const QString& dateFinPrevue,
                                            const QString& description, const QString& nom, double budgetPrevu)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.phases.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.phases.manage"));
     if (nom.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("Le nom de la phase est requis."));
     verifierLongueur(nom, 255, QStringLiteral("Le nom de la phase est trop long (255 caractères maximum)."));
@@ -105,7 +105,7 @@ QString ServiceAnalyseProjet::ajouterPhase(qint64 projetId, const QString& dateD
                                        {"db", texteOuNul(dateDebut.trimmed())}, {"df", texteOuNul(dateFinPrevue.trimmed())},
                                        {"s", *s}, {"b", decimal(budgetPrevu)}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("phase_ajoutee"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("phase_ajoutee"), module, u,
                          {.typeModele = QStringLiteral("App\\Models\\ProjetPhase"), .idModele = id,
                           .apres = {{"nom", nom.trimmed()}, {"ordre", ordre}, {"budget_prevu", budgetPrevu}}, .motif = motifProjet(p)});
         return QStringLiteral("Phase ajoutée.");
@@ -114,7 +114,7 @@ QString ServiceAnalyseProjet::ajouterPhase(qint64 projetId, const QString& dateD
 
 QString ServiceAnalyseProjet::changerStatutPhase(qint64 phaseId, std::optional<qint64> statutId)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.phases.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.phases.manage"));
     if (!statutId)
         throw ErreurMetier(QStringLiteral("Statut introuvable."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -133,7 +133,7 @@ QString ServiceAnalyseProjet::changerStatutPhase(qint64 phaseId, std::optional<q
         cx.executer(QStringLiteral("UPDATE projet_phases SET statut_id = :s, date_fin_reelle = %1, updated_at = NOW() WHERE id = :i")
                         .arg(termine ? QStringLiteral("COALESCE(date_fin_reelle, CURDATE())") : QStringLiteral("date_fin_reelle")),
                     {{"s", *statutId}, {"i", phaseId}});
-        journaliserAudit(cx, QStringLiteral("phase_changement_statut"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("phase_changement_statut"), module, u,
                          {.typeModele = QStringLiteral("App\\Models\\ProjetPhase"), .idModele = phaseId,
                           .avant = {{"statut_id", ph.first().texte(u"statut_id")}}, .apres = {{"statut_id", *statutId}}});
         return QStringLiteral("Statut de la phase mis à jour.");
@@ -142,7 +142,7 @@ QString ServiceAnalyseProjet::changerStatutPhase(qint64 phaseId, std::optional<q
 
 QString ServiceAnalyseProjet::ajouterMembre(qint64 projetId, std::optional<qint64> employeId, const QString& role)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.manage"));
     if (!employeId)
         throw ErreurMetier(QStringLiteral("Choisissez un employé."));
     verifierLongueur(role, 100, QStringLiteral("Le rôle est trop long (100 caractères maximum)."));
@@ -158,7 +158,7 @@ QString ServiceAnalyseProjet::ajouterMembre(qint64 projetId, std::optional<qint6
                                        "VALUES (:p, :e, :r, NOW(), NOW())"),
                         {{"p", projetId}, {"e", *employeId}, {"r", texteOuNul(role.trimmed())}});
         });
-        journaliserAudit(cx, QStringLiteral("equipe_membre_ajoute"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("equipe_membre_ajoute"), module, u,
                          {.typeModele = typeProjet, .idModele = projetId,
                           .apres = {{"employe_id", *employeId}, {"role", texteOuNul(role.trimmed())}}, .motif = motifProjet(p)});
         return QStringLiteral("Membre ajouté à l'équipe.");
@@ -167,11 +167,11 @@ QString ServiceAnalyseProjet::ajouterMembre(qint64 projetId, std::optional<qint6
 
 QString ServiceAnalyseProjet::retirerMembre(qint64 projetId, qint64 employeId)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.manage"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = verrouiller(cx, projetId);
         cx.executer(QStringLiteral("DELETE FROM projet_equipe WHERE projet_id = :p AND employe_id = :e"), {{"p", projetId}, {"e", employeId}});
-        journaliserAudit(cx, QStringLiteral("equipe_membre_retire"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("equipe_membre_retire"), module, u,
                          {.typeModele = typeProjet, .idModele = projetId, .avant = {{"employe_id", employeId}}, .motif = motifProjet(p)});
         return QStringLiteral("Membre retiré de l'équipe.");
     });
@@ -180,7 +180,7 @@ QString ServiceAnalyseProjet::retirerMembre(qint64 projetId, qint64 employeId)
 QString ServiceAnalyseProjet::ajouterRecette(qint64 projetId, std::optional<qint64> clientId, const QString& compte,
                                              const QString& date, const QString& reference, double montant)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.finances.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.finances.manage"));
     if (!(montant >= 0.01))
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur ou égal à 0,01."));
     if (!estDateIsoValide(date.trimmed()))
@@ -196,7 +196,7 @@ QString ServiceAnalyseProjet::ajouterRecette(qint64 projetId, std::optional<qint
                                       {{"p", projetId}, {"c", parametre(clientId)}, {"m", decimal(montant)}, {"d", date.trimmed()},
                                        {"cpt", texteOuNul(compte.trimmed())}, {"r", texteOuNul(reference.trimmed())}, {"u", u.id}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("recette_ajoutee"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("recette_ajoutee"), module, u,
                          {.typeModele = QStringLiteral("App\\Models\\ProjetRecette"), .idModele = id,
                           .apres = {{"montant", montant}, {"date_recette", date.trimmed()}, {"client_id", parametre(clientId)}},
                           .motif = motifProjet(p)});
@@ -206,7 +206,7 @@ QString ServiceAnalyseProjet::ajouterRecette(qint64 projetId, std::optional<qint
 
 QString ServiceAnalyseProjet::ajouterDepense(const SaisieDepenseProjet& s)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.finances.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.finances.manage"));
     if (!(s.montant >= 0.01))
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur ou égal à 0,01."));
     if (!estDateIsoValide(s.date.trimmed()))
@@ -258,7 +258,7 @@ QString ServiceAnalyseProjet::ajouterDepense(const SaisieDepenseProjet& s)
                          {"cpt", texteOuNul(compte)}, {"cc", parametre(s.centreCoutId)}, {"st", parametre(s.statutId)},
                          {"mp", parametre(s.modePaiement)}, {"g", parametre(guichet)}, {"cf", parametre(coffre)}, {"u", u.id}})
                 .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("depense_ajoutee"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("depense_ajoutee"), module, u,
                          {.typeModele = QStringLiteral("App\\Models\\ProjetDepense"), .idModele = id,
                           .apres = {{"montant", montant}, {"categorie", texteOuNul(categorie)}, {"date_depense", s.date.trimmed()},
                                     {"mode_paiement", parametre(s.modePaiement)}, {"statut_id", parametre(s.statutId)}},
@@ -287,7 +287,7 @@ QString ServiceAnalyseProjet::ajouterDepense(const SaisieDepenseProjet& s)
 
 QString ServiceAnalyseProjet::enregistrerCoutsRestants(qint64 projetId, double montant)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.finances.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.finances.manage"));
     if (!(montant >= 0))
         throw ErreurMetier(QStringLiteral("Les coûts restants estimés ne peuvent pas être négatifs."));
     verifierNombre(montant, QStringLiteral("Les coûts restants estimés"), QStringLiteral("projets.couts_restants_estimes"));
@@ -299,7 +299,7 @@ QString ServiceAnalyseProjet::enregistrerCoutsRestants(qint64 projetId, double m
             throw ErreurMetier(introuvable);
         cx.executer(QStringLiteral("UPDATE projets SET couts_restants_estimes = :m, updated_at = NOW() WHERE id = :i"),
                     {{"m", decimal(montant)}, {"i", projetId}});
-        journaliserAudit(cx, QStringLiteral("couts_restants_maj"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("couts_restants_maj"), module, u,
                          {.typeModele = typeProjet, .idModele = projetId,
                           .avant = {{"couts_restants_estimes", parametre(l.first().valeur(u"couts_restants_estimes"))}},
                           .apres = {{"couts_restants_estimes", montant}}});

@@ -34,7 +34,7 @@ QString ServiceAnalyseProjet::planifierReunion(qint64 projetId, const QString& d
                                                const std::optional<QString>& ordreDuJour,
                                                const std::optional<QString>& participants, const QString& titre)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.reunions.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.reunions.manage"));
     if (titre.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("Le titre de la réunion est requis."));
     if (longueur(titre) > 255 || longueur(lieu.value_or(QString())) > 255)
@@ -59,7 +59,7 @@ QString ServiceAnalyseProjet::planifierReunion(qint64 projetId, const QString& d
                                       {{"p", projetId}, {"t", titre.trimmed()}, {"dh", stockee}, {"l", texteNul(lieu)},
                                        {"pa", texteNul(participants)}, {"o", texteNul(ordreDuJour)}, {"u", u.id}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("reunion_planifiee"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("reunion_planifiee"), module, u,
                          {.typeModele = QStringLiteral("App\\Models\\ProjetReunion"), .idModele = id,
                           .apres = {{"titre", titre.trimmed()}, {"date_heure", stockee}}, .motif = motifProjet(p)});
         return QStringLiteral("Réunion planifiée.");
@@ -69,14 +69,14 @@ QString ServiceAnalyseProjet::planifierReunion(qint64 projetId, const QString& d
 QString ServiceAnalyseProjet::enregistrerCompteRendu(qint64 reunionId, const std::optional<QString>& compteRendu,
                                                      const std::optional<QString>& decisions)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.reunions.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.reunions.manage"));
     verifierTexteLong(compteRendu, 16777215);
     verifierTexteLong(decisions, 16777215);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerReunion(cx, reunionId);
         cx.executer(QStringLiteral("UPDATE projet_reunions SET compte_rendu = :c, decisions = :d, updated_at = NOW() WHERE id = :i"),
                     {{"c", texteNul(compteRendu)}, {"d", texteNul(decisions)}, {"i", reunionId}});
-        journaliserAudit(cx, QStringLiteral("reunion_compte_rendu"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("reunion_compte_rendu"), module, u,
                          {.typeModele = QStringLiteral("App\\Models\\ProjetReunion"), .idModele = reunionId,
                           .apres = {{"compte_rendu", texteNul(compteRendu)}, {"decisions", texteNul(decisions)}}});
         return QStringLiteral("Compte rendu enregistré.");
@@ -85,7 +85,7 @@ QString ServiceAnalyseProjet::enregistrerCompteRendu(qint64 reunionId, const std
 
 QString ServiceAnalyseProjet::ajouterActionReunion(qint64 reunionId, const QString& description, std::optional<qint64> responsableId)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.reunions.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.reunions.manage"));
     if (description.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("La description de l'action est requise."));
     verifierLongueur(description, 255, QStringLiteral("La description de l'action est trop longue (255 caractères maximum)."));
@@ -99,7 +99,7 @@ QString ServiceAnalyseProjet::ajouterActionReunion(qint64 reunionId, const QStri
                                       {{"r", reunionId}, {"d", description.trimmed()}, {"e", parametre(responsableId)},
                                        {"s", parametre(s)}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("reunion_action_ajoutee"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("reunion_action_ajoutee"), module, u,
                          {.typeModele = QStringLiteral("App\\Models\\ProjetReunionAction"), .idModele = id,
                           .apres = {{"description", description.trimmed()}, {"responsable_id", parametre(responsableId)}}});
         return QStringLiteral("Action ajoutée.");
@@ -108,7 +108,7 @@ QString ServiceAnalyseProjet::ajouterActionReunion(qint64 reunionId, const QStri
 
 qint64 ServiceAnalyseProjet::convertirActionEnTache(qint64 actionId)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.reunions.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.reunions.manage"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT a.*, r.projet_id FROM projet_reunion_actions a JOIN projet_reunions r "
                                                     "ON r.id = a.reunion_id WHERE a.id = :i FOR UPDATE"),
@@ -134,7 +134,7 @@ qint64 ServiceAnalyseProjet::convertirActionEnTache(qint64 actionId)
         cx.executer(QStringLiteral("UPDATE projet_reunion_actions SET tache_id = :t, statut_id = :s, updated_at = NOW() WHERE id = :i"),
                     {{"t", tache}, {"s", conv ? QVariant(*conv) : parametre(a.valeur(u"statut_id"))},
                      {"i", actionId}});
-        journaliserAudit(cx, QStringLiteral("reunion_action_convertie_en_tache"), module, u.id,
+        journaliserAudit(cx, QStringLiteral("reunion_action_convertie_en_tache"), module, u,
                          {.typeModele = QStringLiteral("App\\Models\\ProjetReunionAction"), .idModele = actionId,
                           .apres = {{"tache_id", tache}},
                           .motif = QStringLiteral("Tâche #%1 créée à partir de l'action \"").arg(tache) + a.texte(u"description") + u'"'});

@@ -372,7 +372,7 @@ DetailBudget ServiceBudgets::charger(qint64 id)
     // The page's reader or the approvals' manager, or the one who decides the budget's pending step now.
     const UtilisateurActuel u = utilisateurActuel();
     if (!aLeDroit(u, QStringLiteral("budgets.view|budgets.approbations.gerer"))) {
-        const QList<EtapeApprobation> aDecider = ::listerEtapesADecider(base_, circuitBudgets(), u.id, rappelDroit(u));
+        const QList<EtapeApprobation> aDecider = ::listerEtapesADecider(base_, circuitBudgets(), u, rappelDroit(u));
         if (std::none_of(aDecider.begin(), aDecider.end(), [id](const EtapeApprobation& e) { return e.idObjet == id; }))
             refuserDroit();
     }
@@ -454,7 +454,7 @@ void ServiceBudgets::verifierReferences(ConnexionTransaction& cx, const SaisieBu
     verifierReferenceExiste(cx, QStringLiteral("centres_couts"), s.centreCoutId, QStringLiteral("Centre de coût"));
 }
 
-void ServiceBudgets::ajouterVersion(ConnexionTransaction& cx, qint64 id, const QVariant& commentaire, qint64 userId)
+void ServiceBudgets::ajouterVersion(ConnexionTransaction& cx, qint64 id, const QVariant& commentaire, const UtilisateurActuel& auteur)
 {
     const Lignes b = cx.executer(QStringLiteral("SELECT montant_prevu, montant_engage, montant_realise FROM budgets WHERE id = :i"),
                                  {{"i", id}})
@@ -465,12 +465,12 @@ void ServiceBudgets::ajouterVersion(ConnexionTransaction& cx, qint64 id, const Q
                                "commentaire, created_at, updated_at) VALUES (:b, :p, :e, :r, :u, :c, NOW(), NOW())"),
                 {{"b", id}, {"p", lireDecimal(b.first().valeur(u"montant_prevu"))},
                  {"e", lireDecimal(b.first().valeur(u"montant_engage"))}, {"r", lireDecimal(b.first().valeur(u"montant_realise"))},
-                 {"u", userId}, {"c", commentaire}});
+                 {"u", auteur.id}, {"c", commentaire}});
 }
 
 QString ServiceBudgets::creer(const SaisieBudget& s)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("budgets.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("budgets.create"));
     verifierSaisie(s);
     const qint64 exercice = idExerciceRequis();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -492,7 +492,7 @@ QString ServiceBudgets::creer(const SaisieBudget& s)
                                                      "'brouillon', :pe, :se, :tr, :sm, NOW(), NOW())"),
                                       p)
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("creation"), QStringLiteral("budgets"), u.id,
+        journaliserAudit(cx, QStringLiteral("creation"), QStringLiteral("budgets"), u,
                          {.typeModele = typeBudget, .idModele = id, .apres = s.versAudit()});
     });
     return QStringLiteral("Budget « ") + s.libelle.trimmed() + QStringLiteral(" » créé.");
@@ -500,7 +500,7 @@ QString ServiceBudgets::creer(const SaisieBudget& s)
 
 QString ServiceBudgets::modifier(const SaisieBudget& s)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("budgets.edit"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("budgets.edit"));
     if (!s.id)
         throw ErreurMetier(introuvable);
     verifierSaisie(s);
@@ -518,11 +518,11 @@ QString ServiceBudgets::modifier(const SaisieBudget& s)
                                    "montant_prevu = :mp, notes = :n, centre_cout_id = :cc, departement_id = :de, projet_id = :pr, "
                                    "periodicite = :pe, semaine = :se, trimestre = :tr, semestre = :sm, updated_at = NOW() WHERE id = :i"),
                     p);
-        ajouterVersion(cx, *s.id, QStringLiteral("Proposition corrigée."), u.id);
+        ajouterVersion(cx, *s.id, QStringLiteral("Proposition corrigée."), u);
         QVariantMap avant;
         for (const char* c : {"libelle", "type", "annee", "mois", "montant_prevu", "departement_id"})
             avant.insert(c, b.valeur(QString::fromLatin1(c)) ? QVariant(*b.valeur(QString::fromLatin1(c))) : QVariant());
-        journaliserAudit(cx, QStringLiteral("modification"), QStringLiteral("budgets"), u.id,
+        journaliserAudit(cx, QStringLiteral("modification"), QStringLiteral("budgets"), u,
                          {.typeModele = typeBudget, .idModele = *s.id, .avant = avant, .apres = s.versAudit()});
     });
     return QStringLiteral("Budget « ") + s.libelle.trimmed() + QStringLiteral(" » mis à jour.");
@@ -530,14 +530,14 @@ QString ServiceBudgets::modifier(const SaisieBudget& s)
 
 QString ServiceBudgets::enregistrerVersion(qint64 id, const QString& commentaire)
 {
-    const UtilisateurConnecte u =
+    const UtilisateurActuel u =
         exigerDroit(droitsPage);
     verifierLongueur(commentaire, 255, QStringLiteral("Le commentaire est trop long (255 caractères maximum)."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM budgets WHERE id = :i AND deleted_at IS NULL"), {{"i", id}}).lignes.isEmpty())
             throw ErreurMetier(introuvable);
-        ajouterVersion(cx, id, texteOuNul(commentaire.trimmed()), u.id);
-        journaliserAudit(cx, QStringLiteral("version_enregistree"), QStringLiteral("budgets"), u.id,
+        ajouterVersion(cx, id, texteOuNul(commentaire.trimmed()), u);
+        journaliserAudit(cx, QStringLiteral("version_enregistree"), QStringLiteral("budgets"), u,
                          {.typeModele = typeBudget, .idModele = id, .apres = {{"commentaire", commentaire}}});
     });
     return QStringLiteral("Version enregistrée.");
@@ -545,7 +545,7 @@ QString ServiceBudgets::enregistrerVersion(qint64 id, const QString& commentaire
 
 qint64 ServiceBudgets::dupliquer(qint64 id)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("budgets.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("budgets.create"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM budgets WHERE id = :i AND deleted_at IS NULL"), {{"i", id}}).lignes.isEmpty())
             throw ErreurMetier(introuvable);
@@ -562,7 +562,7 @@ qint64 ServiceBudgets::dupliquer(qint64 id)
 
 QString ServiceBudgets::supprimer(qint64 id)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("budgets.delete"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("budgets.delete"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT libelle, type, annee, montant_prevu, statut FROM budgets "
                                                     "WHERE id = :i AND deleted_at IS NULL FOR UPDATE"),
@@ -574,7 +574,7 @@ QString ServiceBudgets::supprimer(qint64 id)
         if (!estModifiable(b.texte(u"statut")))
             throw ErreurMetier(QStringLiteral("Ce budget n'est plus supprimable dans son statut actuel (") + b.texte(u"statut") + QStringLiteral(")."));
         cx.executer(QStringLiteral("UPDATE budgets SET deleted_at = NOW(), updated_at = NOW() WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("suppression"), QStringLiteral("budgets"), u.id,
+        journaliserAudit(cx, QStringLiteral("suppression"), QStringLiteral("budgets"), u,
                          {.typeModele = typeBudget, .idModele = id,
                           .avant = {{"libelle", b.texte(u"libelle")}, {"type", b.texte(u"type")}, {"annee", b.texte(u"annee")},
                                     {"montant_prevu", b.texte(u"montant_prevu")}}});
@@ -588,7 +588,7 @@ QStringList ServiceBudgets::listerRolesCircuit() { return ::listerRolesCircuit(b
 
 QString ServiceBudgets::soumettre(qint64 id)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("budgets.submit"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("budgets.submit"));
     const QStringList roles = listerRolesCircuit();
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT libelle, statut FROM budgets WHERE id = :i AND deleted_at IS NULL FOR UPDATE"),
@@ -602,8 +602,8 @@ QString ServiceBudgets::soumettre(qint64 id)
         cx.executer(QStringLiteral("UPDATE budgets SET statut = 'soumis', soumis_par_id = :u, soumis_le = NOW(), updated_at = NOW() WHERE id = :i"),
                     {{"u", u.id}, {"i", id}});
         creerEtapes(cx, circuitBudgets(), id, roles);
-        ajouterVersion(cx, id, QStringLiteral("Soumis au circuit de validation."), u.id);
-        journaliserAudit(cx, QStringLiteral("budget_soumis"), QStringLiteral("budgets"), u.id,
+        ajouterVersion(cx, id, QStringLiteral("Soumis au circuit de validation."), u);
+        journaliserAudit(cx, QStringLiteral("budget_soumis"), QStringLiteral("budgets"), u,
                          {.typeModele = typeBudget, .idModele = id, .apres = {{"statut", "soumis"}, {"roles", roles}}});
         return QStringLiteral("Budget « ") + l.first().texte(u"libelle") + QStringLiteral(" » soumis à validation.");
     });
@@ -611,7 +611,7 @@ QString ServiceBudgets::soumettre(qint64 id)
 
 QString ServiceBudgets::demanderAjustement(qint64 id, const QString& commentaire)
 {
-    const UtilisateurConnecte u =
+    const UtilisateurActuel u =
         exigerDroit(QStringLiteral("budgets.ajustement|budgets.approbations.responsable|budgets.approbations.gerer"));
     verifierCommentaireAjustement(commentaire);
     const QString c = commentaire.trimmed();
@@ -622,8 +622,8 @@ QString ServiceBudgets::demanderAjustement(qint64 id, const QString& commentaire
         supprimerEtapesEnAttente(cx, circuitBudgets(), id);
         cx.executer(QStringLiteral("UPDATE budgets SET statut = 'ajustement_demande', commentaire_etude = :c, updated_at = NOW() WHERE id = :i"),
                     {{"c", c}, {"i", id}});
-        ajouterVersion(cx, id, QStringLiteral("Ajustement demandé : ") + c, u.id);
-        journaliserAudit(cx, QStringLiteral("budget_ajustement_demande"), QStringLiteral("budgets"), u.id,
+        ajouterVersion(cx, id, QStringLiteral("Ajustement demandé : ") + c, u);
+        journaliserAudit(cx, QStringLiteral("budget_ajustement_demande"), QStringLiteral("budgets"), u,
                          {.typeModele = typeBudget, .idModele = id, .apres = {{"statut", "ajustement_demande"}}, .motif = c});
         return QStringLiteral("Ajustement demandé pour « ") + l.first().texte(u"libelle") + QStringLiteral(" ».");
     });
@@ -636,13 +636,13 @@ QList<EtapeApprobation> ServiceBudgets::listerEtapesADecider()
     const std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u)
         return {};
-    return ::listerEtapesADecider(base_, circuitBudgets(), u->id, rappelDroit(*u));
+    return ::listerEtapesADecider(base_, circuitBudgets(), *u, rappelDroit(*u));
 }
 
 QString ServiceBudgets::deciderEtape(qint64 idEtape, bool valider, const QString& commentaire)
 {
     return ::deciderEtape(base_, circuitBudgets(), idEtape, valider, commentaire,
-                          [this](ConnexionTransaction& cx, const DecisionEtape& r, qint64 userId) {
+                          [this](ConnexionTransaction& cx, const DecisionEtape& r, const UtilisateurActuel& decideur) {
                               if (r.issue == QLatin1String("en_etude")) {
                                   cx.executer(QStringLiteral("UPDATE budgets SET statut = 'en_etude', updated_at = NOW() WHERE id = :i"),
                                               {{"i", r.idObjet}});
@@ -651,7 +651,7 @@ QString ServiceBudgets::deciderEtape(qint64 idEtape, bool valider, const QString
                               cx.executer(QStringLiteral("UPDATE budgets SET statut = :s, commentaire_etude = :c, updated_at = NOW() WHERE id = :i"),
                                           {{"s", r.issue}, {"c", r.commentaire}, {"i", r.idObjet}});
                               if (r.issue == QLatin1String("valide"))
-                                  ajouterVersion(cx, r.idObjet, QStringLiteral("Circuit de validation terminé - budget validé."), userId);
+                                  ajouterVersion(cx, r.idObjet, QStringLiteral("Circuit de validation terminé - budget validé."), decideur);
                           })
         .resultat;
 }

@@ -143,7 +143,7 @@ public:
 
 private:
     double sommer(const QString& sql, const QVariantMap& p);
-    void ajouterVersion(ConnexionTransaction& cx, qint64 id, const QVariant& commentaire, qint64 userId);
+    void ajouterVersion(ConnexionTransaction& cx, qint64 id, const QVariant& commentaire, const UtilisateurActuel& auteur);
     void verifierReferences(ConnexionTransaction& cx, const SaisieBudget& s);
     BaseDonnees& base_;
     bool totauxJoursVentes_ = false;

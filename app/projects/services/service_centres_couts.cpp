@@ -70,7 +70,7 @@ QList<CentreCout> ServiceCentresCouts::lister()
 QString ServiceCentresCouts::enregistrer(std::optional<qint64> id, const QString& code, const QString& libelle,
                                          const QString& description, std::optional<qint64> departementId)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("centres-couts.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("centres-couts.manage"));
     const QString c = code.trimmed();
     const QString l = libelle.trimmed();
     if (c.isEmpty() || longueur(c) > 50)
@@ -107,7 +107,7 @@ QString ServiceCentresCouts::enregistrer(std::optional<qint64> id, const QString
                                                                   "created_at, updated_at) VALUES (:c, :l, :d, :dep, 1, NOW(), NOW())"),
                                                    p)
                                            .dernierIdInsere;
-                journaliserAudit(cx, QStringLiteral("creation"), QStringLiteral("centres_couts"), u.id,
+                journaliserAudit(cx, QStringLiteral("creation"), QStringLiteral("centres_couts"), u,
                                  {.typeModele = typeCentre, .idModele = nouveau, .apres = apres});
                 return QStringLiteral("Centre de coût créé.");
             }
@@ -115,7 +115,7 @@ QString ServiceCentresCouts::enregistrer(std::optional<qint64> id, const QString
             cx.executer(QStringLiteral("UPDATE centres_couts SET code = :c, libelle = :l, description = :d, departement_id = :dep, "
                                        "updated_at = NOW() WHERE id = :i"),
                         p);
-            journaliserAudit(cx, QStringLiteral("modification"), QStringLiteral("centres_couts"), u.id,
+            journaliserAudit(cx, QStringLiteral("modification"), QStringLiteral("centres_couts"), u,
                              {.typeModele = typeCentre, .idModele = *id, .avant = valeursAvant(*avant), .apres = apres});
             return QStringLiteral("Centre de coût mis à jour.");
         });
@@ -124,7 +124,7 @@ QString ServiceCentresCouts::enregistrer(std::optional<qint64> id, const QString
 
 QString ServiceCentresCouts::supprimer(qint64 id)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("centres-couts.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("centres-couts.manage"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes v = cx.executer(QStringLiteral("SELECT code, libelle, description, departement_id, actif FROM centres_couts "
                                                     "WHERE id = :i FOR UPDATE"),
@@ -146,7 +146,7 @@ QString ServiceCentresCouts::supprimer(qint64 id)
                 throw ErreurMetier(QStringLiteral("Suppression impossible : ce centre de coût est utilisé (écritures, budgets ou dépenses de projet)."));
         }
         cx.executer(QStringLiteral("DELETE FROM centres_couts WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("suppression"), QStringLiteral("centres_couts"), u.id,
+        journaliserAudit(cx, QStringLiteral("suppression"), QStringLiteral("centres_couts"), u,
                          {.typeModele = typeCentre, .idModele = id, .avant = valeursAvant(v.first())});
         return QStringLiteral("Centre de coût supprimé.");
     });

@@ -269,7 +269,7 @@ QString ServiceObjectifs::supprimer(qint64 id)
 
 QString ServiceObjectifs::soumettre(qint64 id)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("objectifs.submit"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("objectifs.submit"));
     const QStringList roles = listerRolesCircuit(base_, QStringLiteral("objectif"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT libelle, statut_approbation FROM objectifs WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
@@ -280,7 +280,7 @@ QString ServiceObjectifs::soumettre(qint64 id)
         supprimerEtapesEnAttente(cx, circuitObjectifs(), id);
         cx.executer(QStringLiteral("UPDATE objectifs SET statut_approbation = 'soumis', updated_at = NOW() WHERE id = :i"), {{"i", id}});
         creerEtapes(cx, circuitObjectifs(), id, roles);
-        journaliserAudit(cx, QStringLiteral("objectif_soumis"), QStringLiteral("objectifs"), u.id,
+        journaliserAudit(cx, QStringLiteral("objectif_soumis"), QStringLiteral("objectifs"), u,
                          {.typeModele = typeObjectif, .idModele = id, .apres = {{"statut_approbation", "soumis"}, {"roles", roles}}});
         return QStringLiteral("Objectif « ") + l.first().texte(u"libelle") + QStringLiteral(" » soumis à validation.");
     });
@@ -288,7 +288,7 @@ QString ServiceObjectifs::soumettre(qint64 id)
 
 QString ServiceObjectifs::demanderAjustement(qint64 id, const QString& commentaire)
 {
-    const UtilisateurConnecte u =
+    const UtilisateurActuel u =
         exigerDroit(QStringLiteral("objectifs.ajustement|objectifs.approbations.responsable|objectifs.approbations.gerer"));
     verifierCommentaireAjustement(commentaire);
     const QString c = commentaire.trimmed();
@@ -301,7 +301,7 @@ QString ServiceObjectifs::demanderAjustement(qint64 id, const QString& commentai
             throw ErreurMetier(QStringLiteral("Un ajustement ne peut être demandé que pour un objectif soumis ou en étude."));
         supprimerEtapesEnAttente(cx, circuitObjectifs(), id);
         cx.executer(QStringLiteral("UPDATE objectifs SET statut_approbation = 'brouillon', updated_at = NOW() WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("objectif_ajustement_demande"), QStringLiteral("objectifs"), u.id,
+        journaliserAudit(cx, QStringLiteral("objectif_ajustement_demande"), QStringLiteral("objectifs"), u,
                          {.typeModele = typeObjectif, .idModele = id, .apres = {{"statut_approbation", "brouillon"}}, .motif = c});
         return QStringLiteral("Ajustement demandé pour « ") + l.first().texte(u"libelle") + QStringLiteral(" ».");
     });
@@ -312,7 +312,7 @@ QList<EtapeApprobation> ServiceObjectifs::listerEtapesADecider()
     const std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u)
         return {};
-    return ::listerEtapesADecider(base_, circuitObjectifs(), u->id, rappelDroit(*u));
+    return ::listerEtapesADecider(base_, circuitObjectifs(), *u, rappelDroit(*u));
 }
 
 QString ServiceObjectifs::deciderEtape(qint64 idEtape, bool valider, const QString& commentaire)

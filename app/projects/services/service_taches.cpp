@@ -29,9 +29,10 @@ QVariantMap carte(const Ligne& l, const QStringList& colonnes)
     return m;
 }
 
-void auditer(ConnexionTransaction& cx, const QString& action, qint64 userId, qint64 id, const QVariantMap& avant, const QVariantMap& apres)
+void auditer(ConnexionTransaction& cx, const QString& action, const UtilisateurActuel& auteur, qint64 id, const QVariantMap& avant,
+             const QVariantMap& apres)
 {
-    journaliserAudit(cx, action, moduleTaches, userId, {.typeModele = typeTache, .idModele = id, .avant = avant, .apres = apres});
+    journaliserAudit(cx, action, moduleTaches, auteur, {.typeModele = typeTache, .idModele = id, .avant = avant, .apres = apres});
 }
 
 } // namespace
@@ -142,7 +143,7 @@ void ServiceTaches::remplacerParticipants(ConnexionTransaction& cx, qint64 id, c
 
 qint64 ServiceTaches::creer(const SaisieTache& s)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("taches.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("taches.manage"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSaisie(cx, s);
         QVariantMap p = s.versParametres();
@@ -156,7 +157,7 @@ qint64 ServiceTaches::creer(const SaisieTache& s)
                               .dernierIdInsere;
         if (s.participants && !s.participants->isEmpty())
             remplacerParticipants(cx, id, *s.participants);
-        auditer(cx, QStringLiteral("creation"), u.id, id, {},
+        auditer(cx, QStringLiteral("creation"), u, id, {},
                 {{"titre", s.titre.trimmed()}, {"projet_id", parametre(s.projetId)}, {"statut_id", parametre(s.statutId)},
                  {"priorite_id", parametre(s.prioriteId)}, {"responsable_id", parametre(s.responsableId)}});
         return id;
@@ -165,7 +166,7 @@ qint64 ServiceTaches::creer(const SaisieTache& s)
 
 QString ServiceTaches::modifier(qint64 id, const SaisieTache& s)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("taches.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("taches.manage"));
     const QStringList cinq{"titre", "statut_id", "priorite_id", "responsable_id", "date_echeance"};
     const QString lecture = QStringLiteral("SELECT titre, statut_id, priorite_id, responsable_id, date_echeance FROM taches "
                                            "WHERE id = :i AND deleted_at IS NULL");
@@ -183,7 +184,7 @@ QString ServiceTaches::modifier(qint64 id, const SaisieTache& s)
                     p);
         if (s.participants)
             remplacerParticipants(cx, id, *s.participants);
-        auditer(cx, QStringLiteral("modification"), u.id, id, carte(avant.first(), cinq),
+        auditer(cx, QStringLiteral("modification"), u, id, carte(avant.first(), cinq),
                 carte(cx.executer(lecture, {{"i", id}}).lignes.first(), cinq));
         return QStringLiteral("Tâche mise à jour.");
     });
@@ -191,7 +192,7 @@ QString ServiceTaches::modifier(qint64 id, const SaisieTache& s)
 
 QString ServiceTaches::supprimer(qint64 id)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("taches.manage|taches.supprimer"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("taches.manage|taches.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT titre, projet_id, statut_id, responsable_id FROM taches WHERE id = :i "
                                                     "AND deleted_at IS NULL FOR UPDATE"),
@@ -200,7 +201,7 @@ QString ServiceTaches::supprimer(qint64 id)
         if (l.isEmpty())
             throw ErreurMetier(tacheIntrouvable);
         cx.executer(QStringLiteral("UPDATE taches SET deleted_at = NOW(), updated_at = NOW() WHERE id = :i"), {{"i", id}});
-        auditer(cx, QStringLiteral("suppression"), u.id, id, carte(l.first(), {"titre", "projet_id", "statut_id", "responsable_id"}), {});
+        auditer(cx, QStringLiteral("suppression"), u, id, carte(l.first(), {"titre", "projet_id", "statut_id", "responsable_id"}), {});
         return QStringLiteral("Tâche supprimée.");
     });
 }
@@ -299,7 +300,7 @@ QList<ChoixProjet> ServiceTaches::listerTachesCandidates(qint64 id)
 
 QString ServiceTaches::changerStatut(qint64 id, std::optional<qint64> statutId)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("taches.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("taches.manage"));
     if (!statutId)
         throw ErreurMetier(QStringLiteral("Statut introuvable."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -320,7 +321,7 @@ QString ServiceTaches::changerStatut(qint64 id, std::optional<qint64> statutId)
                     {{"s", *statutId}, {"i", id}});
         const QString progression =
             cx.executer(QStringLiteral("SELECT progression FROM taches WHERE id = :i"), {{"i", id}}).lignes.first().texte(u"progression");
-        auditer(cx, QStringLiteral("changement_statut"), u.id, id, {{"statut_id", t.texte(u"statut_id")}},
+        auditer(cx, QStringLiteral("changement_statut"), u, id, {{"statut_id", t.texte(u"statut_id")}},
                 {{"statut_id", *statutId}, {"progression", progression}});
         return QStringLiteral("Statut mis à jour.");
     });
@@ -328,13 +329,13 @@ QString ServiceTaches::changerStatut(qint64 id, std::optional<qint64> statutId)
 
 QString ServiceTaches::changerProgression(qint64 id, int progression)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("taches.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("taches.manage"));
     if (progression < 0 || progression > 100)
         throw ErreurMetier(QStringLiteral("La progression doit être comprise entre 0 et 100."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne t = verrouiller(cx, id);
         cx.executer(QStringLiteral("UPDATE taches SET progression = :p, updated_at = NOW() WHERE id = :i"), {{"p", progression}, {"i", id}});
-        auditer(cx, QStringLiteral("changement_progression"), u.id, id, {{"progression", t.texte(u"progression")}},
+        auditer(cx, QStringLiteral("changement_progression"), u, id, {{"progression", t.texte(u"progression")}},
                 {{"progression", progression}});
         return QStringLiteral("Progression mise à jour.");
     });
@@ -342,7 +343,7 @@ QString ServiceTaches::changerProgression(qint64 id, int progression)
 
 QString ServiceTaches::ajouterTemps(qint64 id, double heures)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("taches.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("taches.manage"));
     if (!(heures >= 0.01 && heures <= 1000))
         throw ErreurMetier(QStringLiteral("Les heures doivent être comprises entre 0,01 et 1000."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -353,7 +354,7 @@ QString ServiceTaches::ajouterTemps(qint64 id, double heures)
         const QString total = cx.executer(QStringLiteral("SELECT duree_reelle_heures FROM taches WHERE id = :i"), {{"i", id}})
                                   .lignes.first()
                                   .texte(u"duree_reelle_heures");
-        auditer(cx, QStringLiteral("temps_ajoute"), u.id, id, {{"duree_reelle_heures", t.valeur(u"duree_reelle_heures") ? QVariant(t.texte(u"duree_reelle_heures")) : QVariant()}},
+        auditer(cx, QStringLiteral("temps_ajoute"), u, id, {{"duree_reelle_heures", t.valeur(u"duree_reelle_heures") ? QVariant(t.texte(u"duree_reelle_heures")) : QVariant()}},
                 {{"heures", heures}, {"duree_reelle_heures", total}});
         return QStringLiteral("Temps ajouté.");
     });
@@ -361,7 +362,7 @@ QString ServiceTaches::ajouterTemps(qint64 id, double heures)
 
 QString ServiceTaches::ajouterDependance(qint64 id, std::optional<qint64> dependDe)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("taches.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("taches.manage"));
     if (!dependDe)
         throw ErreurMetier(QStringLiteral("Tâche de dépendance introuvable."));
     if (*dependDe == id)
@@ -393,14 +394,14 @@ QString ServiceTaches::ajouterDependance(qint64 id, std::optional<qint64> depend
         cx.executer(QStringLiteral("INSERT IGNORE INTO tache_dependances (tache_id, depend_de_tache_id, created_at, updated_at) "
                                    "VALUES (:t, :d, NOW(), NOW())"),
                     {{"t", id}, {"d", *dependDe}});
-        auditer(cx, QStringLiteral("dependance_ajoutee"), u.id, id, {}, {{"depend_de_tache_id", *dependDe}});
+        auditer(cx, QStringLiteral("dependance_ajoutee"), u, id, {}, {{"depend_de_tache_id", *dependDe}});
         return QStringLiteral("Dépendance ajoutée.");
     });
 }
 
 QString ServiceTaches::supprimerDependance(qint64 dependanceId)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("taches.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("taches.manage"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT tache_id, depend_de_tache_id FROM tache_dependances WHERE id = :i FOR UPDATE"),
                                      {{"i", dependanceId}})
@@ -408,7 +409,7 @@ QString ServiceTaches::supprimerDependance(qint64 dependanceId)
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Dépendance introuvable."));
         cx.executer(QStringLiteral("DELETE FROM tache_dependances WHERE id = :i"), {{"i", dependanceId}});
-        auditer(cx, QStringLiteral("dependance_supprimee"), u.id, lireEntier(l.first().valeur(u"tache_id")),
+        auditer(cx, QStringLiteral("dependance_supprimee"), u, lireEntier(l.first().valeur(u"tache_id")),
                 {{"depend_de_tache_id", l.first().texte(u"depend_de_tache_id")}}, {});
         return QStringLiteral("Dépendance supprimée.");
     });
@@ -416,7 +417,7 @@ QString ServiceTaches::supprimerDependance(qint64 dependanceId)
 
 QString ServiceTaches::ajouterCommentaire(qint64 id, const QString& commentaire)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("taches.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("taches.manage"));
     if (commentaire.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("Le commentaire est requis."));
     verifierLongueur(commentaire, 1000, QStringLiteral("Le commentaire est trop long (1000 caractères maximum)."));
@@ -426,7 +427,7 @@ QString ServiceTaches::ajouterCommentaire(qint64 id, const QString& commentaire)
                                                     "VALUES (:t, :u, :c, NOW(), NOW())"),
                                      {{"t", id}, {"u", u.id}, {"c", commentaire.trimmed()}})
                              .dernierIdInsere;
-        auditer(cx, QStringLiteral("commentaire_ajoute"), u.id, id, {}, {{"commentaire_id", c}});
+        auditer(cx, QStringLiteral("commentaire_ajoute"), u, id, {}, {{"commentaire_id", c}});
         return QStringLiteral("Commentaire ajouté.");
     });
 }

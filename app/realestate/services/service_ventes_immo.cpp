@@ -203,7 +203,7 @@ QList<EtapeVenteADecider> ServiceVentesImmo::etapesADecider(const NatureVente& n
     return base_.transaction([&](ConnexionTransaction& cx) {
         QList<EtapeVenteADecider> etapes;
         for (const Ligne& l : cx.executer(sql, {{"t", n.typeModele}}).lignes) {
-            if (!peutDeciderEtape(cx, n.circuit, l, u.id, droit))
+            if (!peutDeciderEtape(cx, n.circuit, l, u, droit))
                 continue;
             etapes.append({lireEntier(l.valeur(u"id")), int(lireEntier(l.valeur(u"niveau"))), l.valeur(u"role_attendu"),
                            l.texte(u"onom"), lireDecimal(l.valeur(u"prix_vente"))});
@@ -405,9 +405,9 @@ QString ServiceVentesImmo::deciderEtape(const NatureVente& n, qint64 etapeId, bo
     std::optional<qint64> venteValidee;
     qint64 userId = 0;
     const DecisionEtape d = ::deciderEtape(
-        base_, n.circuit, etapeId, valider, commentaire, [&](ConnexionTransaction& cx, const DecisionEtape& r, qint64 u) {
+        base_, n.circuit, etapeId, valider, commentaire, [&](ConnexionTransaction& cx, const DecisionEtape& r, const UtilisateurActuel& u) {
             venteValidee.reset();
-            userId = u;
+            userId = u.id;
             if (r.issue == u"en_etude")
                 return;
             const Ligne vente = venteVerrouillee(cx, n, r.idObjet);

@@ -208,9 +208,8 @@ void EcranClients::ouvrirFiche(const std::optional<Client>& c)
             s.numeroCompte = lu("cpt");
             s.typeClient = lu("type");
             s.statut = lu("st") == QLatin1String("2") ? QStringLiteral("inactif") : QStringLiteral("ac");
-            const qint64 user = EtatSession::instance().utilisateur() ? EtatSession::instance().utilisateur()->id : 0;
             ServiceClients service(*base);
-            return id ? service.modifierClient(*id, s, user) : service.creerClient(s, user);
+            return id ? service.modifierClient(*id, s) : service.creerClient(s);
         });
     if (v)
         charger();

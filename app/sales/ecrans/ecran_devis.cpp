@@ -450,7 +450,7 @@ void EcranDevis::nouveauDevis()
             auto nouvelId = std::make_shared<qint64>(0);
             const bool ok = ouvrirEnteteDevis(this, QStringLiteral("Nouveau devis"), e, listes.first, listes.second,
                                               [base = &base_, nouvelId](const EnteteDevis& saisi) {
-                                                  *nouvelId = ServiceDevis(*base).creerDevis(saisi, idUtilisateurOuZero());
+                                                  *nouvelId = ServiceDevis(*base).creerDevis(saisi);
                                                   return QStringLiteral("Devis créé.");
                                               });
             if (ok && *nouvelId)

@@ -218,9 +218,8 @@ void EcranVentes::confirmerAnnulation(const VenteHistorique& v)
         [note](bool certifiee) { note->setVisible(certifiee); }, [](std::exception_ptr) {});
     connect(d, &QDialog::accepted, this, [this, id] {
         BaseDonnees* base = &base_;
-        const qint64 user = idUtilisateurOuZero();
         executerAsync(
-            this, [base, id, user] { return ServiceHistoriqueVentes(*base).annulerVente(id, user); },
+            this, [base, id] { return ServiceHistoriqueVentes(*base).annulerVente(id); },
             [this](const ResultatAnnulationVente& r) {
                 if (r.avertissement)
                     afficherMessageEcran(this, r.message + traduire(QStringLiteral(" Contre-passation comptable impossible : ")) +

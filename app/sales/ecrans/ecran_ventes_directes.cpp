@@ -107,7 +107,7 @@ DialogueVenteDirecte::DialogueVenteDirecte(BaseDonnees& base, qint64 venteId, QW
         q->setObjectName(QStringLiteral("questionAnnulerVente"));
         q->findChild<QPushButton*>(QStringLiteral("oui"))->setText(traduire(QStringLiteral("Annuler la vente")));
         connect(q, &QDialog::accepted, this, [this, b, id] {
-            executerAction([b, id] { return ServiceVentesDirectes(*b).annulerVenteDirecte(id, idUtilisateurOuZero()); });
+            executerAction([b, id] { return ServiceVentesDirectes(*b).annulerVenteDirecte(id); });
         });
         q->open();
     });
@@ -248,7 +248,7 @@ void DialogueVenteDirecte::construire()
 void DialogueVenteDirecte::ajouterProduit(qint64 produitId)
 {
     executerAction([base = &base_, id = venteId_, produitId] {
-        const ResultatAjoutProduit r = ServiceVentesDirectes(*base).ajouterProduit(id, produitId, idUtilisateurOuZero());
+        const ResultatAjoutProduit r = ServiceVentesDirectes(*base).ajouterProduit(id, produitId);
         return r.avertissement ? r.message + u'\n' + *r.avertissement : r.message;
     });
 }
@@ -259,7 +259,7 @@ void DialogueVenteDirecte::enregistrerLignes()
     for (const auto& [id, c] : champs_)
         lignes.append({id, {lireEntierSaisi(c.at(0)->text()), lireEntierSaisi(c.at(1)->text()), lireEntierSaisi(c.at(2)->text())}});
     executerAction([base = &base_, id = venteId_, lignes] {
-        ServiceVentesDirectes(*base).modifierLignes(id, lignes, idUtilisateurOuZero());
+        ServiceVentesDirectes(*base).modifierLignes(id, lignes);
         return QStringLiteral("Articles mis à jour.");
     });
 }
@@ -515,7 +515,7 @@ void EcranVentesDirectes::nouvelleVente()
                     const std::optional<qint64> choisi = entierOuNull(client->liste()->currentData().toString());
                     return [base, id, choisi, nom = choisi ? QString() : nouveau->texte(), c = commentaire->texte(),
                             jour = date->texte().trimmed()] {
-                        *id = ServiceVentesDirectes(*base).creerVenteDirecte(choisi, nom, c, jour, idUtilisateurOuZero());
+                        *id = ServiceVentesDirectes(*base).creerVenteDirecte(choisi, nom, c, jour);
                         return QStringLiteral("Vente directe créée.");
                     };
                 },

@@ -123,13 +123,13 @@ void ServiceClients::verifierSaisie(const SaisieClient& s)
         throw ErreurMetier(QStringLiteral("Le type de client est trop long (50 caractères maximum)."));
 }
 
-QString ServiceClients::creerClient(const SaisieClient& s, qint64 userId)
+QString ServiceClients::creerClient(const SaisieClient& s)
 {
-    exigerDroit(QStringLiteral("clients.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("clients.create"));
     verifierSaisie(s);
     refuserDoublons([&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            verifierSessionNonVerrouillee(cx, userId);
+            verifierSessionNonVerrouillee(cx, acteur);
             verifierUnicite(cx, s, 0);
             QVariantMap p = parametres(s);
             const Lignes soc = cx.executer(QStringLiteral("SELECT code FROM societes ORDER BY id LIMIT 1")).lignes;
@@ -144,13 +144,13 @@ QString ServiceClients::creerClient(const SaisieClient& s, qint64 userId)
     return QStringLiteral("Client créé avec succès.");
 }
 
-QString ServiceClients::modifierClient(qint64 id, const SaisieClient& s, qint64 userId)
+QString ServiceClients::modifierClient(qint64 id, const SaisieClient& s)
 {
-    exigerDroit(QStringLiteral("clients.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("clients.edit"));
     verifierSaisie(s);
     refuserDoublons([&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            verifierSessionNonVerrouillee(cx, userId);
+            verifierSessionNonVerrouillee(cx, acteur);
             if (cx.executer(QStringLiteral("SELECT id FROM clients WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes.isEmpty())
                 throw ErreurMetier(clientIntrouvable);
             verifierUnicite(cx, s, id);

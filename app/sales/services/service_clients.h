@@ -46,8 +46,8 @@ public:
     // Newest first; the search matches code, name, phone, e-mail or account ("%" and "_" are wildcards).
     PageClients listerClients(int taillePage, int page = 0, const QString& recherche = QString());
     static void verifierSaisie(const SaisieClient& s);
-    QString creerClient(const SaisieClient& s, qint64 userId);
-    QString modifierClient(qint64 id, const SaisieClient& s, qint64 userId);
+    QString creerClient(const SaisieClient& s);
+    QString modifierClient(qint64 id, const SaisieClient& s);
     QString supprimerClient(qint64 id);
 
 private:

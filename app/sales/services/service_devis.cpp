@@ -146,9 +146,9 @@ QList<ChoixDevise> ServiceDevis::listerDevisesDisponibles()
     return r;
 }
 
-qint64 ServiceDevis::creerDevis(const EnteteDevis& e, qint64 createurId)
+qint64 ServiceDevis::creerDevis(const EnteteDevis& e)
 {
-    exigerDroit(QStringLiteral("devis.create"));
+    const UtilisateurActuel auteur = exigerDroit(QStringLiteral("devis.create"));
     validerEntete(e);
     verifierClient(e.clientId);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -167,7 +167,7 @@ qint64 ServiceDevis::creerDevis(const EnteteDevis& e, qint64 createurId)
         }
         QVariantMap p = colonnesClient(e);
         p.insert(QStringLiteral("n"), numeroDevis(cx));
-        p.insert(QStringLiteral("u"), createurId);
+        p.insert(QStringLiteral("u"), auteur.id);
         p.insert(QStringLiteral("dv"), param(devise));
         return cx.executer(QStringLiteral("INSERT INTO devis (numDevis, dateDevis, client_id, client_nom, client_telephone, client_email, "
                                           "client_adresse, commentaire, statut, createur, devise_id, montantHT, valeurTVA, montantTTC, "

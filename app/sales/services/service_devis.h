@@ -86,7 +86,7 @@ public:
     PageDevis listerDevis(int page, const QString& recherche);
     QList<ChoixClient> listerClientsActifs();
     QList<ChoixDevise> listerDevisesDisponibles();
-    qint64 creerDevis(const EnteteDevis& entete, qint64 createurId);
+    qint64 creerDevis(const EnteteDevis& entete);
     DetailDevis chargerDevis(qint64 id);
     // Line id → (quantity, unit price), in the order given.
     void enregistrerLignes(qint64 devisId, const QList<std::pair<qint64, std::pair<double, double>>>& lignes);

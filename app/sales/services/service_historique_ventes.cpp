@@ -160,11 +160,11 @@ QList<LigneVenteHistorique> ServiceHistoriqueVentes::listerLignesVente(qint64 ve
     return r;
 }
 
-ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qint64 userId)
+ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId)
 {
-    exigerDroit(QStringLiteral("annuler.vente"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("annuler.vente"));
     const QString numvente = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, userId);
+        verifierSessionNonVerrouillee(cx, acteur);
         const std::optional<qint64> session = tenirSessionDeLaVente(cx, venteId);
         // Before its status and its entries are read: a posting on another node writes the same row.
         ecrireGardeVente(cx, venteId);
@@ -195,7 +195,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
         mc.codeSociete = codes.codeSociete;
         mc.codeMagasin = codes.codeMagasin;
         mc.identifiantObjet = QString::number(venteId);
-        mc.userId = userId;
+        mc.userId = acteur.id;
         mc.journeeId = entierOuNull(vente.texte(u"journee_id"));
         mc.sessionId = entierOuNull(vente.texte(u"session_id"));
         mc.reference = QStringLiteral("Annulation de la vente #%1").arg(vente.texte(u"numvente"));
@@ -215,7 +215,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
             m.codeSociete = codes.codeSociete;
             m.codeMagasin = codes.codeMagasin;
             m.identifiantObjet = QString::number(venteId);
-            m.userId = userId;
+            m.userId = acteur.id;
             m.cmup = arrondir(lireDecimal(l.texte(u"prixUnitaire")), 0);
             m.journeeId = entierOuNull(vente.texte(u"journee_id"));
             m.sessionId = entierOuNull(vente.texte(u"session_id"));
@@ -238,7 +238,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
         dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });
         // The books follow the cancellation in its transaction: refused, it cancels nothing.
         contrePasserEcritures(cx, QStringLiteral("Annulation vente ") + vente.texte(u"numvente"), venteId, QStringLiteral("Vente"),
-                              userId, true);
+                              acteur.id, true);
         return vente.texte(u"numvente");
     });
     ResultatAnnulationVente r;

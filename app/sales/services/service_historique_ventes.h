@@ -46,7 +46,7 @@ public:
     // 20 rows a page; the search matches ticket, validation date or id ("%" and "_" are wildcards).
     PageVentes listerVentes(bool inclureAnnulees, int page, const QString& recherche);
     QList<LigneVenteHistorique> listerLignesVente(qint64 venteId);
-    ResultatAnnulationVente annulerVente(qint64 venteId, qint64 userId);
+    ResultatAnnulationVente annulerVente(qint64 venteId);
 
 private:
     BaseDonnees& base_;

@@ -128,10 +128,10 @@ void ServiceVentesDirectes::verifierQuantiteRemise(double quantite, double remis
         throw ErreurMetier(QStringLiteral("La remise doit être comprise entre 0 et 100 %."));
 }
 
-ContexteVenteDirecte ServiceVentesDirectes::lireContexteVente(ConnexionTransaction& cx, qint64 userId)
+ContexteVenteDirecte ServiceVentesDirectes::lireContexteVente(ConnexionTransaction& cx, const UtilisateurActuel& vendeur)
 {
     return contexteVenteDepuis(premiere(
-        cx.executer(QStringLiteral("SELECT ") + colonnesContexteVente, {{"u", QString::number(userId)}}).lignes));
+        cx.executer(QStringLiteral("SELECT ") + colonnesContexteVente, {{"u", QString::number(vendeur.id)}}).lignes));
 }
 
 Ligne ServiceVentesDirectes::verrouillerVenteEnAttente(ConnexionTransaction& cx, qint64 venteId, const QString& message)
@@ -199,9 +199,9 @@ QList<ChoixClient> ServiceVentesDirectes::listerClientsActifs()
 }
 
 qint64 ServiceVentesDirectes::creerVenteDirecte(std::optional<qint64> clientId, const QString& nouveauClient,
-                                                const QString& commentaire, const QString& date, qint64 userId)
+                                                const QString& commentaire, const QString& date)
 {
-    exigerDroit(QStringLiteral("ventedirecte.create"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventedirecte.create"));
     const QString jour = date.trimmed();
     if (!estDateIsoValide(jour))
         throw ErreurMetier(QStringLiteral("La date de la vente est invalide (AAAA-MM-JJ)."));
@@ -239,14 +239,14 @@ qint64 ServiceVentesDirectes::creerVenteDirecte(std::optional<qint64> clientId, 
         const Ligne codes = premiere(cx.executer(QStringLiteral("SELECT (SELECT code FROM societes ORDER BY id LIMIT 1) AS s, "
                                                                 "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m, "
                                                                 "(SELECT name FROM users WHERE id = :u) AS n"),
-                                                 {{"u", userId}})
+                                                 {{"u", acteur.id}})
                                          .lignes);
-        const ContexteVenteDirecte ctx = lireContexteVente(cx, userId);
+        const ContexteVenteDirecte ctx = lireContexteVente(cx, acteur);
         return cx.executer(QStringLiteral("INSERT INTO ventes (numvente, typeVente, type_caisse, dateCreation, statut, user_id, "
                                           "vendeur, client_id, magasin_id, session_id, journee_id, commentaire, code_societe, "
                                           "code_magasin, totalVente, montantHT, created_at, updated_at) VALUES (:num, 'directe', "
                                           "'directe', :d, 'en attente', :u, :vd, :c, :m, :s, :j, :com, :cs, :cm, 0, 0, NOW(), NOW())"),
-                           {{"num", numero}, {"d", jour}, {"u", userId}, {"vd", codes.valeur(u"n") ? QVariant(codes.texte(u"n")) : QVariant()},
+                           {{"num", numero}, {"d", jour}, {"u", acteur.id}, {"vd", codes.valeur(u"n") ? QVariant(codes.texte(u"n")) : QVariant()},
                             {"c", param(client)}, {"m", param(ctx.magasinId)}, {"s", param(ctx.sessionId)}, {"j", ctx.journeeId},
                             {"com", texteOuNul(commentaire.trimmed())},
                             {"cs", codes.valeur(u"s").value_or(CodesSocieteMagasin{}.codeSociete)},

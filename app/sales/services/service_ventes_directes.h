@@ -109,12 +109,12 @@ public:
     PageVentesDirectes listerVentesDirectes(int page, const QString& recherche, const QString& statut);
     QList<ChoixClient> listerClientsActifs();
     qint64 creerVenteDirecte(std::optional<qint64> clientId, const QString& nouveauClient, const QString& commentaire,
-                             const QString& date, qint64 userId);
+                             const QString& date);
     VenteDirecte chargerVenteDirecte(qint64 venteId);
     QList<ProduitVenteDirecte> rechercherProduits(const QString& texte);
-    ResultatAjoutProduit ajouterProduit(qint64 venteId, qint64 produitId, qint64 userId);
+    ResultatAjoutProduit ajouterProduit(qint64 venteId, qint64 produitId);
     // Lines in the order given (line id, new values).
-    void modifierLignes(qint64 venteId, const QList<std::pair<qint64, ModificationLigneVente>>& lignes, qint64 userId);
+    void modifierLignes(qint64 venteId, const QList<std::pair<qint64, ModificationLigneVente>>& lignes);
     QString retirerLigne(qint64 ligneId);
     QString attribuerCodePrecommande(qint64 venteId);
     VenteDirecte trouverParCodePrecommande(const QString& code);
@@ -123,14 +123,15 @@ public:
 
     ResultatValidationDirecte validerVenteDirecte(qint64 venteId, bool credit, const QString& modePaiement,
                                                   const QList<LignePaiement>& paiementsElectroniques, double especeRecue);
-    QString annulerVenteDirecte(qint64 venteId, qint64 userId);
+    QString annulerVenteDirecte(qint64 venteId);
     // The active payment means' names (ordre, then name), for the payment dialog.
     QStringList listerMoyensPaiement();
 
     // Whole-number amounts of a line: cost c, unit prices h (excl.) and t (incl.), quantity q, discount r %.
     static MontantsLigne calculerLigne(double c, double h, double t, double q, double r);
     static void verifierQuantiteRemise(double quantite, double remise);
-    static ContexteVenteDirecte lireContexteVente(ConnexionTransaction& cx, qint64 userId);
+    // The open day, the seller's store and his open till session.
+    static ContexteVenteDirecte lireContexteVente(ConnexionTransaction& cx, const UtilisateurActuel& vendeur);
     static Ligne verrouillerVenteEnAttente(ConnexionTransaction& cx, qint64 venteId, const QString& message);
     static void recalculerTotaux(ConnexionTransaction& cx, qint64 venteId);
 

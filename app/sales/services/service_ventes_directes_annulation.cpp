@@ -21,9 +21,9 @@
 
 using namespace outils_ventes_directes;
 
-QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId)
+QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId)
 {
-    exigerDroit(QStringLiteral("ventedirecte.annuler"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventedirecte.annuler"));
     const QString numero = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const std::optional<qint64> session = tenirSessionDeLaVente(cx, venteId);
         // Before its status and its entries are read: a posting on another node writes the same row.
@@ -43,7 +43,7 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
                                                          "(statut IS NULL OR statut <> 'annuler') ORDER BY id"),
                                           {{"v", venteId}})
                                   .lignes;
-        const ContexteVenteDirecte ctx = lireContexteVente(cx, userId);
+        const ContexteVenteDirecte ctx = lireContexteVente(cx, acteur);
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
         std::map<qint64, Ligne> produits = verrouillerProduits(cx, lignes);
         for (const Ligne& l : lignes)
@@ -57,7 +57,7 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
                 composes << id;
         }
         // What the dishes and menus took, once; a sale recorded before they went through their components took their own stock.
-        const ContexteMouvementStock mc{codes.codeSociete, codes.codeMagasin, vente.texte(u"numvente"), userId, std::nullopt,
+        const ContexteMouvementStock mc{codes.codeSociete, codes.codeMagasin, vente.texte(u"numvente"), acteur.id, std::nullopt,
                                         ctx.journeeId, ctx.sessionId.value_or(0), {}};
         const bool composesRendus = restituerStockCompose(cx, vente.texte(u"numvente"), composes, vente.texte(u"created_at"), mc);
         for (const Ligne& l : lignes) {
@@ -87,7 +87,7 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
             m.codeSociete = codes.codeSociete;
             m.codeMagasin = codes.codeMagasin;
             m.identifiantObjet = vente.texte(u"numvente");
-            m.userId = userId;
+            m.userId = acteur.id;
             m.cmup = arrondir(cmup, 0);
             m.journeeId = ctx.journeeId;
             m.sessionId = ctx.sessionId.value_or(0);
@@ -105,7 +105,7 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
         dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });
         const QString n = vente.texte(u"numvente").isEmpty() ? QString::number(venteId) : vente.texte(u"numvente");
         // The books follow the cancellation in its transaction: refused, it cancels nothing.
-        contrePasserEcritures(cx, QStringLiteral("Annulation vente directe ") + n, venteId, QStringLiteral("Vente"), userId, true);
+        contrePasserEcritures(cx, QStringLiteral("Annulation vente directe ") + n, venteId, QStringLiteral("Vente"), acteur.id, true);
         return n;
     });
     return QStringLiteral("Vente %1 annulée : stock remis et écritures contre-passées.").arg(numero);

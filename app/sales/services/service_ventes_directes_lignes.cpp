@@ -33,9 +33,9 @@ double coutProduit(const Ligne& p, const QString& secours = QString())
 
 } // namespace
 
-ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint64 produitId, qint64 userId)
+ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint64 produitId)
 {
-    exigerDroit(QStringLiteral("ventedirecte.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventedirecte.edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne vente = verrouillerVenteEnAttente(cx, venteId,
                                                       QStringLiteral("Impossible d'ajouter des produits à une vente déjà validée."));
@@ -84,7 +84,7 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
                                        "valeurTVA = valeurTVA + :tva, marge = :m, tauxMarge = :tm, user_id = :u, updated_at = NOW() "
                                        "WHERE id = :id"),
                         {{"q", q}, {"t", t}, {"h", h}, {"r", remise}, {"ttc", u.totalTtc}, {"tva", u.tva},
-                         {"m", marge}, {"tm", c < 1 ? 0.0 : marge / (c * q) * 100}, {"u", userId}, {"id", e.texte(u"id")}});
+                         {"m", marge}, {"tm", c < 1 ? 0.0 : marge / (c * q) * 100}, {"u", acteur.id}, {"id", e.texte(u"id")}});
             r.message = QStringLiteral("Quantité de '%1' mise à jour : %2.").arg(libelle, formaterQuantite(q));
         } else {
             const QString codeMagasin = vente.valeur(u"code_magasin").value_or(CodesSocieteMagasin{}.codeMagasin);
@@ -99,7 +99,7 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
                          {"cat", entierColonne(p, u"categorie_id") ? QVariant(*entierColonne(p, u"categorie_id")) : QVariant()},
                          {"m", entierColonne(vente, u"magasin_id") ? QVariant(*entierColonne(vente, u"magasin_id")) : QVariant()},
                          {"t", t}, {"h", h}, {"r", remise}, {"ttc", u.totalTtc}, {"tva", u.tva}, {"c", c},
-                         {"mg", u.marge}, {"tm", u.tauxMarge}, {"u", userId},
+                         {"mg", u.marge}, {"tm", u.tauxMarge}, {"u", acteur.id},
                          {"s", vente.valeur(u"session_id").value_or(QStringLiteral("0"))},
                          {"j", vente.valeur(u"journee_id").value_or(QStringLiteral("0"))},
                          {"cs", vente.texte(u"code_societe")}, {"cm", codeMagasin}});
@@ -110,10 +110,9 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
     });
 }
 
-void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair<qint64, ModificationLigneVente>>& lignes,
-                                           qint64 userId)
+void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair<qint64, ModificationLigneVente>>& lignes)
 {
-    exigerDroit(QStringLiteral("ventedirecte.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventedirecte.edit"));
     if (lignes.isEmpty())
         throw ErreurMetier(QStringLiteral("Aucune donnée reçue pour la mise à jour."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -162,7 +161,7 @@ void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair
                                        "totalGeneral = :ttc, valeurTVA = :tva, marge = :m, tauxMarge = :tm, user_id = :u, "
                                        "updated_at = NOW() WHERE id = :id"),
                         {{"q", m.quantite}, {"t", m.prix}, {"r", m.remise}, {"ttc", a.totalTtc}, {"tva", a.tva},
-                         {"m", a.marge}, {"tm", a.tauxMarge}, {"u", userId}, {"id", l.texte(u"id")}});
+                         {"m", a.marge}, {"tm", a.tauxMarge}, {"u", acteur.id}, {"id", l.texte(u"id")}});
         }
         recalculerTotaux(cx, venteId);
     });

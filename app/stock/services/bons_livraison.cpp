@@ -244,7 +244,7 @@ QString ServiceBonsLivraison::creer(std::optional<qint64> commandeId, const QStr
     if (commandeId && *commandeId == 0)
         commandeId.reset();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         if (cx.executer(QStringLiteral("SELECT idFour FROM fournisseurs WHERE idFour = :id"), {{"id", fournisseurId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Fournisseur introuvable."));
         if (commandeId) {
@@ -311,7 +311,7 @@ QString ServiceBonsLivraison::ajouterLigne(qint64 bonLivraisonId, const QString&
     if (!estDatePeremptionValide(datePeremption))
         throw ErreurMetier(QStringLiteral("Date de péremption invalide."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         const Ligne b = verrouillerBonEnCours(cx, bonLivraisonId);
         const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :p"), {{"p", produitId}}).lignes;
         if (pr.isEmpty())
@@ -371,7 +371,7 @@ QString ServiceBonsLivraison::enregistrerLignes(qint64 bonLivraisonId, const QLi
             throw ErreurMetier(QStringLiteral("Date de péremption invalide."));
     }
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         verrouillerBonEnCours(cx, bonLivraisonId);
         for (const SaisieLigneBonLivraison& s : lignes) {
             const Lignes a =
@@ -411,7 +411,7 @@ QString ServiceBonsLivraison::supprimerLigne(qint64 ligneId)
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("livraisons.create"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         const Lignes a =
             cx.executer(QStringLiteral("SELECT bonlivraison_id FROM achats WHERE id = :id"), {{"id", ligneId}}).lignes;
         if (a.isEmpty())
@@ -430,7 +430,7 @@ ResultatBonLivraison ServiceBonsLivraison::valider(qint64 bonLivraisonId)
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("livraisons.valider"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         const Ligne b = verrouillerBonEnCours(cx, bonLivraisonId);
         const Lignes lignes =
             cx.executer(QStringLiteral("SELECT * FROM achats WHERE bonlivraison_id = :b ORDER BY id"), {{"b", bonLivraisonId}}).lignes;
@@ -517,7 +517,7 @@ ResultatBonLivraison ServiceBonsLivraison::annuler(qint64 bonLivraisonId)
     const UtilisateurActuel u = exigerDroit(QStringLiteral("livraisons.annuler"));
     QString numbl;
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         const Ligne b = verrouillerBon(cx, bonLivraisonId);
         numbl = b.texte(u"numbl");
         if (b.texte(u"statut") == u"annuler")
@@ -639,7 +639,7 @@ QString ServiceBonsLivraison::supprimer(qint64 bonLivraisonId)
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("livraisons.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         const Ligne b = verrouillerBon(cx, bonLivraisonId);
         if (b.texte(u"statut") == u"valide")
             throw ErreurMetier(QStringLiteral("Impossible de supprimer un BL validé."));

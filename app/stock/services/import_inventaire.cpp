@@ -95,7 +95,7 @@ ResultatImportInventaire ServiceImport::importerInventaire(const QByteArray& oct
     if (ordre.isEmpty())
         return r;
     r.inventaireId = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
         const QDateTime maintenant = QDateTime::currentDateTime();
         const qint64 id =

@@ -49,7 +49,7 @@ ResultatDemarque ServiceDemarques::enregistrerDemarque(const QString& motif, qin
     if (std::none_of(motifsDemarque().begin(), motifsDemarque().end(), [&](const auto& m) { return m.first == motif; }))
         throw ErreurMetier(QStringLiteral("Veuillez sélectionner un motif."));
     const qint64 id = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         const Lignes p =
             cx.executer(QStringLiteral("SELECT id, quantitestock, cmup FROM produits WHERE id = :p FOR UPDATE"), {{"p", produitId}}).lignes;
         if (p.isEmpty())
@@ -204,7 +204,7 @@ QString ServiceDemarques::demarquerLotsPerimes(const QList<qint64>& lots)
         const qint64 produit = lireEntier(l.valeur(u"produit_id"));
         try {
             const std::optional<qint64> id = transactionRejouable(base_, [&](ConnexionTransaction& cx) -> std::optional<qint64> {
-                verifierSessionNonVerrouillee(cx, u.id);
+                verifierSessionNonVerrouillee(cx, u);
                 const Lignes pr = cx.executer(QStringLiteral("SELECT quantitestock FROM produits WHERE id = :p FOR UPDATE"),
                                               {{"p", produit}})
                                       .lignes;

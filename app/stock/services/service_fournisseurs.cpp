@@ -75,7 +75,7 @@ QString ServiceFournisseurs::creerFournisseur(const SaisieFournisseur& s)
     const UtilisateurActuel u = exigerDroit(QStringLiteral("fournisseurs.create"));
     validerSaisie(s);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         // One creation at a time: the code follows the highest id.
         verrouillerCompteurAchats(cx, QStringLiteral("fournisseur"));
         const qint64 max = lireEntier(
@@ -98,7 +98,7 @@ QString ServiceFournisseurs::modifierFournisseur(qint64 idFour, const SaisieFour
     const UtilisateurActuel u = exigerDroit(QStringLiteral("fournisseurs.edit"));
     validerSaisie(s);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         QVariantMap p = valeursSaisie(s);
         p.insert(QStringLiteral("id"), idFour);
         const qint64 n = cx.executer(QStringLiteral("UPDATE fournisseurs SET nom = :nom, commune = :commune, contact = :contact, "

@@ -69,7 +69,7 @@ QString ServiceInventaires::creerInventaire(qint64 categorieId, const QString& d
     if (!estDateIsoValide(date.trimmed()))
         throw ErreurMetier(QStringLiteral("La date de l'inventaire n'est pas valide."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
         const qint64 id =
             cx.executer(QStringLiteral("INSERT INTO inventaires (code_societe, code_magasin, numero, designation, createur, statut, "
@@ -114,7 +114,7 @@ QString ServiceInventaires::enregistrerComptages(const QList<ComptageLigne>& com
     if (comptages.isEmpty())
         return QStringLiteral("Modifications appliquées.");
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         // The inventories first, locked: no count lands on a validated one.
         QStringList ids;
         for (const ComptageLigne& c : comptages)
@@ -161,7 +161,7 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("inventaire.valider"));
     const double net = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verifierSessionNonVerrouillee(cx, u.id);
+        verifierSessionNonVerrouillee(cx, u);
         const Lignes i =
             cx.executer(QStringLiteral("SELECT statut FROM inventaires WHERE id = :i FOR UPDATE"), {{"i", inventaireId}}).lignes;
         if (i.isEmpty())
