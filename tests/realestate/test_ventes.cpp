@@ -297,7 +297,7 @@ TEST_F(VentesTest, PrixNulEtCredit)
     // Cancelled before any posting: nothing to reverse, and a late posting writes nothing.
     EXPECT_EQ(ventes.annulerVente(biens, r.venteId, "erreur de saisie"), "Vente annulée.");
     base().executer("UPDATE exercices_comptables SET is_cloture = 0");
-    EXPECT_EQ(ventes.tenterComptabilisation(biens, r.venteId, 7), "");
+    EXPECT_EQ(ventes.tenterComptabilisation(biens, r.venteId, utilisateurActuel()), "");
     EXPECT_TRUE(lignes(biens.typeModele, r.venteId).isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "accounting/services/service_exercices.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/session/acteur.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -401,8 +402,9 @@ std::optional<QString> comptabiliserBulletin(const ContexteComptable& contexte, 
     const qint64 cIts = centimes(its), cAutres = centimes(autresRetenues);
     const qint64 cNet = cBrut - cEmp - cIts - cAutres;
     const OptionsLigne options{typeBulletin, bulletinId};
+    const UtilisateurActuel auteur = exigerActeur(userId);
     const auto ecrire = [&](const QString& compte, qint64 cents, const char* sens) {
-        contexte.ecrireLigne(cx, compte, dateEcriture, journal, libelle, double(cents) / 100, piece, QString::fromLatin1(sens), userId,
+        contexte.ecrireLigne(cx, compte, dateEcriture, journal, libelle, double(cents) / 100, piece, QString::fromLatin1(sens), auteur,
                              options);
     };
     const auto ligne = [&](const QString& cle, const QString& defaut, qint64 cents, const char* sens) {

@@ -206,7 +206,7 @@ QString ServiceAnalyseProjet::ajouterRecette(qint64 projetId, std::optional<qint
 
 QString ServiceAnalyseProjet::ajouterDepense(const SaisieDepenseProjet& s)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.finances.manage"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.finances.manage"));
     if (!(s.montant >= 0.01))
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur ou égal à 0,01."));
     if (!estDateIsoValide(s.date.trimmed()))
@@ -275,11 +275,11 @@ QString ServiceAnalyseProjet::ajouterDepense(const SaisieDepenseProjet& s)
             o.compteCharge = compte;
         o.centreCoutId = s.centreCoutId;
         o.projetId = s.projetId;
-        comptabiliserDepense(ctx, cx, s.date.trimmed(), libelle, mode, id, montant, QStringLiteral("ProjetDepense"), u.id, o);
+        comptabiliserDepense(ctx, cx, s.date.trimmed(), libelle, mode, id, montant, QStringLiteral("ProjetDepense"), u, o);
         if (especes) {
             // The holder is locked after the project, and its balance tested under that lock.
             const SourceFonds source = guichet ? SourceFonds{false, *guichet} : SourceFonds{true, *coffre};
-            decaisserUneFois(cx, source, libelle, id, QStringLiteral("ProjetDepense"), u.id, montant);
+            decaisserUneFois(cx, source, libelle, id, QStringLiteral("ProjetDepense"), u, montant);
         }
         return QStringLiteral("Dépense enregistrée.");
     });

@@ -162,7 +162,7 @@ QList<LigneVenteHistorique> ServiceHistoriqueVentes::listerLignesVente(qint64 ve
 
 ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qint64 userId)
 {
-    exigerDroit(QStringLiteral("annuler.vente"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("annuler.vente"));
     const QString numvente = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
         const std::optional<qint64> session = tenirSessionDeLaVente(cx, venteId);
@@ -238,7 +238,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
         dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });
         // The books follow the cancellation in its transaction: refused, it cancels nothing.
         contrePasserEcritures(cx, QStringLiteral("Annulation vente ") + vente.texte(u"numvente"), venteId, QStringLiteral("Vente"),
-                              userId, true);
+                              acteur, true);
         return vente.texte(u"numvente");
     });
     ResultatAnnulationVente r;

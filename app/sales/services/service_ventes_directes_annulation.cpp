@@ -23,7 +23,7 @@ using namespace outils_ventes_directes;
 
 QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId)
 {
-    exigerDroit(QStringLiteral("ventedirecte.annuler"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventedirecte.annuler"));
     const QString numero = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const std::optional<qint64> session = tenirSessionDeLaVente(cx, venteId);
         // Before its status and its entries are read: a posting on another node writes the same row.
@@ -105,7 +105,7 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
         dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });
         const QString n = vente.texte(u"numvente").isEmpty() ? QString::number(venteId) : vente.texte(u"numvente");
         // The books follow the cancellation in its transaction: refused, it cancels nothing.
-        contrePasserEcritures(cx, QStringLiteral("Annulation vente directe ") + n, venteId, QStringLiteral("Vente"), userId, true);
+        contrePasserEcritures(cx, QStringLiteral("Annulation vente directe ") + n, venteId, QStringLiteral("Vente"), acteur, true);
         return n;
     });
     return QStringLiteral("Vente %1 annulée : stock remis et écritures contre-passées.").arg(numero);
