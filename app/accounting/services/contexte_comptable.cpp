@@ -342,7 +342,8 @@ void ContexteComptable::ecrireLigne(ConnexionTransaction& cx, const QString& num
     ecrireLignes(cx, {{numeroCompte, dateEcriture, codeJournal, libelle, montant, numeroPiece, sens, options}}, auteur);
 }
 
-void ContexteComptable::ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes, const UtilisateurActuel& auteur) const
+void ContexteComptable::ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes,
+                                     const UtilisateurActuel& auteur) const
 {
     if (const auto [sql, p] = instructionLignes(cx, lignes, auteur); !sql.isEmpty())
         cx.executer(sql, p);

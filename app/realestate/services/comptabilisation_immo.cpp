@@ -92,8 +92,8 @@ std::optional<QString> comptabiliserRemboursementImmo(const ContexteComptable& c
 }
 
 std::optional<QString> comptabiliserCommissionImmo(const ContexteComptable& ctx, ConnexionTransaction& cx, qint64 commissionId,
-                                                   const QString& date, qint64 paiementId, const UtilisateurActuel& auteur, double commission,
-                                                   double loyer, double net)
+                                                   const QString& date, qint64 paiementId, const UtilisateurActuel& auteur,
+                                                   double commission, double loyer, double net)
 {
     if (centimes(loyer) <= 0)
         return std::nullopt;

@@ -16,8 +16,8 @@ std::optional<QString> comptabiliserRemboursementImmo(const ContexteComptable& c
                                                       const QString& date, const QString& mode, qint64 paiementId,
                                                       const UtilisateurActuel& auteur, double partCaution = 0, double partLoyer = 0);
 std::optional<QString> comptabiliserCommissionImmo(const ContexteComptable& ctx, ConnexionTransaction& cx, qint64 commissionId,
-                                                   const QString& date, qint64 paiementId, const UtilisateurActuel& auteur, double commission,
-                                                   double loyer, double net);
+                                                   const QString& date, qint64 paiementId, const UtilisateurActuel& auteur,
+                                                   double commission, double loyer, double net);
 std::optional<QString> comptabiliserReversementImmo(const ContexteComptable& ctx, ConnexionTransaction& cx, const QString& date,
                                                     const QString& mode, qint64 proprietaireId, qint64 reversementId,
                                                     double montant, const UtilisateurActuel& auteur);

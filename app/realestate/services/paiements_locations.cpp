@@ -72,7 +72,8 @@ void ServiceLocations::verifierPaiement(const QString& mode, const std::optional
 
 std::pair<QString, qint64> ServiceLocations::enregistrerPaiement(ConnexionTransaction& cx, qint64 locationId, const QString& type,
                                                                  const QString& mode, const std::optional<QString>& reference,
-                                                                 double montant, const UtilisateurActuel& auteur, std::optional<qint64> echeanceId)
+                                                                 double montant, const UtilisateurActuel& auteur,
+                                                                 std::optional<qint64> echeanceId)
 {
     const qint64 id =
         cx.executer(QStringLiteral("INSERT INTO im_paiements (payable_type, payable_id, echeance_id, type, mode, montant, reference, "
