@@ -20,6 +20,8 @@ struct Fixture {
     BaseDonnees base;
     std::unique_ptr<RejeuBrut> brut;
     qint64 exercice = 0;
+    // The user the service's gate returned, read once as a screen's action reads it.
+    std::optional<UtilisateurActuel> acteur;
 
     Fixture()
     {
@@ -34,6 +36,7 @@ struct Fixture {
                 .dernierIdInsere;
         });
         connecterAvecDroits(base, 1, {QStringLiteral("ecritures.view"), QStringLiteral("comptabilite.view")});
+        acteur = utilisateurActuel();
         brut = std::make_unique<RejeuBrut>(p);
     }
     qint64 nouvelleVente()
@@ -59,7 +62,7 @@ void BM_comptabiliserVente(benchmark::State& etat)
         const qint64 v = f.nouvelleVente();
         etat.ResumeTiming();
         f.base.transaction(
-            [&](ConnexionTransaction& cx) { ServiceValidationVente::comptabiliserDansTransaction(cx, v, 1, std::nullopt); });
+            [&](ConnexionTransaction& cx) { ServiceValidationVente::comptabiliserDansTransaction(cx, v, *f.acteur, std::nullopt); });
     }
 }
 
@@ -73,7 +76,7 @@ void BM_comptabiliserVenteConnectorC(benchmark::State& etat)
                               {QStringLiteral("compteurs_comptables"), QStringLiteral("1")}});
     const Capture sql = f.brut->capturer([&] {
         f.base.transaction(
-            [&](ConnexionTransaction& cx) { ServiceValidationVente::comptabiliserDansTransaction(cx, v, 1, std::nullopt); });
+            [&](ConnexionTransaction& cx) { ServiceValidationVente::comptabiliserDansTransaction(cx, v, *f.acteur, std::nullopt); });
     });
     for (auto _ : etat) {
         etat.PauseTiming();

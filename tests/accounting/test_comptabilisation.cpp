@@ -104,7 +104,7 @@ TEST_F(ComptabilisationTest, ContrePassationReporteeNumeroteeDansSonAnnee)
     for (int m = QDate::currentDate().month(); m <= 12; ++m)
         cloreMois(m, annee(), idExercice);
     const std::optional<QString> numero = base().transaction([&](ConnexionTransaction& cx) {
-        return contrePasserEcritures(cx, QStringLiteral("Annulation vente VC0001"), v, QStringLiteral("Vente"), 7, true);
+        return contrePasserEcritures(cx, QStringLiteral("Annulation vente VC0001"), v, QStringLiteral("Vente"), utilisateurActuel(), true);
     });
     ASSERT_TRUE(numero);
     EXPECT_EQ(*numero, QStringLiteral("CA-%1-0001").arg(annee() + 1));

@@ -22,7 +22,7 @@ protected:
         dans([&](ConnexionTransaction& cx) {
             const ContexteComptable c = chargerContexteComptable(cx);
             c.ecrireLigne(cx, compte, date.isEmpty() ? aujourdhui() : date, QStringLiteral("VE"), QStringLiteral("essai"), 10,
-                          piece, QStringLiteral("debit"), 7);
+                          piece, QStringLiteral("debit"), utilisateurActuel());
         });
     }
     static QString prochain(const QString& journal = QStringLiteral("VE"))
@@ -118,7 +118,7 @@ TEST_F(ContexteComptableTest, RefusDeLigne)
     auto refusLigne = [](const QString& journal, const QString& compte, const QString& date) {
         return refus([&] {
             dans([&](ConnexionTransaction& cx) {
-                chargerContexteComptable(cx).ecrireLigne(cx, compte, date, journal, "x", 5, "P-1", "debit", 7);
+                chargerContexteComptable(cx).ecrireLigne(cx, compte, date, journal, "x", 5, "P-1", "debit", utilisateurActuel());
             });
         });
     };
@@ -156,7 +156,7 @@ TEST_F(ContexteComptableTest, MontantNegatifRefuse)
         EXPECT_EQ(refus([&] {
                       dans([&](ConnexionTransaction& cx) {
                           chargerContexteComptable(cx).ecrireLigne(cx, "530000", aujourdhui(), "OD", "x", c.montant, "P-1",
-                                                                   QString::fromLatin1(c.sens), 7);
+                                                                   QString::fromLatin1(c.sens), utilisateurActuel());
                       });
                   }),
                   c.attendu)
@@ -166,17 +166,17 @@ TEST_F(ContexteComptableTest, MontantNegatifRefuse)
 
 TEST_F(ContexteComptableTest, ContrePassation)
 {
-    EXPECT_EQ(dans([](ConnexionTransaction& cx) { return contrePasserEcritures(cx, "Annulation", 5, "Vente", 7); }), std::nullopt);
+    EXPECT_EQ(dans([](ConnexionTransaction& cx) { return contrePasserEcritures(cx, "Annulation", 5, "Vente", utilisateurActuel()); }), std::nullopt);
     EXPECT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables"), "0");
     dans([](ConnexionTransaction& cx) {
         const ContexteComptable c = chargerContexteComptable(cx);
         const QString p = c.numeroPiece(cx, "VE");
         const OptionsLigne ref{.referenceType = QStringLiteral("Vente"), .referenceId = 5};
-        c.ecrireLigne(cx, "530000", aujourdhui(), "VE", "Vente T1", 1180, p, "debit", 7, ref);
-        c.ecrireLigne(cx, "701000", aujourdhui(), "VE", "Vente T1", 1180, p, "credit", 7, ref);
+        c.ecrireLigne(cx, "530000", aujourdhui(), "VE", "Vente T1", 1180, p, "debit", utilisateurActuel(), ref);
+        c.ecrireLigne(cx, "701000", aujourdhui(), "VE", "Vente T1", 1180, p, "credit", utilisateurActuel(), ref);
     });
     const std::optional<QString> n =
-        dans([](ConnexionTransaction& cx) { return contrePasserEcritures(cx, "Annulation", 5, "Vente", 7); });
+        dans([](ConnexionTransaction& cx) { return contrePasserEcritures(cx, "Annulation", 5, "Vente", utilisateurActuel()); });
     ASSERT_TRUE(n);
     EXPECT_TRUE(n->startsWith("CA-"));
     EXPECT_EQ(lignesDocument("Vente", 5), (QStringList{"530000 debit 1180.00", "701000 credit 1180.00", "530000 credit 1180.00",
@@ -186,7 +186,7 @@ TEST_F(ContexteComptableTest, ContrePassation)
     EXPECT_EQ(texte("SELECT COUNT(DISTINCT journal_id) FROM ecritures_comptables"), "1") << "mirror lines keep their journal";
     // A reversal dated in a closed month is refused.
     cloreMois(QDate::currentDate().month(), annee(), idExercice);
-    EXPECT_EQ(refus([] { dans([](ConnexionTransaction& cx) { contrePasserEcritures(cx, "Annulation", 5, "Vente", 7); }); }),
+    EXPECT_EQ(refus([] { dans([](ConnexionTransaction& cx) { contrePasserEcritures(cx, "Annulation", 5, "Vente", utilisateurActuel()); }); }),
               "Impossible de créer une écriture : le mois comptable est clôturé.");
 }
 

@@ -23,7 +23,7 @@ protected:
     static qint64 mouvement(std::optional<qint64> coffre, std::optional<qint64> guichet, const QString& sens, double montant)
     {
         return dans([&](ConnexionTransaction& cx) {
-            return enregistrerMouvementTresorerie(cx, coffre, guichet, "motif", sens, "versement", montant, 0, 7,
+            return enregistrerMouvementTresorerie(cx, coffre, guichet, "motif", sens, "versement", montant, 0, utilisateurActuel(),
                                                   {.referenceId = 3, .referenceType = QStringLiteral("Depense")});
         });
     }
@@ -55,7 +55,7 @@ TEST_F(TresorerieTest, Annulations)
     const qint64 coffre = fonds("coffres_forts", 4000);
     const qint64 entree = mouvement(coffre, std::nullopt, "entree", 10000);
     auto annuler = [](qint64 id) {
-        return base().transaction([&](ConnexionTransaction& cx) { return annulerMouvementTresorerie(cx, id, "erreur", 7); });
+        return base().transaction([&](ConnexionTransaction& cx) { return annulerMouvementTresorerie(cx, id, "erreur", utilisateurActuel()); });
     };
     EXPECT_EQ(refus([&] { annuler(entree); }), "Solde insuffisant pour effectuer cette opération.");
     const qint64 sortie = mouvement(coffre, std::nullopt, "sortie", 500);
@@ -86,7 +86,7 @@ TEST_F(TresorerieTest, Annulations)
     mouvement(coffre, std::nullopt, "sortie", 10);
     auto parReference = [] {
         return base().transaction(
-            [](ConnexionTransaction& cx) { return annulerMouvementReference(cx, "doublon", 3, "Depense", 7); });
+            [](ConnexionTransaction& cx) { return annulerMouvementReference(cx, "doublon", 3, "Depense", utilisateurActuel()); });
     };
     EXPECT_TRUE(parReference());
     EXPECT_EQ(texte("SELECT COUNT(*) FROM mouvements_tresorerie WHERE statut = 'annule'"), "1");
@@ -99,13 +99,13 @@ TEST_F(TresorerieTest, DecaissementUnique)
     const qint64 coffre = fonds("coffres_forts", 1000);
     auto payer = [&](BaseDonnees& b) {
         return b.transaction([&](ConnexionTransaction& cx) {
-            return decaisserUneFois(cx, {true, coffre}, "Dépense 12", 12, "Depense", 7, 300);
+            return decaisserUneFois(cx, {true, coffre}, "Dépense 12", 12, "Depense", utilisateurActuel(), 300);
         });
     };
     const qint64 m = payer(base());
     EXPECT_EQ(payer(base()), m);
     EXPECT_DOUBLE_EQ(solde("coffres_forts", coffre), 700);
-    base().transaction([&](ConnexionTransaction& cx) { annulerMouvementTresorerie(cx, m, "erreur", 7); });
+    base().transaction([&](ConnexionTransaction& cx) { annulerMouvementTresorerie(cx, m, "erreur", utilisateurActuel()); });
     EXPECT_EQ(payer(base()), m) << "a cancelled pay-out is not paid again";
     EXPECT_DOUBLE_EQ(solde("coffres_forts", coffre), 1000);
     // Two workstations paying one document at once: one pay-out.

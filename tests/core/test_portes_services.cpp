@@ -235,15 +235,11 @@ QStringList fonctionsAvecIdActeur(const QHash<QString, QString>& entetes)
 
 // Not yet reviewed, by module: each gets its gate or its reason, and leaves this list.
 const QStringList aRevoir{
-    QStringLiteral("accounting ServiceImmobilisations::valider"),
-    QStringLiteral("realestate ServiceTarificationImmo::appliquerCodePromo"),
-    QStringLiteral("realestate ServiceVentesImmo::deciderEtape"),
     QStringLiteral("till ServiceRegularisationsCloture::lireDeclarationEffective"),
     QStringLiteral("till ServiceSessionsCaisse::fermerSession"),
     QStringLiteral("till ServiceVerrouillageCaisse::deverrouiller"),
     QStringLiteral("till ServiceVerrouillageCaisse::estVerrouillee"),
     QStringLiteral("till ServiceVerrouillageCaisse::verrouiller"),
-    QStringLiteral("treasury ServiceTresorerie::estValidateurCoffre"),
 };
 
 TEST(PortesServices, AucunMotifLikeAssembleALaMain)
@@ -329,40 +325,8 @@ const QStringList aConvertir{
     // stock
     // admin
     // treasury
-    QStringLiteral("treasury service_depenses.h caissePayeuse"),
-    QStringLiteral("treasury service_depenses.h caissePayeuseUtilisateur"),
-    QStringLiteral("treasury service_tresorerie.h crediterPorteur"),
-    QStringLiteral("treasury service_tresorerie.h creerSessionGuichet"),
-    QStringLiteral("treasury service_tresorerie.h debiterPorteur"),
-    QStringLiteral("treasury service_tresorerie.h deplacerFonds"),
-    QStringLiteral("treasury service_tresorerie.h ecrireMouvementPorteur"),
-    QStringLiteral("treasury service_tresorerie.h estValidateurCoffre"),
-    QStringLiteral("treasury service_tresorerie.h executerTransfertDans"),
-    QStringLiteral("treasury service_tresorerie.h verifierResponsableGuichet"),
-    QStringLiteral("treasury service_tresorerie.h verifierUtilisateur"),
     // realestate
-    QStringLiteral("realestate comptabilisation_immo.h comptabiliserCommissionImmo"),
-    QStringLiteral("realestate comptabilisation_immo.h comptabiliserEncaissementImmo"),
-    QStringLiteral("realestate comptabilisation_immo.h comptabiliserRemboursementImmo"),
-    QStringLiteral("realestate comptabilisation_immo.h comptabiliserReversementImmo"),
-    QStringLiteral("realestate comptabilisation_immo.h comptabiliserVenteImmo"),
-    QStringLiteral("realestate service_locations.h enregistrerPaiement"),
-    QStringLiteral("realestate service_locations.h posterCommission"),
-    QStringLiteral("realestate service_locations.h tenterComptabilisation"),
-    QStringLiteral("realestate service_ventes_immo.h tenterComptabilisation"),
     // accounting
-    QStringLiteral("accounting comptabilisation_depense.h comptabiliserDepense"),
-    QStringLiteral("accounting contexte_comptable.h contrePasserEcritures"),
-    QStringLiteral("accounting contexte_comptable.h ecrireLigne"),
-    QStringLiteral("accounting mouvements_tresorerie.h annulerMouvementReference"),
-    QStringLiteral("accounting mouvements_tresorerie.h annulerMouvementTresorerie"),
-    QStringLiteral("accounting mouvements_tresorerie.h decaisserUneFois"),
-    QStringLiteral("accounting mouvements_tresorerie.h enregistrerMouvementTresorerie"),
-    QStringLiteral("accounting service_bons_livraison.h comptabiliserAchatDansTransaction"),
-    QStringLiteral("accounting service_validation_vente.h comptabiliserDansTransaction"),
-    QStringLiteral("accounting service_validation_vente.h comptabiliserSousPointSauvegarde"),
-    QStringLiteral("accounting service_validation_vente.h enregistrerTransactionComptable"),
-    QStringLiteral("accounting service_validation_vente.h instructionTransactionComptable"),
     // restaurant
     // sales
     // core

@@ -27,27 +27,27 @@ protected:
 TEST_F(PaiementsTest, Comptabilisations)
 {
     // Rent of 100 000 in cash at 10 %, then the owner's payout by transfer.
-    EXPECT_TRUE(poster([](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "especes", 41, "paiement", 100000, 7); }));
+    EXPECT_TRUE(poster([](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "especes", 41, "paiement", 100000, utilisateurActuel()); }));
     EXPECT_EQ(lignes("ImPaiement", 41), (QStringList{"530000 debit 100000.00", "706000 credit 100000.00"}));
     EXPECT_EQ(texte("SELECT libelle FROM ecritures_comptables LIMIT 1"), "Encaissement Immobilier #41 (paiement)");
-    poster([](auto& ctx, auto& cx) { return comptabiliserCommissionImmo(ctx, cx, 9, "2025-03-05", 41, 7, 10000, 100000, 90000); });
+    poster([](auto& ctx, auto& cx) { return comptabiliserCommissionImmo(ctx, cx, 9, "2025-03-05", 41, utilisateurActuel(), 10000, 100000, 90000); });
     EXPECT_EQ(lignes("ImCommission", 9), (QStringList{"706000 debit 100000.00", "706100 credit 10000.00", "467100 credit 90000.00"}));
-    poster([](auto& ctx, auto& cx) { return comptabiliserReversementImmo(ctx, cx, "2025-03-31", "virement", 3, 5, 90000, 7); });
+    poster([](auto& ctx, auto& cx) { return comptabiliserReversementImmo(ctx, cx, "2025-03-31", "virement", 3, 5, 90000, utilisateurActuel()); });
     EXPECT_EQ(lignes("ImReversementProprietaire", 5), (QStringList{"467100 debit 90000.00", "512000 credit 90000.00"}));
     // A second call writes nothing.
-    EXPECT_FALSE(poster([](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "especes", 41, "paiement", 100000, 7); }));
-    EXPECT_FALSE(poster([](auto& ctx, auto& cx) { return comptabiliserReversementImmo(ctx, cx, "2025-03-31", "virement", 3, 5, 90000, 7); }));
+    EXPECT_FALSE(poster([](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "especes", 41, "paiement", 100000, utilisateurActuel()); }));
+    EXPECT_FALSE(poster([](auto& ctx, auto& cx) { return comptabiliserReversementImmo(ctx, cx, "2025-03-31", "virement", 3, 5, 90000, utilisateurActuel()); }));
 
     // Every mode but cash goes to the bank; a kind that is not received, or 0, writes nothing.
     qint64 id = 100;
     for (const char* mode : {"carte", "cheque", "mobile_money", "virement"}) {
-        poster([&](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", mode, ++id, "caution", 500, 7); });
+        poster([&](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", mode, ++id, "caution", 500, utilisateurActuel()); });
         EXPECT_EQ(lignes("ImPaiement", id), (QStringList{"512000 debit 500.00", "165000 credit 500.00"})) << mode;
     }
-    poster([&](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "especes", 200, "avance", 700, 7); });
+    poster([&](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "especes", 200, "avance", 700, utilisateurActuel()); });
     EXPECT_EQ(lignes("ImPaiement", 200), (QStringList{"530000 debit 700.00", "419000 credit 700.00"}));
     for (const auto& [nature, montant] : QList<QPair<QString, double>>{{"remboursement", 10}, {"avoir", 10}, {"paiement", 0}})
-        EXPECT_FALSE(poster([&](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "especes", 300, nature, montant, 7); }));
+        EXPECT_FALSE(poster([&](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "especes", 300, nature, montant, utilisateurActuel()); }));
 
     // Settings "" and "0" fall back; a set one is used.
     parametreComptable("compte_caisse", "0");
@@ -55,30 +55,30 @@ TEST_F(PaiementsTest, Comptabilisations)
     parametreComptable("compte_banque", "521000");
     base().executer("INSERT IGNORE INTO plans_comptables (numero_compte, classe, libelle, nature, categorie, is_actif, created_at, "
                     "updated_at) VALUES ('521000', '5', 'Banque 2', 'actif', 'tresorerie', 1, NOW(), NOW())");
-    poster([](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "especes", 301, "acompte", 10, 7); });
-    poster([](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "carte", 302, "acompte", 10, 7); });
+    poster([](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "especes", 301, "acompte", 10, utilisateurActuel()); });
+    poster([](auto& ctx, auto& cx) { return comptabiliserEncaissementImmo(ctx, cx, "2025-03-05", "carte", 302, "acompte", 10, utilisateurActuel()); });
     EXPECT_EQ(lignes("ImPaiement", 301), (QStringList{"530000 debit 10.00", "706000 credit 10.00"}));
     EXPECT_EQ(lignes("ImPaiement", 302), (QStringList{"521000 debit 10.00", "706000 credit 10.00"}));
     parametreComptable("compte_banque", "");
 
     // Commission at rate 0, and with nothing for the owner: two lines each.
-    poster([](auto& ctx, auto& cx) { return comptabiliserCommissionImmo(ctx, cx, 10, "2025-03-05", 42, 7, 0, 5000, 5000); });
-    poster([](auto& ctx, auto& cx) { return comptabiliserCommissionImmo(ctx, cx, 11, "2025-03-05", 43, 7, 5000, 5000, 0); });
+    poster([](auto& ctx, auto& cx) { return comptabiliserCommissionImmo(ctx, cx, 10, "2025-03-05", 42, utilisateurActuel(), 0, 5000, 5000); });
+    poster([](auto& ctx, auto& cx) { return comptabiliserCommissionImmo(ctx, cx, 11, "2025-03-05", 43, utilisateurActuel(), 5000, 5000, 0); });
     EXPECT_EQ(lignes("ImCommission", 10), (QStringList{"706000 debit 5000.00", "467100 credit 5000.00"}));
     EXPECT_EQ(lignes("ImCommission", 11), (QStringList{"706000 debit 5000.00", "706100 credit 5000.00"}));
 
     // Refunds round each part; below a cent nothing is written.
-    poster([](auto& ctx, auto& cx) { return comptabiliserRemboursementImmo(ctx, cx, "2025-03-05", "especes", 400, 7, 150.006, 0); });
+    poster([](auto& ctx, auto& cx) { return comptabiliserRemboursementImmo(ctx, cx, "2025-03-05", "especes", 400, utilisateurActuel(), 150.006, 0); });
     EXPECT_EQ(lignes("ImPaiement", 400), (QStringList{"165000 debit 150.01", "530000 credit 150.01"}));
-    EXPECT_FALSE(poster([](auto& ctx, auto& cx) { return comptabiliserRemboursementImmo(ctx, cx, "2025-03-05", "especes", 401, 7, 0.004, 0); }));
-    const auto piece = poster([](auto& ctx, auto& cx) { return comptabiliserRemboursementImmo(ctx, cx, "2025-03-05", "carte", 402, 7, 20, 30); });
+    EXPECT_FALSE(poster([](auto& ctx, auto& cx) { return comptabiliserRemboursementImmo(ctx, cx, "2025-03-05", "especes", 401, utilisateurActuel(), 0.004, 0); }));
+    const auto piece = poster([](auto& ctx, auto& cx) { return comptabiliserRemboursementImmo(ctx, cx, "2025-03-05", "carte", 402, utilisateurActuel(), 20, 30); });
     EXPECT_EQ(lignes("ImPaiement", 402),
               (QStringList{"165000 debit 20.00", "512000 credit 20.00", "706000 debit 30.00", "512000 credit 30.00"}));
     EXPECT_EQ(texte("SELECT COUNT(DISTINCT numero_piece) FROM ecritures_comptables WHERE reference_id = 402"), "1");
     ASSERT_TRUE(piece);
 
     // Sales: credit debits the customers' account.
-    poster([](auto& ctx, auto& cx) { return comptabiliserVenteImmo(ctx, cx, "2025-03-05", "ImVenteBien", "credit", "App\\Models\\ImVenteBien", 800, 7, 1); });
+    poster([](auto& ctx, auto& cx) { return comptabiliserVenteImmo(ctx, cx, "2025-03-05", "ImVenteBien", "credit", "App\\Models\\ImVenteBien", 800, utilisateurActuel(), 1); });
     EXPECT_EQ(lignes("App\\Models\\ImVenteBien", 1), (QStringList{"411000 debit 800.00", "775000 credit 800.00"}));
 }
 

@@ -32,7 +32,7 @@ TEST_F(SuiviLocationsTest, FactureDeLoyerApresRestitutionDeCaution)
         EXPECT_EQ(locations.resilierLocation(l, "Fin", std::nullopt, std::nullopt).left(18), "Location résiliée.");
         base().transaction([&](ConnexionTransaction& cx) {
             if (c.loyerRendu > 0)
-                ServiceLocations::enregistrerPaiement(cx, l, "remboursement", "especes", std::nullopt, c.loyerRendu, 7);
+                ServiceLocations::enregistrerPaiement(cx, l, "remboursement", "especes", std::nullopt, c.loyerRendu, utilisateurActuel());
             actualiserStatutFacturesLiees(cx, "location", l);
         });
         EXPECT_EQ(texte("SELECT statut FROM im_factures WHERE id = :f", {{"f", f}}), c.statut) << c.caution << " " << c.loyerRendu;

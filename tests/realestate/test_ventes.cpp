@@ -212,6 +212,10 @@ TEST_F(VentesTest, CircuitParNiveaux)
     EXPECT_EQ(refus([&] { ventes.deciderEtape(vehicules, etape1, true, ""); }),
               "Vous n'avez pas le rôle ou la permission requis pour traiter cette étape (rh).");
     EXPECT_EQ(refus([&] { ventes.deciderEtape(biens, etape1, true, ""); }), "Cette étape ne concerne pas une vente de bien.");
+    // The step's role without the right to see the sales decides nothing: the steps are listed with it.
+    connecterAvec({"immobilier.ventes-vehicules.approbations.rh"});
+    EXPECT_EQ(refus([&] { ventes.deciderEtape(vehicules, etape1, true, ""); }), refusDroit);
+    EXPECT_EQ(texte("SELECT statut FROM rh_approbations WHERE id = :e", {{"e", etape1}}), "en_attente");
 
     connecterAvec({"immobilier.vehicules.view", "immobilier.ventes-vehicules.approbations.rh"});
     const QList<EtapeVenteADecider> rh = ventes.etapesADecider(vehicules);
@@ -297,7 +301,7 @@ TEST_F(VentesTest, PrixNulEtCredit)
     // Cancelled before any posting: nothing to reverse, and a late posting writes nothing.
     EXPECT_EQ(ventes.annulerVente(biens, r.venteId, "erreur de saisie"), "Vente annulée.");
     base().executer("UPDATE exercices_comptables SET is_cloture = 0");
-    EXPECT_EQ(ventes.tenterComptabilisation(biens, r.venteId, 7), "");
+    EXPECT_EQ(ventes.tenterComptabilisation(biens, r.venteId, utilisateurActuel()), "");
     EXPECT_TRUE(lignes(biens.typeModele, r.venteId).isEmpty());
 }
 

@@ -118,16 +118,18 @@ TEST_F(DepensesTest, CaissePayeuse)
 {
     const qint64 c = coffre(0);
     base().executer("UPDATE coffres_forts SET responsable_id = 7 WHERE id = :c", {{"c", c}});
-    EXPECT_TRUE(depenses().caissePayeuseUtilisateur(7)->estCoffre);
+    // The holder that pays is the logged-in user's own (user 7 here).
+    EXPECT_TRUE(depenses().caissePayeuseUtilisateur()->estCoffre);
     const qint64 principal = guichet(c, 0, 7, false, "Principal");
     tresorerie().creerGuichet(c, "Sous-guichet", principal, 7, false);
     const qint64 sous = lireEntier(texte("SELECT MAX(id) FROM guichets"));
     base().executer("UPDATE guichets SET statut = 'ouvert'");
-    const auto p = depenses().caissePayeuseUtilisateur(7);
+    const auto p = depenses().caissePayeuseUtilisateur();
     ASSERT_TRUE(p);
     EXPECT_EQ(p->id, sous);
     EXPECT_FALSE(p->estCoffre);
-    EXPECT_FALSE(depenses().caissePayeuseUtilisateur(9));
+    connecterComme(9, droitsTresorerie);
+    EXPECT_FALSE(depenses().caissePayeuseUtilisateur());
 }
 
 } // namespace

@@ -99,6 +99,10 @@ TEST_F(GuichetsTest, ValidationRetourEtRejet)
     EXPECT_EQ(s.rejeterPointGuichet(point, "Recompter la caisse"), "Point rejeté : une nouvelle session a été rouverte pour recompter.");
     const Ligne n = base().requete("SELECT * FROM sessions_guichet WHERE statut = 'ouverte'").first();
     EXPECT_EQ(n.texte(u"ouverte_par"), "8");
+    // The session is the submitter's; its reopening is recorded as the act of the user who rejected (7).
+    EXPECT_EQ(texte("SELECT user_id FROM audit_logs WHERE action = 'session_guichet_ouverte' AND auditable_id = :s",
+                    {{"s", n.texte(u"id")}}),
+              "7");
     EXPECT_EQ(n.texte(u"solde_ouverture"), "500.00");
     EXPECT_TRUE(n.estNul(u"solde_compte_ouverture"));
     EXPECT_EQ(refus([&] { s.fermerGuichetSansSession(g); }),

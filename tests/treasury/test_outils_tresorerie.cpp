@@ -73,10 +73,19 @@ TEST(OutilsTresorerie, ResponsableDuGuichet)
     Guichet g;
     g.responsableId = 7;
     g.reserveAuResponsable = true;
+    // The user as the session gives him, logged in as account `id`.
+    const auto connecte = [](qint64 id) {
+        UtilisateurConnecte u;
+        u.id = id;
+        EtatSession::instance().definirUtilisateur(u);
+        return utilisateurActuel();
+    };
+    const UtilisateurActuel responsable = connecte(7), autre = connecte(8);
     const QString refusResponsable = "Seul le responsable de ce guichet (ou un gestionnaire) peut effectuer cette action.";
-    EXPECT_EQ(refus([&] { verifierResponsableGuichet(g, 8, false); }), refusResponsable);
-    EXPECT_EQ(refus([&] { verifierResponsableGuichet(g, 8, true); }), "");
-    EXPECT_EQ(refus([&] { verifierResponsableGuichet(g, 7, false); }), "");
+    EXPECT_EQ(refus([&] { verifierResponsableGuichet(g, autre, false); }), refusResponsable);
+    EXPECT_EQ(refus([&] { verifierResponsableGuichet(g, autre, true); }), "");
+    EXPECT_EQ(refus([&] { verifierResponsableGuichet(g, responsable, false); }), "");
     g.reserveAuResponsable = false;
-    EXPECT_EQ(refus([&] { verifierResponsableGuichet(g, 8, false); }), "");
+    EXPECT_EQ(refus([&] { verifierResponsableGuichet(g, autre, false); }), "");
+    EtatSession::instance().definirUtilisateur(std::nullopt);
 }

@@ -116,7 +116,7 @@ TEST_F(PorteursTest, SoldesLusAvecLaVueTresorerieOuSonGuichet)
         {"chargerCompteBancaire", [&] { s.chargerCompteBancaire(b); }},
         {"listerGuichetsOuverts", [&] { d.listerGuichetsOuverts(); }},
         {"listerCoffresActifs", [&] { d.listerCoffresActifs(); }},
-        {"caissePayeuseUtilisateur", [&] { d.caissePayeuseUtilisateur(8); }},
+        {"caissePayeuseUtilisateur", [&] { d.caissePayeuseUtilisateur(); }},
     };
     {
         SessionReelle caissier(base(), parametresBase(), {"ventes.create"}, "Caissier guichet");

@@ -2,7 +2,7 @@
 
 std::optional<QString> comptabiliserDepense(const ContexteComptable& ctx, ConnexionTransaction& cx, const QString& date,
                                             const QString& libelle, const QString& modePaiement, qint64 referenceId,
-                                            double montant, const QString& referenceType, qint64 userId,
+                                            double montant, const QString& referenceType, const UtilisateurActuel& auteur,
                                             const OptionsDepense& options)
 {
     if (!(centimes(montant) > 0))
@@ -28,10 +28,10 @@ std::optional<QString> comptabiliserDepense(const ContexteComptable& ctx, Connex
     const QString piece = ctx.numeroPiece(cx, journal);
     const OptionsLigne ref{.referenceType = referenceType, .referenceId = referenceId, .centreCoutId = options.centreCoutId,
                            .projetId = options.projetId};
-    ctx.ecrireLigne(cx, charge, date, journal, libelle, montant, piece, QStringLiteral("debit"), userId, ref);
+    ctx.ecrireLigne(cx, charge, date, journal, libelle, montant, piece, QStringLiteral("debit"), auteur, ref);
     // The cost centre bears the charge only: on the payment side too it would cancel it out.
     OptionsLigne contrepartie = ref;
     contrepartie.centreCoutId.reset();
-    ctx.ecrireLigne(cx, credit, date, journal, libelle, montant, piece, QStringLiteral("credit"), userId, contrepartie);
+    ctx.ecrireLigne(cx, credit, date, journal, libelle, montant, piece, QStringLiteral("credit"), auteur, contrepartie);
     return piece;
 }

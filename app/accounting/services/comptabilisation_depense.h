@@ -14,5 +14,5 @@ struct OptionsDepense {
 // above 0 and it is not posted yet; the piece number, or null when nothing was written.
 std::optional<QString> comptabiliserDepense(const ContexteComptable& ctx, ConnexionTransaction& cx, const QString& date,
                                             const QString& libelle, const QString& modePaiement, qint64 referenceId,
-                                            double montant, const QString& referenceType, qint64 userId,
+                                            double montant, const QString& referenceType, const UtilisateurActuel& auteur,
                                             const OptionsDepense& options = {});

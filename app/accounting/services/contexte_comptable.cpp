@@ -5,6 +5,7 @@
 #include "core/donnees/outils_service.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/garde.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -335,19 +336,21 @@ QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& 
 
 void ContexteComptable::ecrireLigne(ConnexionTransaction& cx, const QString& numeroCompte, const QString& dateEcriture,
                                     const QString& codeJournal, const QString& libelle, double montant,
-                                    const QString& numeroPiece, const QString& sens, qint64 userId,
+                                    const QString& numeroPiece, const QString& sens, const UtilisateurActuel& auteur,
                                     const OptionsLigne& options) const
 {
-    ecrireLignes(cx, {{numeroCompte, dateEcriture, codeJournal, libelle, montant, numeroPiece, sens, userId, options}});
+    ecrireLignes(cx, {{numeroCompte, dateEcriture, codeJournal, libelle, montant, numeroPiece, sens, options}}, auteur);
 }
 
-void ContexteComptable::ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes) const
+void ContexteComptable::ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes,
+                                     const UtilisateurActuel& auteur) const
 {
-    if (const auto [sql, p] = instructionLignes(cx, lignes); !sql.isEmpty())
+    if (const auto [sql, p] = instructionLignes(cx, lignes, auteur); !sql.isEmpty())
         cx.executer(sql, p);
 }
 
-std::pair<QString, QVariantMap> ContexteComptable::instructionLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes) const
+std::pair<QString, QVariantMap> ContexteComptable::instructionLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes,
+                                                                     const UtilisateurActuel& auteur) const
 {
     QStringList valeurs;
     QVariantMap parametres;
@@ -407,7 +410,7 @@ std::pair<QString, QVariantMap> ContexteComptable::instructionLignes(ConnexionTr
         parametres.insert(QStringLiteral("m") + k, arrondirCentimes(montant));
         parametres.insert(QStringLiteral("rt") + k, options.referenceType ? QVariant(*options.referenceType) : QVariant());
         parametres.insert(QStringLiteral("ri") + k, options.referenceId ? QVariant(*options.referenceId) : QVariant());
-        parametres.insert(QStringLiteral("u") + k, l.userId);
+        parametres.insert(QStringLiteral("u") + k, auteur.id);
         parametres.insert(QStringLiteral("e") + k, idEx);
         parametres.insert(QStringLiteral("cc") + k, options.centreCoutId ? QVariant(*options.centreCoutId) : QVariant());
         parametres.insert(QStringLiteral("pr") + k, options.projetId ? QVariant(*options.projetId) : QVariant());
@@ -464,7 +467,7 @@ std::pair<QString, qint64> premierJourOuvert(ConnexionTransaction& cx, const QDa
 } // namespace
 
 std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QString& prefixeLibelle, qint64 referenceId,
-                                             const QString& referenceType, qint64 userId, bool versMoisOuvert)
+                                             const QString& referenceType, const UtilisateurActuel& auteur, bool versMoisOuvert)
 {
     const Lignes lignes = cx.executer(QStringLiteral("SELECT * FROM ecritures_comptables WHERE reference_type = :t "
                                                      "AND reference_id = :i AND is_valide = 1 AND deleted_at IS NULL "
@@ -512,7 +515,7 @@ std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QSt
                      {"m", l.texte(u"montant")},
                      {"rt", referenceType},
                      {"ri", referenceId},
-                     {"u", userId},
+                     {"u", auteur.id},
                      {"e", exercice},
                      {"dv", l.estNul(u"devise_id") ? QVariant() : QVariant(lireEntier(l.valeur(u"devise_id")))}});
     }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <optional>
 
+class UtilisateurActuel;
+
 // Optional arguments of ContexteComptable::ecrireLigne.
 struct OptionsLigne {
     std::optional<QString> referenceType{};
@@ -53,7 +55,7 @@ public:
     // Writes one entry line; refuses an unknown journal or account, a closed fiscal year or month.
     void ecrireLigne(ConnexionTransaction& cx, const QString& numeroCompte, const QString& dateEcriture,
                      const QString& codeJournal, const QString& libelle, double montant, const QString& numeroPiece,
-                     const QString& sens, qint64 userId, const OptionsLigne& options = {}) const;
+                     const QString& sens, const UtilisateurActuel& auteur, const OptionsLigne& options = {}) const;
     struct LigneEcriture {
         QString numeroCompte;
         QString dateEcriture;
@@ -62,13 +64,13 @@ public:
         double montant = 0;
         QString numeroPiece;
         QString sens;
-        qint64 userId = 0;
         OptionsLigne options{};
     };
-    // Lines checked one by one as ecrireLigne checks them, then written in one statement.
-    void ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes) const;
+    // Lines checked one by one as ecrireLigne checks them, then written in one statement under `auteur`.
+    void ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes, const UtilisateurActuel& auteur) const;
     // The same checks, the lines' statement handed back to be sent in a batch (empty without lines).
-    std::pair<QString, QVariantMap> instructionLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes) const;
+    std::pair<QString, QVariantMap> instructionLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes,
+                                                      const UtilisateurActuel& auteur) const;
     // In one statement of a batch sent after the month's guard, the journal's id and the accounts' ids, for the
     // lines to come, with the date's year and month closing and the company's code: the date is the SQL
     // expression `dateSql` (its parameters in `p`, read back as x_date), `colonnes` more columns of the caller;
@@ -106,7 +108,8 @@ std::optional<qint64> lireDeviseId(ConnexionTransaction& cx);
 // `versMoisOuvert`, a closed month does not refuse it: it is dated the first
 // day of the first open month after today, its label naming today.
 std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QString& prefixeLibelle, qint64 referenceId,
-                                             const QString& referenceType, qint64 userId, bool versMoisOuvert = false);
+                                             const QString& referenceType, const UtilisateurActuel& auteur,
+                                             bool versMoisOuvert = false);
 
 // The letters of a journal code (A-Z only, upper case), "OD" when none remain.
 QString lettresJournal(const QString& codeJournal);

@@ -7,6 +7,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "core/donnees/reference_mouvement.h"
+#include "core/session/utilisateur_connecte.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool estTableFonds(const QString& table)
 
 qint64 enregistrerMouvementTresorerie(ConnexionTransaction& cx, std::optional<qint64> coffreFortId,
                                       std::optional<qint64> guichetId, const QString& motif, const QString& sens,
-                                      const QString& type, double montant, double soldeApres, qint64 userId,
+                                      const QString& type, double montant, double soldeApres, const UtilisateurActuel& auteur,
                                       const OptionsMouvement& o)
 {
     std::optional<qint64> sessionGuichet;
@@ -68,7 +69,7 @@ qint64 enregistrerMouvementTresorerie(ConnexionTransaction& cx, std::optional<qi
                   {"cat", ou(o.categorieMouvementId)},
                   {"pj", ou(o.pieceJustificative)},
                   {"ma", ou(o.mouvementAnnuleId)},
-                  {"u", userId}};
+                  {"u", auteur.id}};
     // The reference is random: a collision with an existing one draws another.
     for (int essai = 1;; ++essai) {
         p.insert(QStringLiteral("ref"), genererReferenceMouvement());
@@ -109,7 +110,7 @@ void verifierSolde(ConnexionTransaction& cx, const QString& table, qint64 id, do
         throw ErreurMetier(refusSolde);
 }
 
-qint64 annulerMouvementTresorerie(ConnexionTransaction& cx, qint64 mouvementId, const QString& motif, qint64 userId)
+qint64 annulerMouvementTresorerie(ConnexionTransaction& cx, qint64 mouvementId, const QString& motif, const UtilisateurActuel& auteur)
 {
     const Lignes l =
         cx.executer(QStringLiteral("SELECT * FROM mouvements_tresorerie WHERE id = :i FOR UPDATE"), {{"i", mouvementId}}).lignes;
@@ -148,10 +149,10 @@ qint64 annulerMouvementTresorerie(ConnexionTransaction& cx, qint64 mouvementId, 
     o.compteBancaireId = entierColonne(m, u"compte_bancaire_id");
     o.mouvementAnnuleId = mouvementId;
     const qint64 id = enregistrerMouvementTresorerie(cx, entierColonne(m, u"coffre_fort_id"), entierColonne(m, u"guichet_id"),
-                                                     motif, sens, QStringLiteral("espece_annulee"), montant, solde, userId, o);
+                                                     motif, sens, QStringLiteral("espece_annulee"), montant, solde, auteur, o);
     cx.executer(QStringLiteral("UPDATE mouvements_tresorerie SET statut = 'annule', updated_at = NOW() WHERE id = :i"),
                 {{"i", mouvementId}});
-    journaliserAudit(cx, QStringLiteral("annulation_mouvement"), QStringLiteral("tresorerie_generale"), userId,
+    journaliserAudit(cx, QStringLiteral("annulation_mouvement"), QStringLiteral("tresorerie_generale"), auteur,
                      {.typeModele = QStringLiteral("App\\Models\\MouvementTresorerie"),
                       .idModele = mouvementId,
                       .avant = {{"statut", "valide"}},
@@ -161,7 +162,7 @@ qint64 annulerMouvementTresorerie(ConnexionTransaction& cx, qint64 mouvementId, 
 }
 
 std::optional<qint64> annulerMouvementReference(ConnexionTransaction& cx, const QString& motif, qint64 referenceId,
-                                                const QString& referenceType, qint64 userId)
+                                                const QString& referenceType, const UtilisateurActuel& auteur)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT id FROM mouvements_tresorerie WHERE reference_type = :t "
                                                 "AND reference_id = :i AND statut <> 'annule' ORDER BY id LIMIT 1"),
@@ -169,11 +170,11 @@ std::optional<qint64> annulerMouvementReference(ConnexionTransaction& cx, const 
                          .lignes;
     if (l.isEmpty())
         return std::nullopt;
-    return annulerMouvementTresorerie(cx, lireEntier(l.first().valeur(u"id")), motif, userId);
+    return annulerMouvementTresorerie(cx, lireEntier(l.first().valeur(u"id")), motif, auteur);
 }
 
 qint64 decaisserUneFois(ConnexionTransaction& cx, const SourceFonds& source, const QString& motif, qint64 referenceId,
-                        const QString& referenceType, qint64 userId, double montant)
+                        const QString& referenceType, const UtilisateurActuel& auteur, double montant)
 {
     // The document's guard row: a second pay-out of it, from any workstation or node, waits or conflicts here, then finds the first.
     const QString cle = referenceType + u':' + QString::number(referenceId);
@@ -194,5 +195,5 @@ qint64 decaisserUneFois(ConnexionTransaction& cx, const SourceFonds& source, con
     o.referenceId = referenceId;
     return enregistrerMouvementTresorerie(cx, source.estCoffre ? std::optional<qint64>(source.id) : std::nullopt,
                                           source.estCoffre ? std::nullopt : std::optional<qint64>(source.id), motif,
-                                          QStringLiteral("sortie"), QStringLiteral("depense"), montant, solde, userId, o);
+                                          QStringLiteral("sortie"), QStringLiteral("depense"), montant, solde, auteur, o);
 }

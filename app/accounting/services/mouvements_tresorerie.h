@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+class UtilisateurActuel;
+
 // The safe or counter that pays.
 struct SourceFonds {
     bool estCoffre = false; // coffres_forts, else guichets
@@ -33,18 +35,19 @@ bool estTableFonds(const QString& table);
 // (the caller has changed solde_actuel itself); returns its id.
 qint64 enregistrerMouvementTresorerie(ConnexionTransaction& cx, std::optional<qint64> coffreFortId,
                                       std::optional<qint64> guichetId, const QString& motif, const QString& sens,
-                                      const QString& type, double montant, double soldeApres, qint64 userId,
+                                      const QString& type, double montant, double soldeApres, const UtilisateurActuel& auteur,
                                       const OptionsMouvement& options = {});
 // solde_actuel, 0 when the holder does not exist; no lock.
 double lireSolde(ConnexionTransaction& cx, const QString& table, qint64 id);
 // Locks the holder row; refuses when it is missing, its balance null or below the amount.
 void verifierSolde(ConnexionTransaction& cx, const QString& table, qint64 id, double montant);
 // Writes the opposite movement, restores the holder's balance and marks the movement cancelled.
-qint64 annulerMouvementTresorerie(ConnexionTransaction& cx, qint64 mouvementId, const QString& motif, qint64 userId);
+qint64 annulerMouvementTresorerie(ConnexionTransaction& cx, qint64 mouvementId, const QString& motif,
+                                  const UtilisateurActuel& auteur);
 // Cancels the first movement of the document still valid; null when none.
 std::optional<qint64> annulerMouvementReference(ConnexionTransaction& cx, const QString& motif, qint64 referenceId,
-                                                const QString& referenceType, qint64 userId);
+                                                const QString& referenceType, const UtilisateurActuel& auteur);
 // Pays a document out at most once: the document's lock row is taken first,
 // then an existing movement of the document is returned as is.
 qint64 decaisserUneFois(ConnexionTransaction& cx, const SourceFonds& source, const QString& motif, qint64 referenceId,
-                        const QString& referenceType, qint64 userId, double montant);
+                        const QString& referenceType, const UtilisateurActuel& auteur, double montant);

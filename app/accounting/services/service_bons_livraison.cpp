@@ -9,7 +9,8 @@
 
 #include <cstdlib>
 
-void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransaction& cx, qint64 bonLivraisonId, qint64 userId)
+void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransaction& cx, qint64 bonLivraisonId,
+                                                             const UtilisateurActuel& auteur)
 {
     // The note is locked before anything is read, so the posted test sees another workstation's piece.
     // verrou: deux comptabilisations écrivent aussi le compteur des pièces du journal
@@ -41,21 +42,21 @@ void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransactio
     const QString libelle = QStringLiteral("Achat ") + numero;
     const qint64 tvaCentimes = centimes(ttc) - centimes(ht);
     ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("compte_achats"), QStringLiteral("601000")), d, journal, libelle, ht, piece,
-                    QStringLiteral("debit"), userId, ref);
+                    QStringLiteral("debit"), auteur, ref);
     if (tvaCentimes != 0)
         // An HT above the TTC: the difference goes to the credit so that the payment keeps the TTC.
         ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("tva_compte_deductible"), QStringLiteral("445660")), d, journal,
                         QStringLiteral("TVA Achat ") + numero, double(std::llabs(tvaCentimes)) / 100.0, piece,
-                        tvaCentimes > 0 ? QStringLiteral("debit") : QStringLiteral("credit"), userId, ref);
+                        tvaCentimes > 0 ? QStringLiteral("debit") : QStringLiteral("credit"), auteur, ref);
     const std::optional<double> paye = b.contient(u"facturePaie") ? decimalOuNull(b.valeur(u"facturePaie")) : std::nullopt;
     const QString credit = paye && *paye == 0.0
         ? ctx.valeurOu(QStringLiteral("compte_fournisseurs"), QStringLiteral("401000"))
         : ctx.valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"));
-    ctx.ecrireLigne(cx, credit, d, journal, libelle, ttc, piece, QStringLiteral("credit"), userId, ref);
-    enregistrerTransactionComptable(cx, QStringLiteral("achat"), piece, numero, bonLivraisonId, ttc, date, userId);
+    ctx.ecrireLigne(cx, credit, d, journal, libelle, ttc, piece, QStringLiteral("credit"), auteur, ref);
+    enregistrerTransactionComptable(cx, QStringLiteral("achat"), piece, numero, bonLivraisonId, ttc, date, auteur);
 }
 
 void ServiceBonsLivraison::comptabiliserAchat(qint64 bonLivraisonId, const UtilisateurActuel& acteur)
 {
-    transactionRejouable(base_, [&](ConnexionTransaction& cx) { comptabiliserAchatDansTransaction(cx, bonLivraisonId, acteur.id); });
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) { comptabiliserAchatDansTransaction(cx, bonLivraisonId, acteur); });
 }

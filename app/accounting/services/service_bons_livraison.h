@@ -84,7 +84,7 @@ public:
     static void recalculerStatutCommande(ConnexionTransaction& cx, qint64 commandeId);
 
     // Locks the note, then posts it when compta_auto_achat is on and it is not posted yet.
-    static void comptabiliserAchatDansTransaction(ConnexionTransaction& cx, qint64 bonLivraisonId, qint64 userId);
+    static void comptabiliserAchatDansTransaction(ConnexionTransaction& cx, qint64 bonLivraisonId, const UtilisateurActuel& auteur);
     // The same in a transaction of its own, for a caller that checked its right.
     void comptabiliserAchat(qint64 bonLivraisonId, const UtilisateurActuel& acteur);
 

@@ -432,7 +432,7 @@ QString ServiceComptabilite::enregistrerPiece(const QString& action, const QStri
         }
         const QString piece = ctx.numeroPiece(cx, journal);
         for (qsizetype i = 0; i < lignes.size(); ++i)
-            ctx.ecrireLigne(cx, lignes.at(i).compte, date, journal, l, montants.at(i), piece, lignes.at(i).sens, acteur.id);
+            ctx.ecrireLigne(cx, lignes.at(i).compte, date, journal, l, montants.at(i), piece, lignes.at(i).sens, acteur);
         journaliserAudit(cx, action, moduleComptabilite, acteur,
                          {.apres = {{"numero_piece", piece},
                                     {"journal", journal},

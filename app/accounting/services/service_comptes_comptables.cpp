@@ -205,7 +205,7 @@ void ServiceComptesComptables::comptabiliserOperation(const OperationEnAttente& 
         const ContexteComptable ctx = chargerContexteComptable(cx);
         comptabiliserDepense(ctx, cx, avantBlancCompte(d.texte(u"dateDepense")), QStringLiteral("Dépense ") + d.texte(u"type_libelle"),
                              d.texte(u"mode_paiement"), operation.id, lireDecimal(d.valeur(u"montant")),
-                             QStringLiteral("Depense"), acteur.id);
+                             QStringLiteral("Depense"), acteur);
     });
 }
 
@@ -246,7 +246,7 @@ bool ServiceComptesComptables::recomptabiliserVente(qint64 venteId)
     // The mark is cleared in the posting's transaction, under the sale's lock: a write of its own
     // would meet a cancellation on another node of a cluster outside any replay.
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        ServiceValidationVente::comptabiliserDansTransaction(cx, venteId, acteur.id,
+        ServiceValidationVente::comptabiliserDansTransaction(cx, venteId, acteur,
                                                              devise ? std::optional<qint64>(devise->id) : std::nullopt);
         // The mark goes only once the sale's entries really exist.
         const Lignes l = cx.executer(QStringLiteral("SELECT commentaire, EXISTS (SELECT 1 FROM ecritures_comptables WHERE "

@@ -239,7 +239,7 @@ void liquiderDeclaration(ConnexionTransaction& cx, qint64 id, const Ligne& d, co
     const auto ligne = [&](const QString& compte, qint64 solde) {
         if (solde != 0)
             ctx.ecrireLigne(cx, compte, date, journal, libelle, double(std::llabs(solde)) / 100, piece, solde > 0 ? credit : debit,
-                            acteur.id, options);
+                            acteur, options);
     };
     for (const SoldeTva& s : soldes)
         ligne(s.compte, s.solde);
@@ -297,11 +297,11 @@ QString ServiceDeclarationsTva::payer(qint64 id, const QString& mode)
         const QString date = dateDuJourIso();
         const OptionsLigne options{QStringLiteral("DeclarationTva"), id};
         ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000")), date, journal,
-                        libelle, nette, piece, QStringLiteral("debit"), acteur.id, options);
+                        libelle, nette, piece, QStringLiteral("debit"), acteur, options);
         ctx.ecrireLigne(cx,
                         especes ? ctx.valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"))
                                 : ctx.valeurOu(QStringLiteral("compte_banque"), QStringLiteral("512000")),
-                        date, journal, libelle, nette, piece + QStringLiteral("-C"), QStringLiteral("credit"), acteur.id, options);
+                        date, journal, libelle, nette, piece + QStringLiteral("-C"), QStringLiteral("credit"), acteur, options);
         cx.executer(QStringLiteral("UPDATE declarations_tva SET statut = 'paye', date_paiement = CURDATE(), mode_paiement = :m, "
                                    "updated_at = NOW() WHERE id = :i"),
                     {{"m", especes ? QStringLiteral("especes") : QStringLiteral("virement")}, {"i", id}});

@@ -339,8 +339,8 @@ std::optional<QString> ServiceImmobilisations::ecrireDotation(ConnexionTransacti
     const QString libelle = QStringLiteral("Dotation amortissement ") + a.reference + QStringLiteral(" - ") + a.designation;
     const QString date = dateDuJourIso();
     const OptionsLigne options{typeReference, a.id};
-    ctx.ecrireLigne(cx, dotation, date, journal, libelle, montant, piece, QStringLiteral("debit"), acteur.id, options);
-    ctx.ecrireLigne(cx, amortissement, date, journal, libelle, montant, piece, QStringLiteral("credit"), acteur.id, options);
+    ctx.ecrireLigne(cx, dotation, date, journal, libelle, montant, piece, QStringLiteral("debit"), acteur, options);
+    ctx.ecrireLigne(cx, amortissement, date, journal, libelle, montant, piece, QStringLiteral("credit"), acteur, options);
     return piece;
 }
 
@@ -431,9 +431,9 @@ ResultatCession ServiceImmobilisations::ceder(qint64 id, const QString& dateSais
             const bool charge = rattrapage > 0;
             const double m = std::abs(rattrapage);
             ctx.ecrireLigne(cx, dotation, dateCession, journal, libelle, m, piece,
-                            charge ? QStringLiteral("debit") : QStringLiteral("credit"), acteur.id, options);
+                            charge ? QStringLiteral("debit") : QStringLiteral("credit"), acteur, options);
             ctx.ecrireLigne(cx, amortissement, dateCession, journal, libelle, m, piece,
-                            charge ? QStringLiteral("credit") : QStringLiteral("debit"), acteur.id, options);
+                            charge ? QStringLiteral("credit") : QStringLiteral("debit"), acteur, options);
             avertissement = QStringLiteral("Amortissement complémentaire comptabilisé avant la cession : ") + nombreSimple(rattrapage);
         }
         const QString tresorerie = mode == u"espece" ? ctx.valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"))
@@ -441,7 +441,7 @@ ResultatCession ServiceImmobilisations::ceder(qint64 id, const QString& dateSais
         const QString piece = ctx.numeroPiece(cx, journal);
         const QString libelle = QStringLiteral("Cession immobilisation ") + a.reference + QStringLiteral(" - ") + a.designation;
         auto ligne = [&](const QString& compte, double montant, const char* sens) {
-            ctx.ecrireLigne(cx, compte, dateCession, journal, libelle, montant, piece, QString::fromLatin1(sens), acteur.id, options);
+            ctx.ecrireLigne(cx, compte, dateCession, journal, libelle, montant, piece, QString::fromLatin1(sens), acteur, options);
         };
         if (prix > 0) {
             ligne(tresorerie, prix, "debit");

@@ -87,15 +87,17 @@ public:
     // Needs immobilisations.ceder.
     ResultatCession ceder(qint64 id, const QString& dateCession, const QString& mode, const QString& prix);
 
-    ImmobilisationValidee valider(std::optional<qint64> id, const QString& reference, const QString& designation,
-                                  const QString& description, std::optional<qint64> compteImmobilisation,
-                                  std::optional<qint64> compteAmortissement, std::optional<qint64> compteDotation,
-                                  const QString& dateAcquisition, const QString& valeurOrigine,
-                                  const QString& valeurResiduelle, const QString& duree);
     static std::optional<QString> ecrireDotation(ConnexionTransaction& cx, const ContexteComptable& ctx, const Ligne& ligne,
                                                  const UtilisateurActuel& acteur);
     static QString numeroCompte(ConnexionTransaction& cx, std::optional<qint64> id);
 
 private:
+    // The checks of the form for creer and modifier, which check the right first.
+    ImmobilisationValidee valider(std::optional<qint64> id, const QString& reference, const QString& designation,
+                                  const QString& description, std::optional<qint64> compteImmobilisation,
+                                  std::optional<qint64> compteAmortissement, std::optional<qint64> compteDotation,
+                                  const QString& dateAcquisition, const QString& valeurOrigine,
+                                  const QString& valeurResiduelle, const QString& duree);
+
     BaseDonnees& base_;
 };

@@ -33,7 +33,8 @@ bool aLigneHorsEspeces(const QString& details)
 
 std::pair<QString, QVariantMap> instructionTransactionComptable(const QString& type, const QString& numeroPiece,
                                                                 const QString& referenceSource, qint64 sourceId, double montant,
-                                                                const std::optional<QString>& date, qint64 userId)
+                                                                const std::optional<QString>& date,
+                                                                const UtilisateurActuel& auteur)
 {
     return {QStringLiteral("INSERT INTO transactions_comptables (type_transaction, reference_source, source_id, ecriture_id, "
                            "montant_total, montant_comptabilise, date_transaction, statut, user_id, created_at, updated_at) "
@@ -45,7 +46,7 @@ std::pair<QString, QVariantMap> instructionTransactionComptable(const QString& t
              {"p", numeroPiece},
              {"m", montant},
              {"d", parametre(date)},
-             {"u", userId}}};
+             {"u", auteur.id}}};
 }
 
 std::pair<QString, QVariantMap> instructionGardeVente(qint64 venteId)
@@ -71,14 +72,14 @@ void ecrireGardeVente(ConnexionTransaction& cx, qint64 venteId)
 
 void enregistrerTransactionComptable(ConnexionTransaction& cx, const QString& type, const QString& numeroPiece,
                                      const QString& referenceSource, qint64 sourceId, double montant,
-                                     const std::optional<QString>& date, qint64 userId)
+                                     const std::optional<QString>& date, const UtilisateurActuel& auteur)
 {
     // Nothing on a database without the table.
-    const auto [sql, p] = instructionTransactionComptable(type, numeroPiece, referenceSource, sourceId, montant, date, userId);
+    const auto [sql, p] = instructionTransactionComptable(type, numeroPiece, referenceSource, sourceId, montant, date, auteur);
     siTableAbsente(qint64(0), [&] { return cx.executer(sql, p).lignesAffectees; });
 }
 
-bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
+bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, const UtilisateurActuel& auteur,
                                                           std::optional<qint64> deviseId, const Options& options)
 {
     const ContexteComptable ctx = options.contexte ? *options.contexte : chargerContexteComptable(cx, deviseId, true);
@@ -154,23 +155,23 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     const QString d = date.value_or(QString());
     QList<ContexteComptable::LigneEcriture> lignes;
     if (especes > 0)
-        lignes.append({compteCaisse, d, journal, libelle, especes, piece, QStringLiteral("debit"), userId, ref});
+        lignes.append({compteCaisse, d, journal, libelle, especes, piece, QStringLiteral("debit"), ref});
     if (centimes(reste) != 0 || especes <= 0)
-        lignes.append({debit, d, journal, libelle, reste, piece, QStringLiteral("debit"), userId, ref});
-    lignes.append({compteVentes, d, journal, libelle, ht, piece, QStringLiteral("credit"), userId, ref});
+        lignes.append({debit, d, journal, libelle, reste, piece, QStringLiteral("debit"), ref});
+    lignes.append({compteVentes, d, journal, libelle, ht, piece, QStringLiteral("credit"), ref});
     if (centimes(tva) > 0)
-        lignes.append({compteTva, d, journal, QStringLiteral("TVA Vente ") + ticket, tva, piece, QStringLiteral("credit"), userId, ref});
+        lignes.append({compteTva, d, journal, QStringLiteral("TVA Vente ") + ticket, tva, piece, QStringLiteral("credit"), ref});
     else if (centimes(tva) < 0)
         // An HT above the TTC: the difference goes to the debit so that the piece still balances.
-        lignes.append({compteTva, d, journal, QStringLiteral("TVA Vente ") + ticket, -tva, piece, QStringLiteral("debit"), userId, ref});
+        lignes.append({compteTva, d, journal, QStringLiteral("TVA Vente ") + ticket, -tva, piece, QStringLiteral("debit"), ref});
     // The counter's move, the lines and the summary row in one message, with the COMMIT when the caller asks.
     QList<std::pair<QString, QVariantMap>> ecritures;
     if (!compteur.first.isEmpty())
         ecritures.append(compteur);
-    if (auto e = ctx.instructionLignes(cx, lignes); !e.first.isEmpty())
+    if (auto e = ctx.instructionLignes(cx, lignes, auteur); !e.first.isEmpty())
         ecritures.append(std::move(e));
     ecritures.append(instructionTransactionComptable(QStringLiteral("vente"), piece, ticket.isEmpty() ? v.texte(u"numvente") : ticket,
-                                                     venteId, ttc, date, userId));
+                                                     venteId, ttc, date, auteur));
     try {
         if (options.valider) {
             cx.executerEnSuiteEtValider(ecritures);
@@ -186,7 +187,7 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
 }
 
 std::optional<QString> ServiceValidationVente::comptabiliserSousPointSauvegarde(ConnexionTransaction& cx, qint64 venteId,
-                                                                                qint64 userId,
+                                                                                const UtilisateurActuel& auteur,
                                                                                 const QList<ResultatRequete>& lusContexte,
                                                                                 std::optional<qint64> deviseId,
                                                                                 QList<std::pair<QString, QVariantMap>> avant,
@@ -211,7 +212,7 @@ std::optional<QString> ServiceValidationVente::comptabiliserSousPointSauvegarde(
     QString erreur;
     try {
         const Options o{&*contexte, std::exchange(avant, {}), true, &reponses};
-        comptabiliserDansTransaction(cx, venteId, userId, deviseId, o);
+        comptabiliserDansTransaction(cx, venteId, auteur, deviseId, o);
         reponses = reponses.mid(0, n);
         return std::nullopt;
     } catch (const ErreurBaseDonnees& e) {
@@ -243,7 +244,7 @@ void ServiceValidationVente::comptabiliser(qint64 venteId)
     const UtilisateurActuel acteur = utilisateurActuel();
     const std::optional<DeviseActive> devise = lireDeviseActive();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        comptabiliserDansTransaction(cx, venteId, acteur.id, devise ? std::optional<qint64>(devise->id) : std::nullopt);
+        comptabiliserDansTransaction(cx, venteId, acteur, devise ? std::optional<qint64>(devise->id) : std::nullopt);
     });
 }
 

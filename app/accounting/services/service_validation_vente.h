@@ -7,6 +7,7 @@
 #include <utility>
 
 class ContexteComptable;
+class UtilisateurActuel;
 
 struct DeviseActive {
     qint64 id = 0;
@@ -43,18 +44,19 @@ public:
     // Locks the sale, then posts it when compta_auto_vente is on and it is not posted yet;
     // deviseId is the posting currency as lireDeviseActive found it (null: none). Two messages
     // with the context given: the locks and reads, then the writes. True once committed.
-    static bool comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
+    static bool comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, const UtilisateurActuel& auteur,
                                              std::optional<qint64> deviseId, const Options& options);
-    static bool comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
+    static bool comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, const UtilisateurActuel& auteur,
                                              std::optional<qint64> deviseId)
     {
-        return comptabiliserDansTransaction(cx, venteId, userId, deviseId, Options{});
+        return comptabiliserDansTransaction(cx, venteId, auteur, deviseId, Options{});
     }
     // The posting of a sale the caller's transaction has just validated, after a savepoint that goes with the caller's
     // statements `avant` (their answers in `reponsesAvant` once they went); `lusContexte` are the answers of
     // instructionsContexteComptable. Its writes carry the COMMIT. A posting failure goes back to the savepoint and its
     // text is handed back: the transaction goes on without it.
-    static std::optional<QString> comptabiliserSousPointSauvegarde(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
+    static std::optional<QString> comptabiliserSousPointSauvegarde(ConnexionTransaction& cx, qint64 venteId,
+                                                                   const UtilisateurActuel& auteur,
                                                                    const QList<ResultatRequete>& lusContexte,
                                                                    std::optional<qint64> deviseId,
                                                                    QList<std::pair<QString, QVariantMap>> avant,
@@ -75,8 +77,9 @@ private:
 // The summary row of a posted document as one statement (tied to the piece's first line).
 std::pair<QString, QVariantMap> instructionTransactionComptable(const QString& type, const QString& numeroPiece,
                                                                 const QString& referenceSource, qint64 sourceId, double montant,
-                                                                const std::optional<QString>& date, qint64 userId);
+                                                                const std::optional<QString>& date,
+                                                                const UtilisateurActuel& auteur);
 // Writes the summary row of a posted document when transactions_comptables exists.
 void enregistrerTransactionComptable(ConnexionTransaction& cx, const QString& type, const QString& numeroPiece,
                                      const QString& referenceSource, qint64 sourceId, double montant,
-                                     const std::optional<QString>& date, qint64 userId);
+                                     const std::optional<QString>& date, const UtilisateurActuel& auteur);

@@ -402,7 +402,7 @@ std::optional<QString> comptabiliserBulletin(const ContexteComptable& contexte, 
     const qint64 cNet = cBrut - cEmp - cIts - cAutres;
     const OptionsLigne options{typeBulletin, bulletinId};
     const auto ecrire = [&](const QString& compte, qint64 cents, const char* sens) {
-        contexte.ecrireLigne(cx, compte, dateEcriture, journal, libelle, double(cents) / 100, piece, QString::fromLatin1(sens), auteur.id,
+        contexte.ecrireLigne(cx, compte, dateEcriture, journal, libelle, double(cents) / 100, piece, QString::fromLatin1(sens), auteur,
                              options);
     };
     const auto ligne = [&](const QString& cle, const QString& defaut, qint64 cents, const char* sens) {

@@ -275,11 +275,11 @@ QString ServiceAnalyseProjet::ajouterDepense(const SaisieDepenseProjet& s)
             o.compteCharge = compte;
         o.centreCoutId = s.centreCoutId;
         o.projetId = s.projetId;
-        comptabiliserDepense(ctx, cx, s.date.trimmed(), libelle, mode, id, montant, QStringLiteral("ProjetDepense"), u.id, o);
+        comptabiliserDepense(ctx, cx, s.date.trimmed(), libelle, mode, id, montant, QStringLiteral("ProjetDepense"), u, o);
         if (especes) {
             // The holder is locked after the project, and its balance tested under that lock.
             const SourceFonds source = guichet ? SourceFonds{false, *guichet} : SourceFonds{true, *coffre};
-            decaisserUneFois(cx, source, libelle, id, QStringLiteral("ProjetDepense"), u.id, montant);
+            decaisserUneFois(cx, source, libelle, id, QStringLiteral("ProjetDepense"), u, montant);
         }
         return QStringLiteral("Dépense enregistrée.");
     });

@@ -13,18 +13,18 @@ struct Piece {
     const ContexteComptable& ctx;
     ConnexionTransaction& cx;
     QString date, journal, libelle, numero;
-    qint64 userId;
+    const UtilisateurActuel& auteur;
     OptionsLigne ref;
 
     void ligne(const QString& compte, double montant, const QString& sens) const
     {
-        ctx.ecrireLigne(cx, compte, date, journal, libelle, montant, numero, sens, userId, ref);
+        ctx.ecrireLigne(cx, compte, date, journal, libelle, montant, numero, sens, auteur, ref);
     }
 };
 
 std::optional<Piece> ouvrirPiece(const ContexteComptable& ctx, ConnexionTransaction& cx, const QString& referenceType,
                                  qint64 referenceId, const QString& cleJournal, const QString& journalDefaut, const QString& date,
-                                 qint64 userId)
+                                 const UtilisateurActuel& auteur)
 {
     const QString journal = ctx.valeurOu(cleJournal, journalDefaut);
     // The journal's counter first, which every posting writes: two postings of one document, on any node, conflict
@@ -32,7 +32,7 @@ std::optional<Piece> ouvrirPiece(const ContexteComptable& ctx, ConnexionTransact
     ctx.verrouillerNumerotation(cx, journal);
     if (ctx.ecrituresExistent(cx, referenceType, referenceId))
         return std::nullopt;
-    return Piece{ctx, cx, date, journal, QString(), ctx.numeroPiece(cx, journal), userId,
+    return Piece{ctx, cx, date, journal, QString(), ctx.numeroPiece(cx, journal), auteur,
                  OptionsLigne{.referenceType = referenceType, .referenceId = referenceId}};
 }
 
@@ -45,7 +45,7 @@ QString compte(const ContexteComptable& ctx, const char* cle, const char* defaut
 
 std::optional<QString> comptabiliserEncaissementImmo(const ContexteComptable& ctx, ConnexionTransaction& cx, const QString& date,
                                                      const QString& mode, qint64 paiementId, const QString& nature,
-                                                     double montant, qint64 userId)
+                                                     double montant, const UtilisateurActuel& auteur)
 {
     QString produit;
     if (nature == u"caution")
@@ -57,7 +57,7 @@ std::optional<QString> comptabiliserEncaissementImmo(const ContexteComptable& ct
     if (produit.isEmpty() || centimes(montant) <= 0)
         return std::nullopt;
     auto p = ouvrirPiece(ctx, cx, QStringLiteral("ImPaiement"), paiementId, QStringLiteral("compta_journal_caisse"),
-                         QStringLiteral("CA"), date, userId);
+                         QStringLiteral("CA"), date, auteur);
     if (!p)
         return std::nullopt;
     p->libelle = QStringLiteral("Encaissement Immobilier #%1 (%2)").arg(paiementId).arg(nature);
@@ -68,14 +68,14 @@ std::optional<QString> comptabiliserEncaissementImmo(const ContexteComptable& ct
 
 std::optional<QString> comptabiliserRemboursementImmo(const ContexteComptable& ctx, ConnexionTransaction& cx,
                                                       const QString& date, const QString& mode, qint64 paiementId,
-                                                      qint64 userId, double partCaution, double partLoyer)
+                                                      const UtilisateurActuel& auteur, double partCaution, double partLoyer)
 {
     const double caution = arrondirCentimes(partCaution);
     const double loyer = arrondirCentimes(partLoyer);
     if (!(caution > 0) && !(loyer > 0))
         return std::nullopt;
     auto p = ouvrirPiece(ctx, cx, QStringLiteral("ImPaiement"), paiementId, QStringLiteral("compta_journal_caisse"),
-                         QStringLiteral("CA"), date, userId);
+                         QStringLiteral("CA"), date, auteur);
     if (!p)
         return std::nullopt;
     p->libelle = QStringLiteral("Remboursement Immobilier #%1").arg(paiementId);
@@ -92,13 +92,13 @@ std::optional<QString> comptabiliserRemboursementImmo(const ContexteComptable& c
 }
 
 std::optional<QString> comptabiliserCommissionImmo(const ContexteComptable& ctx, ConnexionTransaction& cx, qint64 commissionId,
-                                                   const QString& date, qint64 paiementId, qint64 userId, double commission,
-                                                   double loyer, double net)
+                                                   const QString& date, qint64 paiementId, const UtilisateurActuel& auteur,
+                                                   double commission, double loyer, double net)
 {
     if (centimes(loyer) <= 0)
         return std::nullopt;
     auto p = ouvrirPiece(ctx, cx, QStringLiteral("ImCommission"), commissionId, QStringLiteral("compta_journal_od"),
-                         QStringLiteral("OD"), date, userId);
+                         QStringLiteral("OD"), date, auteur);
     if (!p)
         return std::nullopt;
     p->libelle = QStringLiteral("Commission agence loyer #%1").arg(paiementId);
@@ -112,12 +112,12 @@ std::optional<QString> comptabiliserCommissionImmo(const ContexteComptable& ctx,
 
 std::optional<QString> comptabiliserReversementImmo(const ContexteComptable& ctx, ConnexionTransaction& cx, const QString& date,
                                                     const QString& mode, qint64 proprietaireId, qint64 reversementId,
-                                                    double montant, qint64 userId)
+                                                    double montant, const UtilisateurActuel& auteur)
 {
     if (centimes(montant) <= 0)
         return std::nullopt;
     auto p = ouvrirPiece(ctx, cx, QStringLiteral("ImReversementProprietaire"), reversementId,
-                         QStringLiteral("compta_journal_caisse"), QStringLiteral("CA"), date, userId);
+                         QStringLiteral("compta_journal_caisse"), QStringLiteral("CA"), date, auteur);
     if (!p)
         return std::nullopt;
     p->libelle = QStringLiteral("Reversement proprietaire #%1").arg(proprietaireId);
@@ -128,11 +128,11 @@ std::optional<QString> comptabiliserReversementImmo(const ContexteComptable& ctx
 
 std::optional<QString> comptabiliserVenteImmo(const ContexteComptable& ctx, ConnexionTransaction& cx, const QString& date,
                                               const QString& modele, const QString& mode, const QString& referenceType,
-                                              double prix, qint64 userId, qint64 venteId)
+                                              double prix, const UtilisateurActuel& auteur, qint64 venteId)
 {
     if (centimes(prix) <= 0)
         return std::nullopt;
-    auto p = ouvrirPiece(ctx, cx, referenceType, venteId, QStringLiteral("compta_journal_od"), QStringLiteral("OD"), date, userId);
+    auto p = ouvrirPiece(ctx, cx, referenceType, venteId, QStringLiteral("compta_journal_od"), QStringLiteral("OD"), date, auteur);
     if (!p)
         return std::nullopt;
     p->libelle = QStringLiteral("Vente Immobilier %1 #%2").arg(modele).arg(venteId);

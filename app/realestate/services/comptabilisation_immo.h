@@ -11,19 +11,19 @@
 
 std::optional<QString> comptabiliserEncaissementImmo(const ContexteComptable& ctx, ConnexionTransaction& cx, const QString& date,
                                                      const QString& mode, qint64 paiementId, const QString& nature,
-                                                     double montant, qint64 userId);
+                                                     double montant, const UtilisateurActuel& auteur);
 std::optional<QString> comptabiliserRemboursementImmo(const ContexteComptable& ctx, ConnexionTransaction& cx,
                                                       const QString& date, const QString& mode, qint64 paiementId,
-                                                      qint64 userId, double partCaution = 0, double partLoyer = 0);
+                                                      const UtilisateurActuel& auteur, double partCaution = 0, double partLoyer = 0);
 std::optional<QString> comptabiliserCommissionImmo(const ContexteComptable& ctx, ConnexionTransaction& cx, qint64 commissionId,
-                                                   const QString& date, qint64 paiementId, qint64 userId, double commission,
-                                                   double loyer, double net);
+                                                   const QString& date, qint64 paiementId, const UtilisateurActuel& auteur,
+                                                   double commission, double loyer, double net);
 std::optional<QString> comptabiliserReversementImmo(const ContexteComptable& ctx, ConnexionTransaction& cx, const QString& date,
                                                     const QString& mode, qint64 proprietaireId, qint64 reversementId,
-                                                    double montant, qint64 userId);
+                                                    double montant, const UtilisateurActuel& auteur);
 std::optional<QString> comptabiliserVenteImmo(const ContexteComptable& ctx, ConnexionTransaction& cx, const QString& date,
                                               const QString& modele, const QString& mode, const QString& referenceType,
-                                              double prix, qint64 userId, qint64 venteId);
+                                              double prix, const UtilisateurActuel& auteur, qint64 venteId);
 
 // Runs `poster` in a transaction of its own on a freshly loaded context; an
 // empty text on success, else `prefixe` + the failure's text + ")".

@@ -141,7 +141,7 @@ QString ServiceReservationsImmo::ajouterService(qint64 id, std::optional<qint64>
 
 QString ServiceReservationsImmo::annuler(qint64 id, const std::optional<QString>& motif, double penalite)
 {
-    const qint64 userId = exigerDroit(droitGestionReservations + QStringLiteral("|immobilier.reservations.annuler")).id;
+    const UtilisateurActuel acteur = exigerDroit(droitGestionReservations + QStringLiteral("|immobilier.reservations.annuler"));
     verifierNombre(penalite, QStringLiteral("La pénalité retenue"), QStringLiteral("im_reservations.depot_garantie_restitue"));
     if (!(penalite >= 0))
         throw ErreurMetier(QStringLiteral("La pénalité ne peut pas être négative."));
@@ -181,7 +181,7 @@ QString ServiceReservationsImmo::annuler(qint64 id, const std::optional<QString>
         cx.executer(QStringLiteral("UPDATE im_factures SET statut = 'annulee', updated_at = NOW() WHERE reservation_id = :i AND "
                                    "statut <> 'annulee'"),
                     {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("reservation_annulee"), QStringLiteral("immobilier"), userId,
+        journaliserAudit(cx, QStringLiteral("reservation_annulee"), QStringLiteral("immobilier"), acteur,
                          {.typeModele = typeReservationImmo,
                           .idModele = id,
                           .avant = {{"statut", avant}},
@@ -196,9 +196,9 @@ QString ServiceReservationsImmo::annuler(qint64 id, const std::optional<QString>
                 cx.executer(QStringLiteral("INSERT INTO im_paiements (payable_type, payable_id, type, mode, montant, reference, date_paiement, "
                                            "statut, encaisse_par_id, created_at, updated_at) VALUES (:t, :i, 'remboursement', 'especes', :m, "
                                            ":r, NOW(), 'valide', :u, NOW(), NOW())"),
-                            {{"t", typeReservationImmo}, {"i", id}, {"m", double(T - p) / 100}, {"r", reference}, {"u", userId}})
+                            {{"t", typeReservationImmo}, {"i", id}, {"m", double(T - p) / 100}, {"r", reference}, {"u", acteur.id}})
                     .dernierIdInsere;
-            journaliserAudit(cx, QStringLiteral("remboursement_reservation"), QStringLiteral("immobilier"), userId,
+            journaliserAudit(cx, QStringLiteral("remboursement_reservation"), QStringLiteral("immobilier"), acteur,
                              {.typeModele = typePaiementImmo,
                               .idModele = paiement,
                               .apres = {{"reservation_id", id}, {"montant_verse", t}, {"penalite_retenue", double(p) / 100}}});
@@ -222,7 +222,7 @@ QString ServiceReservationsImmo::annuler(qint64 id, const std::optional<QString>
         note = posterOuNote(base_, QStringLiteral(" (comptabilisation du remboursement non effectuée : "),
                             [&](const ContexteComptable& ctx, ConnexionTransaction& cx) {
                                 cx.executer(QStringLiteral("SELECT id FROM im_paiements WHERE id = :i FOR UPDATE"), {{"i", rb->paiement}});
-                                comptabiliserRemboursementImmo(ctx, cx, rb->date, QStringLiteral("especes"), rb->paiement, userId, rb->caution,
+                                comptabiliserRemboursementImmo(ctx, cx, rb->date, QStringLiteral("especes"), rb->paiement, acteur, rb->caution,
                                                                rb->loyer);
                             });
     return QStringLiteral("Réservation annulée.") + note;
@@ -232,7 +232,7 @@ std::pair<QString, qint64> ServiceFacturesImmo::encaisserReservation(qint64 rese
                                                                     const std::optional<QString>& reference, const QString& type,
                                                                     double montant)
 {
-    const qint64 userId = exigerDroit(QStringLiteral("immobilier.paiements.manage")).id;
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("immobilier.paiements.manage"));
     if (!modesPaiementImmo.contains(mode.trimmed()))
         throw ErreurMetier(QStringLiteral("Mode de paiement invalide."));
     if (!(montant >= 0.01))
@@ -262,11 +262,11 @@ std::pair<QString, qint64> ServiceFacturesImmo::encaisserReservation(qint64 rese
                                     {"m", mode.trimmed()},
                                     {"montant", m},
                                     {"r", texteNettoyeOuNul(reference)},
-                                    {"u", userId}})
+                                    {"u", acteur.id}})
                            .dernierIdInsere;
         res.date = cx.executer(QStringLiteral("SELECT DATE(date_paiement) AS d FROM im_paiements WHERE id = :i"), {{"i", res.paiement}})
                        .lignes.first()[u"d"];
-        journaliserAudit(cx, QStringLiteral("paiement_reservation_") + t, QStringLiteral("immobilier"), userId,
+        journaliserAudit(cx, QStringLiteral("paiement_reservation_") + t, QStringLiteral("immobilier"), acteur,
                          {.typeModele = typePaiementImmo,
                           .idModele = res.paiement,
                           .apres = {{"reservation_id", reservationId}, {"montant", m}, {"mode", mode.trimmed()}}});
@@ -280,9 +280,9 @@ std::pair<QString, qint64> ServiceFacturesImmo::encaisserReservation(qint64 rese
                                       [&](const ContexteComptable& ctx, ConnexionTransaction& cx) {
                                           cx.executer(QStringLiteral("SELECT id FROM im_paiements WHERE id = :i FOR UPDATE"), {{"i", e.paiement}});
                                           if (recu)
-                                              comptabiliserEncaissementImmo(ctx, cx, e.date, mode.trimmed(), e.paiement, t, m, userId);
+                                              comptabiliserEncaissementImmo(ctx, cx, e.date, mode.trimmed(), e.paiement, t, m, acteur);
                                           else
-                                              comptabiliserRemboursementImmo(ctx, cx, e.date, mode.trimmed(), e.paiement, userId, 0, m);
+                                              comptabiliserRemboursementImmo(ctx, cx, e.date, mode.trimmed(), e.paiement, acteur, 0, m);
                                       });
     return {(recu ? QStringLiteral("Paiement encaissé, reçu généré.") : QStringLiteral("Paiement enregistré.")) + note, e.recu};
 }

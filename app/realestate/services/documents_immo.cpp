@@ -132,7 +132,7 @@ QString ServiceDocumentsImmo::supprimerDocument(qint64 id)
 QString ServiceDocumentsImmo::signerContratLocation(qint64 locationId, const QString& signature)
 {
     const CibleDocument bail = cibleDocument(QStringLiteral("location"));
-    const qint64 userId = exigerDroit(bail.droit).id;
+    const UtilisateurActuel acteur = exigerDroit(bail.droit);
     if (base_.requete(QStringLiteral("SELECT id FROM im_contrats WHERE location_id = :l"), {{"l", locationId}}).isEmpty())
         throw ErreurMetier(QStringLiteral("Aucun contrat généré pour cette location."));
     // The file stays when the transaction fails.
@@ -141,7 +141,7 @@ QString ServiceDocumentsImmo::signerContratLocation(qint64 locationId, const QSt
         cx.executer(QStringLiteral("INSERT INTO im_documents (documentable_type, documentable_id, type, libelle, chemin_fichier, "
                                    "version, depose_par_id, created_at, updated_at) VALUES (:t, :i, 'contrat', 'Signature "
                                    "électronique du contrat', :c, 1, :u, NOW(), NOW())"),
-                    {{"t", bail.typeModele}, {"i", locationId}, {"c", relatif}, {"u", userId}});
+                    {{"t", bail.typeModele}, {"i", locationId}, {"c", relatif}, {"u", acteur.id}});
         cx.executer(QStringLiteral("UPDATE im_contrats SET statut_signature = 'signe', signe_le = NOW(), updated_at = NOW() WHERE "
                                    "location_id = :l"),
                     {{"l", locationId}});

@@ -72,7 +72,8 @@ void ServiceLocations::verifierPaiement(const QString& mode, const std::optional
 
 std::pair<QString, qint64> ServiceLocations::enregistrerPaiement(ConnexionTransaction& cx, qint64 locationId, const QString& type,
                                                                  const QString& mode, const std::optional<QString>& reference,
-                                                                 double montant, qint64 userId, std::optional<qint64> echeanceId)
+                                                                 double montant, const UtilisateurActuel& auteur,
+                                                                 std::optional<qint64> echeanceId)
 {
     const qint64 id =
         cx.executer(QStringLiteral("INSERT INTO im_paiements (payable_type, payable_id, echeance_id, type, mode, montant, reference, "
@@ -85,7 +86,7 @@ std::pair<QString, qint64> ServiceLocations::enregistrerPaiement(ConnexionTransa
                      {"m", mode.trimmed()},
                      {"montant", arrondirCentimes(montant)},
                      {"r", texteNettoyeOuNul(reference)},
-                     {"u", userId}})
+                     {"u", auteur.id}})
             .dernierIdInsere;
     const QString date = cx.executer(QStringLiteral("SELECT DATE(date_paiement) AS d FROM im_paiements WHERE id = :i"), {{"i", id}})
                              .lignes.first()[u"d"];
@@ -101,56 +102,56 @@ Ligne ServiceLocations::verrouillerLocation(ConnexionTransaction& cx, qint64 id)
 }
 
 QString ServiceLocations::tenterComptabilisation(qint64 paiementId, const QString& nature, const QString& mode,
-                                                 const QString& date, qint64 userId, double montant)
+                                                 const QString& date, const UtilisateurActuel& auteur, double montant)
 {
     return posterOuNote(base_, noteComptableLocation, [&](const ContexteComptable& ctx, ConnexionTransaction& cx) {
         // The payment row's lock makes the once-only test hold between workstations.
         cx.executer(QStringLiteral("SELECT id FROM im_paiements WHERE id = :i FOR UPDATE"), {{"i", paiementId}});
-        comptabiliserEncaissementImmo(ctx, cx, date, mode.trimmed(), paiementId, nature, montant, userId);
+        comptabiliserEncaissementImmo(ctx, cx, date, mode.trimmed(), paiementId, nature, montant, auteur);
     });
 }
 
 QString ServiceLocations::posterCommission(BaseDonnees& base, const CommissionCalculee& c, const QString& date, qint64 paiementId,
-                                           qint64 userId, const QString& prefixeNote)
+                                           const UtilisateurActuel& auteur, const QString& prefixeNote)
 {
     return posterOuNote(base, prefixeNote, [&](const ContexteComptable& ctx, ConnexionTransaction& cx) {
         cx.executer(QStringLiteral("SELECT id FROM im_commissions WHERE id = :i FOR UPDATE"), {{"i", c.id}});
-        comptabiliserCommissionImmo(ctx, cx, c.id, date, paiementId, userId, c.commission, c.loyer, c.net);
+        comptabiliserCommissionImmo(ctx, cx, c.id, date, paiementId, auteur, c.commission, c.loyer, c.net);
     });
 }
 
 QString ServiceLocations::encaisserCaution(qint64 id, const QString& mode, const std::optional<QString>& reference, double montant)
 {
-    const qint64 userId = exigerDroit(droitPaiementsLocations).id;
+    const UtilisateurActuel acteur = exigerDroit(droitPaiementsLocations);
     verifierPaiement(mode, reference, montant);
     const double m = arrondirCentimes(montant);
     const auto [date, paiement] = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLocationPayable(cx, id);
-        const auto r = enregistrerPaiement(cx, id, QStringLiteral("caution"), mode, reference, m, userId);
-        journaliserAudit(cx, QStringLiteral("caution_encaissee"), QStringLiteral("immobilier"), userId,
+        const auto r = enregistrerPaiement(cx, id, QStringLiteral("caution"), mode, reference, m, acteur);
+        journaliserAudit(cx, QStringLiteral("caution_encaissee"), QStringLiteral("immobilier"), acteur,
                          {.typeModele = typePaiementImmo,
                           .idModele = r.second,
                           .apres = {{"location_id", id}, {"montant", m}, {"mode", mode.trimmed()}}});
         return r;
     });
-    return QStringLiteral("Caution encaissée.") + tenterComptabilisation(paiement, QStringLiteral("caution"), mode, date, userId, m);
+    return QStringLiteral("Caution encaissée.") + tenterComptabilisation(paiement, QStringLiteral("caution"), mode, date, acteur, m);
 }
 
 QString ServiceLocations::verserAvance(qint64 id, const QString& mode, const std::optional<QString>& reference, double montant)
 {
-    const qint64 userId = exigerDroit(droitPaiementsLocations).id;
+    const UtilisateurActuel acteur = exigerDroit(droitPaiementsLocations);
     verifierPaiement(mode, reference, montant);
     const double m = arrondirCentimes(montant);
     const auto [date, paiement] = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLocationPayable(cx, id);
-        const auto r = enregistrerPaiement(cx, id, QStringLiteral("avance"), mode, reference, m, userId);
-        journaliserAudit(cx, QStringLiteral("avance_versee"), QStringLiteral("immobilier"), userId,
+        const auto r = enregistrerPaiement(cx, id, QStringLiteral("avance"), mode, reference, m, acteur);
+        journaliserAudit(cx, QStringLiteral("avance_versee"), QStringLiteral("immobilier"), acteur,
                          {.typeModele = typePaiementImmo,
                           .idModele = r.second,
                           .apres = {{"location_id", id}, {"montant", m}, {"mode", mode.trimmed()}}});
         return r;
     });
-    return QStringLiteral("Avance enregistrée.") + tenterComptabilisation(paiement, QStringLiteral("avance"), mode, date, userId, m);
+    return QStringLiteral("Avance enregistrée.") + tenterComptabilisation(paiement, QStringLiteral("avance"), mode, date, acteur, m);
 }
 
 std::optional<CommissionCalculee> ServiceLocations::enregistrerCommission(ConnexionTransaction& cx, qint64 locationId, qint64 bienId,
@@ -205,7 +206,7 @@ int ServiceLocations::calculerScoreSolvabilite(ConnexionTransaction& cx, qint64 
 std::pair<QString, qint64> ServiceLocations::encaisserEcheance(qint64 id, std::optional<qint64> echeanceId, const QString& mode,
                                                                const std::optional<QString>& reference, double montant)
 {
-    const qint64 userId = exigerDroit(droitPaiementsLocations).id;
+    const UtilisateurActuel acteur = exigerDroit(droitPaiementsLocations);
     verifierPaiement(mode, reference, montant);
     const double m = arrondirCentimes(montant);
     ServiceFacturesImmo(base_).preparerCompteurs({QStringLiteral("recu"), QStringLiteral("quittance")});
@@ -221,9 +222,9 @@ std::pair<QString, qint64> ServiceLocations::encaisserEcheance(qint64 id, std::o
         std::optional<Ligne> echeance;
         if (echeanceId)
             echeance = verrouillerEcheanceOuverte(cx, *echeanceId, id);
-        std::tie(res.date, res.paiement) = enregistrerPaiement(cx, id, QStringLiteral("paiement"), mode, reference, m, userId, echeanceId);
+        std::tie(res.date, res.paiement) = enregistrerPaiement(cx, id, QStringLiteral("paiement"), mode, reference, m, acteur, echeanceId);
         res.commission = enregistrerCommission(cx, id, lireEntier(location[u"bien_id"]), res.paiement, m);
-        journaliserAudit(cx, QStringLiteral("paiement_loyer_encaisse"), QStringLiteral("immobilier"), userId,
+        journaliserAudit(cx, QStringLiteral("paiement_loyer_encaisse"), QStringLiteral("immobilier"), acteur,
                          {.typeModele = typePaiementImmo,
                           .idModele = res.paiement,
                           .apres = {{"location_id", id},
@@ -250,16 +251,16 @@ std::pair<QString, qint64> ServiceLocations::encaisserEcheance(qint64 id, std::o
         return res;
     });
     QString message = QStringLiteral("Paiement encaissé, reçu généré.")
-        + tenterComptabilisation(r.paiement, QStringLiteral("paiement"), mode, r.date, userId, m);
+        + tenterComptabilisation(r.paiement, QStringLiteral("paiement"), mode, r.date, acteur, m);
     if (r.commission)
-        message += posterCommission(base_, *r.commission, r.date, r.paiement, userId, QStringLiteral(" (commission non comptabilisée : "));
+        message += posterCommission(base_, *r.commission, r.date, r.paiement, acteur, QStringLiteral(" (commission non comptabilisée : "));
     return {message, r.recu};
 }
 
 QString ServiceLocations::affecterAvance(qint64 locationId, qint64 avanceId, std::optional<qint64> echeanceId,
                                          const std::optional<QString>& notes, double montant)
 {
-    const qint64 userId = exigerDroit(droitPaiementsLocations).id;
+    const UtilisateurActuel acteur = exigerDroit(droitPaiementsLocations);
     if (!echeanceId)
         throw ErreurMetier(QStringLiteral("L'échéance est requise."));
     if (!(montant >= 0.01))
@@ -287,7 +288,7 @@ QString ServiceLocations::affecterAvance(qint64 locationId, qint64 avanceId, std
             throw ErreurMetier(QStringLiteral("Le montant affecté dépasse le solde disponible de l'avance."));
         cx.executer(QStringLiteral("INSERT INTO im_avance_utilisations (paiement_id, echeance_id, montant, date_utilisation, notes, "
                                    "cree_par_id, created_at, updated_at) VALUES (:p, :e, :m, NOW(), :n, :u, NOW(), NOW())"),
-                    {{"p", avanceId}, {"e", *echeanceId}, {"m", m}, {"n", texteNettoyeOuNul(notes)}, {"u", userId}});
+                    {{"p", avanceId}, {"e", *echeanceId}, {"m", m}, {"n", texteNettoyeOuNul(notes)}, {"u", acteur.id}});
         ajouterAEcheance(cx, echeance, m);
         actualiserStatutFacturesLiees(cx, QStringLiteral("location"), locationId);
     });

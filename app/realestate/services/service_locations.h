@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+class UtilisateurActuel;
+
 struct DetailLocation {
     Ligne location;
     Lignes paiements; // each with `utilise`, the sum drawn on it
@@ -93,7 +95,7 @@ public:
     // (payment date AAAA-MM-JJ, payment id).
     static std::pair<QString, qint64> enregistrerPaiement(ConnexionTransaction& cx, qint64 locationId, const QString& type,
                                                           const QString& mode, const std::optional<QString>& reference,
-                                                          double montant, qint64 userId,
+                                                          double montant, const UtilisateurActuel& auteur,
                                                           std::optional<qint64> echeanceId = std::nullopt);
     static Ligne verrouillerLocation(ConnexionTransaction& cx, qint64 id);
     QString encaisserCaution(qint64 id, const QString& mode, const std::optional<QString>& reference, double montant);
@@ -103,7 +105,7 @@ public:
                                                  const std::optional<QString>& reference, double montant);
     // Posts the payment in a transaction of its own; the note of a failure, else empty.
     QString tenterComptabilisation(qint64 paiementId, const QString& nature, const QString& mode, const QString& date,
-                                   qint64 userId, double montant);
+                                   const UtilisateurActuel& auteur, double montant);
     QString affecterAvance(qint64 locationId, qint64 avanceId, std::optional<qint64> echeanceId,
                            const std::optional<QString>& notes, double montant);
     qint64 facturerLocation(qint64 id, const QString& type, std::optional<qint64> echeanceId, std::optional<double> montant);
@@ -115,7 +117,7 @@ public:
                                                                   qint64 paiementId, double montant);
     // Posts a commission in a transaction of its own; the note of a failure, else empty.
     static QString posterCommission(BaseDonnees& base, const CommissionCalculee& c, const QString& date, qint64 paiementId,
-                                    qint64 userId, const QString& prefixeNote);
+                                    const UtilisateurActuel& auteur, const QString& prefixeNote);
 
 private:
     BaseDonnees& base_;

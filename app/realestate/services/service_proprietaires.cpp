@@ -84,7 +84,7 @@ QString ServiceProprietaires::definirTauxCommission(qint64 proprietaireId, std::
 
 QString ServiceProprietaires::genererReversement(qint64 proprietaireId, const QString& debut, const QString& fin, double frais)
 {
-    const qint64 userId = exigerDroit(droitGestionProprietaires).id;
+    const UtilisateurActuel acteur = exigerDroit(droitGestionProprietaires);
     if (!estDateIsoValide(debut) || !estDateIsoValide(fin))
         throw ErreurMetier(QStringLiteral("La période est invalide (AAAA-MM-JJ)."));
     if (fin < debut)
@@ -123,7 +123,7 @@ QString ServiceProprietaires::genererReversement(qint64 proprietaireId, const QS
                          {"m", static_cast<double>(commissions) / 100},
                          {"fr", f},
                          {"n", static_cast<double>(n) / 100},
-                         {"u", userId}})
+                         {"u", acteur.id}})
                 .dernierIdInsere;
         // The ids are integers read from the locked rows.
         cx.executer(QStringLiteral("UPDATE im_commissions SET statut = 'reversee', reversement_id = :r, updated_at = NOW() WHERE id IN "
@@ -138,7 +138,7 @@ QString ServiceProprietaires::genererReversement(qint64 proprietaireId, const QS
 
 QString ServiceProprietaires::effectuerReversement(qint64 reversementId, const QString& mode, const std::optional<QString>& reference)
 {
-    const qint64 userId = exigerDroit(droitGestionProprietaires).id;
+    const UtilisateurActuel acteur = exigerDroit(droitGestionProprietaires);
     if (!modesPaiementImmo.contains(mode))
         throw ErreurMetier(QStringLiteral("Mode de paiement invalide."));
     if (reference)
@@ -165,7 +165,7 @@ QString ServiceProprietaires::effectuerReversement(qint64 reversementId, const Q
                      .lignes.first()[u"d"];
         f.proprietaire = lireEntier(r.first()[u"proprietaire_id"]);
         f.net = lireDecimal(r.first()[u"montant_net"]);
-        journaliserAudit(cx, QStringLiteral("reversement_proprietaire_effectue"), QStringLiteral("immobilier"), userId,
+        journaliserAudit(cx, QStringLiteral("reversement_proprietaire_effectue"), QStringLiteral("immobilier"), acteur,
                          {.typeModele = QStringLiteral("App\\Models\\ImReversementProprietaire"),
                           .idModele = reversementId,
                           .avant = {{"statut", "brouillon"}},
@@ -182,7 +182,7 @@ QString ServiceProprietaires::effectuerReversement(qint64 reversementId, const Q
                                                                      "UPDATE"),
                                                       {{"i", reversementId}});
                                           comptabiliserReversementImmo(ctx, cx, fait.date, mode, fait.proprietaire, reversementId,
-                                                                       fait.net, userId);
+                                                                       fait.net, acteur);
                                       });
     return note.isEmpty() ? QStringLiteral("Reversement effectué.") : QStringLiteral("Reversement effectué") + note + u'.';
 }

@@ -139,7 +139,7 @@ QString ServiceRecouvrement::enregistrerRelance(qint64 echeanceId, const QString
 QString ServiceRecouvrement::enregistrerPromesse(qint64 echeanceId, const std::optional<QString>& commentaire, const QString& date,
                                                  double montant)
 {
-    const qint64 userId = exigerDroit(droitRecouvrement).id;
+    const UtilisateurActuel acteur = exigerDroit(droitRecouvrement);
     if (!(montant >= 0.01))
         throw ErreurMetier(QStringLiteral("Le montant promis doit être positif."));
     const QString jour = date.trimmed();
@@ -155,7 +155,7 @@ QString ServiceRecouvrement::enregistrerPromesse(qint64 echeanceId, const std::o
             throw ErreurMetier(QStringLiteral("Échéance introuvable."));
         cx.executer(QStringLiteral("INSERT INTO im_promesses_paiement (echeance_id, montant_promis, date_promise, commentaire, statut, "
                                    "cree_par_id, created_at, updated_at) VALUES (:e, :m, :d, :c, 'en_attente', :u, NOW(), NOW())"),
-                    {{"e", echeanceId}, {"m", arrondirCentimes(montant)}, {"d", jour}, {"c", texteNettoyeOuNul(commentaire)}, {"u", userId}});
+                    {{"e", echeanceId}, {"m", arrondirCentimes(montant)}, {"d", jour}, {"c", texteNettoyeOuNul(commentaire)}, {"u", acteur.id}});
     });
     return QStringLiteral("Promesse de paiement enregistrée.");
 }
@@ -163,7 +163,7 @@ QString ServiceRecouvrement::enregistrerPromesse(qint64 echeanceId, const std::o
 QString ServiceRecouvrement::creerPlanPaiement(qint64 echeanceId, const QString& premiereDate, const std::optional<QString>& motif,
                                                int lignes)
 {
-    const qint64 userId = exigerDroit(droitRecouvrement).id;
+    const UtilisateurActuel acteur = exigerDroit(droitRecouvrement);
     if (lignes < 1 || lignes > 36)
         throw ErreurMetier(QStringLiteral("Le nombre d'échéances doit être compris entre 1 et 36."));
     const QString jour = premiereDate.trimmed();
@@ -189,7 +189,7 @@ QString ServiceRecouvrement::creerPlanPaiement(qint64 echeanceId, const QString&
             return cx.executer(QStringLiteral("INSERT INTO im_plans_paiement (echeance_id, montant_total, motif, statut, "
                                               "cree_par_id, created_at, updated_at) VALUES (:e, :m, :mo, 'actif', :u, NOW(), "
                                               "NOW())"),
-                               {{"e", echeanceId}, {"m", static_cast<double>(reste) / 100}, {"mo", texteNettoyeOuNul(motif)}, {"u", userId}})
+                               {{"e", echeanceId}, {"m", static_cast<double>(reste) / 100}, {"mo", texteNettoyeOuNul(motif)}, {"u", acteur.id}})
                 .dernierIdInsere;
         });
         const qint64 part = centimes(static_cast<double>(reste) / 100 / lignes);
@@ -220,7 +220,7 @@ Lignes ServiceRecouvrement::lignesPlans(qint64 echeanceId)
 QString ServiceRecouvrement::encaisserLignePlan(qint64 ligneId, const QString& mode, const std::optional<QString>& reference,
                                                 double montant)
 {
-    const qint64 userId = exigerDroit(droitRecouvrement).id;
+    const UtilisateurActuel acteur = exigerDroit(droitRecouvrement);
     if (!(montant >= 0.01))
         throw ErreurMetier(QStringLiteral("Le montant doit être positif."));
     if (!modesPaiementImmo.contains(mode.trimmed()))
@@ -247,7 +247,7 @@ QString ServiceRecouvrement::encaisserLignePlan(qint64 ligneId, const QString& m
         const qint64 location = lireEntier(echeance[u"location_id"]);
         Encaisse res;
         std::tie(res.date, res.paiement) = ServiceLocations::enregistrerPaiement(cx, location, QStringLiteral("paiement"), mode, reference,
-                                                                                 m, userId, lireEntier(echeance[u"id"]));
+                                                                                 m, acteur, lireEntier(echeance[u"id"]));
         const qint64 payeLigne = centimes(lireDecimal(ligne[u"montant_paye"])) + centimes(m);
         cx.executer(QStringLiteral("UPDATE im_plan_paiement_echeances SET montant_paye = :p, statut = :s, updated_at = NOW() WHERE id = :i"),
                     {{"p", static_cast<double>(payeLigne) / 100},
@@ -258,7 +258,7 @@ QString ServiceRecouvrement::encaisserLignePlan(qint64 ligneId, const QString& m
                     {{"p", static_cast<double>(payeEcheance) / 100},
                      {"s", payeEcheance >= centimes(lireDecimal(echeance[u"montant"])) ? "payee" : "partielle"},
                      {"i", echeance[u"id"]}});
-        journaliserAudit(cx, QStringLiteral("paiement_plan_encaisse"), QStringLiteral("immobilier"), userId,
+        journaliserAudit(cx, QStringLiteral("paiement_plan_encaisse"), QStringLiteral("immobilier"), acteur,
                          {.typeModele = typePaiementImmo,
                           .idModele = res.paiement,
                           .apres = {{"location_id", location}, {"plan_echeance_id", ligneId}, {"montant", m}, {"mode", mode.trimmed()}}});
@@ -275,11 +275,11 @@ QString ServiceRecouvrement::encaisserLignePlan(qint64 ligneId, const QString& m
                                       [&](const ContexteComptable& ctx, ConnexionTransaction& cx) {
                                           cx.executer(QStringLiteral("SELECT id FROM im_paiements WHERE id = :i FOR UPDATE"), {{"i", r.paiement}});
                                           comptabiliserEncaissementImmo(ctx, cx, r.date, mode.trimmed(), r.paiement,
-                                                                        QStringLiteral("paiement"), m, userId);
+                                                                        QStringLiteral("paiement"), m, acteur);
                                           if (r.commission) {
                                               cx.executer(QStringLiteral("SELECT id FROM im_commissions WHERE id = :i FOR UPDATE"),
                                                           {{"i", r.commission->id}});
-                                              comptabiliserCommissionImmo(ctx, cx, r.commission->id, r.date, r.paiement, userId,
+                                              comptabiliserCommissionImmo(ctx, cx, r.commission->id, r.date, r.paiement, acteur,
                                                                           r.commission->commission, r.commission->loyer, r.commission->net);
                                           }
                                       });

@@ -77,7 +77,7 @@ QString ServiceReservationsImmo::prochainNumero(ConnexionTransaction& cx)
 
 QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
 {
-    const qint64 userId = exigerDroit(droitNouvelleReservation).id;
+    const UtilisateurActuel acteur = exigerDroit(droitNouvelleReservation);
     if (!s.clientId)
         throw ErreurMetier(QStringLiteral("Le client est requis."));
     if (!s.bienId)
@@ -207,7 +207,7 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
                      {"m", prix},
                      {"depot", arrondir(s.depot, 2)},
                      {"notes", texteNettoyeOuNul(s.notes)},
-                     {"u", userId}});
+                     {"u", acteur.id}});
         if (s.chambreId)
             cx.executer(QStringLiteral("UPDATE im_chambres SET statut = 'reservee', updated_at = NOW() WHERE id = :c AND statut = 'libre'"),
                         {{"c", *s.chambreId}});

@@ -171,6 +171,7 @@ bool ServiceTarificationImmo::codePromoValide(const Ligne& code)
     return code.estNul(u"usage_max") || lireEntier(code[u"usage_actuel"]) < lireEntier(code[u"usage_max"]);
 }
 
+// ouvert: calcul sur le code que l'appelant a lu, sans lecture de la base
 double ServiceTarificationImmo::appliquerCodePromo(const std::optional<Ligne>& code, double montant)
 {
     if (!code || !codePromoValide(*code))

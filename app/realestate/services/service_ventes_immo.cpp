@@ -270,7 +270,7 @@ void ServiceVentesImmo::controlerSaisie(const NatureVente& n, const ValeursFormu
 
 ResultatCreationVente ServiceVentesImmo::creerVente(const NatureVente& n, const ValeursFormulaire& valeurs)
 {
-    const UtilisateurConnecte u = exigerDroit(n.droitGestion);
+    const UtilisateurActuel u = exigerDroit(n.droitGestion);
     controlerSaisie(n, valeurs);
     const double prix = arrondirCentimes(prixSaisi(valeurs));
     const qint64 objetId = *entierOuNull(texteSaisi(valeurs, "objet"));
@@ -352,7 +352,7 @@ ResultatCreationVente ServiceVentesImmo::creerVente(const NatureVente& n, const 
                     {{"s", approbation ? QStringLiteral("vente_en_attente") : QStringLiteral("vendu")}, {"i", bienId}});
         if (approbation) {
             creerEtapes(cx, n.circuit, res.venteId, roles);
-            journaliserAudit(cx, QStringLiteral("vente_") + n.nature + QStringLiteral("_soumise"), QStringLiteral("immobilier"), u.id,
+            journaliserAudit(cx, QStringLiteral("vente_") + n.nature + QStringLiteral("_soumise"), QStringLiteral("immobilier"), u,
                              {.typeModele = n.typeModele,
                               .idModele = res.venteId,
                               .apres = {{"statut", "en_attente_approbation"}, {"prix_vente", prix}}});
@@ -370,7 +370,7 @@ ResultatCreationVente ServiceVentesImmo::creerVente(const NatureVente& n, const 
     }
     r.message = (mode == u"credit" ? QStringLiteral("Vente enregistrée (paiement à crédit — pas de reçu immédiat).")
                                    : QStringLiteral("Vente enregistrée, reçu généré."))
-        + tenterComptabilisation(n, r.venteId, u.id);
+        + tenterComptabilisation(n, r.venteId, u);
     return r;
 }
 
@@ -401,13 +401,13 @@ qint64 ServiceVentesImmo::creerFactureVente(ConnexionTransaction& cx, const Natu
 
 QString ServiceVentesImmo::deciderEtape(const NatureVente& n, qint64 etapeId, bool valider, const QString& commentaire)
 {
+    // The steps it decides among are listed with this right; the step's own right is the circuit's.
+    const UtilisateurActuel acteur = exigerDroit(droitLecture);
     ServiceFacturesImmo(base_).preparerCompteurs({QStringLiteral("facture")});
     std::optional<qint64> venteValidee;
-    qint64 userId = 0;
     const DecisionEtape d = ::deciderEtape(
-        base_, n.circuit, etapeId, valider, commentaire, [&](ConnexionTransaction& cx, const DecisionEtape& r, const UtilisateurActuel& u) {
+        base_, n.circuit, etapeId, valider, commentaire, [&](ConnexionTransaction& cx, const DecisionEtape& r, const auto&) {
             venteValidee.reset();
-            userId = u.id;
             if (r.issue == u"en_etude")
                 return;
             const Ligne vente = venteVerrouillee(cx, n, r.idObjet);
@@ -419,7 +419,7 @@ QString ServiceVentesImmo::deciderEtape(const NatureVente& n, qint64 etapeId, bo
                 cx.executer(QStringLiteral("UPDATE im_biens SET statut = 'disponible', updated_at = NOW() WHERE id = :b AND statut = "
                                            "'vente_en_attente'"),
                             b);
-                journaliserAudit(cx, QStringLiteral("vente_refusee"), QStringLiteral("immobilier"), u,
+                journaliserAudit(cx, QStringLiteral("vente_refusee"), QStringLiteral("immobilier"), acteur,
                                  {.typeModele = n.typeModele, .idModele = r.idObjet, .apres = {{"statut", "refusee"}},
                                   .motif = c.isEmpty() ? std::nullopt : std::optional<QString>(c)});
                 return;
@@ -427,7 +427,7 @@ QString ServiceVentesImmo::deciderEtape(const NatureVente& n, qint64 etapeId, bo
             cx.executer(QStringLiteral("UPDATE %1 SET statut = 'validee', updated_at = NOW() WHERE id = :i").arg(n.table), {{"i", r.idObjet}});
             cx.executer(QStringLiteral("UPDATE im_biens SET statut = 'vendu', updated_at = NOW() WHERE id = :b"), b);
             const qint64 facture = creerFactureVente(cx, n, vente, QStringLiteral("facture"));
-            journaliserAudit(cx, QStringLiteral("vente_validee"), QStringLiteral("immobilier"), u,
+            journaliserAudit(cx, QStringLiteral("vente_validee"), QStringLiteral("immobilier"), acteur,
                              {.typeModele = n.typeModele, .idModele = r.idObjet, .apres = {{"statut", "validee"}, {"facture_id", facture}}});
             venteValidee = r.idObjet;
         });
@@ -435,12 +435,12 @@ QString ServiceVentesImmo::deciderEtape(const NatureVente& n, qint64 etapeId, bo
         return QStringLiteral("Vente refusée.");
     if (!venteValidee)
         return QStringLiteral("Étape validée.");
-    return QStringLiteral("Vente validée, facture générée.") + tenterComptabilisation(n, *venteValidee, userId);
+    return QStringLiteral("Vente validée, facture générée.") + tenterComptabilisation(n, *venteValidee, acteur);
 }
 
 QString ServiceVentesImmo::annulerVente(const NatureVente& n, qint64 venteId, const QString& motif)
 {
-    const UtilisateurConnecte u = exigerDroit(n.droitAnnulation);
+    const UtilisateurActuel u = exigerDroit(n.droitAnnulation);
     const QString m = motif.trimmed();
     if (m.isEmpty())
         throw ErreurMetier(QStringLiteral("Le motif d'annulation est requis."));
@@ -455,7 +455,7 @@ QString ServiceVentesImmo::annulerVente(const NatureVente& n, qint64 venteId, co
         cx.executer(QStringLiteral("UPDATE im_factures SET statut = 'annulee', updated_at = NOW() WHERE %1 = :i AND statut <> 'annulee'")
                         .arg(n.nature == u"vehicule" ? QStringLiteral("vente_vehicule_id") : QStringLiteral("vente_bien_id")),
                     {{"i", venteId}});
-        journaliserAudit(cx, QStringLiteral("vente_annulee"), QStringLiteral("immobilier"), u.id,
+        journaliserAudit(cx, QStringLiteral("vente_annulee"), QStringLiteral("immobilier"), u,
                          {.typeModele = n.typeModele, .idModele = venteId, .apres = {{"statut", "annulee"}}, .motif = m});
     });
     // The sale's piece is reversed, so a resold object is not revenue twice.
@@ -463,7 +463,7 @@ QString ServiceVentesImmo::annulerVente(const NatureVente& n, qint64 venteId, co
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
             venteVerrouillee(cx, n, venteId);
             contrePasserEcritures(cx, QStringLiteral("Annulation vente ") + n.modeleCourt + QStringLiteral(" #%1").arg(venteId), venteId,
-                                  n.typeModele, u.id);
+                                  n.typeModele, u);
         });
     } catch (...) {
         return QStringLiteral("Vente annulée.") + noteComptable + texteBrutErreur(std::current_exception()) + u')';
@@ -486,7 +486,7 @@ qint64 ServiceVentesImmo::facturerVente(const NatureVente& n, qint64 venteId, co
     });
 }
 
-QString ServiceVentesImmo::tenterComptabilisation(const NatureVente& n, qint64 venteId, qint64 userId)
+QString ServiceVentesImmo::tenterComptabilisation(const NatureVente& n, qint64 venteId, const UtilisateurActuel& auteur)
 {
     return posterOuNote(base_, noteComptable, [&](const ContexteComptable& ctx, ConnexionTransaction& cx) {
         // Locked, so a cancellation either comes first (nothing posted) or reverses this piece.
@@ -495,6 +495,6 @@ QString ServiceVentesImmo::tenterComptabilisation(const NatureVente& n, qint64 v
             return;
         const QString mode = vente.estNul(u"mode_paiement") ? QStringLiteral("especes") : vente.texte(u"mode_paiement");
         comptabiliserVenteImmo(ctx, cx, vente.texte(u"date_vente"), n.modeleCourt, mode, n.typeModele,
-                               lireDecimal(vente.valeur(u"prix_vente")), userId, venteId);
+                               lireDecimal(vente.valeur(u"prix_vente")), auteur, venteId);
     });
 }

@@ -80,7 +80,7 @@ public:
     // type "facture" or "recu"; the new document's id.
     qint64 facturerVente(const NatureVente& n, qint64 venteId, const QString& type);
     // Posts a validated sale in a transaction of its own: empty, or the warning to append.
-    QString tenterComptabilisation(const NatureVente& n, qint64 venteId, qint64 userId);
+    QString tenterComptabilisation(const NatureVente& n, qint64 venteId, const UtilisateurActuel& auteur);
 
 private:
     static std::optional<qint64> idBienVendu(ConnexionTransaction& cx, const NatureVente& n, const Ligne& vente);

@@ -65,7 +65,7 @@ DetailLocation ServiceLocations::chargerDetail(qint64 id)
 QString ServiceLocations::resilierLocation(qint64 id, const QString& motif, std::optional<double> restitue,
                                            const std::optional<QString>& motifRetenue)
 {
-    const qint64 userId = exigerDroit(QStringLiteral("immobilier.locations.manage|immobilier.locations.resilier")).id;
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("immobilier.locations.manage|immobilier.locations.resilier"));
     const QString m = motif.trimmed();
     if (m.isEmpty())
         throw ErreurMetier(QStringLiteral("Le motif de résiliation est requis."));
@@ -98,7 +98,7 @@ QString ServiceLocations::resilierLocation(qint64 id, const QString& motif, std:
                                    "depot_garantie_restitue = :r, depot_garantie_retenue_motif = :rm, updated_at = NOW() WHERE id = "
                                    ":i"),
                     {{"m", m}, {"r", c > 0 ? QVariant(R) : QVariant()}, {"rm", r < c ? QVariant(*retenue) : QVariant()}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("location_resiliee"), QStringLiteral("immobilier"), userId,
+        journaliserAudit(cx, QStringLiteral("location_resiliee"), QStringLiteral("immobilier"), acteur,
                          {.typeModele = typeLocationImmo,
                           .idModele = id,
                           .avant = {{"statut", "actif"}},
@@ -107,8 +107,8 @@ QString ServiceLocations::resilierLocation(qint64 id, const QString& motif, std:
         std::optional<Remboursement> res;
         if (c > 0 && r > 0) {
             const auto [date, paiement] = enregistrerPaiement(cx, id, QStringLiteral("remboursement"), QStringLiteral("especes"),
-                                                              QStringLiteral("Restitution caution"), R, userId);
-            journaliserAudit(cx, QStringLiteral("caution_restituee"), QStringLiteral("immobilier"), userId,
+                                                              QStringLiteral("Restitution caution"), R, acteur);
+            journaliserAudit(cx, QStringLiteral("caution_restituee"), QStringLiteral("immobilier"), acteur,
                              {.typeModele = typePaiementImmo,
                               .idModele = paiement,
                               .apres = {{"location_id", id},
@@ -133,7 +133,7 @@ QString ServiceLocations::resilierLocation(qint64 id, const QString& motif, std:
         note = posterOuNote(base_, QStringLiteral(" (comptabilisation de la restitution non effectuée : "),
                             [&](const ContexteComptable& ctx, ConnexionTransaction& cx) {
                                 cx.executer(QStringLiteral("SELECT id FROM im_paiements WHERE id = :i FOR UPDATE"), {{"i", rb->paiement}});
-                                comptabiliserRemboursementImmo(ctx, cx, rb->date, QStringLiteral("especes"), rb->paiement, userId,
+                                comptabiliserRemboursementImmo(ctx, cx, rb->date, QStringLiteral("especes"), rb->paiement, acteur,
                                                                rb->montant);
                             });
     return QStringLiteral("Location résiliée.") + note;
@@ -176,7 +176,7 @@ QString ServiceLocations::changerStatutSignature(qint64 id, const QString& statu
 qint64 ServiceLocations::creerEtatDesLieux(qint64 locationId, const QString& type, const std::optional<QString>& date,
                                            const std::optional<QString>& notes)
 {
-    const qint64 userId = exigerDroit(droitLocations).id;
+    const UtilisateurActuel acteur = exigerDroit(droitLocations);
     if (type != u"entree" && type != u"sortie")
         throw ErreurMetier(QStringLiteral("Type d'état des lieux invalide."));
     const std::optional<QString> jour = texteOuNull(date);
@@ -190,7 +190,7 @@ qint64 ServiceLocations::creerEtatDesLieux(qint64 locationId, const QString& typ
         return cx.executer(QStringLiteral("INSERT INTO im_etats_des_lieux (location_id, type, date_etat, statut, notes_generales, "
                                           "cree_par_id, created_at, updated_at) VALUES (:l, :t, COALESCE(:d, CURDATE()), 'brouillon', "
                                           ":n, :u, NOW(), NOW())"),
-                           {{"l", locationId}, {"t", type}, {"d", parametre(jour)}, {"n", texteNettoyeOuNul(notes)}, {"u", userId}})
+                           {{"l", locationId}, {"t", type}, {"d", parametre(jour)}, {"n", texteNettoyeOuNul(notes)}, {"u", acteur.id}})
             .dernierIdInsere;
     });
 }

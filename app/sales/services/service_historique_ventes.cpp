@@ -238,7 +238,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId)
         dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });
         // The books follow the cancellation in its transaction: refused, it cancels nothing.
         contrePasserEcritures(cx, QStringLiteral("Annulation vente ") + vente.texte(u"numvente"), venteId, QStringLiteral("Vente"),
-                              acteur.id, true);
+                              acteur, true);
         return vente.texte(u"numvente");
     });
     ResultatAnnulationVente r;

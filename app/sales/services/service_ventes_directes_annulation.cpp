@@ -105,7 +105,7 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId)
         dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });
         const QString n = vente.texte(u"numvente").isEmpty() ? QString::number(venteId) : vente.texte(u"numvente");
         // The books follow the cancellation in its transaction: refused, it cancels nothing.
-        contrePasserEcritures(cx, QStringLiteral("Annulation vente directe ") + n, venteId, QStringLiteral("Vente"), acteur.id, true);
+        contrePasserEcritures(cx, QStringLiteral("Annulation vente directe ") + n, venteId, QStringLiteral("Vente"), acteur, true);
         return n;
     });
     return QStringLiteral("Vente %1 annulée : stock remis et écritures contre-passées.").arg(numero);

@@ -396,7 +396,7 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
         }
         // The posting last, its writes with the COMMIT; refused, it is undone alone and noted on the sale.
         resultat.erreurComptable = ServiceValidationVente::comptabiliserSousPointSauvegarde(
-            cx, venteId, acteur.id, lus.mid(4), devise ? std::optional<qint64>(devise->id) : std::nullopt, ecritures, reponses.get());
+            cx, venteId, acteur, lus.mid(4), devise ? std::optional<qint64>(devise->id) : std::nullopt, ecritures, reponses.get());
         if (!montree)
             montrer(*reponses);
         if (!resultat.erreurComptable)

@@ -494,7 +494,7 @@ ResultatBonLivraison ServiceBonsLivraison::valider(qint64 bonLivraisonId)
                         {{"o", b.valeur(u"commande_id").value()}});
     });
     return apresTransaction(QStringLiteral("BL validé avec succès."), QStringLiteral("BL validé."), [&] {
-        transactionRejouable(base_, [&](ConnexionTransaction& cx) { comptabiliserAchatDansTransaction(cx, bonLivraisonId, u.id); });
+        transactionRejouable(base_, [&](ConnexionTransaction& cx) { comptabiliserAchatDansTransaction(cx, bonLivraisonId, u); });
     });
 }
 
@@ -630,7 +630,7 @@ ResultatBonLivraison ServiceBonsLivraison::annuler(qint64 bonLivraisonId)
     const QString succes = QStringLiteral("Bon de livraison %1 annulé avec succès").arg(numbl);
     return apresTransaction(succes, succes, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            contrePasserEcritures(cx, QStringLiteral("Annulation BL ") + numbl, bonLivraisonId, QStringLiteral("Achat"), u.id);
+            contrePasserEcritures(cx, QStringLiteral("Annulation BL ") + numbl, bonLivraisonId, QStringLiteral("Achat"), u);
         });
     });
 }

@@ -138,9 +138,9 @@ std::optional<QString> ServiceDemarques::comptabiliserDemarque(qint64 demarqueId
             const QString date = d.texte(u"created_at").left(10);
             const OptionsLigne ref{.referenceType = QStringLiteral("Demarque"), .referenceId = demarqueId};
             ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("compte_variation_stock"), QStringLiteral("603000")), date, journal, libelle,
-                            montant, piece, QStringLiteral("debit"), auteur.id, ref);
+                            montant, piece, QStringLiteral("debit"), auteur, ref);
             ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("compte_stock"), QStringLiteral("310000")), date, journal, libelle, montant,
-                            piece, QStringLiteral("credit"), auteur.id, ref);
+                            piece, QStringLiteral("credit"), auteur, ref);
         });
         return std::nullopt;
     } catch (const ErreurMetier& e) {

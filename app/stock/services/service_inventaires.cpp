@@ -313,8 +313,8 @@ void ServiceInventaires::comptabiliserEcartInventaire(qint64 inventaireId, const
         const QString piece = ctx.numeroPiece(cx, journal);
         const QString libelle = QStringLiteral("Écart inventaire ") + i.first().texte(u"designation");
         const OptionsLigne ref{.referenceType = QStringLiteral("Inventaire"), .referenceId = inventaireId};
-        ctx.ecrireLigne(cx, gain ? stock : variation, date, journal, libelle, poste, piece, QStringLiteral("debit"), auteur.id, ref);
-        ctx.ecrireLigne(cx, gain ? variation : stock, date, journal, libelle, poste, piece, QStringLiteral("credit"), auteur.id, ref);
+        ctx.ecrireLigne(cx, gain ? stock : variation, date, journal, libelle, poste, piece, QStringLiteral("debit"), auteur, ref);
+        ctx.ecrireLigne(cx, gain ? variation : stock, date, journal, libelle, poste, piece, QStringLiteral("credit"), auteur, ref);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/garde.h"
 #include "core/donnees/numero_document.h"
+#include "core/session/etat_session.h"
 #include "core/session/verrou_session.h"
 #include "core/valeurs/arrondi.h"
 #include "kit/documents/verification_reference.h"
@@ -385,7 +386,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
             noterVentesLues(cx, {c.venteId}, [lusAvant, rang] { return lusAvant->mid(rang, 4); });
         }
         resultat.erreurComptable = ServiceValidationVente::comptabiliserSousPointSauvegarde(
-            cx, c.venteId, c.userId, lusContexte, c.deviseId, std::move(avant), lusAvant.get());
+            cx, c.venteId, utilisateurActuel(), lusContexte, c.deviseId, std::move(avant), lusAvant.get());
         if (!resultat.erreurComptable)
             return;
         cx.executer(QStringLiteral("UPDATE ventes SET commentaire = CONCAT(IF(commentaire IS NULL OR commentaire = '', '', "

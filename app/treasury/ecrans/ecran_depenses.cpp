@@ -245,12 +245,12 @@ void EcranDepenses::ouvrirNouvelleDepense()
 {
     executerAsync(
         this,
-        [s = service_, u = idUtilisateurCourant()]() mutable {
+        [s = service_]() mutable {
             Lectures l;
             l.types = s.listerTypes();
             l.caisses = s.listerGuichetsOuverts();
             l.caisses += s.listerCoffresActifs();
-            l.payeuse = s.caissePayeuseUtilisateur(u);
+            l.payeuse = s.caissePayeuseUtilisateur();
             return l;
         },
         [this](const Lectures& l) {

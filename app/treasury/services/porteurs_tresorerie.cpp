@@ -178,18 +178,18 @@ CaisseCentrale ServiceTresorerie::lireCaisseCentrale()
     return CaisseCentrale::depuisLigne(l.first());
 }
 
-void ServiceTresorerie::verifierUtilisateur(std::optional<qint64> userId)
+void ServiceTresorerie::verifierResponsable(std::optional<qint64> responsableId)
 {
-    if (userId && base_.requete(QStringLiteral("SELECT id FROM users WHERE id = :id"), {{"id", *userId}}).isEmpty())
+    if (responsableId && base_.requete(QStringLiteral("SELECT id FROM users WHERE id = :id"), {{"id", *responsableId}}).isEmpty())
         throw ErreurMetier(QStringLiteral("L'utilisateur sélectionné est invalide."));
 }
 
 QString ServiceTresorerie::creerCoffre(qint64 caisseCentraleId, const QString& nom, std::optional<qint64> parentId,
                                        std::optional<qint64> responsableId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer);
+    const UtilisateurActuel u = exigerDroit(droitGerer);
     verifierNom(nom, true);
-    verifierUtilisateur(responsableId);
+    verifierResponsable(responsableId);
     const QString n = nom.trimmed();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM caisses_centrales WHERE id = :id"), {{"id", caisseCentraleId}}).lignes.isEmpty())
@@ -217,7 +217,7 @@ QString ServiceTresorerie::creerCoffre(qint64 caisseCentraleId, const QString& n
                                 {"u", u.id}})
                 .dernierIdInsere;
         });
-        journaliserAudit(cx, QStringLiteral("coffre_cree"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("coffre_cree"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\CoffreFort"),
                           .idModele = id,
                           .apres = {{"nom", n},
@@ -232,11 +232,11 @@ QString ServiceTresorerie::creerCoffre(qint64 caisseCentraleId, const QString& n
 QString ServiceTresorerie::creerGuichet(qint64 coffreId, const QString& nom, std::optional<qint64> parentId,
                                         std::optional<qint64> responsableId, bool reserve)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.guichets.creer"));
+    const UtilisateurActuel u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.guichets.creer"));
     verifierNom(nom, false);
     if (!responsableId)
         throw ErreurMetier(QStringLiteral("Le responsable est obligatoire."));
-    verifierUtilisateur(responsableId);
+    verifierResponsable(responsableId);
     const QString n = nom.trimmed();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // The safe's guard, which its deletion writes too: on a cluster the share lock holds on one node only.
@@ -269,7 +269,7 @@ QString ServiceTresorerie::creerGuichet(qint64 coffreId, const QString& nom, std
                                 {"p", ou(parentId)}})
                 .dernierIdInsere;
         });
-        journaliserAudit(cx, QStringLiteral("guichet_cree"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("guichet_cree"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\Guichet"),
                           .idModele = id,
                           .apres = {{"nom", n},
@@ -282,7 +282,7 @@ QString ServiceTresorerie::creerGuichet(qint64 coffreId, const QString& nom, std
 
 QString ServiceTresorerie::supprimerCoffre(qint64 coffreId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer);
+    const UtilisateurActuel u = exigerDroit(droitGerer);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // A counter or sub-safe created meanwhile on another node writes this guard too.
         ecrireGarde(cx, QStringLiteral("coffres_forts"), coffreId);
@@ -305,7 +305,7 @@ QString ServiceTresorerie::supprimerCoffre(qint64 coffreId)
                  .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Impossible de supprimer ce coffre-fort : il possède encore des sous-coffres."));
         cx.executer(QStringLiteral("DELETE FROM coffres_forts WHERE id = :id"), {{"id", coffreId}});
-        journaliserAudit(cx, QStringLiteral("coffre_supprime"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("coffre_supprime"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\CoffreFort"),
                           .idModele = coffreId,
                           .avant = {{"code", ou(c.valeur(u"code"))},
@@ -318,7 +318,7 @@ QString ServiceTresorerie::supprimerCoffre(qint64 coffreId)
 
 QString ServiceTresorerie::basculerStatutCoffre(qint64 coffreId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer);
+    const UtilisateurActuel u = exigerDroit(droitGerer);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT statut FROM coffres_forts WHERE id = :id FOR UPDATE"),
                                      {{"id", coffreId}})
@@ -330,7 +330,7 @@ QString ServiceTresorerie::basculerStatutCoffre(qint64 coffreId)
                                    : QStringLiteral("actif");
         cx.executer(QStringLiteral("UPDATE coffres_forts SET statut = :s, updated_at = NOW() WHERE id = :id"),
                     {{"s", statut}, {"id", coffreId}});
-        journaliserAudit(cx, QStringLiteral("coffre_statut_bascule"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("coffre_statut_bascule"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\CoffreFort"), .idModele = coffreId, .apres = {{"statut", statut}}});
         return statut == u"actif" ? QStringLiteral("Coffre-fort activé.") : QStringLiteral("Coffre-fort désactivé.");
     });
@@ -338,9 +338,9 @@ QString ServiceTresorerie::basculerStatutCoffre(qint64 coffreId)
 
 QString ServiceTresorerie::modifierCaisseCentrale(qint64 caisseId, const QString& nom, std::optional<qint64> responsableId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer);
+    const UtilisateurActuel u = exigerDroit(droitGerer);
     verifierNom(nom, true);
-    verifierUtilisateur(responsableId);
+    verifierResponsable(responsableId);
     const QString n = nom.trimmed();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT nom, responsable_id FROM caisses_centrales WHERE id = :id FOR UPDATE"),
@@ -350,7 +350,7 @@ QString ServiceTresorerie::modifierCaisseCentrale(qint64 caisseId, const QString
             throw ErreurMetier(QStringLiteral("Caisse centrale introuvable."));
         cx.executer(QStringLiteral("UPDATE caisses_centrales SET nom = :n, responsable_id = :r, updated_at = NOW() WHERE id = :id"),
                     {{"n", n}, {"r", ou(responsableId)}, {"id", caisseId}});
-        journaliserAudit(cx, QStringLiteral("caisse_centrale_modifiee"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("caisse_centrale_modifiee"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\CaisseCentrale"),
                           .idModele = caisseId,
                           .avant = {{"nom", ou(l.first().valeur(u"nom"))}, {"responsable_id", ou(l.first().valeur(u"responsable_id"))}},
@@ -381,7 +381,7 @@ QString ServiceTresorerie::creerCompteBancaire(const QString& code, const QStrin
                                                const QString& numCompte, const QString& iban, const QString& swift,
                                                const QString& devise)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.banques.creer"));
+    const UtilisateurActuel u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.banques.creer"));
     const QString c = code.trimmed();
     if (c.isEmpty())
         throw ErreurMetier(QStringLiteral("Le code est obligatoire."));
@@ -404,7 +404,7 @@ QString ServiceTresorerie::creerCompteBancaire(const QString& code, const QStrin
                              {"s", ou(texteFacultatif(swift))},
                              {"d", ou(texteFacultatif(devise))}})
                     .dernierIdInsere;
-            journaliserAudit(cx, QStringLiteral("compte_bancaire_cree"), moduleTresorerie, u.id,
+            journaliserAudit(cx, QStringLiteral("compte_bancaire_cree"), moduleTresorerie, u,
                              {.typeModele = QStringLiteral("App\\Models\\CompteBancaire"),
                               .idModele = id,
                               .apres = {{"code", c},
@@ -420,7 +420,7 @@ QString ServiceTresorerie::modifierCompteBancaire(qint64 compteId, const QString
                                                   const QString& numCompte, const QString& iban, const QString& swift,
                                                   const QString& devise)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.banques.modifier"));
+    const UtilisateurActuel u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.banques.modifier"));
     validerCompteBancaire(libelle, banque, numCompte, iban, swift, devise);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT libelle, banque, num_compte, iban, swift, devise FROM "
@@ -444,7 +444,7 @@ QString ServiceTresorerie::modifierCompteBancaire(qint64 compteId, const QString
         cx.executer(QStringLiteral("UPDATE comptes_bancaires SET libelle = :l, banque = :b, num_compte = :n, iban = :i, "
                                    "swift = :s, devise = :d, updated_at = NOW() WHERE id = :id"),
                     p);
-        journaliserAudit(cx, QStringLiteral("compte_bancaire_modifie"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("compte_bancaire_modifie"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\CompteBancaire"), .idModele = compteId, .avant = avant, .apres = apres});
     });
     return QStringLiteral("Compte bancaire modifié avec succès.");
@@ -452,7 +452,7 @@ QString ServiceTresorerie::modifierCompteBancaire(qint64 compteId, const QString
 
 QString ServiceTresorerie::basculerStatutCompteBancaire(qint64 compteId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.banques.supprimer"));
+    const UtilisateurActuel u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.banques.supprimer"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT statut FROM comptes_bancaires WHERE id = :id FOR UPDATE"),
                                      {{"id", compteId}})
@@ -462,7 +462,7 @@ QString ServiceTresorerie::basculerStatutCompteBancaire(qint64 compteId)
         const QString s = l.first().texte(u"statut") == u"actif" ? QStringLiteral("inactif") : QStringLiteral("actif");
         cx.executer(QStringLiteral("UPDATE comptes_bancaires SET statut = :s, updated_at = NOW() WHERE id = :id"),
                     {{"s", s}, {"id", compteId}});
-        journaliserAudit(cx, QStringLiteral("compte_bancaire_statut_bascule"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("compte_bancaire_statut_bascule"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\CompteBancaire"), .idModele = compteId, .apres = {{"statut", s}}});
     });
     return QStringLiteral("Compte bancaire modifié avec succès.");
@@ -470,7 +470,7 @@ QString ServiceTresorerie::basculerStatutCompteBancaire(qint64 compteId)
 
 QString ServiceTresorerie::supprimerCompteBancaire(qint64 compteId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.banques.supprimer"));
+    const UtilisateurActuel u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.banques.supprimer"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT solde_actuel FROM comptes_bancaires WHERE id = :id FOR UPDATE"),
                                      {{"id", compteId}})
@@ -485,7 +485,7 @@ QString ServiceTresorerie::supprimerCompteBancaire(qint64 compteId)
                  .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Impossible de supprimer ce compte : des mouvements y sont déjà enregistrés."));
         cx.executer(QStringLiteral("DELETE FROM comptes_bancaires WHERE id = :id"), {{"id", compteId}});
-        journaliserAudit(cx, QStringLiteral("compte_bancaire_supprime"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("compte_bancaire_supprime"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\CompteBancaire"), .idModele = compteId});
     });
     return QStringLiteral("Compte bancaire supprimé avec succès.");

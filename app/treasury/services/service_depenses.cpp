@@ -44,10 +44,10 @@ QString verifierLibelleType(const QString& libelle)
 }
 
 // Reversal of the postings and cancellation of the cash movement, in the caller's transaction.
-void compenserSuppression(ConnexionTransaction& cx, qint64 id, const QString& prefixe, qint64 userId)
+void compenserSuppression(ConnexionTransaction& cx, qint64 id, const QString& prefixe, const UtilisateurActuel& auteur)
 {
-    contrePasserEcritures(cx, prefixe, id, referenceDepense, userId);
-    annulerMouvementReference(cx, prefixe, id, referenceDepense, userId);
+    contrePasserEcritures(cx, prefixe, id, referenceDepense, auteur);
+    annulerMouvementReference(cx, prefixe, id, referenceDepense, auteur);
 }
 
 } // namespace
@@ -110,13 +110,13 @@ QList<CaisseDisponible> ServiceDepenses::listerGuichetsOuverts()
     return caisses(base_, QStringLiteral("SELECT id, nom, solde_actuel FROM guichets WHERE statut = 'ouvert' ORDER BY nom"), false);
 }
 
-std::optional<CaisseDisponible> caissePayeuse(BaseDonnees& base, qint64 userId)
+std::optional<CaisseDisponible> caissePayeuse(BaseDonnees& base, const UtilisateurActuel& utilisateur)
 {
     const QString ordre = QStringLiteral(" ORDER BY (parent_id IS NULL), id LIMIT 1");
     for (const auto& [sql, coffre] :
          {std::pair(QStringLiteral("SELECT id, nom, solde_actuel FROM guichets WHERE responsable_id = :u AND statut = 'ouvert'"), false),
           std::pair(QStringLiteral("SELECT id, nom, solde_actuel FROM coffres_forts WHERE responsable_id = :u AND statut = 'actif'"), true)}) {
-        const Lignes l = base.requete(sql + ordre, {{"u", userId}});
+        const Lignes l = base.requete(sql + ordre, {{"u", utilisateur.id}});
         if (!l.isEmpty())
             return CaisseDisponible{lireEntier(l.first().valeur(u"id")), l.first().texte(u"nom"),
                                     lireDecimal(l.first().valeur(u"solde_actuel")), coffre};
@@ -124,15 +124,15 @@ std::optional<CaisseDisponible> caissePayeuse(BaseDonnees& base, qint64 userId)
     return std::nullopt;
 }
 
-std::optional<CaisseDisponible> ServiceDepenses::caissePayeuseUtilisateur(qint64 userId)
+std::optional<CaisseDisponible> ServiceDepenses::caissePayeuseUtilisateur()
 {
-    exigerDroit(droitsCaisses);
-    return caissePayeuse(base_, userId);
+    const UtilisateurActuel u = exigerDroit(droitsCaisses);
+    return caissePayeuse(base_, u);
 }
 
 ResultatOperation ServiceDepenses::enregistrer(const SaisieDepense& s)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("depenses.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("depenses.create"));
     if (!s.typeId)
         throw ErreurMetier(QStringLiteral("La catégorie de dépense est requise."));
     QString texte = s.montant.trimmed();
@@ -207,7 +207,7 @@ ResultatOperation ServiceDepenses::enregistrer(const SaisieDepense& s)
                          {"c", coffre},
                          {"u", u.id}})
                 .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("creation"), moduleDepenses, u.id,
+        journaliserAudit(cx, QStringLiteral("creation"), moduleDepenses, u,
                          {.typeModele = modeleDepense,
                           .idModele = nouveau,
                           .apres = {{"type_depense_id", *s.typeId},
@@ -220,7 +220,7 @@ ResultatOperation ServiceDepenses::enregistrer(const SaisieDepense& s)
         if (especes)
             decaisserUneFois(cx, SourceFonds{!s.guichetId.has_value(), s.guichetId ? *s.guichetId : *s.coffreId},
                              QStringLiteral("Dépense ") + libelleType + QStringLiteral(" (#") + numero + u')', nouveau,
-                             referenceDepense, u.id, static_cast<double>(montant));
+                             referenceDepense, u, static_cast<double>(montant));
         return nouveau;
     });
 
@@ -230,7 +230,7 @@ ResultatOperation ServiceDepenses::enregistrer(const SaisieDepense& s)
             transactionRejouable(base_, [&](ConnexionTransaction& cx) {
                 const ContexteComptable ctx = chargerContexteComptable(cx);
                 comptabiliserDepense(ctx, cx, date, QStringLiteral("Dépense ") + libelleType, mode, id,
-                                     static_cast<double>(montant), referenceDepense, u.id);
+                                     static_cast<double>(montant), referenceDepense, u);
             });
         } catch (...) {
             r.details << QStringLiteral("L'écriture comptable n'a pas été passée : ") + texteErreurAvertissement(std::current_exception());
@@ -241,7 +241,7 @@ ResultatOperation ServiceDepenses::enregistrer(const SaisieDepense& s)
 
 ResultatOperation ServiceDepenses::supprimer(qint64 depenseId)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("depenses.categories"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("depenses.categories"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT type_depense_id, montant, dateDepense FROM depenses WHERE id = :id "
                                                     "FOR UPDATE"),
@@ -250,20 +250,20 @@ ResultatOperation ServiceDepenses::supprimer(qint64 depenseId)
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Dépense introuvable."));
         cx.executer(QStringLiteral("DELETE FROM depenses WHERE id = :id"), {{"id", depenseId}});
-        journaliserAudit(cx, QStringLiteral("suppression"), moduleDepenses, u.id,
+        journaliserAudit(cx, QStringLiteral("suppression"), moduleDepenses, u,
                          {.typeModele = modeleDepense,
                           .idModele = depenseId,
                           .avant = {{"type_depense_id", ouDepense(l.first().valeur(u"type_depense_id"))},
                                     {"montant", ouDepense(l.first().valeur(u"montant"))},
                                     {"dateDepense", l.first().texte(u"dateDepense").section(u' ', 0, 0)}}});
-        compenserSuppression(cx, depenseId, QStringLiteral("Suppression dépense"), u.id);
+        compenserSuppression(cx, depenseId, QStringLiteral("Suppression dépense"), u);
     });
     return {QStringLiteral("Dépense supprimée avec succès !"), {}};
 }
 
 ResultatOperation ServiceDepenses::supprimerPlusieurs(const QList<qint64>& ids)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("depenses.categories"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("depenses.categories"));
     if (ids.isEmpty())
         throw ErreurMetier(QStringLiteral("Sélectionnez au moins une dépense."));
     QList<qint64> uniques;
@@ -279,17 +279,17 @@ ResultatOperation ServiceDepenses::supprimerPlusieurs(const QList<qint64>& ids)
             cx.executer(QStringLiteral("DELETE FROM depenses WHERE id = :id"), {{"id", id}});
             liste << id;
         }
-        journaliserAudit(cx, QStringLiteral("suppression_groupee"), moduleDepenses, u.id,
+        journaliserAudit(cx, QStringLiteral("suppression_groupee"), moduleDepenses, u,
                          {.apres = {{"ids", liste}, {"nombre", uniques.size()}}});
         for (qint64 id : uniques)
-            compenserSuppression(cx, id, QStringLiteral("Suppression groupée dépense"), u.id);
+            compenserSuppression(cx, id, QStringLiteral("Suppression groupée dépense"), u);
     });
     return {QString::number(uniques.size()) + QStringLiteral(" dépense(s) supprimée(s) avec succès !"), {}};
 }
 
 QString ServiceDepenses::creerType(const QString& libelle)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("type_depenses.create"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("type_depenses.create"));
     const QString l = verifierLibelleType(libelle);
     base_.executer(QStringLiteral("INSERT INTO type_depenses (libelle, user_id, created_at, updated_at) VALUES (:l, :u, NOW(), NOW())"),
                    {{"l", l}, {"u", u.id}});
@@ -298,7 +298,7 @@ QString ServiceDepenses::creerType(const QString& libelle)
 
 QString ServiceDepenses::modifierType(qint64 typeId, const QString& libelle)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("type_depenses.update"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("type_depenses.update"));
     const QString l = verifierLibelleType(libelle);
     if (base_.requete(QStringLiteral("SELECT id FROM type_depenses WHERE id = :id"), {{"id", typeId}}).isEmpty())
         throw ErreurMetier(QStringLiteral("Catégorie introuvable."));

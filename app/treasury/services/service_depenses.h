@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+class UtilisateurActuel;
+
 struct Depense {
     qint64 id = 0;
     std::optional<QString> numero, type;
@@ -52,9 +54,9 @@ struct SaisieDepense {
     std::optional<qint64> coffreId{};
 };
 
-// The open counter, else the active safe, that `userId` is responsible for
+// The open counter, else the active safe, that `utilisateur` is responsible for
 // (a sub-counter first); no right checked: for callers that checked theirs.
-std::optional<CaisseDisponible> caissePayeuse(BaseDonnees& base, qint64 userId);
+std::optional<CaisseDisponible> caissePayeuse(BaseDonnees& base, const UtilisateurActuel& utilisateur);
 
 class ServiceDepenses {
 public:
@@ -65,7 +67,8 @@ public:
     // With their balances: right depenses.create, tresorerie_generale.view or tresorerie_generale.gerer.
     QList<CaisseDisponible> listerCoffresActifs();
     QList<CaisseDisponible> listerGuichetsOuverts();
-    std::optional<CaisseDisponible> caissePayeuseUtilisateur(qint64 userId);
+    // The one that pays the logged-in user's expenses.
+    std::optional<CaisseDisponible> caissePayeuseUtilisateur();
 
     ResultatOperation enregistrer(const SaisieDepense& saisie);
     ResultatOperation supprimer(qint64 depenseId);

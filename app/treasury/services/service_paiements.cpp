@@ -38,7 +38,7 @@ struct Contexte {
     QString mode;
     std::optional<QString> reference;
     double montant = 0;
-    qint64 userId = 0;
+    const UtilisateurActuel* auteur = nullptr;
 };
 
 // Checks of the typed settlement; returns the amount rounded to the cent.
@@ -80,14 +80,14 @@ double validerSaisie(ServicePaiements& s, const SaisieReglement& r)
     return arrondirCentimes(v);
 }
 
-Contexte preparer(ConnexionTransaction& cx, const SaisieReglement& r, double montant, qint64 userId)
+Contexte preparer(ConnexionTransaction& cx, const SaisieReglement& r, double montant, const UtilisateurActuel& auteur)
 {
     Contexte c;
     c.codes = lireCodesSocieteMagasin(cx);
     c.session = siTableAbsente(std::optional<qint64>(), [&] {
         const Lignes l = cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE statut = 'Ouvert' AND vendeur = :u "
                                                     "ORDER BY id LIMIT 1"),
-                                     {{"u", QString::number(userId)}})
+                                     {{"u", QString::number(auteur.id)}})
                              .lignes;
         return l.isEmpty() ? std::optional<qint64>() : std::optional<qint64>(lireEntier(l.first().valeur(u"id")));
     });
@@ -95,7 +95,7 @@ Contexte preparer(ConnexionTransaction& cx, const SaisieReglement& r, double mon
     c.mode = r.mode;
     c.reference = r.reference ? texteOuNull(*r.reference) : std::nullopt;
     c.montant = montant;
-    c.userId = userId;
+    c.auteur = &auteur;
     return c;
 }
 
@@ -157,7 +157,7 @@ qint64 enregistrerFournisseur(ConnexionTransaction& cx, const Ligne& bon, double
                                                  "(:cs, :cm, :c, :f, :b, :mo, :r, :m, :d, :s, 'valide', :u, NOW(), NOW())"),
                                   {{"cs", c.codes.codeSociete}, {"cm", c.codes.codeMagasin}, {"c", code}, {"f", ou(fournisseur)},
                                    {"b", bonId}, {"mo", c.mode}, {"r", ou(c.reference)}, {"m", part}, {"d", c.date},
-                                   {"s", ou(c.session)}, {"u", c.userId}})
+                                   {"s", ou(c.session)}, {"u", c.auteur->id}})
                           .dernierIdInsere;
     const double paye = arrondirCentimes(lireDecimal(bon.valeur(u"montant_paye")) + part);
     if (centimes(paye) >= centimes(lireDecimal(bon.valeur(u"montantTTC"))))
@@ -185,8 +185,8 @@ qint64 enregistrerFournisseur(ConnexionTransaction& cx, const Ligne& bon, double
                             (nom.isEmpty() ? QStringLiteral("N°") + (fournisseur ? QString::number(*fournisseur) : QString()) : nom);
     const QString jour = c.date.left(10);
     const OptionsLigne o{.referenceType = QStringLiteral("PaiementFournisseur"), .referenceId = id};
-    ctx.ecrireLigne(cx, tiers, jour, journal, libelle, part, piece, QStringLiteral("debit"), c.userId, o);
-    ctx.ecrireLigne(cx, tresorerie, jour, journal, libelle, part, piece + QStringLiteral("-C"), QStringLiteral("credit"), c.userId, o);
+    ctx.ecrireLigne(cx, tiers, jour, journal, libelle, part, piece, QStringLiteral("debit"), *c.auteur, o);
+    ctx.ecrireLigne(cx, tresorerie, jour, journal, libelle, part, piece + QStringLiteral("-C"), QStringLiteral("credit"), *c.auteur, o);
     return id;
 }
 
@@ -203,7 +203,7 @@ qint64 enregistrerClient(ConnexionTransaction& cx, const Ligne& vente, double pa
                                                  ":r, :m, :d, :s, 'valide', :u, NOW(), NOW())"),
                                   {{"cs", c.codes.codeSociete}, {"cm", c.codes.codeMagasin}, {"c", code}, {"cl", *client},
                                    {"v", venteId}, {"mo", c.mode}, {"r", ou(c.reference)}, {"m", part}, {"d", c.date},
-                                   {"s", ou(c.session)}, {"u", c.userId}})
+                                   {"s", ou(c.session)}, {"u", c.auteur->id}})
                           .dernierIdInsere;
     const double paye = arrondirCentimes(lireDecimal(vente.valeur(u"montant_paye")) + part);
     const QString statut = centimes(paye) >= centimes(lireDecimal(vente.valeur(u"totalVente"))) ? QStringLiteral("paye")
@@ -225,8 +225,8 @@ qint64 enregistrerClient(ConnexionTransaction& cx, const Ligne& vente, double pa
     libelle += QStringLiteral(" - Facture ") + vente.valeur(u"numTicket").value_or(vente.texte(u"numvente"));
     const QString jour = c.date.left(10);
     const OptionsLigne o{.referenceType = QStringLiteral("PaiementClient"), .referenceId = id};
-    ctx.ecrireLigne(cx, tresorerie, jour, journal, libelle, part, piece, QStringLiteral("debit"), c.userId, o);
-    ctx.ecrireLigne(cx, tiers, jour, journal, libelle, part, piece + QStringLiteral("-C"), QStringLiteral("credit"), c.userId, o);
+    ctx.ecrireLigne(cx, tresorerie, jour, journal, libelle, part, piece, QStringLiteral("debit"), *c.auteur, o);
+    ctx.ecrireLigne(cx, tiers, jour, journal, libelle, part, piece + QStringLiteral("-C"), QStringLiteral("credit"), *c.auteur, o);
     return id;
 }
 
@@ -235,7 +235,7 @@ double reste(const Ligne& l, QStringView total)
     return arrondirCentimes(lireDecimal(l.valeur(total)) - lireDecimal(l.valeur(u"montant_paye")));
 }
 
-void auditApres(BaseDonnees& base, bool client, qint64 id, qint64 userId, const QString& raison)
+void auditApres(BaseDonnees& base, bool client, qint64 id, const UtilisateurActuel& auteur, const QString& raison)
 {
     try {
         const Lignes l = base.requete(QStringLiteral("SELECT code, %1, montant, mode_paiement, reference FROM %2 WHERE id = :id")
@@ -247,7 +247,7 @@ void auditApres(BaseDonnees& base, bool client, qint64 id, qint64 userId, const 
             for (const QString& c : l.first().nomsColonnes())
                 apres.insert(c, ou(l.first().valeur(c)));
         journaliserAudit(base, client ? QStringLiteral("paiement_client_enregistre") : QStringLiteral("paiement_fournisseur_enregistre"),
-                         modulePaiements, userId,
+                         modulePaiements, auteur,
                          {.typeModele = client ? QStringLiteral("App\\Models\\PaiementClient") : QStringLiteral("App\\Models\\PaiementFournisseur"),
                           .idModele = id,
                           .apres = apres,
@@ -290,7 +290,7 @@ LigneReglement ligneReglement(const Ligne& l, const QList<ModeReglement>& modes)
 // last payment's id and counts the documents touched.
 template <class Enregistrer>
 qint64 repartirGlobal(ConnexionTransaction& cx, const Lignes& documents, QStringView total, const SaisieReglement& saisie,
-                      double montant, qint64 userId, int& touches, Enregistrer enregistrer)
+                      double montant, const UtilisateurActuel& auteur, int& touches, Enregistrer enregistrer)
 {
     double du = 0;
     for (const Ligne& d : documents)
@@ -298,7 +298,7 @@ qint64 repartirGlobal(ConnexionTransaction& cx, const Lignes& documents, QString
     du = arrondirCentimes(du);
     if (centimes(du) < centimes(montant))
         throw ErreurMetier(texteDepassement(montant, du, true));
-    const Contexte c = preparer(cx, saisie, montant, userId);
+    const Contexte c = preparer(cx, saisie, montant, auteur);
     double restant = montant;
     qint64 id = 0;
     for (const Ligne& d : documents) {
@@ -358,7 +358,7 @@ QString ServicePaiements::libelleMode(const std::optional<QString>& code)
 
 ResultatReglement ServicePaiements::payerBonLivraison(qint64 bonId, const SaisieReglement& saisie)
 {
-    const UtilisateurConnecte u = exigerDroit(droitFournisseur);
+    const UtilisateurActuel u = exigerDroit(droitFournisseur);
     const double montant = validerSaisie(*this, saisie);
     const qint64 id = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes b = cx.executer(QStringLiteral("SELECT * FROM bonlivraisons WHERE id = :id FOR UPDATE"), {{"id", bonId}}).lignes;
@@ -369,15 +369,15 @@ ResultatReglement ServicePaiements::payerBonLivraison(qint64 bonId, const Saisie
         const double r = reste(b.first(), u"montantTTC");
         if (centimes(montant) > centimes(r))
             throw ErreurMetier(texteDepassement(montant, r, false));
-        return enregistrerFournisseur(cx, b.first(), montant, preparer(cx, saisie, montant, u.id));
+        return enregistrerFournisseur(cx, b.first(), montant, preparer(cx, saisie, montant, u));
     });
-    auditApres(base_, false, id, u.id, QStringLiteral("Bon de livraison #") + QString::number(bonId));
+    auditApres(base_, false, id, u, QStringLiteral("Bon de livraison #") + QString::number(bonId));
     return {QStringLiteral("Paiement de ") + formaterMontantMessage(montant) + QStringLiteral(" enregistré avec succès."), id};
 }
 
 ResultatReglement ServicePaiements::reglerVente(qint64 venteId, const SaisieReglement& saisie)
 {
-    const UtilisateurConnecte u = exigerDroit(droitClient);
+    const UtilisateurActuel u = exigerDroit(droitClient);
     const double montant = validerSaisie(*this, saisie);
     const qint64 id = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes v = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND deleted_at IS NULL FOR UPDATE"),
@@ -392,15 +392,15 @@ ResultatReglement ServicePaiements::reglerVente(qint64 venteId, const SaisieRegl
         const double r = reste(v.first(), u"totalVente");
         if (centimes(montant) > centimes(r))
             throw ErreurMetier(texteDepassement(montant, r, false));
-        return enregistrerClient(cx, v.first(), montant, preparer(cx, saisie, montant, u.id));
+        return enregistrerClient(cx, v.first(), montant, preparer(cx, saisie, montant, u));
     });
-    auditApres(base_, true, id, u.id, QStringLiteral("Vente #") + QString::number(venteId));
+    auditApres(base_, true, id, u, QStringLiteral("Vente #") + QString::number(venteId));
     return {QStringLiteral("Paiement de ") + formaterMontantMessage(montant) + QStringLiteral(" enregistré avec succès."), id};
 }
 
 ResultatReglement ServicePaiements::payerFournisseurGlobal(std::optional<qint64> fournisseurId, const SaisieReglement& saisie)
 {
-    const UtilisateurConnecte u = exigerDroit(droitFournisseur);
+    const UtilisateurActuel u = exigerDroit(droitFournisseur);
     if (!fournisseurId)
         throw ErreurMetier(QStringLiteral("Le fournisseur est requis."));
     const double montant = validerSaisie(*this, saisie);
@@ -415,9 +415,9 @@ ResultatReglement ServicePaiements::payerFournisseurGlobal(std::optional<qint64>
                                 .lignes;
         if (bons.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune dette en cours pour ce fournisseur."));
-        return repartirGlobal(cx, bons, u"montantTTC", saisie, montant, u.id, touches, enregistrerFournisseur);
+        return repartirGlobal(cx, bons, u"montantTTC", saisie, montant, u, touches, enregistrerFournisseur);
     });
-    journaliserAudit(base_, QStringLiteral("paiement_global_fournisseur_enregistre"), modulePaiements, u.id,
+    journaliserAudit(base_, QStringLiteral("paiement_global_fournisseur_enregistre"), modulePaiements, u,
                      {.apres = {{"fournisseur_id", *fournisseurId}, {"montant", montant}, {"bl_touches", touches}, {"mode_paiement", saisie.mode}}});
     return {QStringLiteral("Paiement global de ") + formaterMontantMessage(montant) + QStringLiteral(" enregistré avec succès (") +
                 QString::number(touches) + QStringLiteral(" BL touché(s))."),
@@ -426,7 +426,7 @@ ResultatReglement ServicePaiements::payerFournisseurGlobal(std::optional<qint64>
 
 ResultatReglement ServicePaiements::reglerClientGlobal(std::optional<qint64> clientId, const SaisieReglement& saisie)
 {
-    const UtilisateurConnecte u = exigerDroit(droitClient);
+    const UtilisateurActuel u = exigerDroit(droitClient);
     if (!clientId)
         throw ErreurMetier(QStringLiteral("Le client est requis."));
     const double montant = validerSaisie(*this, saisie);
@@ -441,9 +441,9 @@ ResultatReglement ServicePaiements::reglerClientGlobal(std::optional<qint64> cli
                                   .lignes;
         if (ventes.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune créance en cours pour ce client."));
-        return repartirGlobal(cx, ventes, u"totalVente", saisie, montant, u.id, touches, enregistrerClient);
+        return repartirGlobal(cx, ventes, u"totalVente", saisie, montant, u, touches, enregistrerClient);
     });
-    journaliserAudit(base_, QStringLiteral("paiement_global_client_enregistre"), modulePaiements, u.id,
+    journaliserAudit(base_, QStringLiteral("paiement_global_client_enregistre"), modulePaiements, u,
                      {.typeModele = QStringLiteral("App\\Models\\PaiementClient"),
                       .idModele = dernier,
                       .apres = {{"client_id", *clientId}, {"montant", montant}, {"factures_touchees", touches}, {"mode_paiement", saisie.mode}}});
@@ -497,7 +497,7 @@ PageReglements ServicePaiements::listerReglements(bool estClient, const std::opt
 
 QString ServicePaiements::annulerPaiementClient(qint64 paiementId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitClient);
+    const UtilisateurActuel u = exigerDroit(droitClient);
     double montant = 0;
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes p = cx.executer(QStringLiteral("SELECT * FROM paiements_clients WHERE id = :id AND deleted_at IS NULL FOR UPDATE"),
@@ -525,9 +525,9 @@ QString ServicePaiements::annulerPaiementClient(qint64 paiementId)
         }
         cx.executer(QStringLiteral("UPDATE paiements_clients SET statut = 'annule', updated_at = NOW() WHERE id = :id"), {{"id", paiementId}});
         contrePasserEcritures(cx, QStringLiteral("Annulation paiement ") + p.first().texte(u"code"), paiementId,
-                              QStringLiteral("PaiementClient"), u.id);
+                              QStringLiteral("PaiementClient"), u);
     });
-    journaliserAudit(base_, QStringLiteral("paiement_client_annule"), modulePaiements, u.id,
+    journaliserAudit(base_, QStringLiteral("paiement_client_annule"), modulePaiements, u,
                      {.typeModele = QStringLiteral("App\\Models\\PaiementClient"),
                       .idModele = paiementId,
                       .avant = {{"statut", "valide"}, {"montant", montant}},
@@ -537,7 +537,7 @@ QString ServicePaiements::annulerPaiementClient(qint64 paiementId)
 
 QString ServicePaiements::annulerPaiementFournisseur(qint64 paiementId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitFournisseur);
+    const UtilisateurActuel u = exigerDroit(droitFournisseur);
     double montant = 0;
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes p = cx.executer(QStringLiteral("SELECT * FROM paiements_fournisseurs WHERE id = :id AND deleted_at IS NULL "
@@ -570,9 +570,9 @@ QString ServicePaiements::annulerPaiementFournisseur(qint64 paiementId)
         cx.executer(QStringLiteral("UPDATE paiements_fournisseurs SET statut = 'annule', updated_at = NOW() WHERE id = :id"),
                     {{"id", paiementId}});
         contrePasserEcritures(cx, QStringLiteral("Annulation paiement ") + p.first().texte(u"code"), paiementId,
-                              QStringLiteral("PaiementFournisseur"), u.id);
+                              QStringLiteral("PaiementFournisseur"), u);
     });
-    journaliserAudit(base_, QStringLiteral("paiement_fournisseur_annule"), modulePaiements, u.id,
+    journaliserAudit(base_, QStringLiteral("paiement_fournisseur_annule"), modulePaiements, u,
                      {.typeModele = QStringLiteral("App\\Models\\PaiementFournisseur"),
                       .idModele = paiementId,
                       .avant = {{"statut", "valide"}, {"montant", montant}},

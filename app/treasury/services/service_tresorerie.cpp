@@ -26,9 +26,9 @@ QString verifie(const PorteurTresorerie& p)
 
 } // namespace
 
-void verifierResponsableGuichet(const Guichet& guichet, qint64 utilisateurId, bool estGestionnaire)
+void verifierResponsableGuichet(const Guichet& guichet, const UtilisateurActuel& utilisateur, bool estGestionnaire)
 {
-    if (estGestionnaire || !guichet.reserveAuResponsable || guichet.responsableId == utilisateurId)
+    if (estGestionnaire || !guichet.reserveAuResponsable || guichet.responsableId == utilisateur.id)
         return;
     throw ErreurMetier(QStringLiteral("Seul le responsable de ce guichet (ou un gestionnaire) peut effectuer cette action."));
 }
@@ -41,27 +41,27 @@ void verrouillerPorteur(ConnexionTransaction& cx, const PorteurTresorerie& p)
 }
 
 qint64 crediterPorteur(ConnexionTransaction& cx, const PorteurTresorerie& p, const QString& type, const QString& motif,
-                       qint64 userId, double montant)
+                       const UtilisateurActuel& auteur, double montant)
 {
     if (cx.executer(QStringLiteral("UPDATE %1 SET solde_actuel = solde_actuel + :m, updated_at = NOW() WHERE id = :id")
                         .arg(verifie(p)),
                     {{"m", montant}, {"id", p.id}})
             .lignesAffectees == 0)
         throw ErreurMetier(p.mot() + QStringLiteral(" introuvable."));
-    return ecrireMouvementPorteur(cx, p, motif, QStringLiteral("entree"), type, montant, userId);
+    return ecrireMouvementPorteur(cx, p, motif, QStringLiteral("entree"), type, montant, auteur);
 }
 
 qint64 debiterPorteur(ConnexionTransaction& cx, const PorteurTresorerie& p, const QString& type, const QString& motif,
-                      qint64 userId, double montant)
+                      const UtilisateurActuel& auteur, double montant)
 {
     verifierSolde(cx, verifie(p), p.id, montant);
     cx.executer(QStringLiteral("UPDATE %1 SET solde_actuel = solde_actuel - :m, updated_at = NOW() WHERE id = :id").arg(verifie(p)),
                 {{"m", montant}, {"id", p.id}});
-    return ecrireMouvementPorteur(cx, p, motif, QStringLiteral("sortie"), type, montant, userId);
+    return ecrireMouvementPorteur(cx, p, motif, QStringLiteral("sortie"), type, montant, auteur);
 }
 
 qint64 ecrireMouvementPorteur(ConnexionTransaction& cx, const PorteurTresorerie& p, const QString& motif,
-                              const QString& sens, const QString& type, double montant, qint64 userId,
+                              const QString& sens, const QString& type, double montant, const UtilisateurActuel& auteur,
                               std::optional<qint64> categorieId, std::optional<QString> piece,
                               std::optional<qint64> sessionVenteId)
 {
@@ -92,7 +92,7 @@ qint64 ecrireMouvementPorteur(ConnexionTransaction& cx, const PorteurTresorerie&
     const double solde = lireSolde(cx, verifie(p), p.id);
     const qint64 id = enregistrerMouvementTresorerie(cx, p.type == u"coffre" ? std::optional<qint64>(p.id) : std::nullopt,
                                                      guichet ? std::optional<qint64>(p.id) : std::nullopt, motif, sens, type,
-                                                     montant, solde, userId, o);
+                                                     montant, solde, auteur, o);
     if (sessionGuichet)
         cx.executer(QStringLiteral("UPDATE mouvements_tresorerie SET session_guichet_id = :s WHERE id = :id"),
                     {{"s", *sessionGuichet}, {"id", id}});
@@ -101,12 +101,12 @@ qint64 ecrireMouvementPorteur(ConnexionTransaction& cx, const PorteurTresorerie&
 
 QPair<qint64, qint64> deplacerFonds(ConnexionTransaction& cx, const PorteurTresorerie& source,
                                     const PorteurTresorerie& destination, const QString& type, const QString& motif,
-                                    double montant, qint64 userId)
+                                    double montant, const UtilisateurActuel& auteur)
 {
     if (source == destination)
         throw ErreurMetier(QStringLiteral("La source et la destination doivent être différentes."));
-    const qint64 debit = debiterPorteur(cx, source, type, motif, userId, montant);
-    const qint64 credit = crediterPorteur(cx, destination, type, motif, userId, montant);
+    const qint64 debit = debiterPorteur(cx, source, type, motif, auteur, montant);
+    const qint64 credit = crediterPorteur(cx, destination, type, motif, auteur, montant);
     return {debit, credit};
 }
 
@@ -143,10 +143,10 @@ void ServiceTresorerie::exigerLectureFonds(const QList<qint64>& guichets, const 
 
 bool ServiceTresorerie::estValidateurCoffre(qint64 coffreId)
 {
-    return estValidateurCoffre(coffreId, utilisateurActuel().id);
+    return estValidateurCoffrePour(coffreId, utilisateurActuel());
 }
 
-bool ServiceTresorerie::estValidateurCoffre(qint64 coffreId, qint64 userId)
+bool ServiceTresorerie::estValidateurCoffrePour(qint64 coffreId, const UtilisateurActuel& u)
 {
     const Lignes c = base_.requete(
         QStringLiteral("SELECT responsable_id, groupe_validateur_id, caisse_centrale_id FROM coffres_forts WHERE id = :id"),
@@ -154,15 +154,15 @@ bool ServiceTresorerie::estValidateurCoffre(qint64 coffreId, qint64 userId)
     if (c.isEmpty())
         return false;
     const Ligne& l = c.first();
-    if (entierColonne(l, u"responsable_id") == userId)
+    if (entierColonne(l, u"responsable_id") == u.id)
         return true;
     if (const auto g = entierColonne(l, u"groupe_validateur_id");
-        g && !base_.requete(QStringLiteral("SELECT id FROM users WHERE id = :u AND group_id = :g"), {{"u", userId}, {"g", *g}})
+        g && !base_.requete(QStringLiteral("SELECT id FROM users WHERE id = :u AND group_id = :g"), {{"u", u.id}, {"g", *g}})
                   .isEmpty())
         return true;
     if (const auto cc = entierColonne(l, u"caisse_centrale_id")) {
         const Lignes r = base_.requete(QStringLiteral("SELECT responsable_id FROM caisses_centrales WHERE id = :id"), {{"id", *cc}});
-        return !r.isEmpty() && entierColonne(r.first(), u"responsable_id") == userId;
+        return !r.isEmpty() && entierColonne(r.first(), u"responsable_id") == u.id;
     }
     return false;
 }
@@ -227,7 +227,7 @@ ServiceTresorerie::SoldesPorteur ServiceTresorerie::comparerSoldes(const Porteur
 
 QString ServiceTresorerie::annulerMouvement(qint64 mouvementId, const QString& motif)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGererTresorerie);
+    const UtilisateurActuel u = exigerDroit(droitGererTresorerie);
     validerMotif(motif);
     const QString m = motif.trimmed();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -250,8 +250,8 @@ QString ServiceTresorerie::annulerMouvement(qint64 mouvementId, const QString& m
                      .lignes.isEmpty())
                 throw ErreurMetier(refusPoint);
         }
-        annulerMouvementTresorerie(cx, mouvementId, m, u.id);
-        journaliserAudit(cx, QStringLiteral("mouvement_annule"), moduleTresorerie, u.id,
+        annulerMouvementTresorerie(cx, mouvementId, m, u);
+        journaliserAudit(cx, QStringLiteral("mouvement_annule"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\MouvementTresorerie"), .idModele = mouvementId, .motif = m});
     });
     return QStringLiteral("Mouvement annulé avec succès.");

@@ -15,22 +15,22 @@
 struct UtilisateurConnecte;
 
 // Refuses unless the user is a manager, the counter is not reserved, or he is its responsible.
-void verifierResponsableGuichet(const Guichet& guichet, qint64 utilisateurId, bool estGestionnaire);
+void verifierResponsableGuichet(const Guichet& guichet, const UtilisateurActuel& utilisateur, bool estGestionnaire);
 
 // Balance primitives on the caller's transaction (Nothing here commits).
 qint64 crediterPorteur(ConnexionTransaction& cx, const PorteurTresorerie& p, const QString& type, const QString& motif,
-                       qint64 userId, double montant);
+                       const UtilisateurActuel& auteur, double montant);
 qint64 debiterPorteur(ConnexionTransaction& cx, const PorteurTresorerie& p, const QString& type, const QString& motif,
-                      qint64 userId, double montant);
+                      const UtilisateurActuel& auteur, double montant);
 qint64 ecrireMouvementPorteur(ConnexionTransaction& cx, const PorteurTresorerie& p, const QString& motif,
-                              const QString& sens, const QString& type, double montant, qint64 userId,
+                              const QString& sens, const QString& type, double montant, const UtilisateurActuel& auteur,
                               std::optional<qint64> categorieId = std::nullopt,
                               std::optional<QString> piece = std::nullopt,
                               std::optional<qint64> sessionVenteId = std::nullopt);
 // Debit of the source, then credit of the destination; (debit id, credit id).
 QPair<qint64, qint64> deplacerFonds(ConnexionTransaction& cx, const PorteurTresorerie& source,
                                     const PorteurTresorerie& destination, const QString& type, const QString& motif,
-                                    double montant, qint64 userId);
+                                    double montant, const UtilisateurActuel& auteur);
 // Locks the holder row; "<kind> introuvable." when it is missing.
 void verrouillerPorteur(ConnexionTransaction& cx, const PorteurTresorerie& p);
 
@@ -138,10 +138,11 @@ public:
     QString supprimerCategorie(qint64 categorieId);
 
 private:
-    bool estValidateurCoffre(qint64 coffreId, qint64 userId);
+    bool estValidateurCoffrePour(qint64 coffreId, const UtilisateurActuel& u);
     QList<CategorieMouvementTresorerie> lireCategories();
-    qint64 creerSessionGuichet(ConnexionTransaction& cx, qint64 guichetId, qint64 userId, std::optional<double> compte,
-                               std::optional<QString> motif);
+    // A new session of the counter held by `caissierId`, opened by `auteur`.
+    qint64 creerSessionGuichet(ConnexionTransaction& cx, qint64 guichetId, const UtilisateurActuel& auteur, qint64 caissierId,
+                               std::optional<double> compte, std::optional<QString> motif);
     Ligne sessionOuverteVerrouillee(ConnexionTransaction& cx, qint64 guichetId);
     double soldeTheoriqueSession(ConnexionTransaction& cx, qint64 sessionId, double soldeOuverture);
     PointGuichet arithmetiquePoint(ConnexionTransaction& cx, qint64 guichetId, double compte, Ligne* session);
@@ -157,9 +158,10 @@ private:
     Guichet lireGuichet(qint64 guichetId);
     CoffreFort lireCoffre(qint64 coffreId);
     CaisseCentrale lireCaisseCentrale();
-    void verifierUtilisateur(std::optional<qint64> userId);
+    // Refuses a responsible who is no user.
+    void verifierResponsable(std::optional<qint64> responsableId);
     Ligne guichetVerrouille(ConnexionTransaction& cx, qint64 guichetId);
-    void executerTransfertDans(ConnexionTransaction& cx, qint64 transfertId, qint64 userId);
+    void executerTransfertDans(ConnexionTransaction& cx, qint64 transfertId, const UtilisateurActuel& auteur);
     QString texteSelonStatut(const TresorerieTransfert& t, const QString& valide);
 
     BaseDonnees& base_;

@@ -43,7 +43,7 @@ QList<SessionGuichet> ServiceTresorerie::listerSessionsGuichet(qint64 guichetId)
 
 QList<SessionGuichet> ServiceTresorerie::listerPointsEnAttenteCoffre(qint64 coffreId)
 {
-    if (!estValidateurCoffre(coffreId, utilisateurActuel().id))
+    if (!estValidateurCoffrePour(coffreId, utilisateurActuel()))
         exigerLectureFonds();
     QList<SessionGuichet> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM sessions_guichet WHERE statut = 'en_attente_validation' "
@@ -54,8 +54,8 @@ QList<SessionGuichet> ServiceTresorerie::listerPointsEnAttenteCoffre(qint64 coff
     return r;
 }
 
-qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 guichetId, qint64 userId,
-                                              std::optional<double> compte, std::optional<QString> motif)
+qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 guichetId, const UtilisateurActuel& auteur,
+                                              qint64 caissierId, std::optional<double> compte, std::optional<QString> motif)
 {
     const Ligne g = guichetVerrouille(cx, guichetId);
     // The counter's guard, before its sessions are read: two openings on two nodes conflict, whatever the counter's state.
@@ -80,7 +80,7 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
                                           "ecart_ouverture_motif, statut, created_at, updated_at) VALUES (:g, :u, "
                                           "NOW(), :so, :sc, :e, :m, 'ouverte', NOW(), NOW())"),
                            {{"g", guichetId},
-                            {"u", userId},
+                            {"u", caissierId},
                             {"so", ouverture},
                             {"sc", ouSession(compte)},
                             {"e", ecart},
@@ -90,7 +90,7 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
     if (g.texte(u"statut") != u"ouvert")
         cx.executer(QStringLiteral("UPDATE guichets SET statut = 'ouvert', ouvert_le = NOW(), updated_at = NOW() WHERE id = :id"),
                     {{"id", guichetId}});
-    journaliserAudit(cx, QStringLiteral("session_guichet_ouverte"), moduleTresorerie, userId,
+    journaliserAudit(cx, QStringLiteral("session_guichet_ouverte"), moduleTresorerie, auteur,
                      {.typeModele = modeleSession,
                       .idModele = id,
                       .apres = {{"solde_ouverture", ouverture}, {"solde_compte_ouverture", ouSession(compte)}, {"ecart_ouverture", ecart}}});
@@ -104,8 +104,8 @@ QString ServiceTresorerie::ouvrirSessionGuichet(qint64 guichetId, const QString&
     verifierMotifLong(motif);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Guichet g = Guichet::depuisLigne(guichetVerrouille(cx, guichetId));
-        verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGererGuichets));
-        creerSessionGuichet(cx, guichetId, u.id, c, motif);
+        verifierResponsableGuichet(g, u, aLeDroit(u, droitGererGuichets));
+        creerSessionGuichet(cx, guichetId, u, u.id, c, motif);
     });
     return QStringLiteral("Session ouverte avec succès.");
 }
@@ -171,7 +171,7 @@ QString ServiceTresorerie::soumettrePointGuichet(qint64 guichetId, const QString
         const PointGuichet p = arithmetiquePoint(cx, guichetId, c, &s);
         // After the counter's row, as every movement of the counter writes it: one made on another node conflicts.
         ecrireGarde(cx, QStringLiteral("guichets"), guichetId);
-        verifierResponsableGuichet(Guichet::depuisLigne(guichetVerrouille(cx, guichetId)), u.id, aLeDroit(u, droitGererGuichets));
+        verifierResponsableGuichet(Guichet::depuisLigne(guichetVerrouille(cx, guichetId)), u, aLeDroit(u, droitGererGuichets));
         if (p.retourObligatoire && (!r || centimes(*r) != centimes(c)))
             throw ErreurMetier(QStringLiteral("La politique de ce guichet impose un retour intégral : le montant retourné "
                                               "doit être égal au solde compté."));
@@ -180,7 +180,7 @@ QString ServiceTresorerie::soumettrePointGuichet(qint64 guichetId, const QString
                                    "solde_theorique_fermeture = :t, solde_compte = :c, ecart = :e, ecart_motif = :m, "
                                    "montant_retour_propose = :r, statut = 'en_attente_validation', updated_at = NOW() WHERE id = :id"),
                     {{"u", u.id}, {"t", p.theorique}, {"c", c}, {"e", p.ecart}, {"m", ouSession(texteFacultatif(motif))}, {"r", ouSession(r)}, {"id", sessionId}});
-        journaliserAudit(cx, QStringLiteral("session_guichet_point_soumis"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("session_guichet_point_soumis"), moduleTresorerie, u,
                          {.typeModele = modeleSession,
                           .idModele = sessionId,
                           .apres = {{"solde_compte", c}, {"ecart", p.ecart}, {"montant_retour_propose", ouSession(r)}}});
@@ -194,7 +194,7 @@ bool ServiceTresorerie::peutDeciderPoint(qint64 guichetId)
     if (aLeDroit(u, droitGererGuichets))
         return true;
     const Lignes g = base_.requete(QStringLiteral("SELECT coffre_fort_id FROM guichets WHERE id = :id"), {{"id", guichetId}});
-    return !g.isEmpty() && estValidateurCoffre(lireEntier(g.first().valeur(u"coffre_fort_id")), u.id);
+    return !g.isEmpty() && estValidateurCoffrePour(lireEntier(g.first().valeur(u"coffre_fort_id")), u);
 }
 
 QString ServiceTresorerie::validerPointGuichet(qint64 sessionId)
@@ -221,11 +221,11 @@ QString ServiceTresorerie::validerPointGuichet(qint64 sessionId)
                 deplacerFonds(cx, {QStringLiteral("guichet"), guichetId},
                               {QStringLiteral("coffre"), lireEntier(guichet.valeur(u"coffre_fort_id"))},
                               QStringLiteral("transfert_vers_coffre"),
-                              QStringLiteral("Retour de clôture — session #") + QString::number(sessionId), montant, u.id);
+                              QStringLiteral("Retour de clôture — session #") + QString::number(sessionId), montant, u);
         }
         cx.executer(QStringLiteral("UPDATE guichets SET statut = 'ferme', ferme_le = NOW(), updated_at = NOW() WHERE id = :id"),
                     {{"id", guichetId}});
-        journaliserAudit(cx, QStringLiteral("session_guichet_point_valide"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("session_guichet_point_valide"), moduleTresorerie, u,
                          {.typeModele = modeleSession, .idModele = sessionId, .apres = {{"montant_retour", retour}}});
     });
     return QStringLiteral("Point validé : le retour de fonds a été exécuté et le guichet est fermé.");
@@ -252,9 +252,9 @@ QString ServiceTresorerie::rejeterPointGuichet(qint64 sessionId, const QString& 
         cx.executer(QStringLiteral("UPDATE sessions_guichet SET validee_par = :u, validee_le = NOW(), motif_rejet = :m, "
                                    "statut = 'rejetee', updated_at = NOW() WHERE id = :id"),
                     {{"u", u.id}, {"m", m}, {"id", sessionId}});
-        journaliserAudit(cx, QStringLiteral("session_guichet_point_rejete"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("session_guichet_point_rejete"), moduleTresorerie, u,
                          {.typeModele = modeleSession, .idModele = sessionId, .motif = m});
-        creerSessionGuichet(cx, guichetId, lireEntier(s.valeur(u"soumise_par")), std::nullopt, std::nullopt);
+        creerSessionGuichet(cx, guichetId, u, lireEntier(s.valeur(u"soumise_par")), std::nullopt, std::nullopt);
     });
     return QStringLiteral("Point rejeté : une nouvelle session a été rouverte pour recompter.");
 }
@@ -264,7 +264,7 @@ QString ServiceTresorerie::fermerGuichetSansSession(qint64 guichetId)
     const UtilisateurActuel u = utilisateurActuel();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne g = guichetVerrouille(cx, guichetId);
-        verifierResponsableGuichet(Guichet::depuisLigne(g), u.id, aLeDroit(u, droitGererGuichets));
+        verifierResponsableGuichet(Guichet::depuisLigne(g), u, aLeDroit(u, droitGererGuichets));
         if (g.texte(u"statut") != u"ouvert")
             throw ErreurMetier(QStringLiteral("L'ouverture d'une session guichet exige désormais de confirmer le montant "
                                               "physiquement compté."));
@@ -276,7 +276,7 @@ QString ServiceTresorerie::fermerGuichetSansSession(qint64 guichetId)
                                               "pour la clôturer."));
         cx.executer(QStringLiteral("UPDATE guichets SET statut = 'ferme', ferme_le = NOW(), updated_at = NOW() WHERE id = :id"),
                     {{"id", guichetId}});
-        journaliserAudit(cx, QStringLiteral("guichet_statut_bascule"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("guichet_statut_bascule"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\Guichet"), .idModele = guichetId, .apres = {{"statut", "ferme"}}});
     });
     return QStringLiteral("Guichet fermé.");
@@ -326,15 +326,15 @@ QString ServiceTresorerie::enregistrerOperationGuichet(qint64 guichetId, std::op
         const PorteurTresorerie p{QStringLiteral("guichet"), guichetId};
         // The responsible test reads the locked counter; anyone else needs a treasury right.
         const Guichet g = Guichet::depuisLigne(guichetVerrouille(cx, guichetId));
-        verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGererGuichets));
+        verifierResponsableGuichet(g, u, aLeDroit(u, droitGererGuichets));
         if (g.responsableId != u.id && !aLeDroit(u, droitGererGuichets + QStringLiteral("|tresorerie_generale.operer")))
             refuserDroit();
         verifierCategorie(cx, categorieId);
         appliquerSens(cx, p, sens, m);
         ecrireMouvementPorteur(cx, p, motif.trimmed(), sens,
                                sens == u"entree" ? QStringLiteral("operation_entree") : QStringLiteral("operation_sortie"), m,
-                               u.id, categorieId, texteFacultatif(piece));
-        journaliserAudit(cx, QStringLiteral("operation_caisse_") + sens, moduleTresorerie, u.id,
+                               u, categorieId, texteFacultatif(piece));
+        journaliserAudit(cx, QStringLiteral("operation_caisse_") + sens, moduleTresorerie, u,
                          {.typeModele = p.modele(), .idModele = guichetId, .apres = {{"montant", m}, {"sens", sens}}, .motif = motif.trimmed()});
     });
     return QStringLiteral("Opération enregistrée avec succès.");
@@ -344,7 +344,7 @@ QString ServiceTresorerie::enregistrerOperationBancaire(qint64 compteId, std::op
                                                         const QString& montant, const QString& motif, const QString& piece,
                                                         const QString& sens)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGererGuichets);
+    const UtilisateurActuel u = exigerDroit(droitGererGuichets);
     const double m = verifierOperation(sens, montant, motif, piece);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const PorteurTresorerie p{QStringLiteral("banque"), compteId};
@@ -354,8 +354,8 @@ QString ServiceTresorerie::enregistrerOperationBancaire(qint64 compteId, std::op
         ecrireMouvementPorteur(cx, p, motif.trimmed(), sens,
                                sens == u"entree" ? QStringLiteral("operation_entree_bancaire")
                                                  : QStringLiteral("operation_sortie_bancaire"),
-                               m, u.id, categorieId, texteFacultatif(piece));
-        journaliserAudit(cx, QStringLiteral("operation_bancaire_") + sens, moduleTresorerie, u.id,
+                               m, u, categorieId, texteFacultatif(piece));
+        journaliserAudit(cx, QStringLiteral("operation_bancaire_") + sens, moduleTresorerie, u,
                          {.typeModele = p.modele(), .idModele = compteId, .apres = {{"montant", m}, {"sens", sens}}, .motif = motif.trimmed()});
     });
     return QStringLiteral("Opération enregistrée avec succès.");
@@ -365,7 +365,7 @@ QString ServiceTresorerie::initialiserSolde(const PorteurTresorerie& p, const QS
 {
     if (p.type == u"guichet")
         throw ErreurMetier(QStringLiteral("Un guichet n'a pas d'initialisation."));
-    const UtilisateurConnecte u = exigerDroit(droitGererGuichets);
+    const UtilisateurActuel u = exigerDroit(droitGererGuichets);
     QString type, action, resultat;
     if (p.type == u"coffre") {
         type = QStringLiteral("initialisation_coffre");
@@ -391,8 +391,8 @@ QString ServiceTresorerie::initialiserSolde(const PorteurTresorerie& p, const QS
                     {{"m", m}, {"id", p.id}});
         if (centimes(ecart) != 0)
             ecrireMouvementPorteur(cx, p, motif.trimmed(), ecart > 0 ? QStringLiteral("entree") : QStringLiteral("sortie"), type,
-                                   std::abs(ecart), u.id);
-        journaliserAudit(cx, action, moduleTresorerie, u.id,
+                                   std::abs(ecart), u);
+        journaliserAudit(cx, action, moduleTresorerie, u,
                          {.typeModele = p.modele(), .idModele = p.id, .avant = {{"solde", avant}}, .apres = {{"montant", m}}, .motif = motif.trimmed()});
     });
     return resultat;

@@ -232,7 +232,7 @@ TresorerieTransfert ServiceTresorerie::demanderTransfert(const DemandeTransfert&
     // manager or a treasury operator.
     if (d.type == u"guichet_vers_coffre") {
         const Guichet g = lireGuichet(*d.guichetSource);
-        verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGererTransferts));
+        verifierResponsableGuichet(g, u, aLeDroit(u, droitGererTransferts));
     } else if (!aLeDroit(u, droitGererTransferts + QStringLiteral("|tresorerie_generale.operer")))
         refuserDroit();
     const qint64 id = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -265,7 +265,7 @@ TresorerieTransfert ServiceTresorerie::demanderTransfert(const DemandeTransfert&
                                  {"mo", d.motif.trimmed()},
                                  {"u", u.id}})
                         .dernierIdInsere;
-                journaliserAudit(cx, QStringLiteral("transfert_demande"), moduleTresorerie, u.id,
+                journaliserAudit(cx, QStringLiteral("transfert_demande"), moduleTresorerie, u,
                                  {.typeModele = modeleTransfert,
                                   .idModele = nouveau,
                                   .apres = {{"type", d.type}, {"montant", montant}},
@@ -279,7 +279,7 @@ TresorerieTransfert ServiceTresorerie::demanderTransfert(const DemandeTransfert&
     });
     if (aLeDroit(u, droitValider)) {
         try {
-            transactionRejouable(base_, [&](ConnexionTransaction& cx) { executerTransfertDans(cx, id, u.id); });
+            transactionRejouable(base_, [&](ConnexionTransaction& cx) { executerTransfertDans(cx, id, u); });
         } catch (const ErreurMetier& e) {
             throw ErreurMetier(QStringLiteral("Demande enregistrée, non exécutée : ") + e.message());
         }
@@ -289,11 +289,11 @@ TresorerieTransfert ServiceTresorerie::demanderTransfert(const DemandeTransfert&
 
 void ServiceTresorerie::executerTransfert(qint64 transfertId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitValider);
-    transactionRejouable(base_, [&](ConnexionTransaction& cx) { executerTransfertDans(cx, transfertId, u.id); });
+    const UtilisateurActuel u = exigerDroit(droitValider);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) { executerTransfertDans(cx, transfertId, u); });
 }
 
-void ServiceTresorerie::executerTransfertDans(ConnexionTransaction& cx, qint64 transfertId, qint64 userId)
+void ServiceTresorerie::executerTransfertDans(ConnexionTransaction& cx, qint64 transfertId, const UtilisateurActuel& auteur)
 {
     const Ligne t = transfertVerrouille(cx, transfertId);
     if (t.texte(u"statut") != u"en_attente")
@@ -305,7 +305,7 @@ void ServiceTresorerie::executerTransfertDans(ConnexionTransaction& cx, qint64 t
     QString statut = QStringLiteral("valide");
     if (estEnTransit(k)) {
         const Porteurs p = porteursTransfert(cx, t);
-        source = debiterPorteur(cx, p.source, p.type, motif, userId, montant);
+        source = debiterPorteur(cx, p.source, p.type, motif, auteur, montant);
         statut = QStringLiteral("en_transit");
     } else if (k == u"coffre_coffre" || k == u"guichet_guichet") {
         const char* genre = k == u"coffre_coffre" ? "coffre" : "guichet";
@@ -316,7 +316,7 @@ void ServiceTresorerie::executerTransfertDans(ConnexionTransaction& cx, qint64 t
             verrouillerDansOrdre(cx, a, b);
         const auto ids = deplacerFonds(cx, a, b, k == u"coffre_coffre" ? QStringLiteral("transfert_coffre_coffre")
                                                                        : QStringLiteral("transfert_guichet_guichet"),
-                                       motif, montant, userId);
+                                       motif, montant, auteur);
         source = ids.first;
         destination = ids.second;
     } else if (k == u"guichet_caisse_vente" || k == u"coffre_caisse_vente" || k == u"caisse_centrale_caisse_vente") {
@@ -330,13 +330,13 @@ void ServiceTresorerie::executerTransfertDans(ConnexionTransaction& cx, qint64 t
             cx.executer(QStringLiteral("UPDATE %1 SET solde_actuel = solde_actuel - :m, updated_at = NOW() WHERE id = :id").arg(p.table()),
                         {{"m", montant}, {"id", p.id}});
             source = ecrireMouvementPorteur(cx, p, motif, QStringLiteral("sortie"), QStringLiteral("transfert_vers_caisse_vente"),
-                                            montant, userId, std::nullopt, std::nullopt, session);
+                                            montant, auteur, std::nullopt, std::nullopt, session);
         } else if (sens == u"depuis_caisse") {
             verrouillerPorteur(cx, p);
             cx.executer(QStringLiteral("UPDATE %1 SET solde_actuel = solde_actuel + :m, updated_at = NOW() WHERE id = :id").arg(p.table()),
                         {{"m", montant}, {"id", p.id}});
             source = ecrireMouvementPorteur(cx, p, motif, QStringLiteral("entree"), QStringLiteral("transfert_depuis_caisse_vente"),
-                                            montant, userId, std::nullopt, std::nullopt, session);
+                                            montant, auteur, std::nullopt, std::nullopt, session);
         } else
             throw ErreurMetier(QStringLiteral("Le sens du transfert est invalide."));
     } else
@@ -344,14 +344,14 @@ void ServiceTresorerie::executerTransfertDans(ConnexionTransaction& cx, qint64 t
     cx.executer(QStringLiteral("UPDATE tresorerie_transferts SET statut = :s, valide_par_id = :u, date_decision = NOW(), "
                                "commentaire_decision = NULL, mouvement_source_id = :ms, mouvement_destination_id = :md, "
                                "updated_at = NOW() WHERE id = :id"),
-                {{"s", statut}, {"u", userId}, {"ms", ouIdentifiant(source)}, {"md", ouIdentifiant(destination)}, {"id", transfertId}});
-    journaliserAudit(cx, QStringLiteral("transfert_valide"), moduleTresorerie, userId,
+                {{"s", statut}, {"u", auteur.id}, {"ms", ouIdentifiant(source)}, {"md", ouIdentifiant(destination)}, {"id", transfertId}});
+    journaliserAudit(cx, QStringLiteral("transfert_valide"), moduleTresorerie, auteur,
                      {.typeModele = modeleTransfert, .idModele = transfertId});
 }
 
 void ServiceTresorerie::receptionnerTransfert(qint64 transfertId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGererTransferts + QStringLiteral("|tresorerie_generale.transferts.receptionner"));
+    const UtilisateurActuel u = exigerDroit(droitGererTransferts + QStringLiteral("|tresorerie_generale.transferts.receptionner"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne t = transfertVerrouille(cx, transfertId);
         if (t.texte(u"statut") != u"en_transit")
@@ -367,19 +367,19 @@ void ServiceTresorerie::receptionnerTransfert(qint64 transfertId)
             cx.executer(QStringLiteral("UPDATE guichets SET ouvert_le = IF(statut = 'ouvert', ouvert_le, NOW()), "
                                        "statut = 'ouvert' WHERE id = :id"),
                         {{"id", p.destination.id}});
-        const qint64 m = ecrireMouvementPorteur(cx, p.destination, t.texte(u"motif"), QStringLiteral("entree"), p.type, montant, u.id);
+        const qint64 m = ecrireMouvementPorteur(cx, p.destination, t.texte(u"motif"), QStringLiteral("entree"), p.type, montant, u);
         cx.executer(QStringLiteral("UPDATE tresorerie_transferts SET statut = 'receptionne', receptionne_par_id = :u, "
                                    "date_reception = NOW(), commentaire_reception = NULL, mouvement_destination_id = :m, "
                                    "updated_at = NOW() WHERE id = :id"),
                     {{"u", u.id}, {"m", m}, {"id", transfertId}});
-        journaliserAudit(cx, QStringLiteral("transfert_receptionne"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("transfert_receptionne"), moduleTresorerie, u,
                          {.typeModele = modeleTransfert, .idModele = transfertId});
     });
 }
 
 void ServiceTresorerie::refuserTransfert(qint64 transfertId, const QString& commentaire)
 {
-    const UtilisateurConnecte u = exigerDroit(droitValider);
+    const UtilisateurActuel u = exigerDroit(droitValider);
     const QString c = verifierCommentaire(commentaire);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (transfertVerrouille(cx, transfertId).texte(u"statut") != u"en_attente")
@@ -387,14 +387,14 @@ void ServiceTresorerie::refuserTransfert(qint64 transfertId, const QString& comm
         cx.executer(QStringLiteral("UPDATE tresorerie_transferts SET statut = 'refuse', valide_par_id = :u, date_decision = "
                                    "NOW(), commentaire_decision = :c, updated_at = NOW() WHERE id = :id"),
                     {{"u", u.id}, {"c", c}, {"id", transfertId}});
-        journaliserAudit(cx, QStringLiteral("transfert_refuse"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("transfert_refuse"), moduleTresorerie, u,
                          {.typeModele = modeleTransfert, .idModele = transfertId, .motif = c});
     });
 }
 
 void ServiceTresorerie::annulerTransfert(qint64 transfertId, const QString& commentaire)
 {
-    const UtilisateurConnecte u = exigerDroit(droitValider + QStringLiteral("|tresorerie_generale.operer"));
+    const UtilisateurActuel u = exigerDroit(droitValider + QStringLiteral("|tresorerie_generale.operer"));
     const QString c = verifierCommentaire(commentaire);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne t = transfertVerrouille(cx, transfertId);
@@ -420,12 +420,12 @@ void ServiceTresorerie::annulerTransfert(qint64 transfertId, const QString& comm
                     throw ErreurMetier(QStringLiteral("Ce guichet a un point en attente de validation : aucune opération "
                                                       "n'est possible tant que la décision hiérarchique n'est pas prise."));
             }
-            annulerMouvementTresorerie(cx, *id, c, u.id);
+            annulerMouvementTresorerie(cx, *id, c, u);
         }
         cx.executer(QStringLiteral("UPDATE tresorerie_transferts SET statut = 'annule', commentaire_decision = :c, updated_at "
                                    "= NOW() WHERE id = :id"),
                     {{"c", c}, {"id", transfertId}});
-        journaliserAudit(cx, QStringLiteral("transfert_annule"), moduleTresorerie, u.id,
+        journaliserAudit(cx, QStringLiteral("transfert_annule"), moduleTresorerie, u,
                          {.typeModele = modeleTransfert, .idModele = transfertId, .motif = c});
     });
 }
@@ -470,7 +470,7 @@ QString ServiceTresorerie::approvisionnerGuichet(qint64 coffreId, qint64 guichet
 
 QString ServiceTresorerie::approvisionnerCoffre(qint64 coffreId, const QString& montant, const QString& motif)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGererTransferts);
+    const UtilisateurActuel u = exigerDroit(droitGererTransferts);
     const double m = lireMontantSaisi(montant, QStringLiteral("Le montant"), 0.01);
     validerMotif(motif);
     const CoffreFort c = lireCoffre(coffreId);
@@ -484,9 +484,9 @@ QString ServiceTresorerie::approvisionnerCoffre(qint64 coffreId, const QString& 
             verrouillerPorteur(cx, p);
             cx.executer(QStringLiteral("UPDATE coffres_forts SET solde_actuel = solde_actuel + :m WHERE id = :id"),
                         {{"m", m}, {"id", coffreId}});
-            ecrireMouvementPorteur(cx, p, motif.trimmed(), QStringLiteral("entree"), QStringLiteral("approvisionnement_coffre"), m, u.id);
+            ecrireMouvementPorteur(cx, p, motif.trimmed(), QStringLiteral("entree"), QStringLiteral("approvisionnement_coffre"), m, u);
         });
-        journaliserAudit(base_, QStringLiteral("coffre_approvisionne"), moduleTresorerie, u.id, audit);
+        journaliserAudit(base_, QStringLiteral("coffre_approvisionne"), moduleTresorerie, u, audit);
         return QStringLiteral("Coffre-fort approvisionné avec succès.");
     }
     DemandeTransfert d;
@@ -496,7 +496,7 @@ QString ServiceTresorerie::approvisionnerCoffre(qint64 coffreId, const QString& 
     d.montant = m;
     d.motif = motif.trimmed();
     const TresorerieTransfert t = demanderTransfert(d);
-    journaliserAudit(base_, QStringLiteral("coffre_approvisionne_demande"), moduleTresorerie, u.id, audit);
+    journaliserAudit(base_, QStringLiteral("coffre_approvisionne_demande"), moduleTresorerie, u, audit);
     return texteSelonStatut(t, QStringLiteral("Coffre-fort approvisionné avec succès."));
 }
 

@@ -7,6 +7,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/session/acteur.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -89,7 +90,7 @@ ReceveursVersement ServiceVersements::listerReceveurs()
         r.guichets.append({lireEntier(l.valeur(u"id")), l.texte(u"nom"), false});
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, nom FROM coffres_forts WHERE statut = 'actif' ORDER BY nom")))
         r.coffres.append({lireEntier(l.valeur(u"id")), l.texte(u"nom"), true});
-    if (const std::optional<CaisseDisponible> p = caissePayeuse(base_, u.id))
+    if (const std::optional<CaisseDisponible> p = caissePayeuse(base_, u))
         r.propre = ReceveurVersement{p->id, p->nom, p->estCoffre};
     return r;
 }
@@ -221,7 +222,7 @@ std::optional<QString> ServiceVersements::crediterCaisseVersement(qint64 verseme
             o.sessionId = entierColonne(v, u"session_id");
             enregistrerMouvementTresorerie(cx, estCoffre ? std::optional(holder) : std::nullopt,
                                            estCoffre ? std::nullopt : std::optional(holder), libelle, QStringLiteral("entree"),
-                                           QStringLiteral("versement"), montant, solde, userId, o);
+                                           QStringLiteral("versement"), montant, solde, exigerActeur(userId), o);
         });
     } catch (const ErreurMetier& e) {
         return e.message();
