@@ -418,8 +418,10 @@ void BM_huitCaissesValidation(benchmark::State& etat)
 }
 BENCHMARK(BM_huitCaissesValidation)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Threads(caisses)->UseRealTime();
 
-// The chain: its own small database, stores MAG001 to MAG003 with 50 products each, sellers 301 to 312 (seller
-// 301 + i in store i % 3) each with his session open in his store, the fiscal year open.
+// The chain: its own small database, stores MAG001 to MAG003 with 50 products each, four sellers a store (301 to 304
+// in the first, and so on: a store's staff is created together) each with his session open in his store, the fiscal
+// year open. Till i works in store i % 3 + 1.
+inline qint64 vendeurChaine(int caisse) { return 301 + (caisse % 3) * 4 + caisse / 3; }
 constexpr int magasinsChaine = 3;
 constexpr int caissesChaine = 12;
 struct Chaine {
@@ -443,12 +445,13 @@ struct Chaine {
                                      "gestion_stock) SELECT CONCAT('CH', m.seq, '-', p.seq), CONCAT('Article ', m.seq, '-', p.seq), 'ac', "
                                      "500, 300, 1000000, 18, 1 FROM seq_1_to_3 m JOIN seq_1_to_50 p"));
         for (int c = 0; c < caissesChaine; ++c) {
-            base.executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (%1, 'Caisse %1', 'c%1', 'ac')").arg(301 + c));
+            base.executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (%1, 'Caisse %1', 'c%1', 'ac')")
+                              .arg(vendeurChaine(c)));
             base.executer(QStringLiteral("INSERT INTO sessionventes (code_magasin, numero, vendeur, type_caisse, statut, "
                                          "statutMontantTrouveCaisse, journee_id) VALUES ('MAG00%1', 'S%2', '%2', 'caisse', 'Ouvert', "
                                          "'confirmer', (SELECT id FROM journees LIMIT 1))")
                               .arg(c % magasinsChaine + 1)
-                              .arg(301 + c));
+                              .arg(vendeurChaine(c)));
         }
         for (const QString& f : qEnvironmentVariable("CORVELLE_TEST_NOEUDS").split(u':', Qt::SkipEmptyParts)) {
             QFile fichier(f);
@@ -479,7 +482,7 @@ void BM_chaineTroisMagasinsQuatreCaisses(benchmark::State& etat)
 {
     Chaine& ch = Chaine::instance();
     const int c = etat.thread_index();
-    const qint64 vendeur = 301 + c;
+    const qint64 vendeur = vendeurChaine(c);
     const int magasin = c % magasinsChaine + 1;
     BaseDonnees b;
     b.connecter(ch.noeuds.at(magasin % ch.noeuds.size()));
