@@ -669,6 +669,9 @@ TEST_F(PanierCaisseTest, ClotureDuMoisPendantLesVentesDUneChaine)
                     "AND deleted_at IS NULL AND is_valide = 1"))
             << "tour " << tour;
     }
+    // The next tests post in this month.
+    base().executer(QStringLiteral("DELETE FROM soldes_mensuels_comptes"));
+    base().executer(QStringLiteral("DELETE FROM clotures_mensuelles"));
 }
 
 TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurScannentLeMemeProduit)
