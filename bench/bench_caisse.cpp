@@ -6,18 +6,26 @@
 // message 0.5 ms each way, and 10 ms each way. Targets: ≤ 15 ms and ≤ 60 ms on loopback, each ≤ 3×
 // raw; ≤ 20 ms and ≤ 60 ms through the relay; ≤ 60 ms and ≤ 300 ms at 10 ms each way. A scan by a seller
 // with 400 cancelled carts while another seller's validation holds his cart: ≤ 15 ms, as any scan.
+// A chain of three stores of four tills each, each store selling its own products, each till on its store's node
+// (the nodes of CORVELLE_TEST_NOEUDS, the nodes' account files separated by ':', when it is set): a sale's two scans
+// and its cash validation; target ≤ 0.1 transaction replayed per sale on three nodes.
 #include "base_bench.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "generateur_caisse.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/validation_vente_caisse.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -410,6 +418,110 @@ void BM_huitCaissesValidation(benchmark::State& etat)
 }
 BENCHMARK(BM_huitCaissesValidation)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Threads(caisses)->UseRealTime();
 
+// The chain: its own small database, stores MAG001 to MAG003 with 50 products each, four sellers a store (301 to 304
+// in the first, and so on: a store's staff is created together) each with his session open in his store, the fiscal
+// year open. Till i works in store i % 3 + 1.
+inline qint64 vendeurChaine(int caisse) { return 301 + (caisse % 3) * 4 + caisse / 3; }
+constexpr int magasinsChaine = 3;
+constexpr int caissesChaine = 12;
+struct Chaine {
+    ParametresConnexion p = compteBench(QStringLiteral("bench_chaine"));
+    BaseDonnees base;
+    QList<ParametresConnexion> noeuds;
+    std::atomic<qint64> ventes{0}, refusees{0}, rejeuxAvant{0}, rejeux{0};
+
+    Chaine()
+    {
+        recreerBaseBench(base, p);
+        connecterSuperAdmin(base, 1);
+        base.executer(QStringLiteral("INSERT INTO magasins (codeMagasin, NomMagasin, statut, gestionStock) SELECT CONCAT('MAG00', "
+                                     "seq), CONCAT('Magasin ', seq), 'ac', 1 FROM seq_1_to_3 WHERE NOT EXISTS (SELECT 1 FROM "
+                                     "magasins m WHERE m.codeMagasin = CONCAT('MAG00', seq))"));
+        base.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) VALUES "
+                                     "('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, NOW())"));
+        base.executer(QStringLiteral("INSERT INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) VALUES "
+                                     "('JCHAINE', 'MAG001', CURDATE(), 'Ouvert', 'Bench', NOW())"));
+        base.executer(QStringLiteral("INSERT INTO produits (codebarre, libelle, statut, prixdeventettc, prixachatttc, quantitestock, tva, "
+                                     "gestion_stock) SELECT CONCAT('CH', m.seq, '-', p.seq), CONCAT('Article ', m.seq, '-', p.seq), 'ac', "
+                                     "500, 300, 1000000, 18, 1 FROM seq_1_to_3 m JOIN seq_1_to_50 p"));
+        for (int c = 0; c < caissesChaine; ++c) {
+            base.executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (%1, 'Caisse %1', 'c%1', 'ac')")
+                              .arg(vendeurChaine(c)));
+            base.executer(QStringLiteral("INSERT INTO sessionventes (code_magasin, numero, vendeur, type_caisse, statut, "
+                                         "statutMontantTrouveCaisse, journee_id) VALUES ('MAG00%1', 'S%2', '%2', 'caisse', 'Ouvert', "
+                                         "'confirmer', (SELECT id FROM journees LIMIT 1))")
+                              .arg(c % magasinsChaine + 1)
+                              .arg(vendeurChaine(c)));
+        }
+        for (const QString& f : qEnvironmentVariable("CORVELLE_TEST_NOEUDS").split(u':', Qt::SkipEmptyParts)) {
+            QFile fichier(f);
+            if (!fichier.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "Noeud introuvable : %s\n", qPrintable(f));
+                std::exit(1);
+            }
+            ParametresConnexion n = ParametresConnexion::depuisJson(QJsonDocument::fromJson(fichier.readAll()).object());
+            n.database = p.database;
+            noeuds << n;
+        }
+        if (noeuds.isEmpty())
+            noeuds << p;
+    }
+    static Chaine& instance()
+    {
+        static Chaine c;
+        creee = &c;
+        return c;
+    }
+    // Null until a benchmark built it.
+    static inline Chaine* creee = nullptr;
+};
+
+// One sale per iteration at each till: two products of its store scanned, then validated in cash. The time is a
+// sale's, while the eleven other tills sell.
+void BM_chaineTroisMagasinsQuatreCaisses(benchmark::State& etat)
+{
+    Chaine& ch = Chaine::instance();
+    const int c = etat.thread_index();
+    const qint64 vendeur = vendeurChaine(c);
+    const int magasin = c % magasinsChaine + 1;
+    BaseDonnees b;
+    b.connecter(ch.noeuds.at(magasin % ch.noeuds.size()));
+    const PosteBench poste(vendeur);
+    ServicePanierCaisse panier(b);
+    ServiceValidationVenteCaisse validation(b);
+    // The till's node has the session written through the first one.
+    for (int i = 0; i < 200 && b.requete(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v"), {{"v", QString::number(vendeur)}})
+                                   .isEmpty();
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (c == 0)
+        ch.rejeuxAvant = nombreTransactionsRejouees();
+    int k = c;
+    for (auto _ : etat) {
+        try {
+            for (const int produit : {k % 50 + 1, (k + 7) % 50 + 1})
+                panier.ajouterProduit(std::nullopt, QStringLiteral("CH%1-%2").arg(magasin).arg(produit), {}, std::nullopt, std::nullopt,
+                                      std::nullopt, vendeur);
+            validation.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, vendeur);
+            ++ch.ventes;
+        } catch (const std::exception& e) {
+            if (++ch.refusees == 1)
+                std::fprintf(stderr, "Caisse %lld : %s\n", static_cast<long long>(vendeur), e.what());
+            try {
+                if (const VenteOuverte v = panier.chargerVenteOuverte(vendeur); v.id)
+                    panier.annulerVente(vendeur, v.id);
+            } catch (...) {
+            }
+        }
+        ++k;
+    }
+    // The loop's end is a barrier: every till is done here.
+    if (c == 0)
+        ch.rejeux += nombreTransactionsRejouees() - ch.rejeuxAvant;
+    b.deconnecter();
+}
+BENCHMARK(BM_chaineTroisMagasinsQuatreCaisses)->Unit(benchmark::kMillisecond)->Iterations(100)->Threads(caissesChaine)->UseRealTime();
+
 // One statement through the relay: what a round trip costs on this machine as it is loaded now.
 void BM_allerRetourReseau(benchmark::State& etat)
 {
@@ -436,8 +548,16 @@ int main(int argc, char** argv)
                           {"BM_validationVente10LignesWan", "Validation de 10 lignes, 10 ms de réseau", 300},
                           {"BM_allerRetourReseau", "Un aller-retour par le relais (SELECT 1)", 0},
                           {"BM_huitCaissesScan", "Huit caisses : un scan", 0},
-                          {"BM_huitCaissesValidation", "Huit caisses : une validation de 10 lignes", 0}});
+                          {"BM_huitCaissesValidation", "Huit caisses : une validation de 10 lignes", 0},
+                          {"BM_chaineTroisMagasinsQuatreCaisses",
+                           "Chaîne de trois magasins de quatre caisses : une vente (deux scans et sa validation)", 0}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
+    if (const Chaine* ch = Chaine::creee)
+        std::printf("Chaîne de %d magasins × %d caisses sur %lld noeud(s) : %.3f transaction rejouée par vente (%lld rejouées, "
+                    "%lld ventes, %lld refusées ; cible <= 0,1 sur 3 noeuds)\n",
+                    magasinsChaine, caissesChaine / magasinsChaine, static_cast<long long>(ch->noeuds.size()),
+                    double(ch->rejeux) / double(std::max<qint64>(ch->ventes, 1)), static_cast<long long>(ch->rejeux.load()),
+                    static_cast<long long>(ch->ventes.load()), static_cast<long long>(ch->refusees.load()));
     benchmark::Shutdown();
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "accounting/services/service_clotures.h"
 #include "support/postes_hors_course.h"
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/service_sessions_caisse.h"
@@ -11,6 +12,7 @@
 #include "support/relais_coupure.h"
 #include "till/outils_test_vente.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -36,6 +38,11 @@ protected:
     }
     void TearDown() override { deconnecter(); }
     void courseDeCaisses(bool panne);
+    // Stores MAG002 and MAG003 beside MAG001, four products M<s>P0..3 of 1000 units in each, sellers 201 + i (i below
+    // `caisses`) with their session open in store i % 3 + 1, the current fiscal year open, no piece nor guard yet.
+    void preparerChaine(int caisses);
+    // Seller `vendeur`'s sales of two of the store's products, validated in cash.
+    static void vendreDansLaChaine(BaseDonnees& b, qint64 vendeur, int magasin, int ventes, std::atomic<int>* faites = nullptr);
     QString ajouter(const QString& code, qint64 user = 7, std::optional<qint64> unite = std::nullopt,
                     const QList<qint64>& complements = {}, std::optional<qint64> ctx = std::nullopt)
     {
@@ -522,8 +529,151 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
 
 TEST_F(PanierCaisseTest, HuitCaissesEnParallele) { courseDeCaisses(false); }
 
+void PanierCaisseTest::preparerChaine(int caisses)
+{
+    base().executer(QStringLiteral("DELETE FROM compteurs_comptables"));
+    base().executer(QStringLiteral("DELETE FROM gardes WHERE portee = 'mois_comptable'"));
+    base().executer(QStringLiteral("INSERT INTO magasins (id, codeMagasin, NomMagasin, statut, gestionStock) VALUES "
+                                   "(2, 'MAG002', 'Plateau', 'ac', 1), (3, 'MAG003', 'Yopougon', 'ac', 1)"));
+    ouvrirSeulExerciceCourant(base());
+    for (int m = 1; m <= 3; ++m)
+        for (int k = 0; k < 4; ++k)
+            insererProduit(base(), {QStringLiteral("M%1P%2").arg(m).arg(k), 100, 1000});
+    for (int u = 0; u < caisses; ++u) {
+        base().executer(QStringLiteral("INSERT IGNORE INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')"),
+                        {{"i", 201 + u}, {"n", QStringLiteral("chaine%1").arg(u)}});
+        base().executer(QStringLiteral("INSERT INTO sessionventes (code_magasin, numero, vendeur, type_caisse, statut, "
+                                       "statutMontantTrouveCaisse) VALUES (:m, :n, :v, 'caisse', 'Ouvert', 'confirmer')"),
+                        {{"m", QStringLiteral("MAG00%1").arg(u % 3 + 1)}, {"n", QStringLiteral("SES%1").arg(u)},
+                         {"v", QString::number(201 + u)}});
+    }
+}
+
+void PanierCaisseTest::vendreDansLaChaine(BaseDonnees& b, qint64 vendeur, int magasin, int ventes, std::atomic<int>* faites)
+{
+    const PosteConnecte poste(vendeur);
+    ServicePanierCaisse pc(b);
+    ServiceValidationVenteCaisse vc(b);
+    for (int k = 0; k < ventes; ++k) {
+        for (const int p : {k % 4, (k + 1) % 4})
+            pc.ajouterProduit(std::nullopt, QStringLiteral("M%1P%2").arg(magasin).arg(p), {}, std::nullopt, std::nullopt, std::nullopt,
+                              vendeur);
+        vc.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, vendeur);
+        if (faites)
+            ++*faites;
+    }
+}
+
+// A chain: three stores (one per node on a cluster), four tills each, each store selling its own products. Each sale
+// takes its store from its seller's session: lines and movements numbered per store from 1, sale and piece numbers
+// unique across the chain in their usual form, the first store's series starting as in a shop of its own.
+TEST_F(PanierCaisseTest, TroisMagasinsDeQuatreCaissesNumerotentChacunLeursVentes)
+{
+    constexpr int magasins = 3;
+    constexpr int caisses = 12;
+    constexpr int ventesParCaisse = 40;
+    preparerChaine(caisses);
+    // The first store's first sale, before the others sell: the numbers a shop of its own starts with.
+    ajouter(QStringLiteral("M1P0"));
+    valider(QStringLiteral("100"));
+    const QString annee = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(n("SELECT CONCAT(v.numvente, '|', v.code_magasin, '|', d.numero, '|', (SELECT MIN(numero_piece) FROM "
+                "ecritures_comptables)) FROM ventes v JOIN ventedetails d ON d.vente_id = v.id"),
+              QStringLiteral("VC00000001|MAG001|VTD00000001|VE-%1-0001").arg(annee));
+    const qint64 rejoueesAvant = nombreTransactionsRejouees();
+    const QStringList r = course(caisses, [&](BaseDonnees& b, int i) { vendreDansLaChaine(b, 201 + i, i % magasins + 1, ventesParCaisse); });
+    std::cout << "Chaîne de " << magasins << " magasins, " << caisses << " caisses : " << nombreTransactionsRejouees() - rejoueesAvant
+              << " transaction(s) rejouée(s) pour " << caisses * ventesParCaisse << " ventes (" << nombreNoeuds() << " noeud(s))\n";
+    ASSERT_EQ(succesCourse(r), caisses) << r.join(u'\n').toStdString();
+    // Each sale in its seller's store, its lines and movements there too.
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes v JOIN sessionventes s ON s.vendeur = v.user_id AND s.statut = 'Ouvert' JOIN "
+                "magasins m ON m.codeMagasin = s.code_magasin WHERE v.statut = 'valide' AND v.code_magasin = m.codeMagasin AND "
+                "v.magasin_id = m.id"),
+              QString::number(caisses * ventesParCaisse));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetails d JOIN ventes v ON v.id = d.vente_id WHERE d.code_magasin <> v.code_magasin OR "
+                "d.code_magasin IS NULL"),
+              "0");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM mouvements m JOIN ventes v ON v.numTicket = m.identifiantObjet WHERE m.code_magasin <> "
+                "v.code_magasin OR m.code_magasin IS NULL"),
+              "0");
+    // Lines and movements: 1 to n in each store, no number twice.
+    for (const char* t : {"ventedetails", "mouvements"}) {
+        const QString table = QString::fromLatin1(t);
+        const QString prefixe = table == u"ventedetails" ? QStringLiteral("VTD") : QStringLiteral("MVT");
+        EXPECT_EQ(n(QStringLiteral("SELECT GROUP_CONCAT(x ORDER BY x SEPARATOR ' ') FROM (SELECT CONCAT(code_magasin, ':', "
+                                   "COUNT(*) = COUNT(DISTINCT numero) AND MIN(numero) = '%2%3' AND MAX(numero) = CONCAT('%2', "
+                                   "LPAD(COUNT(*), 8, '0'))) AS x FROM %1 GROUP BY code_magasin) t")
+                        .arg(table, prefixe, QStringLiteral("00000001"))),
+                  QStringLiteral("MAG001:1 MAG002:1 MAG003:1"))
+            << table.toStdString();
+    }
+    // Sale and piece numbers: one series for the chain, in their usual form, each piece one sale's.
+    const QString ventes = QString::number(caisses * ventesParCaisse + 1);
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(DISTINCT numvente), '|', SUM(numvente REGEXP '^VC[0-9]{8}$')) FROM ventes WHERE statut = 'valide'"),
+              ventes + u'|' + ventes);
+    EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(COUNT(DISTINCT numero_piece), '|', COUNT(DISTINCT reference_id), '|', "
+                               "SUM(numero_piece REGEXP '^VE-%1-[0-9]{4}$') = COUNT(*)) FROM ecritures_comptables WHERE "
+                               "reference_type = 'Vente'")
+                    .arg(annee)),
+              ventes + u'|' + ventes + QStringLiteral("|1"));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM (SELECT numero_piece FROM ecritures_comptables GROUP BY numero_piece HAVING "
+                "COUNT(DISTINCT reference_id) <> 1 OR ROUND(SUM(IF(sens = 'debit', montant, -montant)), 2) <> 0) x"),
+              "0");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE commentaire LIKE '[COMPTA_ERREUR]%'"), "0");
+    // Each store sold its own stock: two units a sale.
+    EXPECT_EQ(n("SELECT GROUP_CONCAT(x ORDER BY x SEPARATOR ' ') FROM (SELECT CONCAT(LEFT(codebarre, 2), ':', CAST(SUM(1000 - "
+                "quantitestock) AS SIGNED)) AS x FROM produits GROUP BY LEFT(codebarre, 2)) t"),
+              QStringLiteral("M1:%1 M2:%2 M3:%2").arg(4 * ventesParCaisse * 2 + 1).arg(4 * ventesParCaisse * 2));
+}
+
 // One seller scans the same product on eight workstations at once: one open
 // sale, one line holding the eight units.
+// The month is closed while tills of the three stores sell, one store posting its first sale of the month in the
+// race: every posting either counts in the closed month's balances or is refused, never lands after them.
+TEST_F(PanierCaisseTest, ClotureDuMoisPendantLesVentesDUneChaine)
+{
+    connecterAvec(droitsVente + QStringList{QStringLiteral("clotures.create")});
+    preparerChaine(6);
+    // MAG001 and MAG002 have their month's guard; MAG003 makes its own in the race.
+    for (const int u : {0, 1})
+        vendreDansLaChaine(base(), 201 + u, u + 1, 1);
+    const int mois = QDate::currentDate().month();
+    const QString refusMois = QStringLiteral("Impossible de créer une écriture : le mois comptable est clôturé.");
+    for (int tour = 0; tour < 8; ++tour) {
+        base().executer(QStringLiteral("DELETE FROM soldes_mensuels_comptes"));
+        base().executer(QStringLiteral("DELETE FROM clotures_mensuelles"));
+        if (tour > 0)
+            base().executer(QStringLiteral("DELETE FROM gardes WHERE portee = 'mois_comptable' AND cle LIKE '%|MAG003'"));
+        // Poste i works on node i % 3: the tills of store i % 3 + 1 on their store's node. The closing comes once the
+        // tills are selling.
+        std::atomic<int> faites{0};
+        const QStringList r = course(7, [&](BaseDonnees& b, int i) {
+            if (i == 0) {
+                for (int k = 0; k < 500 && faites < 6 + tour % 4 * 3; ++k)
+                    QThread::msleep(2);
+                ServiceClotures(b).cloturerMois(mois);
+            } else {
+                vendreDansLaChaine(b, 201 + (i - 1), (i - 1) % 3 + 1, 8, &faites);
+            }
+        });
+        EXPECT_EQ(succesCourse(r), 7) << r.join(u'\n').toStdString();
+        // A sale not posted carries the month's refusal.
+        EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE statut = 'valide' AND NOT EXISTS (SELECT 1 FROM "
+                                   "ecritures_comptables e WHERE e.reference_type = 'Vente' AND e.reference_id = ventes.id) AND "
+                                   "COALESCE(commentaire, '') <> '[COMPTA_ERREUR] %1'")
+                        .arg(refusMois)),
+                  "0");
+        EXPECT_EQ(n("SELECT CONCAT(ROUND(SUM(credit), 2), '|', ROUND(SUM(debit), 2)) FROM soldes_mensuels_comptes"),
+                  n("SELECT CONCAT(ROUND(SUM(IF(sens = 'debit', 0, montant)), 2), '|', ROUND(SUM(IF(sens = 'debit', montant, 0)), 2)) "
+                    "FROM ecritures_comptables WHERE YEAR(date_ecriture) = YEAR(CURDATE()) AND MONTH(date_ecriture) = MONTH(CURDATE()) "
+                    "AND deleted_at IS NULL AND is_valide = 1"))
+            << "tour " << tour;
+    }
+    // The next tests post in this month.
+    base().executer(QStringLiteral("DELETE FROM soldes_mensuels_comptes"));
+    base().executer(QStringLiteral("DELETE FROM clotures_mensuelles"));
+}
+
 TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurScannentLeMemeProduit)
 {
     insererProduit(base(), {QStringLiteral("M1"), 1000, 100});

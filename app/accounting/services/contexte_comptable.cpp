@@ -5,6 +5,7 @@
 #include "core/donnees/outils_service.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/garde.h"
+#include "core/donnees/numero_document.h"
 #include "core/session/utilisateur_connecte.h"
 
 #include <QDate>
@@ -76,10 +77,28 @@ void ecrireGardeMois(ConnexionTransaction& cx, qint64 mois, qint64 annee)
     ecrireGarde(cx, porteeGardeMois, cleGardeMois(mois, annee));
 }
 
-void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso)
+void ecrireGardesMoisCloture(ConnexionTransaction& cx, qint64 mois, qint64 annee)
+{
+    ecrireGardeMois(cx, mois, annee);
+    cx.executer(QStringLiteral("UPDATE gardes SET version = version + 1 WHERE portee = :p AND cle LIKE :c"),
+                {{"p", porteeGardeMois}, {"c", cleGardeMois(mois, annee) + QStringLiteral("|%")}});
+}
+
+void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso, const QString& magasinChaine)
 {
     const auto [mois, annee] = moisEtAnneeEcriture(dateIso);
-    ecrireGardeMois(cx, mois, annee);
+    if (magasinChaine.isEmpty()) {
+        ecrireGardeMois(cx, mois, annee);
+    } else {
+        const QString cle = cleGardeMois(mois, annee) + u'|' + magasinChaine;
+        const auto [sql, p] = instructionGarde(porteeGardeMois, cle);
+        if (cx.executer(sql, p).lignesAffectees == 0) {
+            // The store's first posting of the month: a closing running now does not know its row yet, but writes
+            // the month's.
+            ecrireGarde(cx, porteeGardeMois, cle);
+            ecrireGardeMois(cx, mois, annee);
+        }
+    }
     if (!cx.executer(QStringLiteral("SELECT id FROM clotures_mensuelles WHERE mois = :m AND annee = :a AND is_cloture = 1 "
                                     "LIMIT 1"),
                      {{"m", mois}, {"a", annee}})
@@ -205,32 +224,68 @@ QString cleCompteurPiece(const ContexteComptable& c, const QString& codeJournal)
     return QString::number(c.idExercice()) + u':' + prefixePiece(c, codeJournal);
 }
 
+// The counter a posting locks: the journal's, or the store's block of it.
+QString cleVerrouPiece(const ContexteComptable& c, const QString& codeJournal)
+{
+    return c.magasinChaine.isEmpty() ? cleCompteurPiece(c, codeJournal) : cleCompteurPiece(c, codeJournal) + u'|' + c.magasinChaine;
+}
+
+// A store's block: the last number given ('piece') and the block's last ('piece_fin'), created empty on first use.
+QList<std::pair<QString, QVariantMap>> instructionsBloc(const QString& cle)
+{
+    return {{QStringLiteral("INSERT INTO compteurs_comptables (portee, cle, valeur, created_at, updated_at) VALUES ('piece', :c, "
+                            "NULL, NOW(), NOW()), ('piece_fin', :c, NULL, NOW(), NOW()) ON DUPLICATE KEY UPDATE portee = portee"),
+             {{"c", cle}}},
+            {QStringLiteral("SELECT portee, valeur FROM compteurs_comptables WHERE portee IN ('piece', 'piece_fin') AND cle = :c "
+                            "FOR UPDATE"),
+             {{"c", cle}}}};
+}
+
+QList<std::pair<QString, QVariantMap>> instructionsVerrou(const ContexteComptable& c, const QString& codeJournal)
+{
+    const QString cle = cleVerrouPiece(c, codeJournal);
+    return c.magasinChaine.isEmpty() ? instructionsCompteur(cle) : instructionsBloc(cle);
+}
+
+bool numeroPris(ConnexionTransaction& cx, const QString& numero)
+{
+    return lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ecritures_comptables WHERE numero_piece = :n AND "
+                                                 "deleted_at IS NULL"),
+                                  {{"n", numero}})
+                          .lignes.value(0)
+                          .valeur(u"n"))
+           > 0;
+}
+
 } // namespace
 
 void ContexteComptable::verrouillerNumerotation(ConnexionTransaction& cx, const QString& codeJournal) const
 {
-    const QString cle = cleCompteurPiece(*this, codeJournal);
     // Kept for numeroPiece: the row stays locked by this transaction, so its value cannot change meanwhile.
-    compteursVerrouilles_.insert(cle, verrouillerCompteur(cx, cle));
+    compteursVerrouilles_.insert(cleVerrouPiece(*this, codeJournal), cx.executerEnSuite(instructionsVerrou(*this, codeJournal)).last().lignes);
 }
 
 QList<std::pair<QString, QVariantMap>> ContexteComptable::instructionsVerrouNumerotation(const QString& codeJournal) const
 {
-    return instructionsCompteur(cleCompteurPiece(*this, codeJournal));
+    return instructionsVerrou(*this, codeJournal);
 }
 
 void ContexteComptable::noterVerrouNumerotation(const QString& codeJournal, const Lignes& compteur) const
 {
-    compteursVerrouilles_.insert(cleCompteurPiece(*this, codeJournal), compteur);
+    compteursVerrouilles_.insert(cleVerrouPiece(*this, codeJournal), compteur);
 }
 
-std::pair<QString, QVariantMap> instructionGardeMois(const QString& dateSql, const QString& condition, QVariantMap p)
+std::pair<QString, QVariantMap> instructionGardeMois(const QString& dateSql, const QString& condition, QVariantMap p,
+                                                     const QString& magasinChaine)
 {
     p.insert(QStringLiteral("gm_p"), porteeGardeMois);
-    // The key as cleGardeMois writes it; an update by primary key, as instructionGarde's.
-    return {QStringLiteral("UPDATE gardes SET version = version + 1 WHERE portee = :gm_p AND cle = (SELECT DATE_FORMAT(%1, "
-                           "'%Y-%m')) AND %2")
-                .arg(dateSql, condition),
+    QString cle = QStringLiteral("DATE_FORMAT(%1, '%Y-%m')").arg(dateSql);
+    if (!magasinChaine.isEmpty()) {
+        cle = QStringLiteral("CONCAT(%1, '|', :gm_m)").arg(cle);
+        p.insert(QStringLiteral("gm_m"), magasinChaine);
+    }
+    // The key as cleGardeMois writes it (with the store's code); an update by primary key, as instructionGarde's.
+    return {QStringLiteral("UPDATE gardes SET version = version + 1 WHERE portee = :gm_p AND cle = (SELECT %1) AND %2").arg(cle, condition),
             p};
 }
 
@@ -254,7 +309,7 @@ std::pair<QString, QVariantMap> ContexteComptable::instructionPrechargement(cons
                         "compteurs_comptables WHERE portee = 'piece' AND cle = :pk AND valeur IS NOT NULL) AND deleted_at IS "
                         "NULL) AS x_pris");
     p.insert(QStringLiteral("pp"), prefixePiece(*this, codeJournal));
-    p.insert(QStringLiteral("pk"), cleCompteurPiece(*this, codeJournal));
+    p.insert(QStringLiteral("pk"), cleVerrouPiece(*this, codeJournal));
     c << colonnes;
     return {QStringLiteral("SELECT %1 FROM (SELECT %2 AS d) x").arg(c.join(QStringLiteral(", ")), dateSql), p};
 }
@@ -280,13 +335,56 @@ void ContexteComptable::noterPrechargement(const QString& codeJournal, const QSt
     for (int i = 0; i < numerosComptes.size(); ++i)
         if (const QString c = QStringLiteral("c%1").arg(i); !l.estNul(c))
             comptes_.insert(numerosComptes.at(i), lireEntier(l.valeur(c)));
-    const QString cle = cleCompteurPiece(*this, codeJournal);
+    const QString cle = cleVerrouPiece(*this, codeJournal);
     if (compteursVerrouilles_.contains(cle) && l.texte(u"x_pris") == QLatin1String("0"))
         suivantsLibres_.insert(cle);
 }
 
 QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& codeJournal,
                                        std::pair<QString, QVariantMap>* miseAJour) const
+{
+    if (magasinChaine.isEmpty())
+        return numeroPieceSerie(cx, codeJournal, 1, miseAJour);
+    const QString prefixe = prefixePiece(*this, codeJournal);
+    const QString cle = cleVerrouPiece(*this, codeJournal);
+    const Lignes bloc = compteursVerrouilles_.contains(cle) ? compteursVerrouilles_.take(cle)
+                                                            : cx.executerEnSuite(instructionsBloc(cle)).last().lignes;
+    const bool libre = suivantsLibres_.remove(cle);
+    std::optional<qint64> dernier, fin;
+    for (const Ligne& l : bloc)
+        if (!l.estNul(u"valeur"))
+            (l.texte(u"portee") == u"piece" ? dernier : fin) = lireEntier(l.valeur(u"valeur"));
+    std::pair<QString, QVariantMap> m;
+    QString numero;
+    if (dernier && fin)
+        for (qint64 n = *dernier + 1; n <= *fin && numero.isEmpty(); ++n)
+            if (const QString candidat = prefixe + compteur4(n); (libre && n == *dernier + 1) || !numeroPris(cx, candidat)) {
+                numero = candidat;
+                m = {QStringLiteral("UPDATE compteurs_comptables SET valeur = :v, updated_at = NOW() WHERE portee = 'piece' AND cle = :c"),
+                     {{"v", n}, {"c", cle}}};
+            }
+    if (numero.isEmpty()) {
+        // The block is spent: the next one, from the journal's series.
+        std::pair<QString, QVariantMap> serie;
+        numero = numeroPieceSerie(cx, codeJournal, tailleBlocNumeros, &serie);
+        // No free number in the series: the number of the last resort, outside any block.
+        if (serie.first.isEmpty())
+            return numero;
+        cx.executer(serie.first, serie.second);
+        const qint64 premier = serie.second.value(QStringLiteral("v")).toLongLong() - tailleBlocNumeros + 1;
+        m = {QStringLiteral("UPDATE compteurs_comptables SET valeur = IF(portee = 'piece', :n, :b), updated_at = NOW() WHERE "
+                            "portee IN ('piece', 'piece_fin') AND cle = :c"),
+             {{"n", premier}, {"b", premier + tailleBlocNumeros - 1}, {"c", cle}}};
+    }
+    if (miseAJour)
+        *miseAJour = m;
+    else
+        cx.executer(m.first, m.second);
+    return numero;
+}
+
+QString ContexteComptable::numeroPieceSerie(ConnexionTransaction& cx, const QString& codeJournal, qint64 taille,
+                                            std::pair<QString, QVariantMap>* miseAJour) const
 {
     const QString prefixe = prefixePiece(*this, codeJournal);
     const qint64 idEx = idExercice();
@@ -311,17 +409,11 @@ QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& 
     for (qint64 n = depart; n < depart + 50; ++n) {
         const QString candidat = prefixe + compteur4(n);
         // The counter's next number was read free under its lock: no second read.
-        const bool pris = !(libre && n == depart)
-                          && lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ecritures_comptables WHERE "
-                                                                   "numero_piece = :n AND deleted_at IS NULL"),
-                                                    {{"n", candidat}})
-                                            .lignes.value(0)
-                                            .valeur(u"n"))
-                                 > 0;
+        const bool pris = !(libre && n == depart) && numeroPris(cx, candidat);
         if (!pris) {
             std::pair<QString, QVariantMap> m{QStringLiteral("UPDATE compteurs_comptables SET valeur = :v, updated_at = NOW() WHERE "
                                                              "portee = 'piece' AND cle = :c"),
-                                              {{"v", n}, {"c", cle}}};
+                                              {{"v", n + taille - 1}, {"c", cle}}};
             if (miseAJour)
                 *miseAJour = m;
             else
@@ -392,7 +484,7 @@ std::pair<QString, QVariantMap> ContexteComptable::instructionLignes(ConnexionTr
         if (clos == u"1")
             throw ErreurMetier(refusExerciceClos);
         if (!datesOuvertes_.contains(date)) {
-            verifierMoisOuvert(cx, date);
+            verifierMoisOuvert(cx, date, magasinChaine);
             datesOuvertes_.insert(date);
         }
         if (!codeSociete_)

@@ -28,6 +28,10 @@ public:
     // The current fiscal-year row, never absent.
     Ligne exercice;
     std::optional<qint64> deviseId;
+    // The store whose posting this is, in a chain of several stores (each on its own cluster node): its piece
+    // numbers come from a block of the journal's series that it reserves, and its month's guard is a row of its own,
+    // which the month's closing writes too. Empty: the journal's counter and the month's guard row.
+    QString magasinChaine;
 
     // State of an automatic-posting switch: on when absent, else "1", "true", "on" or "yes".
     bool estActive(const QString& cle) const;
@@ -84,6 +88,9 @@ public:
     bool ecrituresExistent(ConnexionTransaction& cx, const QString& referenceType, qint64 referenceId) const;
 
 private:
+    // The journal's series itself; with `taille`, that many numbers from the one returned are taken.
+    QString numeroPieceSerie(ConnexionTransaction& cx, const QString& codeJournal, qint64 taille,
+                             std::pair<QString, QVariantMap>* miseAJour) const;
     // What ecrireLigne found, kept for the next lines of this context's transaction.
     mutable QHash<QString, Lignes> compteursVerrouilles_; // counter rows locked by verrouillerNumerotation, not yet used
     mutable QSet<QString> suivantsLibres_; // counters whose next number no piece carries, read under their lock
@@ -118,12 +125,17 @@ QString codeSocieteEcriture(ConnexionTransaction& cx);
 // Writes the guard row of an accounting month: a posting dated in it and its
 // closing both write it, so that no posting lands after the closing committed.
 void ecrireGardeMois(ConnexionTransaction& cx, qint64 mois, qint64 annee);
+// What the month's closing writes: the month's guard and every store's guard of that month.
+void ecrireGardesMoisCloture(ConnexionTransaction& cx, qint64 mois, qint64 annee);
 // The guard of the month of `dateSql` as one statement of a batch, written only when `condition` holds
 // (both SQL read in that statement, their parameters in `p`); no row changed when the guard does not exist yet.
-std::pair<QString, QVariantMap> instructionGardeMois(const QString& dateSql, const QString& condition, QVariantMap p);
+// With `magasinChaine`, that store's guard of the month (ContexteComptable::magasinChaine).
+std::pair<QString, QVariantMap> instructionGardeMois(const QString& dateSql, const QString& condition, QVariantMap p,
+                                                     const QString& magasinChaine = {});
 // Refuses a date whose month is closed ("Impossible de créer une écriture : le mois comptable est clôturé."),
-// read after the month's guard row is written.
-void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso);
+// read after the month's guard row is written (the store's, with `magasinChaine`; created with a write of the
+// month's own guard).
+void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso, const QString& magasinChaine = {});
 // Integer cents of an amount (half away from zero), for balance tests. A
 // non-finite amount, or one of 10^16 or more, throws an ErreurMetier.
 qint64 centimes(double montant);

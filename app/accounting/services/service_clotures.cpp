@@ -128,7 +128,7 @@ void ServiceClotures::cloturerMois(int mois)
         if (x.isEmpty() || x.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(dejaClos);
         // The postings of the month write this row too: those running now commit first, later ones see the closing.
-        ecrireGardeMois(cx, mois, annee);
+        ecrireGardesMoisCloture(cx, mois, annee);
         const Chiffres chiffres = ServiceIndicateursComptables::chiffresMois(cx, mois, annee);
         const QVariantMap cle{{"e", e->id}, {"m", mois}, {"a", annee}};
         const Lignes m = cx.executer(QStringLiteral("SELECT id, is_cloture FROM clotures_mensuelles WHERE exercice_id = :e AND "

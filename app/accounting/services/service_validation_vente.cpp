@@ -110,7 +110,7 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     suite.append(instructionGardeVente(venteId));
     suite.append({QStringLiteral("SELECT * FROM ventes WHERE id = :i FOR UPDATE"), {{"i", venteId}}});
     suite.append(ctx.instructionsVerrouNumerotation(journal));
-    suite.append(instructionGardeMois(dateVente, QStringLiteral("NOT ") + comptabilisee, {{"gv", venteId}}));
+    suite.append(instructionGardeMois(dateVente, QStringLiteral("NOT ") + comptabilisee, {{"gv", venteId}}, ctx.magasinChaine));
     suite.append(ctx.instructionPrechargement(journal, comptes, dateVente, {{"gv", venteId}}, {comptabilisee + QStringLiteral(" AS x_existe")}));
     const QList<ResultatRequete> lus = cx.executerEnSuite(suite);
     if (options.reponsesAvant)
@@ -191,12 +191,14 @@ std::optional<QString> ServiceValidationVente::comptabiliserSousPointSauvegarde(
                                                                                 const QList<ResultatRequete>& lusContexte,
                                                                                 std::optional<qint64> deviseId,
                                                                                 QList<std::pair<QString, QVariantMap>> avant,
-                                                                                QList<ResultatRequete>* reponsesAvant)
+                                                                                QList<ResultatRequete>* reponsesAvant,
+                                                                                const QString& magasinChaine)
 {
     const qsizetype n = avant.size();
     std::optional<ContexteComptable> contexte;
     try {
         contexte = contexteComptableDepuis(cx, lusContexte, deviseId, true);
+        contexte->magasinChaine = magasinChaine;
     } catch (const ErreurMetier& e) {
         // Refused before anything was sent (no fiscal year): the caller's statements go alone.
         const QList<ResultatRequete> r = avant.isEmpty() ? QList<ResultatRequete>() : cx.executerEnSuite(avant);

@@ -54,13 +54,15 @@ public:
     // The posting of a sale the caller's transaction has just validated, after a savepoint that goes with the caller's
     // statements `avant` (their answers in `reponsesAvant` once they went); `lusContexte` are the answers of
     // instructionsContexteComptable. Its writes carry the COMMIT. A posting failure goes back to the savepoint and its
-    // text is handed back: the transaction goes on without it.
+    // text is handed back: the transaction goes on without it. `magasinChaine`: the sale's store in a chain of several
+    // stores (ContexteComptable::magasinChaine).
     static std::optional<QString> comptabiliserSousPointSauvegarde(ConnexionTransaction& cx, qint64 venteId,
                                                                    const UtilisateurActuel& auteur,
                                                                    const QList<ResultatRequete>& lusContexte,
                                                                    std::optional<qint64> deviseId,
                                                                    QList<std::pair<QString, QVariantMap>> avant,
-                                                                   QList<ResultatRequete>* reponsesAvant = nullptr);
+                                                                   QList<ResultatRequete>* reponsesAvant = nullptr,
+                                                                   const QString& magasinChaine = {});
     // The same in a transaction of its own, by the logged-in user.
     void comptabiliser(qint64 venteId);
     std::optional<DeviseActive> lireDeviseActive();

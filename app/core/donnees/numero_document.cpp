@@ -25,6 +25,22 @@ CodesSocieteMagasin lireCodesSocieteMagasin(ConnexionTransaction& cx)
     return c;
 }
 
+QString sqlPremierMagasin() { return QStringLiteral("(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1)"); }
+
+QString sqlMagasinSession(const QString& vendeurSql, const QString& typeSql)
+{
+    return QStringLiteral("COALESCE((SELECT mx.codeMagasin FROM sessionventes sx JOIN magasins mx ON mx.codeMagasin = sx.code_magasin "
+                          "WHERE sx.vendeur = %1 AND sx.type_caisse = %2 AND sx.statut = 'Ouvert' ORDER BY sx.id LIMIT 1), %3)")
+        .arg(vendeurSql, typeSql, sqlPremierMagasin());
+}
+
+QString sqlMagasinVente(const QString& venteSql)
+{
+    return QStringLiteral("COALESCE((SELECT mx.codeMagasin FROM ventes vx JOIN magasins mx ON mx.codeMagasin = vx.code_magasin WHERE "
+                          "vx.id = %1), %2)")
+        .arg(venteSql, sqlPremierMagasin());
+}
+
 bool estTableNumerotee(const QString& table)
 {
     static const QStringList tables{QStringLiteral("sessionventes"), QStringLiteral("journees"),

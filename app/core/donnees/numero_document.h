@@ -16,6 +16,20 @@ struct CodesSocieteMagasin {
 // The first store (by id) with its company (else the first company); "SOC001" / "MAG001" for what is missing.
 CodesSocieteMagasin lireCodesSocieteMagasin(ConnexionTransaction& cx);
 
+// A chain's stores share one database: a sale belongs to the store of the session it was opened in. These SQL
+// expressions give a store code that names a store, else the first store's code (NULL without any store).
+// The store of the open session of seller `vendeurSql` (the text of his id) at till type `typeSql`.
+QString sqlMagasinSession(const QString& vendeurSql, const QString& typeSql);
+// The store of sale `venteSql` (its id).
+QString sqlMagasinVente(const QString& venteSql);
+// The first store's code.
+QString sqlPremierMagasin();
+
+// Series shared by every store (sale numbers, accounting pieces) keep one counter row that each number writes. In a
+// chain (several stores), whose stores each work on their own cluster node, a store's tills take their numbers from a
+// block of the series that the store reserves, so that they write the shared row once per block: this many numbers.
+inline constexpr qint64 tailleBlocNumeros = 100;
+
 // Tables whose rows carry a per-store document number.
 bool estTableNumerotee(const QString& table);
 

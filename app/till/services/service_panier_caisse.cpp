@@ -228,7 +228,10 @@ std::pair<QString, QVariantMap> ServicePanierCaisse::requeteResolutionLigne(qint
     return {sql, p};
 }
 
-QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString& prefixe)
+namespace {
+
+// Takes `k` numbers of the prefix's series under its counter row; returns the first.
+qint64 reserverNumerosVente(ConnexionTransaction& cx, const QString& prefixe, qint64 k)
 {
     const QString lecture = QStringLiteral("SELECT valeur FROM compteurs_documents "
                                            "WHERE table_numerotee = 'ventes' AND cle = :c FOR UPDATE");
@@ -250,10 +253,52 @@ QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString
         if (!l.isEmpty())
             n = lireEntier(l.first().texte(u"numvente").mid(prefixe.size()));
     }
-    ++n;
     cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = :v, updated_at = NOW() "
                                "WHERE table_numerotee = 'ventes' AND cle = :c"),
-                {{"v", n}, {"c", prefixe}});
+                {{"v", n + k}, {"c", prefixe}});
+    return n + 1;
+}
+
+// The store's block of the series: its rows hold the last number given and the block's last number.
+qint64 numeroDuBlocVente(ConnexionTransaction& cx, const QString& prefixe, const QString& magasin)
+{
+    const QString cle = prefixe + u'|' + magasin;
+    const QVariantMap p{{"c", cle}, {"f", cle + QStringLiteral("|fin")}};
+    const QString lecture = QStringLiteral("SELECT cle, valeur FROM compteurs_documents WHERE table_numerotee = 'ventes' AND "
+                                           "cle IN (:c, :f) FOR UPDATE");
+    Lignes l = cx.executer(lecture, p).lignes;
+    if (l.size() < 2) {
+        // The store's first sale: its rows, empty.
+        cx.executer(QStringLiteral("INSERT IGNORE INTO compteurs_documents (table_numerotee, cle, valeur, created_at, updated_at) "
+                                   "VALUES ('ventes', :c, 0, NOW(), NOW()), ('ventes', :f, 0, NOW(), NOW())"),
+                    p);
+        l = cx.executer(lecture, p).lignes;
+    }
+    qint64 dernier = 0, fin = 0;
+    for (const Ligne& x : l)
+        (x.texte(u"cle") == cle ? dernier : fin) = lireEntier(x.texte(u"valeur"));
+    if (dernier > 0 && dernier < fin) {
+        cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = :v, updated_at = NOW() WHERE table_numerotee = "
+                                   "'ventes' AND cle = :c"),
+                    {{"v", dernier + 1}, {"c", cle}});
+        return dernier + 1;
+    }
+    // The block is spent: the next one, from the shared series.
+    const qint64 premier = reserverNumerosVente(cx, prefixe, tailleBlocNumeros);
+    QVariantMap q = p;
+    q.insert(QStringLiteral("n"), premier);
+    q.insert(QStringLiteral("b"), premier + tailleBlocNumeros - 1);
+    cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = IF(cle = :c, :n, :b), updated_at = NOW() WHERE "
+                               "table_numerotee = 'ventes' AND cle IN (:c, :f)"),
+                q);
+    return premier;
+}
+
+} // namespace
+
+QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString& prefixe, const QString& magasinChaine)
+{
+    const qint64 n = magasinChaine.isEmpty() ? reserverNumerosVente(cx, prefixe, 1) : numeroDuBlocVente(cx, prefixe, magasinChaine);
     return prefixe + QString::number(n).rightJustified(8, u'0');
 }
 
@@ -502,14 +547,19 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
         if (!ouverte.first().estNul(u"ligne_id"))
             existante = ouverte;
     } else {
-        numvente = numeroVente(cx, QStringLiteral("VC"));
-        const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
-                                                        "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m, "
-                                                        "COALESCE((SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id "
-                                                        "LIMIT 1), (SELECT id FROM magasins ORDER BY id LIMIT 1)) AS mi, "
-                                                        "(SELECT name FROM users WHERE id = :u) AS n"),
-                                         {{"u", userId}})
+        // The sale belongs to the store of the seller's session; the first store's keeps the store id it always had.
+        // In a chain (several stores) its number comes from its store's block.
+        const Lignes codes = cx.executer(QStringLiteral("SELECT x.s, x.m, IF((SELECT COUNT(*) FROM magasins) > 1, x.m, NULL) AS chaine, "
+                                                        "COALESCE(IF(x.m = x.m1, "
+                                                        "NULL, (SELECT id FROM magasins WHERE codeMagasin = x.m)), (SELECT id FROM "
+                                                        "magasins WHERE statut = 'ac' ORDER BY id LIMIT 1), (SELECT id FROM magasins "
+                                                        "ORDER BY id LIMIT 1)) AS mi, x.n FROM (SELECT (SELECT code FROM societes "
+                                                        "LIMIT 1) AS s, %1 AS m, %2 AS m1, (SELECT name FROM users WHERE id = :u) AS "
+                                                        "n) x")
+                                             .arg(sqlMagasinSession(QStringLiteral(":v"), QStringLiteral("'caisse'")), sqlPremierMagasin()),
+                                         {{"u", userId}, {"v", QString::number(userId)}})
                                  .lignes;
+        numvente = numeroVente(cx, QStringLiteral("VC"), codes.first().texte(u"chaine"));
         venteId = creerVenteEncoursSinonRejouer([&] {
             return cx.executer(QStringLiteral("INSERT INTO ventes (numvente, user_id, vendeur, type_caisse, statut, "
                                               "code_societe, code_magasin, magasin_id, session_id, journee_id, serveur_id, "

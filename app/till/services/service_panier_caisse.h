@@ -133,8 +133,9 @@ public:
                                            const QString& tableLignes = QStringLiteral("ventedetailtemps"));
     // enregistrerResolutionLigne's statement, for a caller that sends it with others.
     static std::pair<QString, QVariantMap> requeteResolutionLigne(qint64 ligneId, const ResolutionPrix& r, const QString& tableLignes);
-    // Next sale number of the prefix ("VC", "VR", "VD"): a counter row locked until the caller commits.
-    static QString numeroVente(ConnexionTransaction& cx, const QString& prefixe);
+    // Next sale number of the prefix ("VC", "VR", "VD"): a counter row locked until the caller commits. With
+    // `magasinChaine`, the code of a store of a chain, the number comes from that store's block.
+    static QString numeroVente(ConnexionTransaction& cx, const QString& prefixe, const QString& magasinChaine = {});
     // Serialises the creation of a seller's open sale of one till type.
     static void verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse);
     // The seller's open sale's key (ventes.encours_cle): looked up by it, a locking read of one's own open sale is

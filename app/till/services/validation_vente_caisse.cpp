@@ -76,9 +76,9 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
                         "FROM `%1` d WHERE d.vente_id = v.id AND d.statut = 'encours' AND d.hash_resolution IS NOT NULL) AS "
                         "a_pricer, (SELECT x.libelle_fige FROM `%2` x JOIN complements c ON c.id = x.complement_id JOIN `%1` d ON "
                         "d.id = x.`%3` WHERE d.vente_id = v.id AND d.statut = 'encours' AND c.actif = 0 LIMIT 1) AS desactive, "
-                        "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS x_code_magasin FROM (%4) dv LEFT JOIN ventes v "
-                        "ON v.encours_cle = :k LIMIT 1")
-             .arg(c.tableLignes, c.tableComplements, c.colonneLien, ServiceValidationVente::requeteDeviseActive()),
+                        "%5 AS x_code_magasin FROM (%4) dv LEFT JOIN ventes v ON v.encours_cle = :k LIMIT 1")
+             .arg(c.tableLignes, c.tableComplements, c.colonneLien, ServiceValidationVente::requeteDeviseActive(),
+                  sqlMagasinVente(QStringLiteral("v.id"))),
          {{"k", cle}}},
         {QStringLiteral("SELECT d.id, d.produit_id, d.unite_vente_id, d.contexte_vente_id, d.categorie_tarifaire_client_id, "
                         "d.hash_resolution, d.prixUnitaire, p.libelle, p.prixdeventettc, p.categorie_id, (SELECT id FROM magasins "

@@ -28,15 +28,21 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                                                             const ContexteValidation& c0)
 {
     ContexteValidation c = c0;
+    // In a chain (several stores), the sale's store: its numbers and its posting's guard are its own. The sale of a
+    // store other than the first carries that store's id.
+    const QString magasinChaine = QStringLiteral("(SELECT mx.codeMagasin FROM ventes vx JOIN magasins mx ON mx.codeMagasin = "
+                                                 "vx.code_magasin WHERE vx.id = :v AND (SELECT COUNT(*) FROM magasins) > 1)");
+    const QString autreMagasin = QStringLiteral("(SELECT mx.id FROM ventes vx JOIN magasins mx ON mx.codeMagasin = vx.code_magasin "
+                                                "WHERE vx.id = :v AND mx.id <> (SELECT MIN(id) FROM magasins))");
     // The customer of a credit sale, under the guard its deletion writes too.
     verifierReferenceExiste(cx, QStringLiteral("clients"), c.clientId, QStringLiteral("Client"));
     // In one read: the codes and settings of the sale, the store's stock switch and the session's lock, each product
     // line with its product beside them (none: one row of codes alone); with it the posting's settings and year.
     QList<std::pair<QString, QVariantMap>> premiers{{QStringLiteral("SELECT c.*, d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
-                                                 "FROM (SELECT (SELECT code FROM societes LIMIT 1) AS s, "
-                                                 "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m, "
+                                                 "FROM (SELECT (SELECT code FROM societes LIMIT 1) AS s, %3 AS m, %4 AS chaine, "
                                                  "(SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1) AS j, "
-                                                 "COALESCE((SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1), "
+                                                 "COALESCE(%5, "
+                                                 "(SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1), "
                                                  "(SELECT id FROM magasins ORDER BY id LIMIT 1)) AS mag, "
                                                  "(SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
                                                  "LIMIT 1) AS taux, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' "
@@ -44,7 +50,8 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                                  "id LIMIT 1) AS fidelite, DATE_FORMAT(NOW(), '%d%m%Y') AS d, %1) c LEFT JOIN "
                                                  "(`%2` d JOIN produits p ON p.id = d.produit_id) ON d.vente_id = :v AND d.statut = "
                                                  "'encours' AND d.promotion_reduction = 0 AND d.produit_id IS NOT NULL")
-                                      .arg(colonnesSessionVerrouillee(), c.tableLignes),
+                                      .arg(colonnesSessionVerrouillee(), c.tableLignes, sqlMagasinVente(QStringLiteral(":v")),
+                                           magasinChaine, autreMagasin),
                                   {{"vs_u", c.userId}, {"v", c.venteId}}}};
     premiers.append(instructionsContexteComptable());
     const qsizetype rangVerrous = premiers.size();
@@ -386,7 +393,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
             noterVentesLues(cx, {c.venteId}, [lusAvant, rang] { return lusAvant->mid(rang, 4); });
         }
         resultat.erreurComptable = ServiceValidationVente::comptabiliserSousPointSauvegarde(
-            cx, c.venteId, utilisateurActuel(), lusContexte, c.deviseId, std::move(avant), lusAvant.get());
+            cx, c.venteId, utilisateurActuel(), lusContexte, c.deviseId, std::move(avant), lusAvant.get(), codes.first().texte(u"chaine"));
         if (!resultat.erreurComptable)
             return;
         cx.executer(QStringLiteral("UPDATE ventes SET commentaire = CONCAT(IF(commentaire IS NULL OR commentaire = '', '', "
