@@ -26,7 +26,7 @@ std::optional<qint64> journeeOuverte(ConnexionTransaction& cx)
 
 QPair<QString, qint64> ServiceCaisseResto::creerPrecommande(qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(droitPrecommande);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -57,9 +57,9 @@ QPair<QString, qint64> ServiceCaisseResto::creerPrecommande(qint64 userId)
             a.prixTotal = lireDecimal(l.texte(u"totalGeneral"));
             articles.append(a);
         }
-        const Precommande p = ServicePrecommandesCaisse::creer(cx, journeeOuverte(cx), articles, QStringLiteral("resto"), userId);
+        const Precommande p = ServicePrecommandesCaisse::creer(cx, journeeOuverte(cx), articles, QStringLiteral("resto"), acteur);
         if (const auto t = entierOuNull(v.first().valeur(u"table_id")))
-            changerStatutTable(cx, *t, QStringLiteral("libre"), userId);
+            changerStatutTable(cx, *t, QStringLiteral("libre"), &acteur);
         abandonnerLignes(cx, venteId);
         cx.executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :v"), {{"v", venteId}});
         return qMakePair(p.code, p.montantTotal);
@@ -77,7 +77,7 @@ std::optional<QList<ArticlePrecommande>> ServiceCaisseResto::articlesPrecommande
 
 qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& code)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(droitPrecommande);
     const QString c = code.trimmed();
     if (c.isEmpty())
@@ -110,7 +110,7 @@ qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& co
                                 {"cm", info.texte(u"m").isEmpty() ? CodesSocieteMagasin{}.codeMagasin : info.texte(u"m")}})
                 .dernierIdInsere;
         });
-        const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, userId);
+        const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, acteur);
         const auto journee = journeeOuverte(cx);
         const auto tvaDefaut = decimalOuNull(info.valeur(u"tva"));
         for (const ArticlePrecommande& a : articles) {

@@ -37,11 +37,11 @@ qint64 compter(ConnexionTransaction& cx, const QString& sql, const QVariantMap& 
     return l.isEmpty() ? 0 : lireEntier(l.first().valeurA(0));
 }
 
-void supprimerVente(ConnexionTransaction& cx, const Ligne& vente, std::optional<qint64> userId)
+void supprimerVente(ConnexionTransaction& cx, const Ligne& vente, const UtilisateurActuel* auteur)
 {
     const qint64 id = lireEntier(vente.texte(u"id"));
     if (const auto t = entierOuNull(vente.valeur(u"table_id")))
-        changerStatutTable(cx, *t, QStringLiteral("libre"), userId);
+        changerStatutTable(cx, *t, QStringLiteral("libre"), auteur);
     ServiceCaisseResto::abandonnerLignes(cx, id);
     cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", id}});
 }
@@ -135,7 +135,7 @@ void ServiceCaisseResto::verifierTableDisponible(ConnexionTransaction& cx, qint6
 
 qint64 ServiceCaisseResto::selectionnerTable(qint64 userId, qint64 tableId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -152,21 +152,21 @@ qint64 ServiceCaisseResto::selectionnerTable(qint64 userId, qint64 tableId)
             const qint64 id = lireEntier(v->texte(u"id"));
             const auto ancienne = entierOuNull(v->valeur(u"table_id"));
             if (ancienne && *ancienne != tableId)
-                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), userId);
+                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), &acteur);
             cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', updated_at = NOW() WHERE id = :i"),
                         {{"t", tableId}, {"i", id}});
-            changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+            changerStatutTable(cx, tableId, QStringLiteral("occupee"), &acteur);
             return id;
         }
         const qint64 id = creerCommande(cx, userId, session, tableId, std::nullopt);
-        changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), &acteur);
         return id;
     });
 }
 
 QString ServiceCaisseResto::changerTable(qint64 userId, qint64 tableId, const QString& mode)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -179,8 +179,8 @@ QString ServiceCaisseResto::changerTable(qint64 userId, qint64 tableId, const QS
         if (mode == QLatin1String("changer")) {
             verifierTableDisponible(cx, tableId, userId);
             if (ancienne && *ancienne != tableId)
-                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), userId);
-            changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), &acteur);
+            changerStatutTable(cx, tableId, QStringLiteral("occupee"), &acteur);
             cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', updated_at = NOW() WHERE id = :i"),
                         {{"t", tableId}, {"i", venteId}});
             OptionsAudit o;
@@ -198,7 +198,7 @@ QString ServiceCaisseResto::changerTable(qint64 userId, qint64 tableId, const QS
         tenirEnAttente(cx, venteId, true);
         const qint64 ts = ouvrirSessionTable(cx, tableId, userId);
         const qint64 nouvelle = creerCommande(cx, userId, session, tableId, ts);
-        changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), &acteur);
         OptionsAudit o;
         o.typeModele = QStringLiteral("ventes");
         o.idModele = nouvelle;
@@ -211,7 +211,7 @@ QString ServiceCaisseResto::changerTable(qint64 userId, qint64 tableId, const QS
 
 QString ServiceCaisseResto::passerSurPlace(qint64 userId, qint64 tableId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -223,14 +223,14 @@ QString ServiceCaisseResto::passerSurPlace(qint64 userId, qint64 tableId)
                         {{"t", tableId}, {"i", v->texte(u"id")}});
         else
             creerCommande(cx, userId, session, tableId, std::nullopt);
-        changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), &acteur);
         return QStringLiteral("Mode sur place activé");
     });
 }
 
 void ServiceCaisseResto::nouvelleCommandeAEmporter(qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -241,7 +241,7 @@ void ServiceCaisseResto::nouvelleCommandeAEmporter(qint64 userId)
             if (compter(cx, QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE vente_id = :v AND statut = 'encours'"),
                         {{"v", id}})
                 < 1)
-                supprimerVente(cx, *v, userId);
+                supprimerVente(cx, *v, &acteur);
             else
                 tenirEnAttente(cx, id, false);
         }
@@ -251,7 +251,7 @@ void ServiceCaisseResto::nouvelleCommandeAEmporter(qint64 userId)
 
 QString ServiceCaisseResto::libererTable(qint64 userId, qint64 tableId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -279,7 +279,7 @@ QString ServiceCaisseResto::libererTable(qint64 userId, qint64 tableId)
                 throw ErreurMetier(QStringLiteral("Cette table a une commande client (tablette) en attente - validez-la ou "
                                                   "annulez-la avant de la libérer."));
         }
-        changerStatutTable(cx, tableId, QStringLiteral("libre"), userId);
+        changerStatutTable(cx, tableId, QStringLiteral("libre"), &acteur);
         if (!propre.isEmpty())
             cx.executer(QStringLiteral("UPDATE ventes SET table_id = NULL WHERE id = :i"), {{"i", propre.first().texte(u"id")}});
         return QStringLiteral("Table libérée avec succès");
@@ -288,7 +288,7 @@ QString ServiceCaisseResto::libererTable(qint64 userId, qint64 tableId)
 
 void ServiceCaisseResto::fusionnerTables(qint64 principaleId, const QList<qint64>& ids, qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(droitCaisse);
     QList<qint64> autres;
     for (const qint64 id : ids)
@@ -316,7 +316,7 @@ void ServiceCaisseResto::fusionnerTables(qint64 principaleId, const QList<qint64
                 throw ErreurMetier(QStringLiteral("La table %1 n'est pas libre et ne peut pas être fusionnée.")
                                        .arg(t.texte(u"numero_table")));
         for (const Ligne& t : tables) {
-            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("fusionnee"), userId);
+            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("fusionnee"), &acteur);
             cx.executer(QStringLiteral("UPDATE table_restaurants SET fusionnee_avec_id = :p WHERE id = :t"),
                         {{"p", principaleId}, {"t", t.texte(u"id")}});
         }
@@ -330,7 +330,7 @@ void ServiceCaisseResto::fusionnerTables(qint64 principaleId, const QList<qint64
 
 void ServiceCaisseResto::separerTables(qint64 principaleId, qint64 userId)
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = exigerActeur(userId);
     exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes tables = cx.executer(QStringLiteral("SELECT id, numero_table FROM table_restaurants WHERE fusionnee_avec_id = :p "
@@ -340,7 +340,7 @@ void ServiceCaisseResto::separerTables(qint64 principaleId, qint64 userId)
         if (tables.isEmpty())
             throw ErreurMetier(QStringLiteral("Cette table n'a aucune table fusionnée."));
         for (const Ligne& t : tables) {
-            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("libre"), userId);
+            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("libre"), &acteur);
             cx.executer(QStringLiteral("UPDATE table_restaurants SET fusionnee_avec_id = NULL WHERE id = :t"), {{"t", t.texte(u"id")}});
         }
         OptionsAudit o;
@@ -420,7 +420,7 @@ QString ServiceCaisseResto::mettreEnAttente(qint64 userId, qint64 venteId)
             tenirEnAttente(cx, venteId, true);
             return QStringLiteral("Commande mise en attente");
         }
-        supprimerVente(cx, v.first(), std::nullopt);
+        supprimerVente(cx, v.first(), nullptr);
         return QStringLiteral("Vente supprimée (aucun article)");
     });
 }
@@ -434,6 +434,6 @@ void ServiceCaisseResto::supprimerCommande(qint64 userId)
         const auto v = venteCouranteVerrouillee(cx, userId, session);
         if (!v)
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
-        supprimerVente(cx, *v, std::nullopt);
+        supprimerVente(cx, *v, nullptr);
     });
 }

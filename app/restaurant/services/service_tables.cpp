@@ -323,7 +323,7 @@ qint64 ServiceTables::creerTable(const FicheTable& fiche)
 
 void ServiceTables::modifierTable(const FicheTable& fiche, std::optional<qint64> utilisateurId)
 {
-    exigerDroit(QStringLiteral("tables.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("tables.edit"));
     if (!fiche.id)
         throw ErreurMetier(tableIntrouvable);
     validerFicheTable(fiche);
@@ -356,14 +356,14 @@ void ServiceTables::modifierTable(const FicheTable& fiche, std::optional<qint64>
                              {"i", *fiche.id}});
             });
             if (estStatutTableValide(fiche.statut))
-                changerStatutTable(cx, *fiche.id, fiche.statut, utilisateurId);
+                changerStatutTable(cx, *fiche.id, fiche.statut, utilisateurId ? &acteur : nullptr);
         });
     });
 }
 
 void ServiceTables::changerStatut(qint64 id, const QString& statut, std::optional<qint64> utilisateurId)
 {
-    exigerDroit(QStringLiteral("tables.edit"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("tables.edit"));
     if (!estStatutTableValide(statut))
         throw ErreurMetier(statutInvalide);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -376,7 +376,7 @@ void ServiceTables::changerStatut(qint64 id, const QString& statut, std::optiona
                  .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Cette table a une réservation à venir : gérez-la depuis le module Réservations "
                                               "avant de changer son statut."));
-        changerStatutTable(cx, id, statut, utilisateurId);
+        changerStatutTable(cx, id, statut, utilisateurId ? &acteur : nullptr);
     });
 }
 
