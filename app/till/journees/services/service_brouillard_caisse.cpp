@@ -296,7 +296,8 @@ SyntheseCaisseSession ServiceBrouillardCaisse::syntheseSession(qint64 s)
 
 std::optional<QPair<double, double>> ServiceBrouillardCaisse::declarationCorrigee(qint64 sessionId)
 {
-    const DeclarationEffective d = ServiceRegularisationsCloture(base_).lireDeclarationEffective(sessionId);
+    const DeclarationEffective d = base_.transaction(
+        [&](ConnexionTransaction& cx) { return ServiceRegularisationsCloture::lireDeclarationEffective(cx, sessionId); });
     if (!d.corrigee)
         return std::nullopt;
     return QPair<double, double>(d.montant, d.ecart);

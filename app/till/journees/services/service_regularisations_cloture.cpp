@@ -148,6 +148,11 @@ DeclarationEffective ServiceRegularisationsCloture::lireDeclarationEffective(qin
     return base_.transaction([&](ConnexionTransaction& cx) { return declarationEffective(cx, sessionId); });
 }
 
+DeclarationEffective ServiceRegularisationsCloture::lireDeclarationEffective(ConnexionTransaction& cx, qint64 sessionId)
+{
+    return declarationEffective(cx, sessionId);
+}
+
 QList<EntreeHistoriqueRegularisation> ServiceRegularisationsCloture::lireHistorique(qint64 sessionId)
 {
     exigerDroit(QStringLiteral("caisse.regularisation.view|caisse.regularisation.demander|caisse.regularisation.approuver"));
