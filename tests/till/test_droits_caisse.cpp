@@ -106,6 +106,8 @@ TEST_F(DroitsCaisseTest, ChaqueDroitRefuseParSonService)
         {QStringLiteral("caisse.regularisation.view"), {}, rien, [&](qint64) { regularisations.listerRegularisations(1); }, aucuneTrace},
         // The corrections are shown to those who ask for or decide them too.
         {demander, {}, rien, [&](qint64) { regularisations.listerRegularisations(1); }, aucuneTrace},
+        {QStringLiteral("caisse.regularisation.view"), {}, rien, [&](qint64) { regularisations.lireDeclarationEffective(session); },
+         aucuneTrace},
     };
     for (const CasDroit& c : cas) {
         SCOPED_TRACE(c.droit.toStdString());

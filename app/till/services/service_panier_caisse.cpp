@@ -358,7 +358,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // Then one locking read for the sale and the product's line in it: a plain read would not see a sale another
     // workstation committed after this snapshot. Last, the sale's lines as the promotion pass reads them, under that
     // lock. The four go in one message; the server runs the reads once the lock is granted.
-    MoteurPromotions promotions(cx, acteur.id);
+    MoteurPromotions promotions(cx, acteur);
     promotions.lireAvantValidation(lecturesFinales);
     // Without a choice yet, the lock is not taken when the product asks for one (read before it), and the row lock
     // neither: the message's last statement then rolls the transaction back, and the dialogs open after one message.
@@ -655,7 +655,7 @@ QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite)
                                    "prixVenteHT = :ht, totalGeneral = :tot, valeurTVA = :tva, updated_at = NOW() WHERE id = :id"),
                     {{"q", quantite}, {"pu", p}, {"ht", h}, {"tot", total}, {"tva", (p - h) * quantite}, {"id", ligneId}});
         recalculerTotauxVente(cx, lireEntier(ligne.texte(u"vente_id")));
-        MoteurPromotions(cx, acteur.id).appliquer(lireEntier(ligne.texte(u"vente_id")));
+        MoteurPromotions(cx, acteur).appliquer(lireEntier(ligne.texte(u"vente_id")));
         return QStringLiteral("Quantité mise à jour avec succès");
     });
 }
@@ -684,7 +684,7 @@ bool ServicePanierCaisse::supprimerLigne(qint64 ligneId)
             return true;
         }
         recalculerTotauxVente(cx, venteId);
-        MoteurPromotions(cx, acteur.id).appliquer(venteId);
+        MoteurPromotions(cx, acteur).appliquer(venteId);
         return false;
     });
 }
@@ -789,7 +789,7 @@ QString ServicePanierCaisse::appliquerCodePromo(const QString& code)
         const auto venteId = venteEncoursVerrouillee(cx, acteur.id);
         if (!venteId)
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
-        const ResultatCodePromo r = MoteurPromotions(cx, acteur.id).appliquerCode(*venteId, code);
+        const ResultatCodePromo r = MoteurPromotions(cx, acteur).appliquerCode(*venteId, code);
         // A refused code rolls the transaction back: the cart stays as it was.
         if (!r.succes)
             throw ErreurMetier(r.message);

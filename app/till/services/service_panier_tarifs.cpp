@@ -142,7 +142,7 @@ int ServicePanierCaisse::actualiserTarifs()
             ++n;
         }
         recalculerTotauxVente(cx, *venteId);
-        MoteurPromotions(cx, acteur.id).appliquer(*venteId);
+        MoteurPromotions(cx, acteur).appliquer(*venteId);
         return n;
     });
 }
@@ -303,7 +303,7 @@ QString ServicePanierCaisse::changerContexteVente(std::optional<qint64> contexte
                             {{"id", ligneId}});
         }
         recalculerTotauxVente(cx, *venteId);
-        MoteurPromotions(cx, acteur.id).appliquer(*venteId);
+        MoteurPromotions(cx, acteur).appliquer(*venteId);
         return QStringLiteral("Contexte de vente modifié.");
     });
 }
