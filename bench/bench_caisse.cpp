@@ -135,18 +135,18 @@ struct Fixture {
             relaisWan = std::make_unique<BaseParRelais>(p, 10000);
         return relaisWan->base();
     }
-    void ajouter(qint64 vendeur, int produit) { ajouter(base, vendeur, produit); }
-    void ajouter(BaseDonnees& b, qint64 vendeur, int produit)
+    // For the seller of the calling thread's workstation (PosteBench).
+    void ajouter(int produit) { ajouter(base, produit); }
+    void ajouter(BaseDonnees& b, int produit)
     {
-        ServicePanierCaisse(b).ajouterProduit(std::nullopt, codeBarreGenere(produit), {}, std::nullopt, std::nullopt, std::nullopt,
-                                                 vendeur);
+        ServicePanierCaisse(b).ajouterProduit(std::nullopt, codeBarreGenere(produit), {}, std::nullopt, std::nullopt, std::nullopt);
     }
     // A fresh open sale of ten lines for the validation.
     QString preparerVente()
     {
         const PosteBench poste(vendeurVente);
         for (const int id : produitsVente)
-            ajouter(vendeurVente, id);
+            ajouter(id);
         return base.requete(QStringLiteral("SELECT CAST(CEIL(totalVente) AS UNSIGNED) AS t FROM ventes WHERE user_id = %1 AND "
                                            "statut = 'encours'")
                                 .arg(vendeurVente))
@@ -164,10 +164,10 @@ void BM_scanCodeBarre(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
     for (const int id : produitsVente)
-        f.ajouter(vendeurScan, id);
+        f.ajouter(id);
     int i = 0;
     for (auto _ : etat)
-        f.ajouter(vendeurScan, produitsVente[i++ % 10]);
+        f.ajouter(produitsVente[i++ % 10]);
     etat.counters["lignes"] = 10;
 }
 BENCHMARK(BM_scanCodeBarre)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -191,7 +191,7 @@ void BM_scanPendantLaValidationDUnAutre(benchmark::State& etat)
     f.preparerVente();
     const PosteBench poste(vendeur);
     for (const int id : produitsVente)
-        f.ajouter(vendeur, id);
+        f.ajouter(id);
     // The other seller's validation holds his open cart for the whole measure.
     ConnexionUnique autre(f.p);
     autre.executer(QStringLiteral("START TRANSACTION"));
@@ -199,7 +199,7 @@ void BM_scanPendantLaValidationDUnAutre(benchmark::State& etat)
                        .arg(vendeurVente));
     int i = 0;
     for (auto _ : etat)
-        f.ajouter(vendeur, produitsVente[i++ % 10]);
+        f.ajouter(produitsVente[i++ % 10]);
     autre.executer(QStringLiteral("ROLLBACK"));
     etat.counters["paniers_annules"] = 400;
 }
@@ -209,7 +209,7 @@ BENCHMARK(BM_scanPendantLaValidationDUnAutre)->Unit(benchmark::kMillisecond)->Mi
 void BM_scanCodeBarreConnectorC(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    const Capture sql = f.brut->capturer([&] { f.ajouter(vendeurScan, produitsVente[3]); });
+    const Capture sql = f.brut->capturer([&] { f.ajouter(produitsVente[3]); });
     for (auto _ : etat)
         f.brut->rejouer(sql);
     noterEchanges(etat, sql);
@@ -222,7 +222,7 @@ void BM_scanMenu5Composants(benchmark::State& etat)
     const PosteBench poste(vendeurMenu);
     auto& f = Fixture::instance();
     for (auto _ : etat)
-        ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeMenu, {}, std::nullopt, std::nullopt, std::nullopt, vendeurMenu);
+        ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeMenu, {}, std::nullopt, std::nullopt, std::nullopt);
     etat.counters["composants"] = 5;
 }
 BENCHMARK(BM_scanMenu5Composants)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -232,7 +232,7 @@ void BM_scanMenu5ComposantsConnectorC(benchmark::State& etat)
     const PosteBench poste(vendeurMenu);
     auto& f = Fixture::instance();
     const Capture sql = f.brut->capturer([&] {
-        ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeMenu, {}, std::nullopt, std::nullopt, std::nullopt, vendeurMenu);
+        ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeMenu, {}, std::nullopt, std::nullopt, std::nullopt);
     });
     for (auto _ : etat)
         f.brut->rejouer(sql);
@@ -244,11 +244,11 @@ BENCHMARK(BM_scanMenu5ComposantsConnectorC)->Unit(benchmark::kMillisecond)->MinT
 void scannerSur(BaseDonnees& lente, benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    f.ajouter(lente, vendeurScan, produitsVente[0]);
-    noterEchanges(etat, capturerRequetes(f.p, [&] { f.ajouter(lente, vendeurScan, produitsVente[3]); }));
+    f.ajouter(lente, produitsVente[0]);
+    noterEchanges(etat, capturerRequetes(f.p, [&] { f.ajouter(lente, produitsVente[3]); }));
     int i = 0;
     for (auto _ : etat)
-        f.ajouter(lente, vendeurScan, produitsVente[i++ % 10]);
+        f.ajouter(lente, produitsVente[i++ % 10]);
 }
 
 void BM_scanCodeBarreReseau(benchmark::State& etat)
@@ -268,13 +268,13 @@ void BM_scanCodeBarreWanApresPause(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
     BaseDonnees& wan = f.wan();
-    f.ajouter(wan, vendeurScan, produitsVente[0]);
+    f.ajouter(wan, produitsVente[0]);
     int i = 0;
     for (auto _ : etat) {
         etat.PauseTiming();
         std::this_thread::sleep_for(std::chrono::seconds(11));
         etat.ResumeTiming();
-        f.ajouter(wan, vendeurScan, produitsVente[i++ % 10]);
+        f.ajouter(wan, produitsVente[i++ % 10]);
     }
 }
 BENCHMARK(BM_scanCodeBarreWanApresPause)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -288,7 +288,7 @@ void validerSur(BaseDonnees& base, benchmark::State& etat)
         etat.PauseTiming();
         const QString montant = f.preparerVente();
         etat.ResumeTiming();
-        validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente);
+        validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {});
     }
 }
 
@@ -327,7 +327,7 @@ void BM_validationVente10LignesConnectorC(benchmark::State& etat)
     // A till of its own for the capture: the snapshot may take longer than the seller's rights are trusted.
     const Capture sql = f.brut->capturer([&] {
         const PosteBench vendeur(vendeurVente);
-        validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente);
+        validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {});
     });
     // The last replay stays: the sale ends validated, as after the service.
     for (auto _ : etat) {
@@ -356,10 +356,10 @@ void validerParRelais(BaseDonnees& lente, benchmark::State& etat)
     const PosteBench poste(vendeurVente);
     auto& f = Fixture::instance();
     ServiceValidationVenteCaisse validation(lente);
-    validation.validerVente(std::nullopt, f.preparerVente(), QStringLiteral("Espece"), {}, vendeurVente);
+    validation.validerVente(std::nullopt, f.preparerVente(), QStringLiteral("Espece"), {});
     const QString montant = f.preparerVente();
     noterEchanges(etat,
-                  capturerRequetes(f.p, [&] { validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente); }));
+                  capturerRequetes(f.p, [&] { validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}); }));
     validerSur(lente, etat);
 }
 
@@ -390,14 +390,14 @@ void huitCaisses(benchmark::State& etat, bool valider)
     for (auto _ : etat) {
         try {
             if (!valider) {
-                f.ajouter(base, vendeur, produitsVente[i++ % 10]);
+                f.ajouter(base, produitsVente[i++ % 10]);
                 continue;
             }
             etat.PauseTiming();
             for (const int id : produitsVente)
-                f.ajouter(base, vendeur, id);
+                f.ajouter(base, id);
             etat.ResumeTiming();
-            validation.validerVente(std::nullopt, QStringLiteral("1000000"), QStringLiteral("Espece"), {}, vendeur);
+            validation.validerVente(std::nullopt, QStringLiteral("1000000"), QStringLiteral("Espece"), {});
         } catch (const std::exception&) {
             ++refusees;
         }

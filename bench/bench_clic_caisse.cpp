@@ -254,7 +254,7 @@ void clicValidation(benchmark::State& etat, bool estWan)
     for (auto _ : etat) {
         for (const int id : produitsVente)
             ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeBarreGenere(id), {}, std::nullopt, std::nullopt,
-                                                       std::nullopt, vendeurClic);
+                                                       std::nullopt);
         c.recharger();
         auto* especes = c.ecran->findChild<QLineEdit*>(QStringLiteral("champEspeces"));
         especes->setText(QString::number(std::ceil(c.ecran->venteEnCours().total), 'f', 0));
@@ -277,8 +277,7 @@ void clicValidation(benchmark::State& etat, bool estWan)
     etat.counters["recu_apres_ms"] = n ? recuApres / n : 0;
     // One more click, untimed, as the server counts it: its messages and the receipt's one.
     for (const int id : produitsVente)
-        ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeBarreGenere(id), {}, std::nullopt, std::nullopt, std::nullopt,
-                                                   vendeurClic);
+        ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeBarreGenere(id), {}, std::nullopt, std::nullopt, std::nullopt);
     c.recharger();
     c.ecran->findChild<QLineEdit*>(QStringLiteral("champEspeces"))
         ->setText(QString::number(std::ceil(c.ecran->venteEnCours().total), 'f', 0));

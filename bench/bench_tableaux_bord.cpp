@@ -179,9 +179,9 @@ private:
                 for (int produit : {1 + (k * 7919 + c * 104729) % 100000, 1 + (k * 6007 + c * 15485863 + 17) % 100000}) {
                     if (produit % 10 == 0)
                         ++produit;
-                    panier.ajouterProduit(std::nullopt, codeBarreGenere(produit), {}, std::nullopt, std::nullopt, std::nullopt, vendeur);
+                    panier.ajouterProduit(std::nullopt, codeBarreGenere(produit), {}, std::nullopt, std::nullopt, std::nullopt);
                 }
-                validation.validerVente(std::nullopt, QStringLiteral("30000"), QStringLiteral("Espece"), {}, vendeur);
+                validation.validerVente(std::nullopt, QStringLiteral("30000"), QStringLiteral("Espece"), {});
                 ++validees_;
             } catch (const std::exception& e) {
                 ++refusees_;
@@ -195,8 +195,8 @@ private:
                     }
                 }
                 try {
-                    if (const VenteOuverte v = panier.chargerVenteOuverte(vendeur); v.id)
-                        panier.annulerVente(vendeur, v.id);
+                    if (const VenteOuverte v = panier.chargerVenteOuverte(); v.id)
+                        panier.annulerVente(v.id);
                 } catch (...) {
                 }
             }

@@ -235,11 +235,6 @@ QStringList fonctionsAvecIdActeur(const QHash<QString, QString>& entetes)
 
 // Not yet reviewed, by module: each gets its gate or its reason, and leaves this list.
 const QStringList aRevoir{
-    QStringLiteral("till ServiceRegularisationsCloture::lireDeclarationEffective"),
-    QStringLiteral("till ServiceSessionsCaisse::fermerSession"),
-    QStringLiteral("till ServiceVerrouillageCaisse::deverrouiller"),
-    QStringLiteral("till ServiceVerrouillageCaisse::estVerrouillee"),
-    QStringLiteral("till ServiceVerrouillageCaisse::verrouiller"),
 };
 
 TEST(PortesServices, AucunMotifLikeAssembleALaMain)
@@ -271,56 +266,6 @@ TEST(PortesServices, ChaqueFonctionAppeleeParUnEcranOuvreSurSaPorte)
 // takes the actor from the session instead, and leaves this list.
 const QStringList aConvertir{
     // till
-    QStringLiteral("till etat_caisse.h lireEtatCaisse"),
-    QStringLiteral("till etat_caisse.h requetesEtatCaisse"),
-    QStringLiteral("till lectures_caisse.h listerVentesEnAttente"),
-    QStringLiteral("till lectures_caisse.h requeteVentesEnAttente"),
-    QStringLiteral("till precommandes_caisse.h ajusterStockPrecommande"),
-    QStringLiteral("till precommandes_caisse.h creer"),
-    QStringLiteral("till precommandes_caisse.h marquerRecuperee"),
-    QStringLiteral("till service_panier_caisse.h actualiserTarifs"),
-    QStringLiteral("till service_panier_caisse.h ajouterEtLire"),
-    QStringLiteral("till service_panier_caisse.h ajouterParCodeBarre"),
-    QStringLiteral("till service_panier_caisse.h ajouterProduit"),
-    QStringLiteral("till service_panier_caisse.h ajouterSiSansChoix"),
-    QStringLiteral("till service_panier_caisse.h annulerVente"),
-    QStringLiteral("till service_panier_caisse.h appliquerCodePromo"),
-    QStringLiteral("till service_panier_caisse.h changerContexteVente"),
-    QStringLiteral("till service_panier_caisse.h changerServeur"),
-    QStringLiteral("till service_panier_caisse.h chargerVenteOuverte"),
-    QStringLiteral("till service_panier_caisse.h creerPrecommande"),
-    QStringLiteral("till service_panier_caisse.h enregistrerDefautCaisse"),
-    QStringLiteral("till service_panier_caisse.h garderDefautCaisse"),
-    QStringLiteral("till service_panier_caisse.h lireContexteVente"),
-    QStringLiteral("till service_panier_caisse.h lireDefautsCaisse"),
-    QStringLiteral("till service_panier_caisse.h lireServeurVente"),
-    QStringLiteral("till service_panier_caisse.h mettreEnAttente"),
-    QStringLiteral("till service_panier_caisse.h modifierQuantite"),
-    QStringLiteral("till service_panier_caisse.h negocierPrix"),
-    QStringLiteral("till service_panier_caisse.h nomVerrouVenteUtilisateur"),
-    QStringLiteral("till service_panier_caisse.h parametresVerrouVenteUtilisateur"),
-    QStringLiteral("till service_panier_caisse.h recupererPrecommande"),
-    QStringLiteral("till service_panier_caisse.h reprendreVente"),
-    QStringLiteral("till service_panier_caisse.h requeteDefautsCaisse"),
-    QStringLiteral("till service_panier_caisse.h requeteVerrouVenteUtilisateur"),
-    QStringLiteral("till service_panier_caisse.h requetesVenteOuverte"),
-    QStringLiteral("till service_panier_caisse.h supprimerLigne"),
-    QStringLiteral("till service_panier_caisse.h supprimerVente"),
-    QStringLiteral("till service_panier_caisse.h supprimerVentesEnAttente"),
-    QStringLiteral("till service_panier_caisse.h verrouillerVenteUtilisateur"),
-    QStringLiteral("till service_sessions_caisse.h ouvrirSession"),
-    QStringLiteral("till service_sessions_caisse.h requeteSessionOuverte"),
-    QStringLiteral("till service_sessions_caisse.h sessionOuverte"),
-    QStringLiteral("till service_tiroir_caisse.h ouvrir"),
-    QStringLiteral("till service_verrouillage_caisse.h deverrouiller"),
-    QStringLiteral("till service_verrouillage_caisse.h estVerrouillee"),
-    QStringLiteral("till service_verrouillage_caisse.h sessionOuverte"),
-    QStringLiteral("till service_verrouillage_caisse.h verifierMotDePasse"),
-    QStringLiteral("till service_verrouillage_caisse.h verrouiller"),
-    QStringLiteral("till service_versements.h crediterCaisseVersement"),
-    QStringLiteral("till statut_table.h changerStatutTable"),
-    QStringLiteral("till validation_vente_caisse.h validerVente"),
-    QStringLiteral("till verrous_nommes.h nomVerrouSession"),
     // catalogue
     // stock
     // admin

@@ -181,29 +181,29 @@ void venteCaisse(Simulation& s)
         return;
     for (const auto& [a, q] : lignes)
         for (int i = 0; i < q; ++i)
-            s.panier.ajouterProduit(std::nullopt, a.code, {}, std::nullopt, std::nullopt, std::nullopt, 7);
+            s.panier.ajouterProduit(std::nullopt, a.code, {}, std::nullopt, std::nullopt, std::nullopt);
     VenteJouee v;
     v.total = total;
     const int mode = s.entre(0, 3);
     QString nom;
     if (mode == 0) {
         const double recu = billets(s, total);
-        v.id = s.validation.validerVente(std::nullopt, QString::number(recu, 'f', 0), QStringLiteral("Espece"), {}, 7).venteId;
+        v.id = s.validation.validerVente(std::nullopt, QString::number(recu, 'f', 0), QStringLiteral("Espece"), {}).venteId;
         v.especes = total;
         nom = QStringLiteral("espèces, %1 reçus").arg(recu);
     } else if (mode == 1) {
         v.id = s.validation.validerVente(std::nullopt, QStringLiteral("0"), QStringLiteral("Electronique"),
-                                         {{QStringLiteral("Carte"), total}}, 7).venteId;
+                                         {{QStringLiteral("Carte"), total}}).venteId;
         nom = QStringLiteral("carte");
     } else if (mode == 2) {
         const double carte = std::floor(total * s.entre(2, 8) / 10.0);
         const double recu = billets(s, total - carte);
         v.id = s.validation.validerVente(std::nullopt, QString::number(recu, 'f', 0), QStringLiteral("Electronique"),
-                                         {{QStringLiteral("Carte"), carte}, {QStringLiteral("Espèce"), recu}}, 7).venteId;
+                                         {{QStringLiteral("Carte"), carte}, {QStringLiteral("Espèce"), recu}}).venteId;
         v.especes = total - carte;
         nom = QStringLiteral("carte %1 + espèces %2 reçus").arg(carte).arg(recu);
     } else {
-        v.id = s.validation.validerVente(s.clientId, QString(), QStringLiteral("Credit"), {}, 7).venteId;
+        v.id = s.validation.validerVente(s.clientId, QString(), QStringLiteral("Credit"), {}).venteId;
         v.credit = true;
         nom = QStringLiteral("crédit");
     }
@@ -786,9 +786,9 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
             s.journal.clear();
             s.reel = s.texte(QStringLiteral("SELECT CURDATE()"));
             s.fond = 500.0 * s.entre(0, 20);
-            s.sessions.ouvrirSession(qint64(s.fond), QStringLiteral("Kouassi"), 7);
-            s.session = s.sessions.sessionOuverte(7)->id;
-            s.sessions.ouvrirSession(0, QStringLiteral("Kouassi"), 7, QStringLiteral("resto"));
+            s.sessions.ouvrirSession(qint64(s.fond), QStringLiteral("Kouassi"));
+            s.session = s.sessions.sessionOuverte()->id;
+            s.sessions.ouvrirSession(0, QStringLiteral("Kouassi"), QStringLiteral("resto"));
             s.sessionResto = s.texte(QStringLiteral("SELECT MAX(id) FROM sessionventes WHERE type_caisse = 'resto'")).toLongLong();
             s.modele.tiroirs = {{*s.session, s.fond}, {*s.sessionResto, 0}};
             for (int e = 0; e < evenementsParJour; ++e)

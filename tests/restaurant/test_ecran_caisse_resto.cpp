@@ -253,7 +253,7 @@ TEST_F(TestEcranCaisseResto, VerrouParInactiviteEtLeveeAilleurs)
     ASSERT_TRUE(d);
     EXPECT_EQ(v(QStringLiteral("SELECT statut_verrouillage FROM sessionventes")), "verrouille");
     // The standard till's guard sees the restaurant lock too.
-    EXPECT_TRUE(ServiceVerrouillageCaisse(base()).estVerrouillee(7));
+    EXPECT_TRUE(ServiceVerrouillageCaisse(base()).estVerrouillee());
     QTest::keyClick(d, Qt::Key_Escape);
     EXPECT_TRUE(d->isVisible());
     d->champ()->setText(QStringLiteral("faux"));
@@ -261,7 +261,7 @@ TEST_F(TestEcranCaisseResto, VerrouParInactiviteEtLeveeAilleurs)
     attendre([&] { return d->erreur()->text().contains(QStringLiteral("Mot de passe incorrect")); });
     QPointer<DialogueMotDePasse> garde(d);
     // Another workstation unlocks with the password: the dialog closes here.
-    ServiceVerrouillageCaisse(base(), QStringLiteral("caisse")).deverrouiller(7, QStringLiteral("secret"));
+    ServiceVerrouillageCaisse(base(), QStringLiteral("caisse")).deverrouiller(QStringLiteral("secret"));
     attendre([&] { return !garde || !garde->isVisible(); });
     EXPECT_EQ(v(QStringLiteral("SELECT statut_verrouillage FROM sessionventes")), "deverrouille");
 }

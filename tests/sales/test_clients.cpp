@@ -213,12 +213,12 @@ TEST_F(ClientsTest, VenteACreditPourUnClientSupprime)
     caisse_test::insererProduit(base(), {"CR1", 1000, 1000});
     ServicePanierCaisse panier(base());
     const auto preparer = [&] {
-        panier.ajouterProduit(std::nullopt, QStringLiteral("CR1"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
+        panier.ajouterProduit(std::nullopt, QStringLiteral("CR1"), {}, std::nullopt, std::nullopt, std::nullopt);
         return inserer(base(), "INSERT INTO clients (nom, codeClient) VALUES ('Awa', 'CLI-AWA')");
     };
     qint64 client = preparer();
     service.supprimerClient(client);
-    EXPECT_EQ(refus([&] { ServiceValidationVenteCaisse(base()).validerVente(client, QString(), "Credit", {}, 7); }), "Client introuvable.");
+    EXPECT_EQ(refus([&] { ServiceValidationVenteCaisse(base()).validerVente(client, QString(), "Credit", {}); }), "Client introuvable.");
     EXPECT_EQ(valeur(base(), "SELECT statut FROM ventes"), "encours");
     for (int tour = 0; tour < 6; ++tour) {
         base().executer("DELETE FROM ventes");
@@ -229,7 +229,7 @@ TEST_F(ClientsTest, VenteACreditPourUnClientSupprime)
             if (i == 0)
                 ServiceClients(b).supprimerClient(client);
             else
-                ServiceValidationVenteCaisse(b).validerVente(client, QString(), QStringLiteral("Credit"), {}, 7);
+                ServiceValidationVenteCaisse(b).validerVente(client, QString(), QStringLiteral("Credit"), {});
         });
         const bool supprime = valeur(base(), "SELECT COUNT(*) FROM clients") == "0";
         const bool vendue = valeur(base(), "SELECT COUNT(*) FROM ventes WHERE statut = 'valide'") == "1";

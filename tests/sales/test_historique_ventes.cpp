@@ -303,13 +303,13 @@ protected:
     void ajouter(const QString& code, qint64 user = 7)
     {
         const PosteConnecte poste(user);
-        panier.ajouterProduit(std::nullopt, code, {}, std::nullopt, std::nullopt, std::nullopt, user);
+        panier.ajouterProduit(std::nullopt, code, {}, std::nullopt, std::nullopt, std::nullopt);
     }
     // The seller's cart paid at the till; the sale's id.
     qint64 payer(qint64 user = 7)
     {
         const PosteConnecte poste(user);
-        ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, "100000", "Espece", {}, user);
+        ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, "100000", "Espece", {});
         return derniere(user);
     }
     qint64 derniere(qint64 user)
@@ -420,7 +420,7 @@ TEST_F(AnnulationComposesTest, PortionsVenduesPuisAnnuleesParHuitPostes)
         ajouter("PLAT", 101 + u);
     const QStringList ventes = course(8, [](BaseDonnees& b, int i) {
         const PosteConnecte poste(101 + i);
-        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, "2500", "Espece", {}, 101 + i);
+        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, "2500", "Espece", {});
     });
     EXPECT_EQ(succesCourse(ventes), 8) << ventes.join(u'\n').toStdString();
     EXPECT_EQ(stocks(), "10,4,5|0|3/3");
@@ -446,7 +446,7 @@ TEST_F(AnnulationComposesTest, PlatNonGereDUnComposantGere)
         ajouter("LIBRE", 101 + u);
     const QStringList r = course(8, [](BaseDonnees& b, int i) {
         const PosteConnecte poste(101 + i);
-        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, "2500", "Espece", {}, 101 + i);
+        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, "2500", "Espece", {});
     });
     EXPECT_EQ(succesCourse(r), 3) << r.join(u'\n').toStdString();
     // Refused under the locks, or by the pre-check once the stock is gone (the composition's wording).

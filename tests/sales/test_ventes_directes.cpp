@@ -219,8 +219,8 @@ TEST_F(VentesDirectesTest, TicketXDUneSessionAuxDeuxGuichets)
                     "montantTrouveCaisse, created_at) VALUES ('SES1', '7', 7, 'Ouvert', 'confirmer', 'caisse', 500, NOW())");
     const qint64 session = valeur(base(), "SELECT id FROM sessionventes").toLongLong();
     caisse_test::insererProduit(base(), {"RIZ", 2360, 10});
-    ServicePanierCaisse(base()).ajouterProduit(std::nullopt, "RIZ", {}, std::nullopt, std::nullopt, std::nullopt, 7);
-    ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, "3000", "Espece", {}, 7);
+    ServicePanierCaisse(base()).ajouterProduit(std::nullopt, "RIZ", {}, std::nullopt, std::nullopt, std::nullopt);
+    ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, "3000", "Espece", {});
     const qint64 p = produit(base(), "Pagne", 1180, 1000, 10);
     const qint64 comptant = vente();
     ajouter(comptant, p);

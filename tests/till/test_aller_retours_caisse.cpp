@@ -33,14 +33,14 @@ protected:
     static void ajouter(BaseDonnees& b, int i)
     {
         ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("P%1").arg(i), {}, std::nullopt, std::nullopt,
-                                              std::nullopt, 7);
+                                              std::nullopt);
     }
     // The till screen's scan: the add and the state it shows after it.
     static EtatCaisse scanner(BaseDonnees& b, int i)
     {
         EtatCaisse e;
         EXPECT_TRUE(ServicePanierCaisse(b).ajouterSiSansChoix(std::nullopt, QStringLiteral("P%1").arg(i), std::nullopt,
-                                                              std::nullopt, 7, &e));
+                                                              std::nullopt, &e));
         return e;
     }
     // What the screen shows of a state.
@@ -67,7 +67,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
     EXPECT_LE(scan.size(), 2) << scan.join(u'\n').toStdString();
 
     const auto valider = [](BaseDonnees& b) {
-        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7);
+        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {});
     };
     // A line priced by the engine: its tariff checked again at the validation, with the sale's other reads.
     base().executer(QStringLiteral("INSERT INTO regles_prix (produit_id, prix) SELECT id, 900 FROM produits WHERE codebarre = 'P3'"));
@@ -78,8 +78,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
             valider(b);
             for (int i = 0; i < 9; ++i)
                 ajouter(b, i);
-            ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("P0"), {}, std::nullopt, std::nullopt, std::nullopt,
-                                                  7);
+            ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("P0"), {}, std::nullopt, std::nullopt, std::nullopt);
         },
         valider);
     EXPECT_LE(validation.size(), 5) << validation.join(u'\n').toStdString();
@@ -123,9 +122,9 @@ TEST_F(AllerRetoursCaisseTest, LeScanEtLEtatQuILMontreEnDeuxMessages)
     for (const int i : {0, 1, 1}) {
         SCOPED_TRACE(i);
         const EtatCaisse montre = scanner(base(), i);
-        EXPECT_EQ(texte(montre).toStdString(), texte(lireEtatCaisse(base(), 7)).toStdString());
+        EXPECT_EQ(texte(montre).toStdString(), texte(lireEtatCaisse(base())).toStdString());
     }
-    EXPECT_EQ(lireEtatCaisse(base(), 7).vente.lignes.size(), 3); // the reduction line
+    EXPECT_EQ(lireEtatCaisse(base()).vente.lignes.size(), 3); // the reduction line
 
     const QStringList scan = requetesEnvoyees([](BaseDonnees& b) { for (int i = 2; i < 9; ++i) scanner(b, i); },
                                               [](BaseDonnees& b) { scanner(b, 9); });
@@ -156,7 +155,7 @@ TEST_F(AllerRetoursCaisseTest, UnProduitAComplementsEtSonDialogueEnTroisMessages
     const auto scannerC = [&](BaseDonnees& b) {
         ServicePanierCaisse panier(b);
         ServicePanierCaisse::ChoixProduit choix;
-        ASSERT_FALSE(panier.ajouterSiSansChoix(std::nullopt, QStringLiteral("C"), std::nullopt, std::nullopt, 7, &montre, &choix));
+        ASSERT_FALSE(panier.ajouterSiSansChoix(std::nullopt, QStringLiteral("C"), std::nullopt, std::nullopt, &montre, &choix));
         // As the dialog opens, seen from another connection: no row of this database nor the seller's named lock held.
         EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM information_schema.innodb_trx t JOIN "
                                                 "information_schema.processlist p ON p.id = t.trx_mysql_thread_id WHERE p.db = "
@@ -169,18 +168,18 @@ TEST_F(AllerRetoursCaisseTest, UnProduitAComplementsEtSonDialogueEnTroisMessages
         ASSERT_EQ(choix.complements.groupes[0].complements.size(), 2);
         EXPECT_TRUE(choix.unites.isEmpty());
         panier.ajouterProduit(std::nullopt, QStringLiteral("C"), {choix.complements.groupes[0].complements[0].id}, std::nullopt,
-                              std::nullopt, std::nullopt, 7, &montre);
+                              std::nullopt, std::nullopt, &montre);
     };
     const QStringList messages = requetesEnvoyees([](BaseDonnees& b) { scanner(b, 0); }, scannerC);
     EXPECT_LE(messages.size(), 3) << messages.join(u'\n').toStdString();
-    EXPECT_EQ(texte(montre).toStdString(), texte(lireEtatCaisse(base(), 7)).toStdString());
+    EXPECT_EQ(texte(montre).toStdString(), texte(lireEtatCaisse(base())).toStdString());
     EXPECT_DOUBLE_EQ(montre.vente.total, 1000 + 1800 + 500 - 100);
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(d.totalGeneral + 0e0, ':', c.libelle_fige)) FROM "
                                             "ventedetailtemp_complements c JOIN ventedetailtemps d ON d.id = c.ventedetailtemp_id")),
               "2300:Frites");
 
     // In the cart already: one more, with no choice to make.
-    EXPECT_TRUE(ServicePanierCaisse(base()).ajouterSiSansChoix(std::nullopt, QStringLiteral("C"), std::nullopt, std::nullopt, 7));
+    EXPECT_TRUE(ServicePanierCaisse(base()).ajouterSiSansChoix(std::nullopt, QStringLiteral("C"), std::nullopt, std::nullopt));
 }
 
 // What the till screen adds to a click: its state after an action and a receipt in one message each, and
@@ -191,14 +190,14 @@ TEST_F(AllerRetoursCaisseTest, LEtatDeLEcranEtLeRecuEnUnMessage)
         base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
     for (int i = 0; i < 3; ++i)
         ajouter(base(), i);
-    const EtatCaisse avant = lireEtatCaisse(base(), 7);
+    const EtatCaisse avant = lireEtatCaisse(base());
     EXPECT_EQ(avant.vente.lignes.size(), 3);
     EXPECT_TRUE(avant.session);
-    QStringList etat = requetesEnvoyees([](BaseDonnees&) {}, [](BaseDonnees& b) { lireEtatCaisse(b, 7); });
+    QStringList etat = requetesEnvoyees([](BaseDonnees&) {}, [](BaseDonnees& b) { lireEtatCaisse(b); });
     EXPECT_EQ(etat.size(), 1) << etat.join(u'\n').toStdString();
 
     const qint64 vente = ServiceValidationVenteCaisse(base())
-                             .validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7)
+                             .validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {})
                              .venteId;
     const QStringList recu = requetesEnvoyees([](BaseDonnees&) {},
                                               [&](BaseDonnees& b) { ServiceRecu(b).chargerDonnees(vente, QStringLiteral("Awa"), true); });

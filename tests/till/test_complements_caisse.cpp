@@ -91,10 +91,10 @@ TEST_F(ComplementsCaisseTest, ReglesDesGroupes)
 
     // The add refuses a choice that breaks a rule and keeps nothing of it.
     ServicePanierCaisse panier(base());
-    EXPECT_THROW(panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {g[0]}, std::nullopt, std::nullopt, std::nullopt, 7),
+    EXPECT_THROW(panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {g[0]}, std::nullopt, std::nullopt, std::nullopt),
                  ErreurMetier);
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM ventedetailtemps")), "0");
-    panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {piment, g[0], g[1]}, std::nullopt, std::nullopt, std::nullopt, 7);
+    panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {piment, g[0], g[1]}, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT totalGeneral + 0e0 FROM ventedetailtemps")), "1300");
     // Each chosen complement on the new line, in ascending id.
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(c.libelle_fige ORDER BY c.id) FROM ventedetailtemp_complements c JOIN "
@@ -117,7 +117,7 @@ TEST_F(ComplementsCaisseTest, UnScanSansChoixAjouteSinonNeTouchePasAuPanier)
     insererProduit(base(), {QStringLiteral("S"), 300, 100});
     ServicePanierCaisse panier(base());
     const auto scanner = [&](const char* code) {
-        return panier.ajouterSiSansChoix(std::nullopt, QString::fromLatin1(code), std::nullopt, std::nullopt, 7).has_value();
+        return panier.ajouterSiSansChoix(std::nullopt, QString::fromLatin1(code), std::nullopt, std::nullopt).has_value();
     };
     const auto lignes = [&] { return valeur(base(), QStringLiteral("SELECT COUNT(*) FROM ventedetailtemps")); };
     EXPECT_FALSE(scanner("A"));
@@ -127,7 +127,7 @@ TEST_F(ComplementsCaisseTest, UnScanSansChoixAjouteSinonNeTouchePasAuPanier)
     EXPECT_TRUE(scanner("V"));
     EXPECT_EQ(lignes(), "2");
     // In the cart already, complements are not asked again; several units always are.
-    panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
+    panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_TRUE(scanner("A"));
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT d.quantiteVendue + 0e0 FROM ventedetailtemps d JOIN produits p ON p.id = "
                                             "d.produit_id WHERE p.codebarre = 'A'")),

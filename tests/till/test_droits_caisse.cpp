@@ -3,6 +3,7 @@
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/service_sessions_caisse.h"
 #include "core/session/stockage_securise.h"
+#include "till/services/lectures_caisse.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/service_scanner_distant.h"
 #include "till/services/service_tiroir_caisse.h"
@@ -80,13 +81,13 @@ TEST_F(DroitsCaisseTest, ChaqueDroitRefuseParSonService)
     const QList<CasDroit> cas{
         {QStringLiteral("ventes.paiement_multiple"),
          {QStringLiteral("caisse.operation")},
-         [&](qint64 u) { panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, u); },
-         [&](qint64 u) {
+         [&](qint64) { panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt); },
+         [&](qint64) {
              validation.validerVente(std::nullopt, QStringLiteral("0"), QStringLiteral("Electronique"),
-                                     {{QStringLiteral("Carte"), 500}, {QStringLiteral("Mobile"), 500}}, u);
+                                     {{QStringLiteral("Carte"), 500}, {QStringLiteral("Mobile"), 500}});
          },
          [&] { return n(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'")); }},
-        {QStringLiteral("ventes.tiroir"), {}, rien, [&](qint64 u) { tiroir.ouvrir(u); },
+        {QStringLiteral("ventes.tiroir"), {}, rien, [&](qint64) { tiroir.ouvrir(); },
          [&] { return n(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'ouverture_tiroir_sans_vente'")); }},
         {droitScanner, {}, rien, [&](qint64) { scanner.creerJeton(); },
          [&] { return stockage.lire(cleScannerJeton).value_or(QString()); }},
@@ -105,6 +106,8 @@ TEST_F(DroitsCaisseTest, ChaqueDroitRefuseParSonService)
         {QStringLiteral("caisse.regularisation.view"), {}, rien, [&](qint64) { regularisations.listerRegularisations(1); }, aucuneTrace},
         // The corrections are shown to those who ask for or decide them too.
         {demander, {}, rien, [&](qint64) { regularisations.listerRegularisations(1); }, aucuneTrace},
+        {QStringLiteral("caisse.regularisation.view"), {}, rien, [&](qint64) { regularisations.lireDeclarationEffective(session); },
+         aucuneTrace},
     };
     for (const CasDroit& c : cas) {
         SCOPED_TRACE(c.droit.toStdString());
@@ -123,20 +126,18 @@ TEST_F(DroitsCaisseTest, ChaqueDroitRefuseParSonService)
     }
 }
 
-// The drawer opens for the logged-in user only, never for an id a screen hands in.
-TEST_F(DroitsCaisseTest, TiroirPourLUtilisateurConnecteSeulement)
+// A deactivated account opens no drawer, and nothing is traced.
+TEST_F(DroitsCaisseTest, TiroirRefuseAUnCompteDesactive)
 {
     ServiceTiroirCaisse tiroir(base(), stockage, impression());
     SessionReelle session(base(), parametresBase(), {QStringLiteral("ventes.tiroir")});
-    EXPECT_EQ(SessionReelle::surPoste([&] { tiroir.ouvrir(session.id() + 1); }), refusDroit);
-    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM audit_logs")), QStringLiteral("0"));
     session.desactiver();
-    EXPECT_EQ(SessionReelle::surPoste([&] { tiroir.ouvrir(session.id()); }), QStringLiteral("Ce compte est désactivé."));
+    EXPECT_EQ(SessionReelle::surPoste([&] { tiroir.ouvrir(); }), QStringLiteral("Ce compte est désactivé."));
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM audit_logs")), QStringLiteral("0"));
 }
 
-// A till acts for its logged-in user only: another user's id handed in by a
-// screen reaches neither his cart nor his session, and writes nothing.
+// A till acts on its logged-in user's own sale only: another seller's sale id
+// handed in by a screen is not found, and nothing is written.
 TEST_F(DroitsCaisseTest, LaCaisseAgitPourLUtilisateurConnecteSeulement)
 {
     const qint64 autre = 7;
@@ -144,42 +145,38 @@ TEST_F(DroitsCaisseTest, LaCaisseAgitPourLUtilisateurConnecteSeulement)
     vendeur.id = autre;
     vendeur.droits = QSet<QString>(droitsVente.begin(), droitsVente.end());
     EtatSession::instance().definirUtilisateur(vendeur);
-    ASSERT_NO_THROW(panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, autre));
+    ASSERT_NO_THROW(panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt));
     const qint64 venteAutre = n(QStringLiteral("SELECT id FROM ventes WHERE user_id = 7")).toLongLong();
-    ServiceJournees journees(base());
-    ServiceSessionsCaisse sessions(base(), journees);
-    SessionReelle session(base(), parametresBase(), droitsVente + QStringList{QStringLiteral("session.open")});
+    // Parked, the sale is one the held sales' list would show.
+    ASSERT_NO_THROW(panier.mettreEnAttente(venteAutre));
+    ASSERT_EQ(listerVentesEnAttente(base()).size(), 1);
+    SessionReelle session(base(), parametresBase(), droitsVente);
     const auto trace = [&] {
         return n(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM ventes), '/', (SELECT GROUP_CONCAT(statut) FROM ventes), '/', "
                                 "(SELECT COALESCE(SUM(quantiteVendue), 0) FROM ventedetailtemps), '/', "
-                                "(SELECT COUNT(*) FROM sessionventes))"));
+                                "(SELECT COUNT(*) FROM ventes WHERE deleted_at IS NOT NULL))"));
     };
     const QString avant = trace();
     const QList<std::pair<const char*, std::function<void()>>> appels{
-        {"ajout", [&] { panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, autre); }},
-        {"panier lu", [&] { panier.chargerVenteOuverte(autre); }},
-        {"attente", [&] { panier.mettreEnAttente(autre, venteAutre); }},
-        {"annulation", [&] { panier.annulerVente(autre, venteAutre); }},
-        {"validation", [&] { validation.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, autre); }},
-        {"session", [&] { sessions.ouvrirSession(0, QStringLiteral("Autre"), autre); }},
+        {"attente", [&] { panier.mettreEnAttente(venteAutre); }},
+        {"reprise", [&] { panier.reprendreVente(venteAutre); }},
+        {"annulation", [&] { panier.annulerVente(venteAutre); }},
+        {"suppression", [&] { panier.supprimerVente(venteAutre, QStringLiteral("Supprimée")); }},
     };
     for (const auto& [nom, appel] : appels) {
         SCOPED_TRACE(nom);
-        EXPECT_EQ(SessionReelle::surPoste(appel), refusDroit);
+        EXPECT_EQ(SessionReelle::surPoste(appel), QStringLiteral("Aucune vente trouvée !"));
         EXPECT_EQ(trace(), avant);
     }
-    // His own cart he reaches.
+    VenteOuverte lue;
+    QList<VenteEnAttente> enAttente;
     EXPECT_EQ(SessionReelle::surPoste([&] {
-                  panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, session.id());
+                  lue = panier.chargerVenteOuverte();
+                  enAttente = listerVentesEnAttente(base());
               }),
               QString());
-    const QString apres = trace();
-    session.desactiver();
-    EXPECT_EQ(SessionReelle::surPoste([&] {
-                  panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, session.id());
-              }),
-              QStringLiteral("Ce compte est désactivé."));
-    EXPECT_EQ(trace(), apres);
+    EXPECT_EQ(lue.id, 0);
+    EXPECT_TRUE(enAttente.isEmpty());
 }
 
 } // namespace

@@ -153,9 +153,9 @@ TEST_F(EcranCaisseTest, ApresChaqueActionLEcranMontreCeQuUnRechargementMontre)
     const auto autreCaisse = [&](const QStringList& codes, bool valider) {
         const PosteConnecte poste(8);
         for (const QString& c : codes)
-            ServicePanierCaisse(base()).ajouterProduit(std::nullopt, c, {}, std::nullopt, std::nullopt, std::nullopt, 8);
+            ServicePanierCaisse(base()).ajouterProduit(std::nullopt, c, {}, std::nullopt, std::nullopt, std::nullopt);
         if (valider)
-            ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, QStringLiteral("100000"), QStringLiteral("Espece"), {}, 8);
+            ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, QStringLiteral("100000"), QStringLiteral("Espece"), {});
     };
     // The cart's cells, the figures, the toolbar and the choices, as the cashier sees them.
     const auto affiche = [&] {
@@ -499,7 +499,7 @@ TEST_F(EcranCaisseTest, VentesEnAttenteRestentOuvertes)
 
     {
         ServicePanierCaisse panier(base());
-        DialogueVentesEnAttente sansDroit(base(), panier, 7, true, false, QStringLiteral("FCFA"), nullptr);
+        DialogueVentesEnAttente sansDroit(base(), panier, true, false, QStringLiteral("FCFA"), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return sansDroit.ventes().size() == 1; }, 10000));
         auto* supprimer = sansDroit.findChild<QToolButton*>(QStringLiteral("supprimer_") + QString::number(tenues.first()));
         ASSERT_NE(supprimer, nullptr);
@@ -509,7 +509,7 @@ TEST_F(EcranCaisseTest, VentesEnAttenteRestentOuvertes)
     }
 
     // The open sale gone, the resume goes through and closes the dialog.
-    ServicePanierCaisse(base()).annulerVente(7, ouverte);
+    ServicePanierCaisse(base()).annulerVente(ouverte);
     QPointer<DialogueVentesEnAttente> garde(d);
     cliquer(d->findChild<QPushButton*>(QStringLiteral("reprendre_") + QString::number(tenues.first())));
     ASSERT_TRUE(QTest::qWaitFor([&] { return garde.isNull() || !garde->isVisible(); }, 10000));

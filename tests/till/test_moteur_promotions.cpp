@@ -38,7 +38,7 @@ protected:
     void scanner(const QString& code, int fois = 1)
     {
         for (int i = 0; i < fois; ++i)
-            panier.ajouterProduit(std::nullopt, code, {}, std::nullopt, std::nullopt, std::nullopt, 7);
+            panier.ajouterProduit(std::nullopt, code, {}, std::nullopt, std::nullopt, std::nullopt);
     }
     QString total() { return valeur(base(), QStringLiteral("SELECT totalVente FROM ventes")); }
     QString n(const QString& sql) { return valeur(base(), sql); }
@@ -53,7 +53,7 @@ protected:
     {
         if (ligne(code) == 0)
             scanner(code);
-        panier.modifierQuantite(ligne(code), q, 7);
+        panier.modifierQuantite(ligne(code), q);
     }
     void entree(qint64 promotion, const QString& code, int requise, const QString& prix = QStringLiteral("NULL"),
                 const QString& role = QStringLiteral("principal"))
@@ -242,9 +242,9 @@ TEST_F(MoteurPromotionsTest, ComplementsGardesEtFideliteParPalier)
                                                     "(:g, 'Piment', 150)"),
                              {{"g", g}});
     promotion(QStringLiteral("categorie_pourcentage"), QStringLiteral("categorie_id, valeur_reduction"), QStringLiteral("5, 10"));
-    panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {c}, std::nullopt, std::nullopt, std::nullopt, 7);
+    panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {c}, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(total(), "1050.00");
-    panier.modifierQuantite(ligne(QStringLiteral("A")), 2, 7);
+    panier.modifierQuantite(ligne(QStringLiteral("A")), 2);
     EXPECT_EQ(total(), "1950.00");
 
     // Every third purchase of the customer in the period gets the reduction.
@@ -264,7 +264,7 @@ TEST_F(MoteurPromotionsTest, ComplementsGardesEtFideliteParPalier)
         scanner(QStringLiteral("A"));
         // The customer chosen at the till is on the sale when the next pass runs.
         base().executer(QStringLiteral("UPDATE ventes SET client_id = 9 WHERE statut = 'encours'"));
-        panier.modifierQuantite(ligne(QStringLiteral("A")), 1, 7);
+        panier.modifierQuantite(ligne(QStringLiteral("A")), 1);
         EXPECT_EQ(n("SELECT totalVente FROM ventes WHERE statut = 'encours'"), applique ? "900.00" : "1000.00") << anterieures;
     }
 }
@@ -279,7 +279,7 @@ TEST_F(MoteurPromotionsTest, CodePromo)
     EXPECT_THROW(
         {
             try {
-                panier.appliquerCodePromo(QStringLiteral("NOEL25"), 7);
+                panier.appliquerCodePromo(QStringLiteral("NOEL25"));
             } catch (const ErreurMetier& e) {
                 EXPECT_EQ(e.message(), "Aucune vente en cours");
                 throw;
@@ -294,7 +294,7 @@ TEST_F(MoteurPromotionsTest, CodePromo)
     const auto refuse = [&](const QString& c, const QString& message) {
         const QString avant = n("SELECT CONCAT(COUNT(*), '|', (SELECT totalVente FROM ventes)) FROM promotion_applications");
         try {
-            panier.appliquerCodePromo(c, 7);
+            panier.appliquerCodePromo(c);
             ADD_FAILURE() << c.toStdString();
         } catch (const ErreurMetier& e) {
             EXPECT_EQ(e.message(), message) << c.toStdString();
@@ -307,7 +307,7 @@ TEST_F(MoteurPromotionsTest, CodePromo)
     refuse(QStringLiteral("RIEN"), QStringLiteral("Code promo invalide ou expiré"));
 
     // Typed in lower case with blanks: the coded promotion alone, capped so the sale is 0.
-    EXPECT_EQ(panier.appliquerCodePromo(QStringLiteral(" noel25 "), 7), "Promotion 'Promo' appliquée avec succès !");
+    EXPECT_EQ(panier.appliquerCodePromo(QStringLiteral(" noel25 ")), "Promotion 'Promo' appliquée avec succès !");
     EXPECT_EQ(n("SELECT GROUP_CONCAT(promotion_id) FROM promotion_applications"), QString::number(code));
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps WHERE promotion_prix_fixe = 1"), "0");
     EXPECT_EQ(total(), "0.00");
@@ -341,7 +341,7 @@ TEST_F(MoteurPromotionsTest, CategorieEtSeuilsSeCumulentEtSontPlafonnes)
     EXPECT_EQ(n("SELECT COUNT(*) FROM promotion_applications"), "2");
     // Dropping a unit re-runs the pass: below the threshold, the reduction goes.
     const qint64 ligneB = lireEntier(n("SELECT id FROM ventedetailtemps WHERE prixUnitaire = 500"));
-    panier.modifierQuantite(ligneB, 2, 7);
+    panier.modifierQuantite(ligneB, 2);
     EXPECT_EQ(total(), "1900.00");
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps WHERE promotion_reduction = 1"), "0");
 
@@ -352,7 +352,7 @@ TEST_F(MoteurPromotionsTest, CategorieEtSeuilsSeCumulentEtSontPlafonnes)
     base().executer(QStringLiteral("INSERT INTO promotion_conditions (promotion_id, condition_type, condition_value) "
                                    "VALUES (:p, 'seuil_montant', 100)"),
                     {{"p", p}});
-    panier.modifierQuantite(ligneB, 3, 7);
+    panier.modifierQuantite(ligneB, 3);
     EXPECT_EQ(total(), "0.00");
     EXPECT_EQ(n("SELECT CONCAT(prixUnitaire + 0e0) FROM ventedetailtemps WHERE prixUnitaire = 1000"), "1000");
 }

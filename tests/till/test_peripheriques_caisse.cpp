@@ -76,14 +76,14 @@ protected:
 TEST_F(TiroirTest, LImpulsionPartEnOctetsBrutsApresLaTrace)
 {
     ServiceTiroirCaisse service(base(), stockage, {nullptr, standIn(0), 5000});
-    EXPECT_THROW(service.ouvrir(7), ErreurMetier);
+    EXPECT_THROW(service.ouvrir(), ErreurMetier);
     EXPECT_EQ(audits(), u"0");
     EXPECT_THROW(service.enregistrerImprimante(QString(201, u'x')), ErreurMetier);
     service.enregistrerImprimante(QString(200, u'x'));
     EXPECT_EQ(service.lireImprimante()->size(), 200);
     // Quotes, "$" and ";" reach the printer unchanged: they are one argument.
     service.enregistrerImprimante(QStringLiteral("  Epson \"TM\" $HOME; rm  "));
-    EXPECT_EQ(service.ouvrir(7), u"Tiroir-caisse ouvert.");
+    EXPECT_EQ(service.ouvrir(), u"Tiroir-caisse ouvert.");
     EXPECT_EQ(lu("arguments"), QByteArray("-o\nraw\n-d\nEpson \"TM\" $HOME; rm\n"));
     EXPECT_EQ(lu("octets"), QByteArray("\x1b\x70\x00\x19\xfa", 5));
     EXPECT_EQ(audits(), u"1");
@@ -110,7 +110,7 @@ TEST_F(TiroirTest, UnRefusOuUnDelaiDepasseLaissentLaTrace)
     for (const Cas& c : cas) {
         ServiceTiroirCaisse service(base(), stockage, {nullptr, c.programme, c.delaiMs});
         try {
-            service.ouvrir(7);
+            service.ouvrir();
             ADD_FAILURE() << c.programme.toStdString();
         } catch (const ErreurMetier& e) {
             EXPECT_TRUE(e.message().contains(c.debut)) << e.message().toStdString();
@@ -252,6 +252,12 @@ protected:
         viderCaisse(base());
         base().executer(QStringLiteral("UPDATE users SET password = :p WHERE id = 7"),
                         {{"p", hacherMotDePasse(QStringLiteral("secret"), 4).replace(0, 4, QStringLiteral("$2y$"))}});
+        connecterAvec({});
+    }
+    void TearDown() override
+    {
+        deconnecter();
+        TestAvecBase::TearDown();
     }
     ServiceVerrouillageCaisse service{base()};
 };
@@ -266,22 +272,22 @@ TEST_F(VerrouillageTest, MotDePasseSessionEtVerrouUtilisateur)
         }
         return QStringLiteral("<accepté>");
     };
-    EXPECT_EQ(refus([&] { service.verrouiller(7, QStringLiteral("secret")); }), u"Aucune session active");
-    EXPECT_FALSE(service.estVerrouillee(7));
+    EXPECT_EQ(refus([&] { service.verrouiller(QStringLiteral("secret")); }), u"Aucune session active");
+    EXPECT_FALSE(service.estVerrouillee());
     const qint64 j = insererJournee(base(), 0);
     base().executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
                                    "journee_id) VALUES ('S', '7', 'caisse', 'Ouvert', 'confirmer', :j)"),
                     {{"j", j}});
-    EXPECT_EQ(refus([&] { service.verrouiller(7, QStringLiteral("faux")); }), u"Mot de passe incorrect");
-    EXPECT_EQ(refus([&] { service.deverrouiller(7, QStringLiteral("secret")); }), u"La session n'est pas verrouillée");
-    service.verrouiller(7, QStringLiteral("secret"));
-    EXPECT_TRUE(service.estVerrouillee(7));
-    EXPECT_EQ(refus([&] { service.deverrouiller(7, QString()); }), u"Mot de passe incorrect");
-    service.deverrouiller(7, QStringLiteral("secret"));
-    EXPECT_FALSE(service.estVerrouillee(7));
+    EXPECT_EQ(refus([&] { service.verrouiller(QStringLiteral("faux")); }), u"Mot de passe incorrect");
+    EXPECT_EQ(refus([&] { service.deverrouiller(QStringLiteral("secret")); }), u"La session n'est pas verrouillée");
+    service.verrouiller(QStringLiteral("secret"));
+    EXPECT_TRUE(service.estVerrouillee());
+    EXPECT_EQ(refus([&] { service.deverrouiller(QString()); }), u"Mot de passe incorrect");
+    service.deverrouiller(QStringLiteral("secret"));
+    EXPECT_FALSE(service.estVerrouillee());
     base().executer(QStringLiteral("UPDATE users SET verrouillage_actif = 1 WHERE id = 7"));
-    EXPECT_TRUE(service.estVerrouillee(7));
-    service.deverrouiller(7, QStringLiteral("secret"));
+    EXPECT_TRUE(service.estVerrouillee());
+    service.deverrouiller(QStringLiteral("secret"));
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = 7")), u"0");
     for (const char* d : {"NULL", "0", "-5"}) {
         base().executer(QStringLiteral("UPDATE societes SET delai_inactivite_caisse_minutes = ") + QString::fromLatin1(d));
@@ -302,10 +308,16 @@ TEST(VerrouillagePosteSepare, Deverrouillages)
     p.database = essai[0];
     BaseDonnees base;
     base.connecter(p);
+    // This workstation's lock dialog is the account's own.
+    EtatSession poste(base);
+    UtilisateurConnecte u;
+    u.id = essai[1].toLongLong();
+    poste.definirUtilisateur(u);
+    const SessionDuPoste surCePoste(poste);
     for (int i = 0; i < essai[3].toInt(); ++i) {
         QString r = QStringLiteral("ok");
         try {
-            ServiceVerrouillageCaisse(base).deverrouiller(essai[1].toLongLong(), essai[2]);
+            ServiceVerrouillageCaisse(base).deverrouiller(essai[2]);
         } catch (const ErreurMetier& e) {
             r = e.message();
         }
@@ -326,8 +338,16 @@ TEST_F(VerrouillageTest, DeverrouillageCompteCommeUneConnexion)
     const qint64 uid = session.id();
     const QString bon = SessionReelle::motDePasse();
     const auto deverrouiller = [&](const QString& mot) {
-        const QString r = SessionReelle::surPoste([&] { ServiceVerrouillageCaisse(base()).deverrouiller(uid, mot); });
+        const QString r = SessionReelle::surPoste([&] { ServiceVerrouillageCaisse(base()).deverrouiller(mot); });
         return r.isEmpty() ? QStringLiteral("ok") : r;
+    };
+    const auto verrouillerSurPoste = [&] {
+        ASSERT_EQ(SessionReelle::surPoste([&] { ServiceVerrouillageCaisse(base()).verrouiller(std::nullopt, true); }), QString());
+    };
+    const auto verrouillee = [&] {
+        return valeur(base(), QStringLiteral("SELECT statut_verrouillage FROM sessionventes WHERE vendeur = :u"),
+                      {{"u", QString::number(uid)}})
+               == u"verrouille";
     };
     const auto autrePoste = [&](const QString& mot, int essais) {
         return lancerPosteSepare(QStringLiteral("CORVELLE_POSTE_VERROU"),
@@ -340,7 +360,7 @@ TEST_F(VerrouillageTest, DeverrouillageCompteCommeUneConnexion)
     base().executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
                                    "journee_id) VALUES ('SV', :u, 'caisse', 'Ouvert', 'confirmer', :j)"),
                     {{"u", QString::number(uid)}, {"j", j}});
-    ServiceVerrouillageCaisse(base()).verrouiller(uid, std::nullopt, true);
+    verrouillerSurPoste();
 
     const QString faux = QStringLiteral("Mot de passe incorrect");
     EXPECT_EQ(autrePoste(QStringLiteral("faux"), 3), QStringList(3, faux).join(u','));
@@ -357,22 +377,22 @@ TEST_F(VerrouillageTest, DeverrouillageCompteCommeUneConnexion)
     } catch (const ErreurAuthentification& e) {
         EXPECT_TRUE(verrouilleeSur(e.message())) << e.message().toStdString();
     }
-    EXPECT_TRUE(ServiceVerrouillageCaisse(base()).estVerrouillee(uid));
+    EXPECT_TRUE(verrouillee());
 
     // Once the lock-out is over, the password unlocks and clears the count.
     base().executer(QStringLiteral("UPDATE echecs_connexion SET verrouille_jusqua = NOW() - INTERVAL 1 SECOND"));
     EXPECT_EQ(deverrouiller(bon), QStringLiteral("ok"));
-    EXPECT_FALSE(ServiceVerrouillageCaisse(base()).estVerrouillee(uid));
+    EXPECT_FALSE(verrouillee());
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM echecs_connexion WHERE identifiant = :i"),
                      {{"i", QStringLiteral("compte:%1").arg(uid)}}),
               u"0");
 
     // Deactivated while the till is locked: the password no longer unlocks it.
-    ServiceVerrouillageCaisse(base()).verrouiller(uid, std::nullopt, true);
+    verrouillerSurPoste();
     session.desactiver();
     EXPECT_EQ(autrePoste(bon, 1), QStringLiteral("Ce compte est désactivé."));
     EXPECT_EQ(deverrouiller(bon), QStringLiteral("Ce compte est désactivé."));
-    EXPECT_TRUE(ServiceVerrouillageCaisse(base()).estVerrouillee(uid));
+    EXPECT_TRUE(verrouillee());
 }
 
 } // namespace

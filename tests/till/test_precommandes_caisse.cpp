@@ -42,8 +42,8 @@ protected:
     }
     void panierDe(double q)
     {
-        panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
-        panier.modifierQuantite(lireEntier(n(QStringLiteral("SELECT id FROM ventedetailtemps"))), q, 7);
+        panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt);
+        panier.modifierQuantite(lireEntier(n(QStringLiteral("SELECT id FROM ventedetailtemps"))), q);
     }
     ServicePanierCaisse panier{base()};
 };
@@ -52,10 +52,10 @@ TEST_F(PrecommandesTest, CreationReservationRecuperation)
 {
     panierDe(2);
     // No settings row: disabled, and the cart stays.
-    EXPECT_EQ(refus([&] { panier.creerPrecommande(7); }), "Précommande désactivée pour cette caisse / ce magasin.");
+    EXPECT_EQ(refus([&] { panier.creerPrecommande(); }), "Précommande désactivée pour cette caisse / ce magasin.");
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ventedetailtemps")), "1");
     parametres(QStringLiteral("reservation_creation"), QStringLiteral("NULL"), QStringLiteral("6"));
-    const auto [code, total] = panier.creerPrecommande(7);
+    const auto [code, total] = panier.creerPrecommande();
     EXPECT_EQ(code.size(), 6);
     EXPECT_EQ(total, 2000);
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ventes")), "0");
@@ -67,19 +67,21 @@ TEST_F(PrecommandesTest, CreationReservationRecuperation)
 
     EXPECT_FALSE(ServicePrecommandesCaisse(base()).trouverParCode(code, QStringLiteral("resto")));
     ASSERT_TRUE(panier.articlesPrecommande(code));
-    const qint64 vente = panier.recupererPrecommande(7, QStringLiteral(" ") + code);
+    const qint64 vente = panier.recupererPrecommande(QStringLiteral(" ") + code);
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(statut, '|', vente_id = %1) FROM precommandes").arg(vente)), "recuperee|1");
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(quantitestock + 0e0) FROM produits")), "10");
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(ROUND(totalVente, 2), '|', ROUND(montantHT, 2), '|', numvente REGEXP '^VC[0-9]{8}$') "
                                "FROM ventes")),
               "2000.00|1694.92|1");
-    EXPECT_EQ(refus([&] { panier.recupererPrecommande(7, code); }), "Vous avez déjà une vente non validée");
+    EXPECT_EQ(refus([&] { panier.recupererPrecommande(code); }), "Vous avez déjà une vente non validée");
     base().executer(QStringLiteral("DELETE FROM ventedetailtemps"));
     base().executer(QStringLiteral("DELETE FROM ventes"));
-    EXPECT_EQ(refus([&] { panier.recupererPrecommande(7, code); }), "Précommande introuvable");
+    EXPECT_EQ(refus([&] { panier.recupererPrecommande(code); }), "Précommande introuvable");
+    const UtilisateurActuel vendeur = utilisateurActuel();
     EXPECT_EQ(refus([&] {
                   base().transaction([&](ConnexionTransaction& cx) {
-                      ServicePrecommandesCaisse::marquerRecuperee(cx, lireEntier(n(QStringLiteral("SELECT id FROM precommandes"))), 1, 7);
+                      ServicePrecommandesCaisse::marquerRecuperee(cx, lireEntier(n(QStringLiteral("SELECT id FROM precommandes"))), 1,
+                                                                  vendeur);
                   });
               }),
               "Cette précommande a déjà été récupérée, a expiré ou a été annulée.");
@@ -89,7 +91,7 @@ TEST_F(PrecommandesTest, ExpirationEtCodesUniques)
 {
     parametres(QStringLiteral("reservation_creation"), QStringLiteral("'[\"standard\"]'"), QStringLiteral("0"), QStringLiteral("30"));
     panierDe(3);
-    const QString code = panier.creerPrecommande(7).first;
+    const QString code = panier.creerPrecommande().first;
     EXPECT_EQ(code.size(), 4);
     EXPECT_EQ(n(QStringLiteral("SELECT TIMESTAMPDIFF(MINUTE, NOW(), expire_a) BETWEEN 29 AND 30 FROM precommandes")), "1");
     // Overdue: the next lookup expires it and gives its stock back, as user 0.
@@ -111,7 +113,7 @@ TEST_F(PrecommandesTest, ExpirationEtCodesUniques)
     // Until the standard till is in the list, it is refused.
     parametres(QStringLiteral("validation_paiement"), QStringLiteral("'[\"resto\"]'"));
     panierDe(1);
-    EXPECT_EQ(refus([&] { panier.creerPrecommande(7); }), "Précommande désactivée pour cette caisse / ce magasin.");
+    EXPECT_EQ(refus([&] { panier.creerPrecommande(); }), "Précommande désactivée pour cette caisse / ce magasin.");
 }
 
 // A stored product id no id can be (non-finite, beyond 64 bits) names no product.

@@ -47,13 +47,13 @@ protected:
                     const QList<qint64>& complements = {}, std::optional<qint64> ctx = std::nullopt)
     {
         const PosteConnecte poste(user);
-        return panier.ajouterProduit(std::nullopt, code, complements, ctx, std::nullopt, unite, user);
+        return panier.ajouterProduit(std::nullopt, code, complements, ctx, std::nullopt, unite);
     }
     QString n(const QString& sql) { return valeur(base(), sql); }
     ResultatValidation valider(const QString& montant, const QString& mode = QStringLiteral("Espece"),
                                const QList<LignePaiement>& p = {}, std::optional<qint64> client = std::nullopt)
     {
-        return validation.validerVente(client, montant, mode, p, 7);
+        return validation.validerVente(client, montant, mode, p);
     }
 
     ServicePanierCaisse panier{base()};
@@ -78,28 +78,28 @@ TEST_F(PanierCaisseTest, AjoutParCodeBarreQuantitesEtStock)
     ajouter(QStringLiteral("Z"));
     ajouter(QStringLiteral("Z"));
     EXPECT_EQ(n("SELECT ROUND(prixVenteHT, 2) FROM ventedetailtemps WHERE quantiteVendue = 2 AND prixUnitaire = 500"), "423.73");
-    const VenteOuverte v = panier.chargerVenteOuverte(7);
+    const VenteOuverte v = panier.chargerVenteOuverte();
     ASSERT_EQ(v.lignes.size(), 2);
     EXPECT_EQ(v.lignes.first().codeBarre, QStringLiteral("Z")); // newest first
     EXPECT_DOUBLE_EQ(v.total, 3360);
     EXPECT_EQ(n("SELECT totalVente FROM ventes"), "3360.00");
     {
         const PosteConnecte poste(8);
-        EXPECT_EQ(panier.chargerVenteOuverte(8).id, 0);
+        EXPECT_EQ(panier.chargerVenteOuverte().id, 0);
     }
 
     // Quantity edits and removal.
     const qint64 ligneA = v.lignes.last().id;
-    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligneA, 3, 7); }), QStringLiteral("Stock insuffisant ! Disponible: 2"));
-    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligneA, 0, 7); }), QStringLiteral("La quantité doit être supérieure à 0 !"));
+    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligneA, 3); }), QStringLiteral("Stock insuffisant ! Disponible: 2"));
+    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligneA, 0); }), QStringLiteral("La quantité doit être supérieure à 0 !"));
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  panier.modifierQuantite(ligneA, 1, 8);
+                  panier.modifierQuantite(ligneA, 1);
               }), QStringLiteral("Vente non trouvée !"));
-    EXPECT_EQ(panier.modifierQuantite(ligneA, 0.5, 7), QStringLiteral("Quantité mise à jour avec succès"));
+    EXPECT_EQ(panier.modifierQuantite(ligneA, 0.5), QStringLiteral("Quantité mise à jour avec succès"));
     EXPECT_EQ(n("SELECT totalVente FROM ventes"), "1590.00");
-    EXPECT_FALSE(panier.supprimerLigne(ligneA, 7));
-    EXPECT_TRUE(panier.supprimerLigne(v.lignes.first().id, 7));
+    EXPECT_FALSE(panier.supprimerLigne(ligneA));
+    EXPECT_TRUE(panier.supprimerLigne(v.lignes.first().id));
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes"), "0");
     // The removed sale's number is never given again.
     ajouter(QStringLiteral("A"));
@@ -145,10 +145,11 @@ TEST_F(PanierCaisseTest, VenteCreeeAilleursApresLInstantaneDeLaTransaction)
     BaseDonnees autrePoste;
     autrePoste.connecter(parametresBase());
     ServicePanierCaisse ailleurs(autrePoste);
+    const UtilisateurActuel vendeur = utilisateurActuel();
     const QString r = base().transaction([&](ConnexionTransaction& cx) {
         cx.executer(QStringLiteral("SELECT COUNT(*) FROM ventes"));
-        ailleurs.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
-        return panier.ajouterParCodeBarre(cx, std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
+        ailleurs.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt);
+        return panier.ajouterParCodeBarre(cx, std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, vendeur);
     });
     EXPECT_EQ(r, QStringLiteral("Produit 'Article A' ajouté avec succès !"));
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes"), "1");
@@ -159,48 +160,48 @@ TEST_F(PanierCaisseTest, AttenteRepriseEtSuppression)
 {
     insererProduit(base(), {QStringLiteral("A"), 100, 50});
     ajouter(QStringLiteral("A"));
-    const qint64 premiere = panier.chargerVenteOuverte(7).id;
+    const qint64 premiere = panier.chargerVenteOuverte().id;
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  panier.mettreEnAttente(8, premiere);
+                  panier.mettreEnAttente(premiere);
               }), QStringLiteral("Aucune vente trouvée !"));
-    EXPECT_EQ(panier.mettreEnAttente(7, premiere), QStringLiteral("Vente mise en attente avec succès"));
-    EXPECT_EQ(refus([&] { panier.mettreEnAttente(7, premiere); }), QStringLiteral("Aucune vente trouvée !"));
+    EXPECT_EQ(panier.mettreEnAttente(premiere), QStringLiteral("Vente mise en attente avec succès"));
+    EXPECT_EQ(refus([&] { panier.mettreEnAttente(premiere); }), QStringLiteral("Aucune vente trouvée !"));
     EXPECT_EQ(n("SELECT GROUP_CONCAT(DISTINCT statut) FROM ventedetailtemps"), "attente");
     ajouter(QStringLiteral("A"));
-    EXPECT_EQ(refus([&] { panier.reprendreVente(premiere, 7); }), QStringLiteral("Vous avez déjà une vente non validée"));
+    EXPECT_EQ(refus([&] { panier.reprendreVente(premiere); }), QStringLiteral("Vous avez déjà une vente non validée"));
     valider(QStringLiteral("100"));
-    EXPECT_EQ(panier.reprendreVente(premiere, 7), QStringLiteral("Vente récupérée avec succès !"));
-    EXPECT_EQ(refus([&] { panier.reprendreVente(premiere, 7); }), QStringLiteral("Aucune vente trouvée !"));
+    EXPECT_EQ(panier.reprendreVente(premiere), QStringLiteral("Vente récupérée avec succès !"));
+    EXPECT_EQ(refus([&] { panier.reprendreVente(premiere); }), QStringLiteral("Aucune vente trouvée !"));
     // A validated sale can be neither resumed nor deleted from a stale list.
     const qint64 validee = lireEntier(n("SELECT id FROM ventes WHERE statut = 'valide'"));
-    EXPECT_EQ(refus([&] { panier.reprendreVente(validee, 7); }), QStringLiteral("Aucune vente trouvée !"));
-    EXPECT_EQ(refus([&] { panier.annulerVente(7, validee); }), QStringLiteral("Aucune vente trouvée !"));
-    EXPECT_EQ(refus([&] { panier.annulerVente(7, 0); }), QStringLiteral("Aucune vente trouvée !"));
-    EXPECT_EQ(panier.annulerVente(7, premiere), QStringLiteral("Vente annulée avec succès !"));
+    EXPECT_EQ(refus([&] { panier.reprendreVente(validee); }), QStringLiteral("Aucune vente trouvée !"));
+    EXPECT_EQ(refus([&] { panier.annulerVente(validee); }), QStringLiteral("Aucune vente trouvée !"));
+    EXPECT_EQ(refus([&] { panier.annulerVente(0); }), QStringLiteral("Aucune vente trouvée !"));
+    EXPECT_EQ(panier.annulerVente(premiere), QStringLiteral("Vente annulée avec succès !"));
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(statut, '|', deleted_at IS NOT NULL, '|', (SELECT COUNT(*) FROM ventedetailtemps)) "
                                "FROM ventes WHERE id = %1")
                     .arg(premiere)),
               "encours|1|0");
-    EXPECT_EQ(panier.chargerVenteOuverte(7).id, 0);
+    EXPECT_EQ(panier.chargerVenteOuverte().id, 0);
 
     // Three parked sales, listed newest first (same second: the higher id first); "Tout supprimer" removes the rows.
-    EXPECT_EQ(refus([&] { panier.supprimerVentesEnAttente(7); }), QStringLiteral("Aucune vente trouvée !"));
+    EXPECT_EQ(refus([&] { panier.supprimerVentesEnAttente(); }), QStringLiteral("Aucune vente trouvée !"));
     QList<qint64> garees;
     for (int k = 0; k < 3; ++k) {
         ajouter(QStringLiteral("A"));
-        garees.prepend(panier.chargerVenteOuverte(7).id);
-        panier.mettreEnAttente(7, garees.first());
+        garees.prepend(panier.chargerVenteOuverte().id);
+        panier.mettreEnAttente(garees.first());
     }
     base().executer(QStringLiteral("UPDATE ventes SET created_at = '2026-01-01 10:00:00' WHERE statut = 'attente'"));
     base().executer(QStringLiteral("UPDATE ventes SET created_at = '2026-01-01 09:00:00' WHERE id = :i"), {{"i", garees.first()}});
     QList<qint64> listees;
-    for (const VenteEnAttente& v : listerVentesEnAttente(base(), 7))
+    for (const VenteEnAttente& v : listerVentesEnAttente(base()))
         listees << v.id;
     EXPECT_EQ(listees, (QList<qint64>{garees[1], garees[2], garees[0]}));
-    EXPECT_EQ(panier.supprimerVente(garees[1], 7, QStringLiteral("Vente en attente supprimée avec succès")),
+    EXPECT_EQ(panier.supprimerVente(garees[1], QStringLiteral("Vente en attente supprimée avec succès")),
               QStringLiteral("Vente en attente supprimée avec succès"));
-    EXPECT_EQ(panier.supprimerVentesEnAttente(7), QStringLiteral("Ventes en attente supprimées avec succès"));
+    EXPECT_EQ(panier.supprimerVentesEnAttente(), QStringLiteral("Ventes en attente supprimées avec succès"));
     EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', SUM(statut = 'attente')) FROM ventes"), "3|1");
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps"), "0");
 }
@@ -277,7 +278,7 @@ TEST_F(PanierCaisseTest, StockLotsEtPointsALaValidation)
     base().executer(QStringLiteral("INSERT INTO paliers_fidelite (libelle, seuil_points, type_recompense) "
                                    "VALUES ('Bronze', 5, 'remise'), ('Or', 500, 'remise')"));
     base().executer(QStringLiteral("INSERT INTO clients (id, nom, points_fidelite) VALUES (4, 'Yao', 2)"));
-    validation.validerVente(4, QString(), QStringLiteral("Credit"), {}, 7);
+    validation.validerVente(4, QString(), QStringLiteral("Credit"), {});
     EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits"), "6");
     EXPECT_EQ(n("SELECT CONCAT(typeMouvement, '|', quantiteAvant + 0e0, '|', quantiteMouv + 0e0, '|', quantiteApres + 0e0, '|', "
                 "numero) FROM mouvements"),
@@ -316,7 +317,7 @@ TEST_F(PanierCaisseTest, ConnexionCoupeeEnPleineValidation)
             BaseDonnees b;
             b.connecter(parametresBase());
             try {
-                ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {}, 7);
+                ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {});
             } catch (const std::exception& e) {
                 erreur = QString::fromUtf8(e.what());
             }
@@ -358,7 +359,7 @@ TEST_F(PanierCaisseTest, ValidationPerdueApresLEnvoiDuCommit)
         for (int i = 0; i < 200 && n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'") == QLatin1String("0"); ++i)
             QThread::msleep(50);
     };
-    const auto encaisser = [&] { return vc.validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {}, 7); };
+    const auto encaisser = [&] { return vc.validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {}); };
     const PosteConnecte poste(7);
 
     // Committed, its answer lost.
@@ -454,10 +455,10 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
                 }
                 try {
                     pc.ajouterProduit(std::nullopt, QStringLiteral("S%1").arg((k + u) % 5), {}, std::nullopt, std::nullopt,
-                                      std::nullopt, 101 + u);
+                                      std::nullopt);
                     pc.ajouterProduit(std::nullopt, QStringLiteral("S%1").arg((k + u + 1) % 5), {}, std::nullopt,
-                                      std::nullopt, std::nullopt, 101 + u);
-                    vc.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, 101 + u);
+                                      std::nullopt, std::nullopt);
+                    vc.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {});
                     ++validees;
                 } catch (const std::exception& e) {
                     ++refusees;
@@ -475,9 +476,9 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
                         erreurs << QString::fromUtf8(e.what());
                     }
                     try {
-                        const VenteOuverte v = pc.chargerVenteOuverte(101 + u);
+                        const VenteOuverte v = pc.chargerVenteOuverte();
                         if (v.id)
-                            pc.annulerVente(101 + u, v.id);
+                            pc.annulerVente(v.id);
                     } catch (...) {
                     }
                 }
@@ -678,7 +679,7 @@ TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurScannentLeMemeProduit)
 {
     insererProduit(base(), {QStringLiteral("M1"), 1000, 100});
     const QStringList r = course(8, [](BaseDonnees& b, int) {
-        ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("M1"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
+        ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("M1"), {}, std::nullopt, std::nullopt, std::nullopt);
     });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'encours'"), "1");
@@ -717,7 +718,7 @@ TEST_F(PanierCaisseTest, UnVendeurNAttendPasLaValidationDUnAutre)
     ajouter(QStringLiteral("A1"), 7);
     {
         const PosteConnecte poste(7);
-        panier.mettreEnAttente(7, lireEntier(n("SELECT id FROM ventes WHERE user_id = 7 AND statut = 'encours' AND deleted_at IS NULL")));
+        panier.mettreEnAttente(lireEntier(n("SELECT id FROM ventes WHERE user_id = 7 AND statut = 'encours' AND deleted_at IS NULL")));
     }
     for (const qint64 u : vendeurs)
         ajouter(QStringLiteral("A1"), u);
@@ -756,15 +757,15 @@ TEST_F(PanierCaisseTest, UnVendeurNAttendPasLaValidationDUnAutre)
         };
         const QList<std::pair<QString, std::function<void()>>> actions{
             {QStringLiteral("scan"),
-             [&] { pc.ajouterSiSansChoix(std::nullopt, QStringLiteral("A2"), std::nullopt, std::nullopt, 8); }},
+             [&] { pc.ajouterSiSansChoix(std::nullopt, QStringLiteral("A2"), std::nullopt, std::nullopt); }},
             {QStringLiteral("ajout"),
-             [&] { pc.ajouterProduit(std::nullopt, QStringLiteral("A1"), {}, std::nullopt, std::nullopt, std::nullopt, 8); }},
-            {QStringLiteral("quantité"), [&] { pc.modifierQuantite(ligne(), 3, 8); }},
-            {QStringLiteral("code promo"), [&] { EXPECT_ANY_THROW(pc.appliquerCodePromo(QStringLiteral("AUCUN"), 8)); }},
-            {QStringLiteral("mise en attente"), [&] { pc.mettreEnAttente(8, vente()); }},
-            {QStringLiteral("suppression des ventes en attente"), [&] { pc.supprimerVentesEnAttente(8); }},
+             [&] { pc.ajouterProduit(std::nullopt, QStringLiteral("A1"), {}, std::nullopt, std::nullopt, std::nullopt); }},
+            {QStringLiteral("quantité"), [&] { pc.modifierQuantite(ligne(), 3); }},
+            {QStringLiteral("code promo"), [&] { EXPECT_ANY_THROW(pc.appliquerCodePromo(QStringLiteral("AUCUN"))); }},
+            {QStringLiteral("mise en attente"), [&] { pc.mettreEnAttente(vente()); }},
+            {QStringLiteral("suppression des ventes en attente"), [&] { pc.supprimerVentesEnAttente(); }},
             {QStringLiteral("nouvelle vente"),
-             [&] { pc.ajouterSiSansChoix(std::nullopt, QStringLiteral("A2"), std::nullopt, std::nullopt, 8); }},
+             [&] { pc.ajouterSiSansChoix(std::nullopt, QStringLiteral("A2"), std::nullopt, std::nullopt); }},
         };
         for (const auto& [nom, action] : actions) {
             action();
@@ -859,7 +860,7 @@ TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurValidentLeMemePanier)
     ajouter(QStringLiteral("V1"));
     ajouter(QStringLiteral("V1"));
     const QStringList r = course(8, [](BaseDonnees& b, int) {
-        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("5000"), QStringLiteral("Espece"), {}, 7);
+        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("5000"), QStringLiteral("Espece"), {});
     });
     EXPECT_EQ(succesCourse(r), 1) << r.join(u'\n').toStdString();
     EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', SUM(totalVente) + 0e0) FROM ventes WHERE statut = 'valide'"), "1|2000");
@@ -880,7 +881,7 @@ TEST_F(PanierCaisseTest, VenteValideePendantQueLaSessionSeFerme)
     insererProduit(base(), {QStringLiteral("F1"), 1000, 100});
     ServiceJournees journees(base());
     ServiceSessionsCaisse sessions(base(), journees);
-    sessions.ouvrirSession(0, QStringLiteral("Kouassi"), 7);
+    sessions.ouvrirSession(0, QStringLiteral("Kouassi"));
     const qint64 session = lireEntier(n("SELECT id FROM sessionventes WHERE statut = 'Ouvert'"));
     ajouter(QStringLiteral("F1"));
     valider(QStringLiteral("1000"));
@@ -903,8 +904,8 @@ TEST_F(PanierCaisseTest, VenteValideePendantQueLaSessionSeFerme)
             BaseDonnees poste;
             poste.connecter(parametresBase());
             ServicePanierCaisse(poste).ajouterProduit(std::nullopt, QStringLiteral("F1"), {}, std::nullopt, std::nullopt,
-                                                      std::nullopt, 7);
-            ServiceValidationVenteCaisse(poste).validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, 7);
+                                                      std::nullopt);
+            ServiceValidationVenteCaisse(poste).validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {});
             vente = QStringLiteral("validée");
         } catch (const ErreurMetier& e) {
             vente = e.message();
@@ -946,7 +947,7 @@ TEST_F(PanierCaisseTest, FermetureDeSessionPendantLesVentes)
         base().executer(QStringLiteral("UPDATE sessionventes SET statut = 'Fermer'"));
         for (const qint64 u : {7, 201, 202, 203, 204}) {
             const PosteConnecte poste(u);
-            sessions.ouvrirSession(0, QStringLiteral("V"), u);
+            sessions.ouvrirSession(0, QStringLiteral("V"));
         }
         const qint64 session = lireEntier(n("SELECT id FROM sessionventes WHERE vendeur = '7' AND statut = 'Ouvert'"));
         ajouter(QStringLiteral("F1"));
@@ -977,9 +978,9 @@ TEST_F(PanierCaisseTest, FermetureDeSessionPendantLesVentes)
             ServiceValidationVenteCaisse vc(b);
             for (int k = 0; k < 15; ++k) {
                 try {
-                    pc.ajouterProduit(std::nullopt, QStringLiteral("F1"), {}, std::nullopt, std::nullopt, std::nullopt, vendeur);
+                    pc.ajouterProduit(std::nullopt, QStringLiteral("F1"), {}, std::nullopt, std::nullopt, std::nullopt);
                     // A refused cart keeps its lines and grows: the cash handed covers it.
-                    vc.validerVente(std::nullopt, QStringLiteral("100000"), QStringLiteral("Espece"), {}, vendeur);
+                    vc.validerVente(std::nullopt, QStringLiteral("100000"), QStringLiteral("Espece"), {});
                 } catch (const ErreurMetier& e) {
                     EXPECT_EQ(e.message(), QStringLiteral("La session de caisse de cette vente a été fermée : ouvrez une session "
                                                           "pour la valider."));
@@ -1033,7 +1034,7 @@ TEST_F(PanierCaisseTest, NoeudTueQuandSaValidationArriveAilleurs)
         BaseDonnees b;
         b.connecter(parametresNoeud(dernier - 1));
         const PosteConnecte poste(7);
-        ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("W"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
+        ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("W"), {}, std::nullopt, std::nullopt, std::nullopt);
         ConnexionUnique observateur(parametresNoeud(0));
         const qint64 avant = recus(observateur);
         std::atomic<bool> tue{false};
@@ -1054,7 +1055,7 @@ TEST_F(PanierCaisseTest, NoeudTueQuandSaValidationArriveAilleurs)
         bool validee = false;
         qint64 venteId = 0;
         try {
-            venteId = ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {}, 7).venteId;
+            venteId = ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {}).venteId;
             validee = true;
         } catch (const std::exception& e) {
             texte = QString::fromUtf8(e.what());
@@ -1129,8 +1130,8 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
                 faites.notify_all();
                 try {
                     pc.ajouterProduit(std::nullopt, QStringLiteral("S%1").arg((k + u) % 5), {}, std::nullopt, std::nullopt,
-                                      std::nullopt, 101 + u);
-                    const ResultatValidation r = vc.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, 101 + u);
+                                      std::nullopt);
+                    const ResultatValidation r = vc.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {});
                     std::lock_guard g(m);
                     confirmees << r.venteId;
                 } catch (const std::exception&) {
@@ -1145,8 +1146,8 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
                         }
                     }
                     try {
-                        if (const VenteOuverte v = pc.chargerVenteOuverte(101 + u); v.id)
-                            pc.annulerVente(101 + u, v.id);
+                        if (const VenteOuverte v = pc.chargerVenteOuverte(); v.id)
+                            pc.annulerVente(v.id);
                     } catch (...) {
                     }
                 }
@@ -1264,7 +1265,7 @@ TEST_F(PanierCaisseTest, DonneesDuRecu)
                                   {{"g", g}});
     ajouter(QStringLiteral("B"), 7, std::nullopt, {sauce, frites});
     ServiceRecu recu(base());
-    const qint64 id = panier.chargerVenteOuverte(7).id;
+    const qint64 id = panier.chargerVenteOuverte().id;
     DonneesRecu d = recu.chargerDonnees(id, QStringLiteral("Kouassi"), false);
     EXPECT_TRUE(d.apercu);
     EXPECT_EQ(d.heure, QStringLiteral("00:00"));

@@ -42,7 +42,7 @@ protected:
     }
     void ajouter(const QList<qint64>& complements = {}, std::optional<qint64> ctx = std::nullopt)
     {
-        panier.ajouterProduit(std::nullopt, QStringLiteral("A"), complements, ctx, std::nullopt, std::nullopt, 7);
+        panier.ajouterProduit(std::nullopt, QStringLiteral("A"), complements, ctx, std::nullopt, std::nullopt);
     }
 
     ServicePanierCaisse panier{base()};
@@ -50,21 +50,21 @@ protected:
 
 TEST_F(PanierTarifsTest, NegociationUnitaireEtTotale)
 {
-    EXPECT_EQ(refus([&] { panier.negocierPrix(1, QStringLiteral("autre"), 7, 10); }), "Type de négociation inconnu.");
-    EXPECT_EQ(refus([&] { panier.negocierPrix(1, QStringLiteral("unitaire"), 7, 10); }), "Aucune vente en cours");
+    EXPECT_EQ(refus([&] { panier.negocierPrix(1, QStringLiteral("autre"), 10); }), "Type de négociation inconnu.");
+    EXPECT_EQ(refus([&] { panier.negocierPrix(1, QStringLiteral("unitaire"), 10); }), "Aucune vente en cours");
     ajouter();
-    panier.modifierQuantite(ligneA(), 3, 7);
-    EXPECT_EQ(refus([&] { panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 7, 0); }), "Le prix doit être supérieur à 0");
-    EXPECT_EQ(panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 7, 900), "Prix unitaire négocié avec succès");
+    panier.modifierQuantite(ligneA(), 3);
+    EXPECT_EQ(refus([&] { panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 0); }), "Le prix doit être supérieur à 0");
+    EXPECT_EQ(panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 900), "Prix unitaire négocié avec succès");
     const QString colonnes = QStringLiteral("SELECT CONCAT(prixUnitaire + 0e0, '|', totalGeneral + 0e0, '|', remise_negociee + 0e0, '|', "
                                             "remise + 0e0, '|', prix_original + 0e0, '|', est_negocie) FROM ventedetailtemps");
     EXPECT_EQ(n(colonnes), "900|2700|100|300|1000|1");
     // A second negotiation starts again from the price before the first.
-    panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 7, 950);
+    panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 950);
     EXPECT_EQ(n(colonnes), "950|2850|50|150|1000|1");
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(totalVente + 0e0, '|', remise + 0e0) FROM ventes")), "2850|150");
     // Huge prices are capped; a price above the reference gives a negative discount.
-    panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 7, 123456789);
+    panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 123456789);
     EXPECT_EQ(n(QStringLiteral("SELECT prixUnitaire + 0e0 FROM ventedetailtemps")), "99999999.99");
 
     // The total mode keeps the complements' supplement out of the unit price.
@@ -74,26 +74,26 @@ TEST_F(PanierTarifsTest, NegociationUnitaireEtTotale)
     const qint64 c = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) VALUES (:g, 'P', 600)"),
                              {{"g", g}});
     ajouter({c});
-    panier.modifierQuantite(ligneA(), 3, 7);
-    EXPECT_EQ(refus([&] { panier.negocierPrix(ligneA(), QStringLiteral("total"), 7, 600); }),
+    panier.modifierQuantite(ligneA(), 3);
+    EXPECT_EQ(refus([&] { panier.negocierPrix(ligneA(), QStringLiteral("total"), 600); }),
               "Le total négocié doit dépasser le supplément des compléments (600).");
-    EXPECT_EQ(panier.negocierPrix(ligneA(), QStringLiteral("total"), 7, 3000), "Prix total négocié avec succès");
+    EXPECT_EQ(panier.negocierPrix(ligneA(), QStringLiteral("total"), 3000), "Prix total négocié avec succès");
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(prixUnitaire + 0e0, '|', totalGeneral + 0e0, '|', type_negociation) FROM ventedetailtemps")),
               "800|3000|total");
 
     // Half a unit stays half a unit: 0.5 at 900 is 450.
     base().executer(QStringLiteral("DELETE FROM ventedetailtemp_complements"));
-    panier.modifierQuantite(ligneA(), 0.5, 7);
-    panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 7, 900);
+    panier.modifierQuantite(ligneA(), 0.5);
+    panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 900);
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(quantiteVendue + 0e0, '|', totalGeneral + 0e0) FROM ventedetailtemps")), "0.5|450");
     // The promotion engine leaves the negotiated price alone.
     inserer(base(), QStringLiteral("INSERT INTO promotions (numpromotion, titre, type_promotion, est_permanente, categorie_id, "
                                    "valeur_reduction) VALUES ('P1', 'P', 'categorie_pourcentage', 1, 5, 10)"));
-    panier.modifierQuantite(ligneA(), 2, 7);
+    panier.modifierQuantite(ligneA(), 2);
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(prixUnitaire + 0e0, '|', promotion_prix_fixe) FROM ventedetailtemps")), "900|0");
     // A line a promotion re-priced cannot be negotiated.
     base().executer(QStringLiteral("UPDATE ventedetailtemps SET promotion_prix_fixe = 1"));
-    EXPECT_EQ(refus([&] { panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 7, 800); }),
+    EXPECT_EQ(refus([&] { panier.negocierPrix(ligneA(), QStringLiteral("unitaire"), 800); }),
               "Impossible de négocier un produit en promotion");
 }
 
@@ -101,15 +101,15 @@ TEST_F(PanierTarifsTest, ActualisationEtContexteDeVente)
 {
     const qint64 regle = inserer(base(), QStringLiteral("INSERT INTO regles_prix (produit_id, prix) SELECT id, 900 FROM produits"));
     ajouter();
-    panier.modifierQuantite(ligneA(), 2, 7);
-    EXPECT_EQ(panier.actualiserTarifs(7), 0);
+    panier.modifierQuantite(ligneA(), 2);
+    EXPECT_EQ(panier.actualiserTarifs(), 0);
     base().executer(QStringLiteral("UPDATE regles_prix SET prix = 950 WHERE id = :i"), {{"i", regle}});
-    EXPECT_EQ(panier.actualiserTarifs(7), 1);
+    EXPECT_EQ(panier.actualiserTarifs(), 1);
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(prixUnitaire + 0e0, '|', totalGeneral + 0e0) FROM ventedetailtemps")), "950|1900");
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(action, '|', JSON_EXTRACT(donnees_avant, '$.prixUnitaire'), '|', "
                                "JSON_EXTRACT(donnees_apres, '$.prixUnitaire')) FROM audit_logs")),
               "prix_actualise_apres_changement_tarif|900|950");
-    EXPECT_EQ(panier.actualiserTarifs(7), 0);
+    EXPECT_EQ(panier.actualiserTarifs(), 0);
     EXPECT_EQ(n(QStringLiteral("SELECT totalVente + 0e0 FROM ventes")), "1900");
 
     // A context with a 10 % surcharge re-prices the line; none takes the catalogue price back.
@@ -118,31 +118,31 @@ TEST_F(PanierTarifsTest, ActualisationEtContexteDeVente)
     inserer(base(), QStringLiteral("INSERT INTO surcharges_contexte_vente (contexte_vente_id, type_cible, type_valeur, valeur) VALUES "
                                    "(:c, 'tous', 'pourcentage', 10)"),
             {{"c", ctx}});
-    EXPECT_EQ(panier.changerContexteVente(ctx, true, 7), "Contexte de vente modifié.");
+    EXPECT_EQ(panier.changerContexteVente(ctx, true), "Contexte de vente modifié.");
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(prixUnitaire + 0e0, '|', totalGeneral + 0e0, '|', contexte_vente_id = %1, '|', "
                                "surcharge_contexte_appliquee_id IS NOT NULL) FROM ventedetailtemps")
                     .arg(ctx)),
               "1100|2200|1|1");
-    EXPECT_EQ(panier.lireContexteVente(7), ctx);
-    const DefautsCaisseUtilisateur d = panier.lireDefautsCaisse(7);
+    EXPECT_EQ(panier.lireContexteVente(), ctx);
+    const DefautsCaisseUtilisateur d = panier.lireDefautsCaisse();
     EXPECT_TRUE(d.contexteEpingle);
     EXPECT_EQ(d.contexteVenteId, ctx);
-    panier.changerContexteVente(std::nullopt, std::nullopt, 7);
+    panier.changerContexteVente(std::nullopt, std::nullopt);
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(prixUnitaire + 0e0, '|', hash_resolution IS NULL, '|', contexte_vente_id IS NULL) "
                                "FROM ventedetailtemps")),
               "1000|1|1");
-    EXPECT_EQ(panier.lireDefautsCaisse(7).contexteVenteId, ctx);
+    EXPECT_EQ(panier.lireDefautsCaisse().contexteVenteId, ctx);
     // Unpinning keeps the stored id.
-    panier.garderDefautCaisse(false, true, 7, std::nullopt);
-    EXPECT_FALSE(panier.lireDefautsCaisse(7).contexteEpingle);
-    EXPECT_EQ(panier.lireDefautsCaisse(7).contexteVenteId, ctx);
+    panier.garderDefautCaisse(false, true, std::nullopt);
+    EXPECT_FALSE(panier.lireDefautsCaisse().contexteEpingle);
+    EXPECT_EQ(panier.lireDefautsCaisse().contexteVenteId, ctx);
     ASSERT_EQ(panier.listerContextesVente().size(), 1);
     EXPECT_EQ(panier.listerContextesVente().first().libelle, "Emporter");
 
     // The server goes on the open sale; with the pin it becomes the default.
-    EXPECT_EQ(panier.changerServeur(true, 8, 7), "Serveur de la vente modifié.");
-    EXPECT_EQ(panier.lireServeurVente(7), 8);
-    EXPECT_EQ(panier.lireDefautsCaisse(7).serveurId, 8);
+    EXPECT_EQ(panier.changerServeur(true, 8), "Serveur de la vente modifié.");
+    EXPECT_EQ(panier.lireServeurVente(), 8);
+    EXPECT_EQ(panier.lireDefautsCaisse().serveurId, 8);
     EXPECT_EQ(panier.listerUtilisateursActifs().first().libelle, "Awa");
 }
 
@@ -161,10 +161,10 @@ TEST_F(PanierTarifsTest, SansRegleNiUniteNiSurchargeLaLigneNAPasDeResolution)
     ajouter({}, ctx);
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(prixUnitaire + 0e0, '|', hash_resolution IS NULL) FROM ventedetailtemps")), "1000|1");
     base().executer(QStringLiteral("UPDATE produits SET prixdeventettc = 1200 WHERE codebarre = 'A'"));
-    ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, 7);
+    ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {});
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(statut, '|', totalVente + 0e0) FROM ventes")), "valide|1000");
 
-    panier.ajouterProduit(std::nullopt, QStringLiteral("B"), {}, ctx, std::nullopt, std::nullopt, 7);
+    panier.ajouterProduit(std::nullopt, QStringLiteral("B"), {}, ctx, std::nullopt, std::nullopt);
     const qint64 ligne = lireEntier(n(QStringLiteral("SELECT id FROM ventedetailtemps")));
     base().executer(QStringLiteral("UPDATE ventedetailtemps SET updated_at = '2026-01-02 03:04:05'"));
     base().transaction([&](ConnexionTransaction& cx) {
@@ -182,11 +182,11 @@ TEST_F(PanierTarifsTest, QuantiteHorsDesBornes)
 {
     ajouter();
     for (const MontantHostile& m : montantsHostiles) {
-        const QString r = refus([&] { panier.modifierQuantite(ligneA(), m.valeur, 7); });
+        const QString r = refus([&] { panier.modifierQuantite(ligneA(), m.valeur); });
         EXPECT_TRUE(estRefusMontant(r, QStringLiteral("La quantité"))) << m.texte << " : " << r.toStdString();
     }
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 999999999"));
-    const QString r = refus([&] { panier.modifierQuantite(ligneA(), 5e8, 7); });
+    const QString r = refus([&] { panier.modifierQuantite(ligneA(), 5e8); });
     EXPECT_TRUE(estRefusMontant(r, QStringLiteral("Le total de la ligne"))) << r.toStdString();
     EXPECT_EQ(n(QStringLiteral("SELECT quantiteVendue + 0e0 FROM ventedetailtemps")), "1");
 }

@@ -44,13 +44,13 @@ protected:
     QString ajouter(const QString& code, qint64 user = 7)
     {
         const PosteConnecte poste(user);
-        return panier.ajouterProduit(std::nullopt, code, {}, std::nullopt, std::nullopt, std::nullopt, user);
+        return panier.ajouterProduit(std::nullopt, code, {}, std::nullopt, std::nullopt, std::nullopt);
     }
     qint64 ligne(qint64 produit)
     {
         return valeur(base(), QStringLiteral("SELECT id FROM ventedetailtemps WHERE produit_id = %1").arg(produit)).toLongLong();
     }
-    void valider() { validation.validerVente(std::nullopt, QStringLiteral("100000"), QStringLiteral("Espece"), {}, 7); }
+    void valider() { validation.validerVente(std::nullopt, QStringLiteral("100000"), QStringLiteral("Espece"), {}); }
     QString n(const QString& sql) { return valeur(base(), sql); }
     // Stock of riz|poisson|sauce, the dish's prepared stock, then the basket's row and product.
     QString stocks()
@@ -96,11 +96,11 @@ TEST_F(StockComposeCaisseTest, AjoutEtQuantiteDesPlatsMenusEtPaniers)
     EXPECT_EQ(refus([&] { ajouter(QStringLiteral("MENU")); }),
               QStringLiteral("Impossible d'ajouter plus de 'Article MENU'. Stock insuffisant pour 'Article SAUCE'. Requis: 4, "
                              "Disponible: 3"));
-    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligne(menu), 2, 7); }),
+    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligne(menu), 2); }),
               QStringLiteral("Stock insuffisant pour le produit composé ! Stock insuffisant pour 'Article SAUCE'. Requis: 4, "
                              "Disponible: 3"));
-    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligne(pan), 4, 7); }), QStringLiteral("Stock insuffisant ! Disponible: 3"));
-    panier.modifierQuantite(ligne(pan), 3, 7);
+    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligne(pan), 4); }), QStringLiteral("Stock insuffisant ! Disponible: 3"));
+    panier.modifierQuantite(ligne(pan), 3);
     EXPECT_EQ(n("SELECT GROUP_CONCAT(quantiteVendue + 0e0 ORDER BY produit_id) FROM ventedetailtemps"), "3,1,3");
 
     // Nothing in stock for the first unit: refused at the add, no sale left behind for that seller.
@@ -150,9 +150,9 @@ TEST_F(StockComposeCaisseTest, ValidationDecrementeStockPrepareComposantsEtPanie
     EXPECT_EQ(n("SELECT statut FROM ventes ORDER BY id DESC LIMIT 1"), "encours");
 
     // A basket short at the pre-check.
-    panier.supprimerLigne(ligne(menu), 7);
+    panier.supprimerLigne(ligne(menu));
     ajouter(QStringLiteral("PAN"));
-    panier.modifierQuantite(ligne(pan), 1, 7);
+    panier.modifierQuantite(ligne(pan), 1);
     base().executer(QStringLiteral("UPDATE paniers SET quantite_stock = 0.5"));
     EXPECT_EQ(refus([&] { valider(); }),
               QStringLiteral("Impossible de valider la vente :\nStock Panier insuffisant : Article PAN (Disponible: 0.5, "
@@ -173,7 +173,7 @@ TEST_F(StockComposeCaisseTest, VenteSansStockGere)
         base().executer(QStringLiteral("UPDATE magasins SET gestionStock = :g"), {{"g", c.gestionMagasin}});
         const qint64 id = insererProduit(base(), {QString::fromLatin1(c.code), 150, 0, 18, c.gestionProduit});
         ajouter(QString::fromLatin1(c.code));
-        panier.modifierQuantite(ligne(id), 5, 7);
+        panier.modifierQuantite(ligne(id), 5);
         valider();
         EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(v.statut, '|', d.quantiteVendue + 0e0, '|', p.quantitestock + 0e0) FROM ventes v "
                                    "JOIN ventedetails d ON d.vente_id = v.id JOIN produits p ON p.id = d.produit_id WHERE p.id = %1")
@@ -214,7 +214,7 @@ TEST_F(StockComposeCaisseTest, HuitCaissesSurLeMemeMenu)
     }
     const QStringList r = course(8, [](BaseDonnees& b, int i) {
         const PosteConnecte poste(101 + i);
-        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("2500"), QStringLiteral("Espece"), {}, 101 + i);
+        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("2500"), QStringLiteral("Espece"), {});
     });
     EXPECT_EQ(succesCourse(r), 3) << r.join(u'\n').toStdString();
     for (const QString& e : r)

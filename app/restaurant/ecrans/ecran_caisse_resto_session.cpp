@@ -66,7 +66,7 @@ void EcranCaisseResto::rafraichirVerrou()
 {
     BaseDonnees* b = &base_;
     executerAsync(
-        this, [b, u = utilisateur()] { return ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).estVerrouillee(u); },
+        this, [b] { return ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).estVerrouillee(); },
         [this](bool verrou) {
             verrouillee_ = verrou;
             if (verrou && !dialogueVerrou_)
@@ -87,7 +87,7 @@ void EcranCaisseResto::verifierInactivite()
         return;
     BaseDonnees* b = &base_;
     executerAsync(
-        this, [b, u = utilisateur()] { ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).verrouiller(u, std::nullopt, true); },
+        this, [b] { ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).verrouiller(std::nullopt, true); },
         [this] { rafraichirVerrou(); }, [](std::exception_ptr) {});
 }
 
@@ -100,7 +100,7 @@ void EcranCaisseResto::verrouillerManuellement()
         d->accept();
         BaseDonnees* b = &base_;
         executerAsync(
-            this, [b, u = utilisateur(), mot] { ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).verrouiller(u, mot); },
+            this, [b, mot] { ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).verrouiller(mot); },
             [this] { rafraichirVerrou(); }, [this](std::exception_ptr e) { afficherMessage(this, texteErreur(e), true); });
     });
     d->open();
@@ -109,8 +109,8 @@ void EcranCaisseResto::verrouillerManuellement()
 void EcranCaisseResto::afficherDialogueDeverrouillage()
 {
     BaseDonnees* b = &base_;
-    auto* d = dialogueDeverrouillage(this, [b, u = utilisateur()](const QString& mot) {
-        ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).deverrouiller(u, mot);
+    auto* d = dialogueDeverrouillage(this, [b](const QString& mot) {
+        ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).deverrouiller(mot);
     });
     d->setAttribute(Qt::WA_DeleteOnClose);
     dialogueVerrou_ = d;
@@ -171,7 +171,7 @@ void EcranCaisseResto::ouvrirSession()
             const qint64 montantFond = std::max<qint64>(0, entierOuNull(fond->texte().trimmed()).value_or(0));
             return [base, montantFond, u = utilisateurCourant()] {
                 ServiceJournees journees(*base);
-                return ServiceSessionsCaisse(*base, journees).ouvrirSession(montantFond, u.nom, u.id, QStringLiteral("resto")).message;
+                return ServiceSessionsCaisse(*base, journees).ouvrirSession(montantFond, u.nom, QStringLiteral("resto")).message;
             };
         },
         [this] { recharger(); });

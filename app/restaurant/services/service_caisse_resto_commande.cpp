@@ -501,11 +501,11 @@ void ServiceCaisseResto::marquerLigneServie(qint64 ligneId)
         const bool toutes = std::all_of(envoyees.begin(), envoyees.end(), [](const Ligne& l) { return !l.estNul(u"servie_at"); });
         if (toutes) {
             ecrireStatutCuisine(cx, venteId, QStringLiteral("servie"));
-            changerStatutTable(cx, *table, QStringLiteral("servie"), std::nullopt,
+            changerStatutTable(cx, *table, QStringLiteral("servie"), nullptr,
                                QStringList{QStringLiteral("en_preparation"), QStringLiteral("prete"),
                                            QStringLiteral("partiellement_servie")});
         } else {
-            changerStatutTable(cx, *table, QStringLiteral("partiellement_servie"), std::nullopt,
+            changerStatutTable(cx, *table, QStringLiteral("partiellement_servie"), nullptr,
                                QStringList{QStringLiteral("en_preparation"), QStringLiteral("prete")});
         }
     });

@@ -75,7 +75,7 @@ ResultatEnvoiCuisine ServiceCaisseResto::envoyerEnCuisine()
         if (v.first().estNul(u"statut_cuisine"))
             ecrireStatutCuisine(cx, venteId, QStringLiteral("en_preparation"));
         if (table)
-            changerStatutTable(cx, *table, QStringLiteral("en_preparation"), std::nullopt, QStringList{QStringLiteral("occupee")});
+            changerStatutTable(cx, *table, QStringLiteral("en_preparation"), nullptr, QStringList{QStringLiteral("occupee")});
         OptionsAudit o;
         o.typeModele = QStringLiteral("ventes");
         o.idModele = venteId;
@@ -105,7 +105,7 @@ void ServiceCaisseResto::marquerPrete(qint64 venteId)
             throw ErreurMetier(QStringLiteral("Cette commande n'est pas en préparation."));
         ecrireStatutCuisine(cx, venteId, QStringLiteral("prete"));
         if (const auto t = entierOuNull(v.valeur(u"table_id")))
-            changerStatutTable(cx, *t, QStringLiteral("prete"), std::nullopt, QStringList{QStringLiteral("en_preparation")});
+            changerStatutTable(cx, *t, QStringLiteral("prete"), nullptr, QStringList{QStringLiteral("en_preparation")});
     });
 }
 
@@ -122,7 +122,7 @@ void ServiceCaisseResto::marquerServie(qint64 venteId)
                     {{"v", venteId}});
         ecrireStatutCuisine(cx, venteId, QStringLiteral("servie"));
         if (const auto t = entierOuNull(v.valeur(u"table_id")))
-            changerStatutTable(cx, *t, QStringLiteral("servie"), std::nullopt,
+            changerStatutTable(cx, *t, QStringLiteral("servie"), nullptr,
                                QStringList{QStringLiteral("en_preparation"), QStringLiteral("prete"),
                                            QStringLiteral("partiellement_servie")});
     });
@@ -136,7 +136,7 @@ void ServiceCaisseResto::marquerAEncaisser(qint64 venteId)
         if (v.texte(u"statut_cuisine") != QLatin1String("servie"))
             throw ErreurMetier(QStringLiteral("Cette commande n'est pas encore servie."));
         if (const auto t = entierOuNull(v.valeur(u"table_id")))
-            changerStatutTable(cx, *t, QStringLiteral("a_encaisser"), std::nullopt, QStringList{QStringLiteral("servie")});
+            changerStatutTable(cx, *t, QStringLiteral("a_encaisser"), nullptr, QStringList{QStringLiteral("servie")});
     });
 }
 

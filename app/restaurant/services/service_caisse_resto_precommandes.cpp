@@ -55,9 +55,9 @@ QPair<QString, qint64> ServiceCaisseResto::creerPrecommande()
             a.prixTotal = lireDecimal(l.texte(u"totalGeneral"));
             articles.append(a);
         }
-        const Precommande p = ServicePrecommandesCaisse::creer(cx, journeeOuverte(cx), articles, QStringLiteral("resto"), acteur.id);
+        const Precommande p = ServicePrecommandesCaisse::creer(cx, journeeOuverte(cx), articles, QStringLiteral("resto"), acteur);
         if (const auto t = entierOuNull(v.first().valeur(u"table_id")))
-            changerStatutTable(cx, *t, QStringLiteral("libre"), acteur.id);
+            changerStatutTable(cx, *t, QStringLiteral("libre"), &acteur);
         abandonnerLignes(cx, venteId);
         cx.executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :v"), {{"v", venteId}});
         return qMakePair(p.code, p.montantTotal);
@@ -107,7 +107,7 @@ qint64 ServiceCaisseResto::recupererPrecommande(const QString& code)
                                 {"cm", info.texte(u"m").isEmpty() ? CodesSocieteMagasin{}.codeMagasin : info.texte(u"m")}})
                 .dernierIdInsere;
         });
-        const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, acteur.id);
+        const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, acteur);
         const auto journee = journeeOuverte(cx);
         const auto tvaDefaut = decimalOuNull(info.valeur(u"tva"));
         for (const ArticlePrecommande& a : articles) {

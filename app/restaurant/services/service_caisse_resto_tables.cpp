@@ -37,12 +37,11 @@ qint64 compter(ConnexionTransaction& cx, const QString& sql, const QVariantMap& 
     return l.isEmpty() ? 0 : lireEntier(l.first().valeurA(0));
 }
 
-// acteur: the table status's author, when it is written under one.
 void supprimerVente(ConnexionTransaction& cx, const Ligne& vente, const UtilisateurActuel* acteur)
 {
     const qint64 id = lireEntier(vente.texte(u"id"));
     if (const auto t = entierOuNull(vente.valeur(u"table_id")))
-        changerStatutTable(cx, *t, QStringLiteral("libre"), acteur ? std::optional(acteur->id) : std::nullopt);
+        changerStatutTable(cx, *t, QStringLiteral("libre"), acteur);
     ServiceCaisseResto::abandonnerLignes(cx, id);
     cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", id}});
 }
@@ -153,14 +152,14 @@ qint64 ServiceCaisseResto::selectionnerTable(qint64 tableId)
             const qint64 id = lireEntier(v->texte(u"id"));
             const auto ancienne = entierOuNull(v->valeur(u"table_id"));
             if (ancienne && *ancienne != tableId)
-                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), acteur.id);
+                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), &acteur);
             cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', updated_at = NOW() WHERE id = :i"),
                         {{"t", tableId}, {"i", id}});
-            changerStatutTable(cx, tableId, QStringLiteral("occupee"), acteur.id);
+            changerStatutTable(cx, tableId, QStringLiteral("occupee"), &acteur);
             return id;
         }
         const qint64 id = creerCommande(cx, acteur, session, tableId, std::nullopt);
-        changerStatutTable(cx, tableId, QStringLiteral("occupee"), acteur.id);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), &acteur);
         return id;
     });
 }
@@ -179,8 +178,8 @@ QString ServiceCaisseResto::changerTable(qint64 tableId, const QString& mode)
         if (mode == QLatin1String("changer")) {
             verifierTableDisponible(cx, tableId, acteur);
             if (ancienne && *ancienne != tableId)
-                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), acteur.id);
-            changerStatutTable(cx, tableId, QStringLiteral("occupee"), acteur.id);
+                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), &acteur);
+            changerStatutTable(cx, tableId, QStringLiteral("occupee"), &acteur);
             cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', updated_at = NOW() WHERE id = :i"),
                         {{"t", tableId}, {"i", venteId}});
             OptionsAudit o;
@@ -198,7 +197,7 @@ QString ServiceCaisseResto::changerTable(qint64 tableId, const QString& mode)
         tenirEnAttente(cx, venteId, true);
         const qint64 ts = ouvrirSessionTable(cx, tableId, acteur);
         const qint64 nouvelle = creerCommande(cx, acteur, session, tableId, ts);
-        changerStatutTable(cx, tableId, QStringLiteral("occupee"), acteur.id);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), &acteur);
         OptionsAudit o;
         o.typeModele = QStringLiteral("ventes");
         o.idModele = nouvelle;
@@ -222,7 +221,7 @@ QString ServiceCaisseResto::passerSurPlace(qint64 tableId)
                         {{"t", tableId}, {"i", v->texte(u"id")}});
         else
             creerCommande(cx, acteur, session, tableId, std::nullopt);
-        changerStatutTable(cx, tableId, QStringLiteral("occupee"), acteur.id);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), &acteur);
         return QStringLiteral("Mode sur place activé");
     });
 }
@@ -276,7 +275,7 @@ QString ServiceCaisseResto::libererTable(qint64 tableId)
                 throw ErreurMetier(QStringLiteral("Cette table a une commande client (tablette) en attente - validez-la ou "
                                                   "annulez-la avant de la libérer."));
         }
-        changerStatutTable(cx, tableId, QStringLiteral("libre"), acteur.id);
+        changerStatutTable(cx, tableId, QStringLiteral("libre"), &acteur);
         if (!propre.isEmpty())
             cx.executer(QStringLiteral("UPDATE ventes SET table_id = NULL WHERE id = :i"), {{"i", propre.first().texte(u"id")}});
         return QStringLiteral("Table libérée avec succès");
@@ -312,7 +311,7 @@ void ServiceCaisseResto::fusionnerTables(qint64 principaleId, const QList<qint64
                 throw ErreurMetier(QStringLiteral("La table %1 n'est pas libre et ne peut pas être fusionnée.")
                                        .arg(t.texte(u"numero_table")));
         for (const Ligne& t : tables) {
-            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("fusionnee"), acteur.id);
+            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("fusionnee"), &acteur);
             cx.executer(QStringLiteral("UPDATE table_restaurants SET fusionnee_avec_id = :p WHERE id = :t"),
                         {{"p", principaleId}, {"t", t.texte(u"id")}});
         }
@@ -335,7 +334,7 @@ void ServiceCaisseResto::separerTables(qint64 principaleId)
         if (tables.isEmpty())
             throw ErreurMetier(QStringLiteral("Cette table n'a aucune table fusionnée."));
         for (const Ligne& t : tables) {
-            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("libre"), acteur.id);
+            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("libre"), &acteur);
             cx.executer(QStringLiteral("UPDATE table_restaurants SET fusionnee_avec_id = NULL WHERE id = :t"), {{"t", t.texte(u"id")}});
         }
         OptionsAudit o;

@@ -82,5 +82,5 @@ ResultatValidation ServiceEncaissementResto::encaisser(const SaisieEncaissementR
     o.tableLignes = QStringLiteral("caisse_resto_temps");
     o.remise = lireMontantSaisi(saisie.remiseSaisie);
     return ServiceValidationVenteCaisse(base_).validerVente(credit ? saisie.clientId : std::nullopt, saisie.especesSaisies,
-                                                            saisie.mode, saisie.paiements(), acteur.id, o);
+                                                            saisie.mode, saisie.paiements(), o);
 }

@@ -356,7 +356,7 @@ void ServiceTables::modifierTable(const FicheTable& fiche)
                              {"i", *fiche.id}});
             });
             if (estStatutTableValide(fiche.statut))
-                changerStatutTable(cx, *fiche.id, fiche.statut, acteur.id);
+                changerStatutTable(cx, *fiche.id, fiche.statut, &acteur);
         });
     });
 }
@@ -376,7 +376,7 @@ void ServiceTables::changerStatut(qint64 id, const QString& statut)
                  .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Cette table a une réservation à venir : gérez-la depuis le module Réservations "
                                               "avant de changer son statut."));
-        changerStatutTable(cx, id, statut, acteur.id);
+        changerStatutTable(cx, id, statut, &acteur);
     });
 }
 

@@ -73,7 +73,7 @@ private:
 class DialogueVentesEnAttente : public DialogueAlerte {
     Q_OBJECT
 public:
-    DialogueVentesEnAttente(BaseDonnees& base, ServicePanierCaisse& panier, qint64 userId, bool peutReprendre, bool peutSupprimer,
+    DialogueVentesEnAttente(BaseDonnees& base, ServicePanierCaisse& panier, bool peutReprendre, bool peutSupprimer,
                             const QString& codeDevise, QWidget* parent);
     void recharger();
     const QList<VenteEnAttente>& ventes() const { return ventes_; }
@@ -89,7 +89,6 @@ private:
     void executer(std::function<QString()> action, bool reprise);
     BaseDonnees& base_;
     ServicePanierCaisse& panier_;
-    qint64 userId_;
     bool peutReprendre_, peutSupprimer_;
     QString codeDevise_;
     QVBoxLayout* lignes_ = nullptr;

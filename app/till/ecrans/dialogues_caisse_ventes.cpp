@@ -28,9 +28,9 @@ using namespace outils_dialogues_caisse;
 
 // --- Held sales ---
 
-DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, ServicePanierCaisse& panier, qint64 userId, bool peutReprendre,
+DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, ServicePanierCaisse& panier, bool peutReprendre,
                                                  bool peutSupprimer, const QString& codeDevise, QWidget* parent)
-    : DialogueAlerte(parent), base_(base), panier_(panier), userId_(userId), peutReprendre_(peutReprendre),
+    : DialogueAlerte(parent), base_(base), panier_(panier), peutReprendre_(peutReprendre),
       peutSupprimer_(peutSupprimer), codeDevise_(codeDevise)
 {
     preparerAlerte(this, "dialogueVentesEnAttente", traduire(QStringLiteral("Ventes en attente")));
@@ -49,7 +49,7 @@ DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, ServicePanie
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(toutSupprimer_, &QPushButton::clicked, this, [this] {
         ServicePanierCaisse* p = &panier_;
-        executer([p, u = userId_] { return p->supprimerVentesEnAttente(u); }, false);
+        executer([p] { return p->supprimerVentesEnAttente(); }, false);
     });
     definirActions({toutSupprimer_, fermer});
     afficher();
@@ -60,7 +60,7 @@ void DialogueVentesEnAttente::recharger()
 {
     BaseDonnees* b = &base_;
     executerAsync(
-        this, [b, u = userId_] { return listerVentesEnAttente(*b, u); },
+        this, [b] { return listerVentesEnAttente(*b); },
         [this](const QList<VenteEnAttente>& ventes) {
             ventes_ = ventes;
             chargement_ = false;
@@ -114,13 +114,13 @@ void DialogueVentesEnAttente::afficher()
         reprendre->setEnabled(peutReprendre_ && !occupe_);
         ServicePanierCaisse* p = &panier_;
         connect(reprendre, &QPushButton::clicked, this,
-                [this, p, id = v.id] { executer([p, id, u = userId_] { return p->reprendreVente(id, u); }, true); });
+                [this, p, id = v.id] { executer([p, id] { return p->reprendreVente(id); }, true); });
         h->addWidget(reprendre);
         auto* supprimer = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, couleurErreur()), QStringLiteral("Supprimer"), {}, ligne);
         supprimer->setObjectName(QStringLiteral("supprimer_") + QString::number(v.id));
         if (peutSupprimer_ && !occupe_)
             supprimer->definirAction([this, p, id = v.id] {
-                executer([p, id, u = userId_] { return p->supprimerVente(id, u, QStringLiteral("Vente en attente supprimée avec succès")); },
+                executer([p, id] { return p->supprimerVente(id, QStringLiteral("Vente en attente supprimée avec succès")); },
                          false);
             });
         h->addWidget(supprimer);

@@ -51,12 +51,6 @@ EcranCaisse::~EcranCaisse()
     disconnect(abonnementScanner_);
 }
 
-qint64 EcranCaisse::utilisateurId() const
-{
-    const auto u = EtatSession::instance().utilisateur();
-    return u ? u->id : 0;
-}
-
 bool EcranCaisse::aLeDroit(const QString& droit) const
 {
     return aLeDroitCourant(droit);
@@ -129,10 +123,9 @@ void EcranCaisse::prendre(const EtatCaisse& d)
 
 void EcranCaisse::recharger()
 {
-    const qint64 uid = utilisateurId();
     BaseDonnees* base = &base_;
     executerAsync(
-        this, [base, uid] { return lireEtatCaisse(*base, uid); },
+        this, [base] { return lireEtatCaisse(*base); },
         [this](const EtatCaisse& d) {
             prendre(d);
             appliquer();
@@ -159,12 +152,11 @@ void EcranCaisse::executerEtMontrer(ActionEtat action, std::function<void()> apr
     if (occupe_)
         return;
     occupe_ = true;
-    const qint64 uid = utilisateurId();
     BaseDonnees* base = &base_;
     // The action and the reload's reads (one message) run in one round on the worker, the busy state shown meanwhile.
     executerAsync(
         this,
-        [base, uid, action] {
+        [base, action] {
             ResultatAction r;
             std::optional<EtatCaisse> etat;
             try {
@@ -176,7 +168,7 @@ void EcranCaisse::executerEtMontrer(ActionEtat action, std::function<void()> apr
                 r.erreur = std::current_exception();
                 etat.reset();
             }
-            r.donnees = etat ? std::move(*etat) : lireEtatCaisse(*base, uid);
+            r.donnees = etat ? std::move(*etat) : lireEtatCaisse(*base);
             return r;
         },
         [this, apres](const ResultatAction& r) {

@@ -100,7 +100,6 @@ private:
     bool exigerDroit(const QString& droit);
     bool exigerVenteEnCours();
     void message(const QString& texte, bool erreur = false);
-    qint64 utilisateurId() const;
 
     void prendre(const EtatCaisse& d);
     void construire();

@@ -15,16 +15,15 @@ void EcranCaisse::mettreEnAttente()
     if (!exigerVenteEnCours())
         return;
     ServicePanierCaisse* panier = &panier_;
-    const qint64 uid = utilisateurId();
     const qint64 id = vente_.id;
-    executerEtRecharger([panier, uid, id]() -> std::optional<QString> { return panier->mettreEnAttente(uid, id); });
+    executerEtRecharger([panier, id]() -> std::optional<QString> { return panier->mettreEnAttente(id); });
 }
 
 void EcranCaisse::ouvrirVentesEnAttente()
 {
     if (occupe_ || !exigerDroit(QStringLiteral("ventes.reprendre")))
         return;
-    auto* d = new DialogueVentesEnAttente(base_, panier_, utilisateurId(), aLeDroit(QStringLiteral("ventes.reprendre")),
+    auto* d = new DialogueVentesEnAttente(base_, panier_, aLeDroit(QStringLiteral("ventes.reprendre")),
                                           aLeDroit(QStringLiteral("ventes.supprimer")), codeDevise_, this);
     // Whatever the dialog did, the till reads its sale and its held sales again.
     connect(d, &QDialog::finished, this, [this] { recharger(); });
@@ -38,13 +37,12 @@ void EcranCaisse::creerPrecommande()
         return;
     ServicePanierCaisse* panier = &panier_;
     BaseDonnees* base = &base_;
-    const qint64 uid = utilisateurId();
     const QString devise = codeDevise_;
-    executerEtRecharger([panier, base, uid, devise]() -> std::optional<QString> {
+    executerEtRecharger([panier, base, devise]() -> std::optional<QString> {
         // The settings are read afresh: another workstation may have switched pre-orders off.
         if (!ServicePrecommandes(*base).estActivePour(QStringLiteral("standard")))
             throw ErreurMetier(traduire(QStringLiteral("Les précommandes sont désactivées pour la caisse standard.")));
-        const auto [code, total] = panier->creerPrecommande(uid);
+        const auto [code, total] = panier->creerPrecommande();
         return traduire(QStringLiteral("Précommande créée : code ")) + code + QStringLiteral(" (") + formaterMontant(double(total)) + u' ' + devise
                + traduire(QStringLiteral("). Remettez ce code au client."));
     });
@@ -59,9 +57,8 @@ void EcranCaisse::recupererPrecommande()
     d->definirTitre(texteCle(QStringLiteral("retrieve_preorder")));
     connect(d, &DialogueCodePromo::codeSaisi, this, [this](const QString& code) {
         ServicePanierCaisse* panier = &panier_;
-        const qint64 uid = utilisateurId();
-        executerEtRecharger([panier, uid, code]() -> std::optional<QString> {
-            panier->recupererPrecommande(uid, code);
+        executerEtRecharger([panier, code]() -> std::optional<QString> {
+            panier->recupererPrecommande(code);
             return traduire(QStringLiteral("Précommande récupérée : la vente est prête à être encaissée."));
         });
     });

@@ -14,9 +14,8 @@ void EcranCaisse::changerContexte(int index)
     if (!session_)
         return;
     ServicePanierCaisse* panier = &panier_;
-    const qint64 uid = utilisateurId();
-    executerEtRecharger([panier, uid, id]() -> std::optional<QString> {
-        return panier->changerContexteVente(id, std::nullopt, uid);
+    executerEtRecharger([panier, id]() -> std::optional<QString> {
+        return panier->changerContexteVente(id, std::nullopt);
     });
 }
 
@@ -27,17 +26,15 @@ void EcranCaisse::changerServeur(int index)
     if (!session_)
         return;
     ServicePanierCaisse* panier = &panier_;
-    const qint64 uid = utilisateurId();
-    executerEtRecharger([panier, uid, id]() -> std::optional<QString> { return panier->changerServeur(std::nullopt, id, uid); });
+    executerEtRecharger([panier, id]() -> std::optional<QString> { return panier->changerServeur(std::nullopt, id); });
 }
 
 void EcranCaisse::epingler(bool estContexte, bool epingle)
 {
     ServicePanierCaisse* panier = &panier_;
-    const qint64 uid = utilisateurId();
     const std::optional<qint64> valeur = estContexte ? contexteVenteId_ : serveurId_;
-    executerEtRecharger([panier, uid, estContexte, epingle, valeur]() -> std::optional<QString> {
-        panier->garderDefautCaisse(epingle, estContexte, uid, valeur);
+    executerEtRecharger([panier, estContexte, epingle, valeur]() -> std::optional<QString> {
+        panier->garderDefautCaisse(epingle, estContexte, valeur);
         if (estContexte)
             return traduire(epingle ? QStringLiteral("Contexte gardé actif.") : QStringLiteral("Contexte non gardé."));
         return traduire(epingle ? QStringLiteral("Serveur gardé actif.") : QStringLiteral("Serveur non gardé."));

@@ -172,7 +172,6 @@ void EcranCaisse::encaisser(bool conserverPrix)
         client = clientCredit_->id;
     }
     const QString montantTexte = champEspeces_->text();
-    const qint64 uid = utilisateurId();
     BaseDonnees* base = &base_;
     StockageSecurise* stockage = options_.stockage;
     const DelaisFne delais = options_.delaisFne;
@@ -190,7 +189,7 @@ void EcranCaisse::encaisser(bool conserverPrix)
                 ResultatEncaissement r;
                 OptionsValidation o;
                 o.conserverPrix = conserverPrix;
-                r.validation = ServiceValidationVenteCaisse(*base).validerVente(client, montantTexte, mode, paiements, uid, o);
+                r.validation = ServiceValidationVenteCaisse(*base).validerVente(client, montantTexte, mode, paiements, o);
                 // The sale is committed: nothing below may undo it.
                 StockageMemoire sansPoste;
                 const ParametresApi parametres = DepotParametresApi(stockage ? *stockage : sansPoste).charger();
@@ -202,7 +201,7 @@ void EcranCaisse::encaisser(bool conserverPrix)
                 s.erreur = std::current_exception();
             }
             try {
-                s.donnees = lireEtatCaisse(*base, uid);
+                s.donnees = lireEtatCaisse(*base);
             } catch (...) {
                 if (!s.erreur && !s.succes)
                     s.erreur = std::current_exception();

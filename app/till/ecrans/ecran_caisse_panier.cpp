@@ -148,18 +148,16 @@ void EcranCaisse::modifierQuantite(qint64 ligneId, const QString& texte)
         return;
     }
     ServicePanierCaisse* panier = &panier_;
-    const qint64 uid = utilisateurId();
-    executerEtRecharger([panier, uid, ligneId, q]() -> std::optional<QString> {
-        return panier->modifierQuantite(ligneId, q, uid);
+    executerEtRecharger([panier, ligneId, q]() -> std::optional<QString> {
+        return panier->modifierQuantite(ligneId, q);
     });
 }
 
 void EcranCaisse::supprimerLigne(qint64 ligneId)
 {
     ServicePanierCaisse* panier = &panier_;
-    const qint64 uid = utilisateurId();
-    executerEtRecharger([panier, uid, ligneId]() -> std::optional<QString> {
-        if (panier->supprimerLigne(ligneId, uid))
+    executerEtRecharger([panier, ligneId]() -> std::optional<QString> {
+        if (panier->supprimerLigne(ligneId))
             return traduire(QStringLiteral("Vente annulée, plus d'articles."));
         return std::nullopt;
     });
@@ -175,8 +173,7 @@ void EcranCaisse::annulerVenteEnCours()
     question->setObjectName(QStringLiteral("questionSupprimerVente"));
     connect(question, &QDialog::accepted, this, [this, id] {
         ServicePanierCaisse* panier = &panier_;
-        const qint64 uid = utilisateurId();
-        executerEtRecharger([panier, uid, id]() -> std::optional<QString> { return panier->annulerVente(uid, id); });
+        executerEtRecharger([panier, id]() -> std::optional<QString> { return panier->annulerVente(id); });
     });
     question->open();
 }

@@ -12,9 +12,8 @@ void EcranCaisse::appliquerCodePromo()
     auto* d = new DialogueCodePromo(this, &base_);
     connect(d, &DialogueCodePromo::codeSaisi, this, [this](const QString& code) {
         ServicePanierCaisse* panier = &panier_;
-        const qint64 uid = utilisateurId();
-        executerEtRecharger([panier, uid, code]() -> std::optional<QString> {
-            return panier->appliquerCodePromo(code, uid);
+        executerEtRecharger([panier, code]() -> std::optional<QString> {
+            return panier->appliquerCodePromo(code);
         });
     });
     d->open();
@@ -32,9 +31,8 @@ void EcranCaisse::negocier(qint64 ligneId)
     auto* d = new DialogueNegociation(*ligne, codeDevise_, unitaire, total, this);
     connect(d, &DialogueNegociation::prixChoisi, this, [this, ligneId](const QString& mode, double prix) {
         ServicePanierCaisse* panier = &panier_;
-        const qint64 uid = utilisateurId();
-        executerEtRecharger([panier, uid, ligneId, mode, prix]() -> std::optional<QString> {
-            return panier->negocierPrix(ligneId, mode, uid, prix);
+        executerEtRecharger([panier, ligneId, mode, prix]() -> std::optional<QString> {
+            return panier->negocierPrix(ligneId, mode, prix);
         });
     });
     d->open();
@@ -45,9 +43,8 @@ void EcranCaisse::actualiserTarifs()
     if (!exigerVenteEnCours())
         return;
     ServicePanierCaisse* panier = &panier_;
-    const qint64 uid = utilisateurId();
-    executerEtRecharger([panier, uid]() -> std::optional<QString> {
-        const int n = panier->actualiserTarifs(uid);
+    executerEtRecharger([panier]() -> std::optional<QString> {
+        const int n = panier->actualiserTarifs();
         if (n == 0)
             return traduire(QStringLiteral("Les tarifs sont déjà à jour."));
         return QString::number(n) + traduire(QStringLiteral(" article(s) actualisé(s) au tarif en vigueur."));

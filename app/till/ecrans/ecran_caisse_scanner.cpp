@@ -25,15 +25,14 @@ void EcranCaisse::scannerCode(const QString& saisi)
     // A product without a choice is added at once; else nothing is written, and its unit and complements
     // are asked before the add, the till busy until it is handed over.
     ServicePanierCaisse* panier = &panier_;
-    const qint64 uid = utilisateurId();
     const std::optional<qint64> client = clientDeLaVente();
     const std::optional<qint64> contexte = contexteVenteId_;
     const std::optional<qint64> serveur = serveurId_;
     // The add reads the screen's state in its own last message: no reload after it.
-    executerEtMontrer([panier, uid, code, client, contexte, serveur](std::optional<EtatCaisse>& etat) -> std::optional<QString> {
+    executerEtMontrer([panier, code, client, contexte, serveur](std::optional<EtatCaisse>& etat) -> std::optional<QString> {
         EtatCaisse lu;
         ServicePanierCaisse::ChoixProduit choix;
-        if (std::optional<QString> message = panier->ajouterSiSansChoix(client, code, contexte, serveur, uid, &lu, &choix)) {
+        if (std::optional<QString> message = panier->ajouterSiSansChoix(client, code, contexte, serveur, &lu, &choix)) {
             etat = std::move(lu);
             return message;
         }
@@ -102,14 +101,13 @@ void EcranCaisse::ajouterProduit(const QString& code, const QList<qint64>& compl
 {
     occupe_ = false; // the runner takes the till again at once
     ServicePanierCaisse* panier = &panier_;
-    const qint64 uid = utilisateurId();
     const std::optional<qint64> client = clientDeLaVente();
     const std::optional<qint64> contexte = contexteVenteId_;
     const std::optional<qint64> serveur = serveurId_;
-    executerEtMontrer([panier, uid, code, complements, client, contexte, serveur, unite](std::optional<EtatCaisse>& etat)
+    executerEtMontrer([panier, code, complements, client, contexte, serveur, unite](std::optional<EtatCaisse>& etat)
                           -> std::optional<QString> {
         EtatCaisse lu;
-        const QString message = panier->ajouterProduit(client, code, complements, contexte, serveur, unite, uid, &lu);
+        const QString message = panier->ajouterProduit(client, code, complements, contexte, serveur, unite, &lu);
         etat = std::move(lu);
         return message;
     });

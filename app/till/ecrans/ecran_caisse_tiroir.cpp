@@ -49,9 +49,8 @@ void EcranCaisse::ouvrirTiroir()
     connect(annuler, &QPushButton::clicked, d, &QDialog::reject);
     connect(ouvrir, &QPushButton::clicked, d, &QDialog::accept);
     d->definirActions({annuler, ouvrir});
-    const qint64 uid = utilisateurId();
-    connect(d, &QDialog::accepted, this, [this, service, uid] {
-        executerAction(this, [service, uid] { return service->ouvrir(uid); });
+    connect(d, &QDialog::accepted, this, [this, service] {
+        executerAction(this, [service] { return service->ouvrir(); });
     });
     d->open();
 }

@@ -62,9 +62,8 @@ void EcranCaisse::initialiserVerrou()
 void EcranCaisse::rafraichirVerrou()
 {
     BaseDonnees* base = &base_;
-    const qint64 uid = utilisateurId();
     executerAsync(
-        this, [base, uid] { return ServiceVerrouillageCaisse(*base).estVerrouillee(uid); },
+        this, [base] { return ServiceVerrouillageCaisse(*base).estVerrouillee(); },
         [this](bool verrou) {
             if (verrou != verrouillee_) {
                 verrouillee_ = verrou;
@@ -87,9 +86,8 @@ void EcranCaisse::verifierInactivite()
     if (derniereActivite_.msecsTo(QDateTime::currentDateTimeUtc()) < delaiInactiviteMs_)
         return;
     BaseDonnees* base = &base_;
-    const qint64 uid = utilisateurId();
     executerAsync(
-        this, [base, uid] { ServiceVerrouillageCaisse(*base).verrouiller(uid, std::nullopt, true); },
+        this, [base] { ServiceVerrouillageCaisse(*base).verrouiller(std::nullopt, true); },
         [this] { rafraichirVerrou(); }, [](std::exception_ptr) {});
 }
 
@@ -103,9 +101,8 @@ void EcranCaisse::verrouillerManuellement()
     connect(d, &DialogueMotDePasse::valide, this, [this, d](const QString& mot) {
         d->accept();
         BaseDonnees* base = &base_;
-        const qint64 uid = utilisateurId();
         executerAsync(
-            this, [base, uid, mot] { ServiceVerrouillageCaisse(*base).verrouiller(uid, mot); },
+            this, [base, mot] { ServiceVerrouillageCaisse(*base).verrouiller(mot); },
             [this] { rafraichirVerrou(); },
             [this](std::exception_ptr e) {
                 bool metier = false;
@@ -120,8 +117,7 @@ void EcranCaisse::verrouillerManuellement()
 void EcranCaisse::afficherDialogueDeverrouillage()
 {
     BaseDonnees* base = &base_;
-    const qint64 uid = utilisateurId();
-    auto* d = dialogueDeverrouillage(this, [base, uid](const QString& mot) { ServiceVerrouillageCaisse(*base).deverrouiller(uid, mot); });
+    auto* d = dialogueDeverrouillage(this, [base](const QString& mot) { ServiceVerrouillageCaisse(*base).deverrouiller(mot); });
     dialogueVerrou_ = d;
     connect(d, &QDialog::finished, this, [this] {
         noterActivite();

@@ -1,25 +1,29 @@
 #include "till/services/etat_caisse.h"
 
 #include "core/donnees/lecture_valeurs.h"
-#include "core/session/acteur.h"
+#include "core/session/etat_session.h"
 #include "till/services/lectures_caisse.h"
 
-QList<std::pair<QString, QVariantMap>> requetesEtatCaisse(qint64 userId)
+QList<std::pair<QString, QVariantMap>> requetesEtatCaisse(const UtilisateurActuel& vendeur)
 {
-    QList<std::pair<QString, QVariantMap>> lectures{ServiceSessionsCaisse::requeteSessionOuverte(userId),
-                                                    requeteVentesEnAttente(userId),
+    QList<std::pair<QString, QVariantMap>> lectures{ServiceSessionsCaisse::requeteSessionOuverte(vendeur),
+                                                    requeteVentesEnAttente(vendeur),
                                                     {ServiceParametresCaisse::requeteSociete(), {}},
                                                     ServicePanierCaisse::requeteContextesVente(),
                                                     ServicePanierCaisse::requeteUtilisateursActifs(),
-                                                    ServicePanierCaisse::requeteDefautsCaisse(userId)};
-    lectures << ServicePanierCaisse::requetesVenteOuverte(userId);
+                                                    ServicePanierCaisse::requeteDefautsCaisse(vendeur)};
+    lectures << ServicePanierCaisse::requetesVenteOuverte(vendeur);
     return lectures;
 }
 
-EtatCaisse lireEtatCaisse(BaseDonnees& base, qint64 userId)
+EtatCaisse lireEtatCaisse(BaseDonnees& base)
 {
-    exigerActeur(userId);
-    const QList<std::pair<QString, QVariantMap>> lectures = requetesEtatCaisse(userId);
+    return lireEtatCaisse(base, utilisateurActuel());
+}
+
+EtatCaisse lireEtatCaisse(BaseDonnees& base, const UtilisateurActuel& vendeur)
+{
+    const QList<std::pair<QString, QVariantMap>> lectures = requetesEtatCaisse(vendeur);
     // Read-only: the COMMIT goes in the same message as the reads.
     return lireEtatCaisse(base.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); }));
 }

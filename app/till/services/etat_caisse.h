@@ -20,9 +20,11 @@ struct EtatCaisse {
     std::optional<qint64> serveurVente;
 };
 
-// The seller's session, open sale, held sales and pins, the till's switches, its
-// contexts and servers: every statement in one message. `userId`: the logged-in user only.
-EtatCaisse lireEtatCaisse(BaseDonnees& base, qint64 userId);
+// The logged-in seller's session, open sale, held sales and pins, the till's switches, its
+// contexts and servers: every statement in one message.
+EtatCaisse lireEtatCaisse(BaseDonnees& base);
+// The same for the seller a service's gate returned.
+EtatCaisse lireEtatCaisse(BaseDonnees& base, const UtilisateurActuel& vendeur);
 // Its statements, to send with others (last in a transaction, they see its writes), and what they read.
-QList<std::pair<QString, QVariantMap>> requetesEtatCaisse(qint64 userId);
+QList<std::pair<QString, QVariantMap>> requetesEtatCaisse(const UtilisateurActuel& vendeur);
 EtatCaisse lireEtatCaisse(const QList<ResultatRequete>& lus);

@@ -2,19 +2,20 @@
 
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/session/etat_session.h"
 
-QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId)
+QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base)
 {
-    const auto [sql, p] = requeteVentesEnAttente(userId);
+    const auto [sql, p] = requeteVentesEnAttente(utilisateurActuel());
     return lireVentesEnAttente(base.requete(sql, p));
 }
 
-std::pair<QString, QVariantMap> requeteVentesEnAttente(qint64 userId)
+std::pair<QString, QVariantMap> requeteVentesEnAttente(const UtilisateurActuel& vendeur)
 {
     return {QStringLiteral("SELECT v.id, v.numvente, v.totalVente, v.created_at, (SELECT COUNT(*) FROM ventedetailtemps d "
                            "WHERE d.vente_id = v.id) AS n FROM ventes v WHERE v.user_id = :u AND v.type_caisse = 'caisse' "
                            "AND v.statut = 'attente' AND v.deleted_at IS NULL ORDER BY v.created_at DESC, v.id DESC"),
-            {{"u", userId}}};
+            {{"u", vendeur.id}}};
 }
 
 QList<VenteEnAttente> lireVentesEnAttente(const Lignes& lignes)

@@ -4,6 +4,7 @@
 // product picker, customers and payment means.
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QList>
 #include <QString>
@@ -36,10 +37,10 @@ struct MoyenPaiementCaisse {
     QString code;
 };
 
-// The seller's held sales of the standard till, newest first.
-QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId);
+// The logged-in seller's held sales of the standard till, newest first.
+QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base);
 // Its statement, to send with others, and what it reads.
-std::pair<QString, QVariantMap> requeteVentesEnAttente(qint64 userId);
+std::pair<QString, QVariantMap> requeteVentesEnAttente(const UtilisateurActuel& vendeur);
 QList<VenteEnAttente> lireVentesEnAttente(const Lignes& lignes);
 // Active products with a barcode whose label or barcode holds the text ("%" and "_" dropped), by label, at most 60.
 QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte);

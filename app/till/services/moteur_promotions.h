@@ -3,6 +3,7 @@
 // Re-applies the active promotions to a sale's open lines, on the caller's transaction.
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QHash>
 #include <QList>
@@ -18,7 +19,10 @@ struct ResultatCodePromo {
 
 class MoteurPromotions {
 public:
-    // tableLignes: "ventedetailtemps" or "caisse_resto_temps".
+    // tableLignes: "ventedetailtemps" or "caisse_resto_temps". `vendeur`: the seller a service's gate returned.
+    MoteurPromotions(ConnexionTransaction& cx, const UtilisateurActuel& vendeur,
+                     const QString& tableLignes = QStringLiteral("ventedetailtemps"));
+    // The same by id, for callers that do not hold the gate's user yet.
     MoteurPromotions(ConnexionTransaction& cx, qint64 utilisateurId,
                      const QString& tableLignes = QStringLiteral("ventedetailtemps"));
 

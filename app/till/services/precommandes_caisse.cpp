@@ -86,7 +86,8 @@ QList<ArticlePrecommande> articlesPrecommandeDepuisJson(const QString& json)
 }
 
 Precommande ServicePrecommandesCaisse::creer(ConnexionTransaction& cx, std::optional<qint64> journeeId,
-                                             const QList<ArticlePrecommande>& articles, const QString& typeCaisse, qint64 userId)
+                                             const QList<ArticlePrecommande>& articles, const QString& typeCaisse,
+                                             const UtilisateurActuel& auteur)
 {
     const ParametresPrecommande p = ServicePrecommandes::chargerParametresSurConnexion(cx);
     if (!p.estActivePour(typeCaisse) || !p.magasinId)
@@ -99,7 +100,7 @@ Precommande ServicePrecommandesCaisse::creer(ConnexionTransaction& cx, std::opti
         total += a.prixTotal;
     const qint64 arrondi = std::llround(total);
     if (p.modeStock == QLatin1String("reservation_creation"))
-        ajusterStockPrecommande(cx, articles, QStringLiteral("Reservation precommande"), -1, userId, journeeId, *p.magasinId);
+        ajusterStockPrecommande(cx, articles, QStringLiteral("Reservation precommande"), -1, &auteur, journeeId, *p.magasinId);
     const QString json = articlesPrecommandeVersJson(articles);
     // The unique key on pending codes settles two tills drawing the same code at once.
     for (int essai = 0;; ++essai) {
@@ -110,7 +111,7 @@ Precommande ServicePrecommandesCaisse::creer(ConnexionTransaction& cx, std::opti
                                            "donnees_articles, montant_total, expire_a, created_at, updated_at) VALUES (:c, :m, :j, :t, "
                                            "'en_attente', :u, :d, :mt, %1, NOW(), NOW())")
                                 .arg(p.expirationMinutes ? QStringLiteral("DATE_ADD(NOW(), INTERVAL :e MINUTE)") : QStringLiteral("NULL")),
-                            {{"c", code}, {"m", *p.magasinId}, {"j", parametre(journeeId)}, {"t", typeCaisse}, {"u", userId},
+                            {{"c", code}, {"m", *p.magasinId}, {"j", parametre(journeeId)}, {"t", typeCaisse}, {"u", auteur.id},
                              {"d", json}, {"mt", arrondi}, {"e", p.expirationMinutes.value_or(0)}})
                     .dernierIdInsere;
             return versPrecommande(
@@ -157,7 +158,7 @@ double ServicePrecommandesCaisse::tauxTvaArticle(ConnexionTransaction& cx, const
 }
 
 QList<ArticlePrecommande> ServicePrecommandesCaisse::marquerRecuperee(ConnexionTransaction& cx, qint64 precommandeId, qint64 venteId,
-                                                                     qint64 userId)
+                                                                     const UtilisateurActuel& auteur)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT * FROM precommandes WHERE id = :i FOR UPDATE"), {{"i", precommandeId}}).lignes;
     if (l.isEmpty())
@@ -166,10 +167,10 @@ QList<ArticlePrecommande> ServicePrecommandesCaisse::marquerRecuperee(ConnexionT
         throw ErreurMetier(QStringLiteral("Cette précommande a déjà été récupérée, a expiré ou a été annulée."));
     const Precommande p = versPrecommande(l.first());
     if (ServicePrecommandes::chargerParametresSurConnexion(cx, p.magasinId).modeStock == QLatin1String("reservation_creation"))
-        ajusterStockPrecommande(cx, p.articles, QStringLiteral("Annulation reservation precommande"), 1, userId, p.journeeId, p.magasinId);
+        ajusterStockPrecommande(cx, p.articles, QStringLiteral("Annulation reservation precommande"), 1, &auteur, p.journeeId, p.magasinId);
     cx.executer(QStringLiteral("UPDATE precommandes SET statut = 'recuperee', user_id_recuperation = :u, recuperee_a = NOW(), "
                                "vente_id = :v, updated_at = NOW() WHERE id = :i"),
-                {{"u", userId}, {"v", venteId}, {"i", precommandeId}});
+                {{"u", auteur.id}, {"v", venteId}, {"i", precommandeId}});
     return p.articles;
 }
 
@@ -182,7 +183,7 @@ int ServicePrecommandesCaisse::expirerPrecommandes(ConnexionTransaction& cx)
         const Precommande p = versPrecommande(r);
         // The store's mode now decides the give-back.
         if (ServicePrecommandes::chargerParametresSurConnexion(cx, p.magasinId).modeStock == QLatin1String("reservation_creation"))
-            ajusterStockPrecommande(cx, p.articles, QStringLiteral("Annulation reservation precommande"), 1, 0, p.journeeId, p.magasinId);
+            ajusterStockPrecommande(cx, p.articles, QStringLiteral("Annulation reservation precommande"), 1, nullptr, p.journeeId, p.magasinId);
         cx.executer(QStringLiteral("UPDATE precommandes SET statut = 'expiree', updated_at = NOW() WHERE id = :i"), {{"i", p.id}});
     }
     return int(l.size());
@@ -203,7 +204,7 @@ QString ServicePrecommandesCaisse::genererCode(ConnexionTransaction& cx, qint64 
 }
 
 void ServicePrecommandesCaisse::ajusterStockPrecommande(ConnexionTransaction& cx, const QList<ArticlePrecommande>& articles,
-                                                        const QString& libelle, int signe, qint64 userId,
+                                                        const QString& libelle, int signe, const UtilisateurActuel* auteur,
                                                         std::optional<qint64> journeeId, qint64 magasinId)
 {
     if (!lireGestionStockMagasin(cx))
@@ -236,7 +237,7 @@ void ServicePrecommandesCaisse::ajusterStockPrecommande(ConnexionTransaction& cx
                                        "(:cs, :cm, :n, :t, :p, :u, :av, :q, :ap, :cmup, :j, (SELECT id FROM magasins WHERE codeMagasin = :cm), "
                                        "NOW(), NOW())"),
                         {{"cs", societe}, {"cm", magasin}, {"n", numeroDocument(cx, magasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
-                         {"t", libelle}, {"p", produitId}, {"u", userId}, {"av", stock}, {"q", mouvement}, {"ap", apres},
+                         {"t", libelle}, {"p", produitId}, {"u", auteur ? auteur->id : 0}, {"av", stock}, {"q", mouvement}, {"ap", apres},
                          {"cmup", cmup}, {"j", journeeId.value_or(0)}});
             stock = apres;
         }

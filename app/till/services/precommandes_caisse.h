@@ -4,6 +4,7 @@
 // The per-store settings are read through the settings module's reader.
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 #include "settings/services/service_precommandes.h"
 
 #include <QList>
@@ -39,22 +40,24 @@ public:
     explicit ServicePrecommandesCaisse(BaseDonnees& base) : base_(base) {}
 
     static Precommande creer(ConnexionTransaction& cx, std::optional<qint64> journeeId, const QList<ArticlePrecommande>& articles,
-                             const QString& typeCaisse, qint64 userId);
+                             const QString& typeCaisse, const UtilisateurActuel& auteur);
     // The store's pending pre-order of that code made at that till type, after the expiry sweep.
     std::optional<Precommande> trouverParCode(const QString& code, const QString& typeCaisse);
     static std::optional<Precommande> trouverParCodeSurConnexion(ConnexionTransaction& cx, const QString& code,
                                                                  const QString& typeCaisse);
     // Locks the row, checks it is still pending, gives a reservation back; the articles.
-    static QList<ArticlePrecommande> marquerRecuperee(ConnexionTransaction& cx, qint64 precommandeId, qint64 venteId, qint64 userId);
+    static QList<ArticlePrecommande> marquerRecuperee(ConnexionTransaction& cx, qint64 precommandeId, qint64 venteId,
+                                                      const UtilisateurActuel& auteur);
     // An article's VAT rate: its product's, else the given default.
     static double tauxTvaArticle(ConnexionTransaction& cx, const ArticlePrecommande& a, double defaut);
     // The price without VAT of a unit sold at `prixUnitaire` with that rate.
     static double prixHt(double prixUnitaire, double taux) { return taux > 0 ? prixUnitaire / (1 + taux / 100) : prixUnitaire; }
     static int expirerPrecommandes(ConnexionTransaction& cx);
     static QString genererCode(ConnexionTransaction& cx, qint64 magasinId, int longueur);
-    // signe -1: reservation at creation; +1: give-back.
+    // signe -1: reservation at creation; +1: give-back. No author for the expiry sweep.
     static void ajusterStockPrecommande(ConnexionTransaction& cx, const QList<ArticlePrecommande>& articles,
-                                        const QString& libelle, int signe, qint64 userId, std::optional<qint64> journeeId,
+                                        const QString& libelle, int signe, const UtilisateurActuel* auteur,
+                                        std::optional<qint64> journeeId,
                                         qint64 magasinId);
 
 private:

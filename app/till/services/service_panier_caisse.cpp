@@ -12,7 +12,7 @@
 #include "till/services/moteur_promotions.h"
 #include "till/services/stock_caisse.h"
 #include "till/journees/services/verrous_nommes.h"
-#include "core/session/acteur.h"
+#include "core/session/etat_session.h"
 
 namespace {
 
@@ -33,10 +33,10 @@ QString tableLignesAutorisee(const QString& t)
     throw std::invalid_argument("table de lignes inconnue : " + t.toStdString());
 }
 
-std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 userId)
+std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 vendeurId)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE encours_cle = :k FOR UPDATE"),
-                                 {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("caisse"))}})
+                                 {{"k", ServicePanierCaisse::cleVenteEncours(vendeurId, QStringLiteral("caisse"))}})
                          .lignes;
     if (l.isEmpty())
         return std::nullopt;
@@ -124,25 +124,25 @@ QList<OptionUniteVente> ServicePanierCaisse::listerUnitesVente(const QString& co
     return lireUnitesVente(base_.requete(sql, p));
 }
 
-VenteOuverte ServicePanierCaisse::chargerVenteOuverte(qint64 userId)
+VenteOuverte ServicePanierCaisse::chargerVenteOuverte()
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = utilisateurActuel();
     const QList<ResultatRequete> lus =
-        base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(requetesVenteOuverte(userId)); });
+        base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(requetesVenteOuverte(acteur)); });
     return lireVenteOuverte(lus[0].lignes, lus[1].lignes);
 }
 
-QList<std::pair<QString, QVariantMap>> ServicePanierCaisse::requetesVenteOuverte(qint64 userId)
+QList<std::pair<QString, QVariantMap>> ServicePanierCaisse::requetesVenteOuverte(const UtilisateurActuel& vendeur)
 {
     const QString vente = QStringLiteral("FROM ventes WHERE encours_cle = :k");
-    const QString cle = cleVenteEncours(userId, QStringLiteral("caisse"));
+    const QString cle = cleVenteEncours(vendeur.id, QStringLiteral("caisse"));
     return {{QStringLiteral("SELECT id, numvente, totalVente, contexte_vente_id, serveur_id ") + vente, {{"k", cle}}},
             {QStringLiteral("SELECT d.id, d.produit_id, d.quantiteVendue, d.prixUnitaire, d.totalGeneral, d.est_negocie, "
                             "d.prix_original, d.promotion_offerte, d.promotion_reduction, d.promotion_prix_fixe, p.libelle, "
                             "p.codebarre FROM ventedetailtemps d LEFT JOIN produits p ON p.id = d.produit_id "
                             "WHERE d.user_id = :u AND d.vente_id = (SELECT id ")
                  + vente + QStringLiteral(") ORDER BY d.created_at DESC, d.id DESC"),
-             {{"u", userId}, {"k", cle}}}};
+             {{"u", vendeur.id}, {"k", cle}}}};
 }
 
 VenteOuverte ServicePanierCaisse::lireVenteOuverte(const Lignes& vente, const Lignes& lignes)
@@ -302,15 +302,15 @@ QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString
     return prefixe + QString::number(n).rightJustified(8, u'0');
 }
 
-void ServicePanierCaisse::verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse)
+void ServicePanierCaisse::verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 vendeurId, const QString& typeCaisse)
 {
-    const auto [sql, p] = requeteVerrouVenteUtilisateur(userId, typeCaisse);
+    const auto [sql, p] = requeteVerrouVenteUtilisateur(vendeurId, typeCaisse);
     exigerVerrouVenteUtilisateur(cx.executer(sql, p));
 }
 
-std::pair<QString, QVariantMap> ServicePanierCaisse::requeteVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse)
+std::pair<QString, QVariantMap> ServicePanierCaisse::requeteVerrouVenteUtilisateur(qint64 vendeurId, const QString& typeCaisse)
 {
-    return {QStringLiteral("SELECT %1 AS ok").arg(colonneVerrouNomme()), parametresVerrouVenteUtilisateur(userId, typeCaisse)};
+    return {QStringLiteral("SELECT %1 AS ok").arg(colonneVerrouNomme()), parametresVerrouVenteUtilisateur(vendeurId, typeCaisse)};
 }
 
 void ServicePanierCaisse::exigerVerrouVenteUtilisateur(const ResultatRequete& reponse)
@@ -318,9 +318,9 @@ void ServicePanierCaisse::exigerVerrouVenteUtilisateur(const ResultatRequete& re
     exigerVerrouVenteUtilisateur(reponse.lignes.isEmpty() ? QString() : reponse.lignes.first().texte(u"ok"));
 }
 
-QVariantMap ServicePanierCaisse::parametresVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse)
+QVariantMap ServicePanierCaisse::parametresVerrouVenteUtilisateur(qint64 vendeurId, const QString& typeCaisse)
 {
-    return {{"n", nomVerrouVenteUtilisateur(userId, typeCaisse)}, {"s", 10}};
+    return {{"n", nomVerrouVenteUtilisateur(vendeurId, typeCaisse)}, {"s", 10}};
 }
 
 void ServicePanierCaisse::exigerVerrouVenteUtilisateur(const QString& obtenu)
@@ -334,40 +334,37 @@ QString ServicePanierCaisse::cleVenteEncours(qint64 vendeurId, const QString& ty
     return QStringLiteral("%1_%2").arg(vendeurId).arg(typeCaisse);
 }
 
-QString ServicePanierCaisse::nomVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse)
+QString ServicePanierCaisse::nomVerrouVenteUtilisateur(qint64 vendeurId, const QString& typeCaisse)
 {
-    return QStringLiteral("corvelle_vente_encours_%1_%2").arg(userId).arg(typeCaisse);
+    return QStringLiteral("corvelle_vente_encours_%1_%2").arg(vendeurId).arg(typeCaisse);
 }
 
 QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, const QString& code,
                                             const QList<qint64>& complements, std::optional<qint64> contexteVenteId,
-                                            std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId,
-                                            qint64 userId, EtatCaisse* etat)
+                                            std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId, EtatCaisse* etat)
 {
-    exigerActeur(userId);
-    exigerDroit(QStringLiteral("caisse.operation"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("caisse.operation"));
     const QString c = code.trimmed();
     if (c.isEmpty())
         throw ErreurMetier(QStringLiteral("Le champ code-barres est requis."));
-    return ajouterEtLire(etat, userId, [&](ConnexionTransaction& cx, const auto& lectures, QList<ResultatRequete>* lus) {
-        return ajouterParCodeBarre(cx, clientId, c, complements, contexteVenteId, serveurId, uniteVenteId, userId, false,
+    return ajouterEtLire(etat, acteur, [&](ConnexionTransaction& cx, const auto& lectures, QList<ResultatRequete>* lus) {
+        return ajouterParCodeBarre(cx, clientId, c, complements, contexteVenteId, serveurId, uniteVenteId, acteur, false,
                                    lectures, lus);
     });
 }
 
 std::optional<QString> ServicePanierCaisse::ajouterSiSansChoix(std::optional<qint64> clientId, const QString& code,
                                                                std::optional<qint64> contexteVenteId,
-                                                               std::optional<qint64> serveurId, qint64 userId,
+                                                               std::optional<qint64> serveurId,
                                                                EtatCaisse* etat, ChoixProduit* choix)
 {
-    exigerActeur(userId);
-    exigerDroit(QStringLiteral("caisse.operation"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("caisse.operation"));
     const QString c = code.trimmed();
     if (c.isEmpty())
         throw ErreurMetier(QStringLiteral("Le champ code-barres est requis."));
     try {
-        return ajouterEtLire(etat, userId, [&](ConnexionTransaction& cx, const auto& lectures, QList<ResultatRequete>* lus) {
-            return ajouterParCodeBarre(cx, clientId, c, {}, contexteVenteId, serveurId, std::nullopt, userId, true, lectures, lus);
+        return ajouterEtLire(etat, acteur, [&](ConnexionTransaction& cx, const auto& lectures, QList<ResultatRequete>* lus) {
+            return ajouterParCodeBarre(cx, clientId, c, {}, contexteVenteId, serveurId, std::nullopt, acteur, true, lectures, lus);
         });
     } catch (const ChoixRequis& r) {
         if (choix)
@@ -376,11 +373,11 @@ std::optional<QString> ServicePanierCaisse::ajouterSiSansChoix(std::optional<qin
     }
 }
 
-QString ServicePanierCaisse::ajouterEtLire(EtatCaisse* etat, qint64 userId,
+QString ServicePanierCaisse::ajouterEtLire(EtatCaisse* etat, const UtilisateurActuel& acteur,
                                            const std::function<QString(ConnexionTransaction&, const QList<std::pair<QString, QVariantMap>>&,
                                                                        QList<ResultatRequete>*)>& ajout)
 {
-    const QList<std::pair<QString, QVariantMap>> lectures = etat ? requetesEtatCaisse(userId) : QList<std::pair<QString, QVariantMap>>();
+    const QList<std::pair<QString, QVariantMap>> lectures = etat ? requetesEtatCaisse(acteur) : QList<std::pair<QString, QVariantMap>>();
     QList<ResultatRequete> lus;
     // A replay sends the reads again: what they read comes from the attempt that committed.
     const QString message = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -388,14 +385,14 @@ QString ServicePanierCaisse::ajouterEtLire(EtatCaisse* etat, qint64 userId,
         return ajout(cx, lectures, etat ? &lus : nullptr);
     });
     if (etat)
-        *etat = lus.size() == lectures.size() ? lireEtatCaisse(lus) : lireEtatCaisse(base_, userId);
+        *etat = lus.size() == lectures.size() ? lireEtatCaisse(lus) : lireEtatCaisse(base_, acteur);
     return message;
 }
 
 QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId,
                                                  const QString& code, const QList<qint64>& complements,
                                                  std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
-                                                 std::optional<qint64> uniteVenteId, qint64 userId, bool sansChoix,
+                                                 std::optional<qint64> uniteVenteId, const UtilisateurActuel& acteur, bool sansChoix,
                                                  const QList<std::pair<QString, QVariantMap>>& lecturesFinales,
                                                  QList<ResultatRequete>* lus)
 {
@@ -406,12 +403,12 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // Then one locking read for the sale and the product's line in it: a plain read would not see a sale another
     // workstation committed after this snapshot. Last, the sale's lines as the promotion pass reads them, under that
     // lock. The four go in one message; the server runs the reads once the lock is granted.
-    MoteurPromotions promotions(cx, userId);
+    MoteurPromotions promotions(cx, acteur);
     promotions.lireAvantValidation(lecturesFinales);
     // Without a choice yet, the lock is not taken when the product asks for one (read before it), and the row lock
     // neither: the message's last statement then rolls the transaction back, and the dialogs open after one message.
-    const QVariantMap verrou = parametresVerrouVenteUtilisateur(userId, QStringLiteral("caisse"));
-    std::pair<QString, QVariantMap> prise = requeteVerrouVenteUtilisateur(userId, QStringLiteral("caisse"));
+    const QVariantMap verrou = parametresVerrouVenteUtilisateur(acteur.id, QStringLiteral("caisse"));
+    std::pair<QString, QVariantMap> prise = requeteVerrouVenteUtilisateur(acteur.id, QStringLiteral("caisse"));
     QString siVerrouTenu;
     if (sansChoix) {
         const QString dejaVendu = QStringLiteral(
@@ -425,8 +422,8 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
             "groupes, %2 AS deja) x")
                           .arg(colonneVerrouNomme(), dejaVendu);
         prise.second.insert(QStringLiteral("c"), code);
-        prise.second.insert(QStringLiteral("u"), userId);
-        prise.second.insert(QStringLiteral("k"), cleVenteEncours(userId, QStringLiteral("caisse")));
+        prise.second.insert(QStringLiteral("u"), acteur.id);
+        prise.second.insert(QStringLiteral("k"), cleVenteEncours(acteur.id, QStringLiteral("caisse")));
         siVerrouTenu = QStringLiteral(" AND ") + conditionVerrouNommeTenu();
     }
     // With them, the reads that check the chosen complements.
@@ -442,15 +439,15 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                    "AS c_choix, (SELECT COUNT(*) FROM unites_vente WHERE produit_id = p.id AND actif = 1) AS c_unites "
                                    "FROM (SELECT 1) x LEFT JOIN produits p ON p.codebarre = :c LIMIT 1")
               .arg(colonnesSessionVerrouillee(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"))),
-          {{"vs_u", userId}, {"c", code}, {"v", QString::number(userId)}, {"mp_c", param(contexteVenteId)}}},
+          {{"vs_u", acteur.id}, {"c", code}, {"v", QString::number(acteur.id)}, {"mp_c", param(contexteVenteId)}}},
          {QStringLiteral("SELECT v.id, v.numvente, v.contexte_vente_id, v.serveur_id, d.id AS ligne_id, d.quantiteVendue FROM ventes v "
                          "LEFT JOIN ventedetailtemps d ON d.vente_id = v.id AND d.produit_id = (SELECT id FROM produits WHERE "
                          "codebarre = :c LIMIT 1) AND d.user_id = :u AND d.statut = 'encours' WHERE v.encours_cle = :k%1 "
                          "FOR UPDATE")  // verrou: la vente en cours n'est travaillée que par la caisse de son vendeur
               .arg(siVerrouTenu),
-          {{"u", userId}, {"c", code}, {"n", verrou.value(QStringLiteral("n"))}, {"k", cleVenteEncours(userId, QStringLiteral("caisse"))}}},
+          {{"u", acteur.id}, {"c", code}, {"n", verrou.value(QStringLiteral("n"))}, {"k", cleVenteEncours(acteur.id, QStringLiteral("caisse"))}}},
          {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE encours_cle = :k)")),
-          {{"k", cleVenteEncours(userId, QStringLiteral("caisse"))}}}};
+          {{"k", cleVenteEncours(acteur.id, QStringLiteral("caisse"))}}}};
     lectures << requetesChoixComplements(QStringLiteral("(SELECT id FROM produits WHERE codebarre = :c LIMIT 1)"), {{"c", code}},
                                          complements);
     // Without a choice yet, what the dialogs would offer: no second message before they open.
@@ -557,7 +554,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                                         "LIMIT 1) AS s, %1 AS m, %2 AS m1, (SELECT name FROM users WHERE id = :u) AS "
                                                         "n) x")
                                              .arg(sqlMagasinSession(QStringLiteral(":v"), QStringLiteral("'caisse'")), sqlPremierMagasin()),
-                                         {{"u", userId}, {"v", QString::number(userId)}})
+                                         {{"u", acteur.id}, {"v", QString::number(acteur.id)}})
                                  .lignes;
         numvente = numeroVente(cx, QStringLiteral("VC"), codes.first().texte(u"chaine"));
         venteId = creerVenteEncoursSinonRejouer([&] {
@@ -566,7 +563,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                               "totalVente, montantHT, tva, dateCreation, created_at, updated_at) VALUES (:n, "
                                               ":u, :vd, 'caisse', 'encours', :cs, :cm, :mi, :s, :j, :srv, 0, 0, 0, NOW(), "
                                               "NOW(), NOW())"),
-                               {{"n", numvente}, {"u", userId}, {"vd", codes.first().valeur(u"n").value_or(QString())},
+                               {{"n", numvente}, {"u", acteur.id}, {"vd", codes.first().valeur(u"n").value_or(QString())},
                                 {"cs", codes.first().valeur(u"s").value_or(CodesSocieteMagasin{}.codeSociete)},
                                 {"cm", codes.first().valeur(u"m").value_or(CodesSocieteMagasin{}.codeMagasin)},
                                 {"mi", param(entierColonne(codes.first(), u"mi"))},
@@ -619,7 +616,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
         e.totalSansSupplement = q * prix;
         ecrite = avecResolution(e);
     } else {
-        QVariantMap p{{"v", *venteId}, {"u", userId}, {"n", texteOuNul(numvente)}, {"p", produitId},
+        QVariantMap p{{"v", *venteId}, {"u", acteur.id}, {"n", texteOuNul(numvente)}, {"p", produitId},
                       {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"cat", parametre(entierColonne(produit, u"categorie_id"))},
                       {"pu", prix}, {"ht", ht}, {"tva", prix - ht}, {"s", param(sessionId)}, {"j", param(journeeId)},
                       {"m", prix - achat}, {"tm", tauxMarge}, {"cmup", decimal(produit.texte(u"cmup"))}};
@@ -666,17 +663,16 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     return QStringLiteral("%1 '%2' ajouté avec succès !").arg(genre, libelle);
 }
 
-QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, qint64 userId)
+QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite)
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("caisse.operation"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
-        const auto venteId = venteEncoursVerrouillee(cx, userId);
+        const auto venteId = venteEncoursVerrouillee(cx, acteur.id);
         if (!venteId)
             throw ErreurMetier(QStringLiteral("Vente non trouvée !"));
         const Lignes l = cx.executer(QStringLiteral("SELECT * FROM ventedetailtemps WHERE id = :id AND user_id = :u"),
-                                     {{"id", ligneId}, {"u", userId}})
+                                     {{"id", ligneId}, {"u", acteur.id}})
                              .lignes;
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Article introuvable."));
@@ -709,19 +705,18 @@ QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, q
                                    "prixVenteHT = :ht, totalGeneral = :tot, valeurTVA = :tva, updated_at = NOW() WHERE id = :id"),
                     {{"q", quantite}, {"pu", p}, {"ht", h}, {"tot", total}, {"tva", (p - h) * quantite}, {"id", ligneId}});
         recalculerTotauxVente(cx, lireEntier(ligne.texte(u"vente_id")));
-        MoteurPromotions(cx, userId).appliquer(lireEntier(ligne.texte(u"vente_id")));
+        MoteurPromotions(cx, acteur).appliquer(lireEntier(ligne.texte(u"vente_id")));
         return QStringLiteral("Quantité mise à jour avec succès");
     });
 }
 
-bool ServicePanierCaisse::supprimerLigne(qint64 ligneId, qint64 userId)
+bool ServicePanierCaisse::supprimerLigne(qint64 ligneId)
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("ventes.supprimer_ligne"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventes.supprimer_ligne"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
         const Lignes l = cx.executer(QStringLiteral("SELECT vente_id FROM ventedetailtemps WHERE id = :id AND user_id = :u"),
-                                     {{"id", ligneId}, {"u", userId}})
+                                     {{"id", ligneId}, {"u", acteur.id}})
                              .lignes;
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Article introuvable."));
@@ -739,21 +734,20 @@ bool ServicePanierCaisse::supprimerLigne(qint64 ligneId, qint64 userId)
             return true;
         }
         recalculerTotauxVente(cx, venteId);
-        MoteurPromotions(cx, userId).appliquer(venteId);
+        MoteurPromotions(cx, acteur).appliquer(venteId);
         return false;
     });
 }
 
-QString ServicePanierCaisse::mettreEnAttente(qint64 userId, qint64 venteId)
+QString ServicePanierCaisse::mettreEnAttente(qint64 venteId)
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("ventes.attente"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventes.attente"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
         // Only the seller's open sale: a stale screen never parks a validated or parked one.
         const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE id = :id AND user_id = :u AND type_caisse = "
                                                     "'caisse' AND statut = 'encours' AND deleted_at IS NULL FOR UPDATE"),
-                                     {{"id", venteId}, {"u", userId}})
+                                     {{"id", venteId}, {"u", acteur.id}})
                              .lignes;
         const Lignes n = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventedetailtemps WHERE vente_id = :id"),
                                      {{"id", venteId}})
@@ -767,21 +761,20 @@ QString ServicePanierCaisse::mettreEnAttente(qint64 userId, qint64 venteId)
     });
 }
 
-QString ServicePanierCaisse::reprendreVente(qint64 venteId, qint64 userId)
+QString ServicePanierCaisse::reprendreVente(qint64 venteId)
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("ventes.reprendre"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventes.reprendre"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
-        verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
+        verrouillerVenteUtilisateur(cx, acteur.id, QStringLiteral("caisse"));
         // Checked under lock: a stale list never reopens a validated or deleted sale.
         const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE id = :v AND user_id = :u AND type_caisse = "
                                                     "'caisse' AND statut = 'attente' AND deleted_at IS NULL FOR UPDATE"),
-                                     {{"v", venteId}, {"u", userId}})
+                                     {{"v", venteId}, {"u", acteur.id}})
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
-        if (venteEncoursVerrouillee(cx, userId))
+        if (venteEncoursVerrouillee(cx, acteur.id))
             throw ErreurMetier(QStringLiteral("Vous avez déjà une vente non validée"));
         cx.executer(QStringLiteral("UPDATE ventes SET statut = 'encours', updated_at = NOW() WHERE id = :v"), {{"v", venteId}});
         cx.executer(QStringLiteral("UPDATE ventedetailtemps SET statut = 'encours', updated_at = NOW() WHERE vente_id = :v"),
@@ -790,16 +783,15 @@ QString ServicePanierCaisse::reprendreVente(qint64 venteId, qint64 userId)
     });
 }
 
-QString ServicePanierCaisse::supprimerVente(qint64 venteId, qint64 userId, const QString& resultat)
+QString ServicePanierCaisse::supprimerVente(qint64 venteId, const QString& resultat)
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("ventes.supprimer"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventes.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
         // A validated sale is never deleted from the till.
         const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE id = :v AND user_id = :u AND statut IN "
                                                     "('encours', 'attente') AND deleted_at IS NULL FOR UPDATE"),
-                                     {{"v", venteId}, {"u", userId}})
+                                     {{"v", venteId}, {"u", acteur.id}})
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
@@ -809,25 +801,23 @@ QString ServicePanierCaisse::supprimerVente(qint64 venteId, qint64 userId, const
     });
 }
 
-QString ServicePanierCaisse::annulerVente(qint64 userId, qint64 venteId)
+QString ServicePanierCaisse::annulerVente(qint64 venteId)
 {
-    exigerActeur(userId);
     if (venteId == 0)
         throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
-    return supprimerVente(venteId, userId, QStringLiteral("Vente annulée avec succès !"));
+    return supprimerVente(venteId, QStringLiteral("Vente annulée avec succès !"));
 }
 
-QString ServicePanierCaisse::supprimerVentesEnAttente(qint64 userId)
+QString ServicePanierCaisse::supprimerVentesEnAttente()
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("ventes.supprimer"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventes.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
         // On the seller's own index, whatever the planner makes of his cancelled carts.
         const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes FORCE INDEX (ventes_vendeur_suppression_index) WHERE "
                                                     "user_id = :u AND type_caisse = 'caisse' AND statut = 'attente' AND "
                                                     "deleted_at IS NULL FOR UPDATE"),
-                                     {{"u", userId}})
+                                     {{"u", acteur.id}})
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
@@ -841,16 +831,15 @@ QString ServicePanierCaisse::supprimerVentesEnAttente(qint64 userId)
     });
 }
 
-QString ServicePanierCaisse::appliquerCodePromo(const QString& code, qint64 userId)
+QString ServicePanierCaisse::appliquerCodePromo(const QString& code)
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("ventes.promotions"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventes.promotions"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
-        const auto venteId = venteEncoursVerrouillee(cx, userId);
+        const auto venteId = venteEncoursVerrouillee(cx, acteur.id);
         if (!venteId)
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
-        const ResultatCodePromo r = MoteurPromotions(cx, userId).appliquerCode(*venteId, code);
+        const ResultatCodePromo r = MoteurPromotions(cx, acteur).appliquerCode(*venteId, code);
         // A refused code rolls the transaction back: the cart stays as it was.
         if (!r.succes)
             throw ErreurMetier(r.message);

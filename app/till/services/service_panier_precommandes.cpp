@@ -4,20 +4,18 @@
 #include "core/donnees/outils_service.h"
 #include "core/session/verrou_session.h"
 #include "till/services/service_panier_caisse.h"
-#include "core/session/acteur.h"
 
 namespace {
 QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
 } // namespace
 
-std::pair<QString, qint64> ServicePanierCaisse::creerPrecommande(qint64 userId)
+std::pair<QString, qint64> ServicePanierCaisse::creerPrecommande()
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("caisse.precommande.gerer"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("caisse.precommande.gerer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
         const Lignes v = cx.executer(QStringLiteral("SELECT id, journee_id FROM ventes WHERE encours_cle = :k FOR UPDATE"),
-                                     {{"k", cleVenteEncours(userId, QStringLiteral("caisse"))}})
+                                     {{"k", cleVenteEncours(acteur.id, QStringLiteral("caisse"))}})
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
@@ -43,7 +41,7 @@ std::pair<QString, qint64> ServicePanierCaisse::creerPrecommande(qint64 userId)
         if (articles.isEmpty())
             throw ErreurMetier(QStringLiteral("Impossible de créer une précommande vide"));
         const Precommande p = ServicePrecommandesCaisse::creer(cx, entierOuNull(v.first().valeur(u"journee_id")), articles,
-                                                              QStringLiteral("standard"), userId);
+                                                              QStringLiteral("standard"), acteur);
         cx.executer(QStringLiteral("DELETE FROM ventedetailtemp_complements WHERE ventedetailtemp_id IN (SELECT id FROM ventedetailtemps "
                                    "WHERE vente_id = :v)"),
                     {{"v", venteId}});
@@ -63,19 +61,18 @@ std::optional<QList<ArticlePrecommande>> ServicePanierCaisse::articlesPrecommand
     return p->articles;
 }
 
-qint64 ServicePanierCaisse::recupererPrecommande(qint64 userId, const QString& code)
+qint64 ServicePanierCaisse::recupererPrecommande(const QString& code)
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("caisse.precommande.gerer"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("caisse.precommande.gerer"));
     if (code.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("Le code de précommande est requis."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
         // One open sale per seller, under the same named lock as the cart.
-        verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
+        verrouillerVenteUtilisateur(cx, acteur.id, QStringLiteral("caisse"));
         if (!cx.executer(QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' AND statut = 'encours' "
                                         "AND deleted_at IS NULL LIMIT 1"),
-                         {{"u", userId}})
+                         {{"u", acteur.id}})
                  .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Vous avez déjà une vente non validée"));
         // The lookup runs on this transaction's connection, so its sweep commits or rolls back with the retrieval.
@@ -87,7 +84,7 @@ qint64 ServicePanierCaisse::recupererPrecommande(qint64 userId, const QString& c
                                                     "(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'caisse' AND "
                                                     "statut = 'Ouvert' LIMIT 1) AS sess, (SELECT id FROM journees WHERE statut = "
                                                     "'Ouvert' LIMIT 1) AS j, (SELECT name FROM users WHERE id = :u) AS n"),
-                                     {{"vd", QString::number(userId)}, {"u", userId}})
+                                     {{"vd", QString::number(acteur.id)}, {"u", acteur.id}})
                              .lignes;
         const Ligne& k = c.first();
         const QString numvente = numeroVente(cx, QStringLiteral("VC"));
@@ -96,12 +93,12 @@ qint64 ServicePanierCaisse::recupererPrecommande(qint64 userId, const QString& c
                                               "montantHT, tva, statut, type_caisse, session_id, journee_id, dateCreation, created_at, "
                                               "updated_at) VALUES (:u, :vd, :n, :cs, :cm, 0, 0, 0, 'encours', 'caisse', :s, :j, NOW(), "
                                               "NOW(), NOW())"),
-                               {{"u", userId}, {"vd", parametre(k.valeur(u"n"))}, {"n", numvente}, {"cs", parametre(k.valeur(u"s"))},
+                               {{"u", acteur.id}, {"vd", parametre(k.valeur(u"n"))}, {"n", numvente}, {"cs", parametre(k.valeur(u"s"))},
                                 {"cm", parametre(k.valeur(u"m"))}, {"s", parametre(entierOuNull(k.valeur(u"sess")))},
                                 {"j", parametre(entierOuNull(k.valeur(u"j")))}})
                 .dernierIdInsere;
         });
-        const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, userId);
+        const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, acteur);
         const Lignes d = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1"))
                              .lignes;
         const double defaut = d.isEmpty() ? 18 : decimalOuNull(d.first().valeur(u"valeur")).value_or(18);
@@ -112,7 +109,7 @@ qint64 ServicePanierCaisse::recupererPrecommande(qint64 userId, const QString& c
                                        "magasin_id, dateCreation, created_at, updated_at) VALUES (:v, :n, :p, :q, :pu, :pu, :ht, :tva, "
                                        ":tot, 'encours', :u, :s, :j, :m, NOW(), NOW(), NOW())"),
                         {{"v", venteId}, {"n", numvente}, {"p", param(a.produitId)}, {"q", a.quantite}, {"pu", a.prixUnitaire},
-                         {"ht", ht}, {"tva", (a.prixUnitaire - ht) * a.quantite}, {"tot", a.prixTotal}, {"u", userId},
+                         {"ht", ht}, {"tva", (a.prixUnitaire - ht) * a.quantite}, {"tot", a.prixTotal}, {"u", acteur.id},
                          {"s", parametre(entierOuNull(k.valeur(u"sess")))}, {"j", parametre(entierOuNull(k.valeur(u"j")))},
                          {"m", parametre(entierOuNull(k.valeur(u"mid")))}});
         }

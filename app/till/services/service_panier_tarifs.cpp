@@ -8,7 +8,7 @@
 #include "till/services/moteur_promotions.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/stock_caisse.h"
-#include "core/session/acteur.h"
+#include "core/session/etat_session.h"
 
 #include <algorithm>
 
@@ -16,11 +16,11 @@ namespace {
 
 QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
 
-std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 userId)
+std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 vendeurId)
 {
     // verrou: la vente en cours n'est travaillée que par la caisse de son vendeur
     const Lignes l = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE encours_cle = :k FOR UPDATE"),
-                                 {{"k", ServicePanierCaisse::cleVenteEncours(userId, QStringLiteral("caisse"))}})
+                                 {{"k", ServicePanierCaisse::cleVenteEncours(vendeurId, QStringLiteral("caisse"))}})
                          .lignes;
     if (l.isEmpty())
         return std::nullopt;
@@ -29,26 +29,25 @@ std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 u
 
 } // namespace
 
-QString ServicePanierCaisse::negocierPrix(qint64 ligneId, const QString& mode, qint64 userId, double prix)
+QString ServicePanierCaisse::negocierPrix(qint64 ligneId, const QString& mode, double prix)
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
     if (mode != QLatin1String("unitaire") && mode != QLatin1String("total"))
         throw ErreurMetier(QStringLiteral("Type de négociation inconnu."));
     const bool unitaire = mode == QLatin1String("unitaire");
     const QString droit = unitaire ? QStringLiteral("ventes.negociation_unitaire") : QStringLiteral("ventes.negociation_total");
-    exigerDroit(droit);
+    const UtilisateurActuel acteur = exigerDroit(droit);
     constexpr double plafond = 99999999.99;
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
         const double p = std::min(prix, plafond);
         if (!(p > 0))
             throw ErreurMetier(QStringLiteral("Le prix doit être supérieur à 0"));
-        const auto venteId = venteEncoursVerrouillee(cx, userId);
+        const auto venteId = venteEncoursVerrouillee(cx, acteur.id);
         if (!venteId)
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
         const Lignes l = cx.executer(QStringLiteral("SELECT d.*, p.tva AS tva_produit, p.tva AS tva FROM ventedetailtemps d LEFT JOIN produits p "
                                                     "ON p.id = d.produit_id WHERE d.id = :i AND d.user_id = :u FOR UPDATE"),
-                                     {{"i", ligneId}, {"u", userId}})
+                                     {{"i", ligneId}, {"u", acteur.id}})
                              .lignes;
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Article introuvable."));
@@ -102,13 +101,12 @@ QString ServicePanierCaisse::negocierPrix(qint64 ligneId, const QString& mode, q
     });
 }
 
-int ServicePanierCaisse::actualiserTarifs(qint64 userId)
+int ServicePanierCaisse::actualiserTarifs()
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("caisse.operation"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
-        const auto venteId = venteEncoursVerrouillee(cx, userId);
+        const auto venteId = venteEncoursVerrouillee(cx, acteur.id);
         if (!venteId)
             throw ErreurMetier(QStringLiteral("Aucune vente en cours."));
         const Lignes lignes = cx.executer(QStringLiteral("SELECT * FROM ventedetailtemps WHERE vente_id = :v AND statut = 'encours' "
@@ -138,13 +136,13 @@ int ServicePanierCaisse::actualiserTarifs(qint64 userId)
                                        "surcharge_contexte_appliquee_id = :s, hash_resolution = :h WHERE id = :id"),
                         {{"p", r.prix}, {"ht", ht}, {"tva", (r.prix - ht) * q}, {"tot", q * r.prix + supplementComplements(cx, ligneId)},
                          {"r", param(r.reglePrixId)}, {"s", param(r.surchargeContexteId)}, {"h", r.hashResolution}, {"id", ligneId}});
-            journaliserAudit(cx, QStringLiteral("prix_actualise_apres_changement_tarif"), QStringLiteral("moteur_prix"), userId,
+            journaliserAudit(cx, QStringLiteral("prix_actualise_apres_changement_tarif"), QStringLiteral("moteur_prix"), acteur,
                              {QStringLiteral("ventedetailtemps"), ligneId, {{"prixUnitaire", lireDecimal(l.texte(u"prixUnitaire"))}},
                               {{"prixUnitaire", r.prix}}, std::nullopt});
             ++n;
         }
         recalculerTotauxVente(cx, *venteId);
-        MoteurPromotions(cx, userId).appliquer(*venteId);
+        MoteurPromotions(cx, acteur).appliquer(*venteId);
         return n;
     });
 }
@@ -162,10 +160,9 @@ QList<ChoixIdLibelle> ServicePanierCaisse::listerUtilisateursActifs()
     return lireChoix(base_.requete(sql, p));
 }
 
-DefautsCaisseUtilisateur ServicePanierCaisse::lireDefautsCaisse(qint64 userId)
+DefautsCaisseUtilisateur ServicePanierCaisse::lireDefautsCaisse()
 {
-    exigerActeur(userId);
-    const auto [sql, p] = requeteDefautsCaisse(userId);
+    const auto [sql, p] = requeteDefautsCaisse(utilisateurActuel());
     return lireDefauts(base_.requete(sql, p));
 }
 
@@ -179,11 +176,11 @@ std::pair<QString, QVariantMap> ServicePanierCaisse::requeteUtilisateursActifs()
     return {QStringLiteral("SELECT id, name FROM users WHERE statut = 'ac' ORDER BY name"), {}};
 }
 
-std::pair<QString, QVariantMap> ServicePanierCaisse::requeteDefautsCaisse(qint64 userId)
+std::pair<QString, QVariantMap> ServicePanierCaisse::requeteDefautsCaisse(const UtilisateurActuel& vendeur)
 {
     return {QStringLiteral("SELECT caisse_contexte_vente_defaut_id AS c, caisse_contexte_vente_defaut_actif AS ca, "
                            "caisse_serveur_defaut_id AS s, caisse_serveur_defaut_actif AS sa FROM users WHERE id = :u"),
-            {{"u", userId}}};
+            {{"u", vendeur.id}}};
 }
 
 QList<ChoixIdLibelle> ServicePanierCaisse::lireChoix(const Lignes& lignes)
@@ -203,25 +200,25 @@ DefautsCaisseUtilisateur ServicePanierCaisse::lireDefauts(const Lignes& l)
             entierOuNull(r.valeur(u"s"))};
 }
 
-std::optional<qint64> ServicePanierCaisse::lireContexteVente(qint64 userId)
+std::optional<qint64> ServicePanierCaisse::lireContexteVente()
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = utilisateurActuel();
     const Lignes l = base_.requete(QStringLiteral("SELECT contexte_vente_id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
                                                   "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1"),
-                                   {{"u", userId}});
+                                   {{"u", acteur.id}});
     return l.isEmpty() ? std::nullopt : entierOuNull(l.first().valeur(u"contexte_vente_id"));
 }
 
-std::optional<qint64> ServicePanierCaisse::lireServeurVente(qint64 userId)
+std::optional<qint64> ServicePanierCaisse::lireServeurVente()
 {
-    exigerActeur(userId);
+    const UtilisateurActuel acteur = utilisateurActuel();
     const Lignes l = base_.requete(QStringLiteral("SELECT serveur_id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
                                                   "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1"),
-                                   {{"u", userId}});
+                                   {{"u", acteur.id}});
     return l.isEmpty() ? std::nullopt : entierOuNull(l.first().valeur(u"serveur_id"));
 }
 
-void ServicePanierCaisse::enregistrerDefautCaisse(ConnexionTransaction& cx, qint64 userId, const QString& kind,
+void ServicePanierCaisse::enregistrerDefautCaisse(ConnexionTransaction& cx, const UtilisateurActuel& vendeur, const QString& kind,
                                                   std::optional<qint64> valeur, std::optional<bool> epingle)
 {
     if (!epingle)
@@ -233,42 +230,39 @@ void ServicePanierCaisse::enregistrerDefautCaisse(ConnexionTransaction& cx, qint
     const QString id = contexte ? QStringLiteral("caisse_contexte_vente_defaut_id") : QStringLiteral("caisse_serveur_defaut_id");
     const QString actif = contexte ? QStringLiteral("caisse_contexte_vente_defaut_actif") : QStringLiteral("caisse_serveur_defaut_actif");
     if (*epingle)
-        cx.executer(QStringLiteral("UPDATE users SET %1 = :v, %2 = 1 WHERE id = :u").arg(id, actif), {{"v", param(valeur)}, {"u", userId}});
+        cx.executer(QStringLiteral("UPDATE users SET %1 = :v, %2 = 1 WHERE id = :u").arg(id, actif), {{"v", param(valeur)}, {"u", vendeur.id}});
     else
-        cx.executer(QStringLiteral("UPDATE users SET %1 = 0 WHERE id = :u").arg(actif), {{"u", userId}});
+        cx.executer(QStringLiteral("UPDATE users SET %1 = 0 WHERE id = :u").arg(actif), {{"u", vendeur.id}});
 }
 
-void ServicePanierCaisse::garderDefautCaisse(bool epingle, bool estContexte, qint64 userId, std::optional<qint64> valeur)
+void ServicePanierCaisse::garderDefautCaisse(bool epingle, bool estContexte, std::optional<qint64> valeur)
 {
-    exigerActeur(userId);
-    exigerDroit(QStringLiteral("caisse.operation"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("caisse.operation"));
     base_.transaction([&](ConnexionTransaction& cx) {
-        enregistrerDefautCaisse(cx, userId, estContexte ? QStringLiteral("contexte") : QStringLiteral("serveur"), valeur, epingle);
+        enregistrerDefautCaisse(cx, acteur, estContexte ? QStringLiteral("contexte") : QStringLiteral("serveur"), valeur, epingle);
     });
 }
 
-QString ServicePanierCaisse::changerServeur(std::optional<bool> epingle, std::optional<qint64> serveurId, qint64 userId)
+QString ServicePanierCaisse::changerServeur(std::optional<bool> epingle, std::optional<qint64> serveurId)
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("caisse.operation"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
-        enregistrerDefautCaisse(cx, userId, QStringLiteral("serveur"), serveurId, epingle);
+        enregistrerDefautCaisse(cx, acteur, QStringLiteral("serveur"), serveurId, epingle);
         cx.executer(QStringLiteral("UPDATE ventes SET serveur_id = :s, updated_at = NOW() WHERE user_id = :u AND type_caisse = 'caisse' "
                                    "AND statut = 'encours' AND deleted_at IS NULL AND NOT (serveur_id <=> :s)"),
-                    {{"s", param(serveurId)}, {"u", userId}});
+                    {{"s", param(serveurId)}, {"u", acteur.id}});
         return QStringLiteral("Serveur de la vente modifié.");
     });
 }
 
-QString ServicePanierCaisse::changerContexteVente(std::optional<qint64> contexteId, std::optional<bool> epingle, qint64 userId)
+QString ServicePanierCaisse::changerContexteVente(std::optional<qint64> contexteId, std::optional<bool> epingle)
 {
-    const UtilisateurActuel acteur = exigerActeur(userId);
-    exigerDroit(QStringLiteral("caisse.operation"));
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
-        enregistrerDefautCaisse(cx, userId, QStringLiteral("contexte"), contexteId, epingle);
-        const auto venteId = venteEncoursVerrouillee(cx, userId);
+        enregistrerDefautCaisse(cx, acteur, QStringLiteral("contexte"), contexteId, epingle);
+        const auto venteId = venteEncoursVerrouillee(cx, acteur.id);
         if (!venteId)
             return QStringLiteral("Contexte de vente modifié.");
         cx.executer(QStringLiteral("UPDATE ventes SET contexte_vente_id = :c, updated_at = NOW() WHERE id = :id AND NOT "
@@ -309,7 +303,7 @@ QString ServicePanierCaisse::changerContexteVente(std::optional<qint64> contexte
                             {{"id", ligneId}});
         }
         recalculerTotauxVente(cx, *venteId);
-        MoteurPromotions(cx, userId).appliquer(*venteId);
+        MoteurPromotions(cx, acteur).appliquer(*venteId);
         return QStringLiteral("Contexte de vente modifié.");
     });
 }

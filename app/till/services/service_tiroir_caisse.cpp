@@ -47,18 +47,16 @@ void ServiceTiroirCaisse::enregistrerImprimante(const QString& saisi)
         stockage_.ecrire(cleImprimanteTiroir, nom);
 }
 
-QString ServiceTiroirCaisse::ouvrir(qint64 userId)
+QString ServiceTiroirCaisse::ouvrir()
 {
-    // The drawer opens for the logged-in user himself, holder of the right.
-    if (exigerDroit(QStringLiteral("ventes.tiroir")).id != userId)
-        refuserDroit();
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventes.tiroir"));
     const auto imprimante = lireImprimante();
     if (!imprimante)
         throw ErreurMetier(QStringLiteral("Aucune imprimante de tiroir-caisse n'est configurée sur ce poste."));
     base_.transaction([&](ConnexionTransaction& cx) {
         OptionsAudit o;
         o.apres = {{QStringLiteral("poste"), QSysInfo::machineHostName()}};
-        journaliserAudit(cx, QStringLiteral("ouverture_tiroir_sans_vente"), QStringLiteral("caisse"), userId, o);
+        journaliserAudit(cx, QStringLiteral("ouverture_tiroir_sans_vente"), QStringLiteral("caisse"), acteur, o);
     });
     if (!envoyerImpressionBrute(*imprimante, impulsionTiroir, options_))
         throw ErreurMetier(QStringLiteral("Le tiroir-caisse n'a pas pu être ouvert (imprimante « ") + *imprimante

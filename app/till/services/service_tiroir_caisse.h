@@ -37,9 +37,9 @@ public:
     std::optional<QString> lireImprimante();
     // Trimmed; empty deletes the setting; over 200 characters or a NUL: "Nom d'imprimante invalide.".
     void enregistrerImprimante(const QString& nom);
-    // Right ventes.tiroir, for `userId` the logged-in user only. → "Tiroir-caisse
-    // ouvert."; the audit row is committed before the pulse is sent.
-    QString ouvrir(qint64 userId);
+    // Right ventes.tiroir, for the logged-in user. → "Tiroir-caisse ouvert."; the
+    // audit row is committed before the pulse is sent.
+    QString ouvrir();
 
 private:
     BaseDonnees& base_;

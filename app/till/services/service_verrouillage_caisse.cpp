@@ -14,63 +14,66 @@ const QString sqlSessionsVerrouillees = QStringLiteral(
     "AND statut_verrouillage = 'verrouille'");
 }
 
-std::optional<Ligne> ServiceVerrouillageCaisse::sessionOuverte(qint64 userId)
+std::optional<Ligne> ServiceVerrouillageCaisse::sessionOuverte(const UtilisateurActuel& utilisateur)
 {
-    const Lignes l = base_.requete(sqlSessionOuverte, {{"u", QString::number(userId)}, {"t", typeCaisse_}});
+    const Lignes l = base_.requete(sqlSessionOuverte, {{"u", QString::number(utilisateur.id)}, {"t", typeCaisse_}});
     if (l.isEmpty())
         return std::nullopt;
     return l.first();
 }
 
-bool ServiceVerrouillageCaisse::estVerrouillee(qint64 userId)
+bool ServiceVerrouillageCaisse::estVerrouillee()
 {
-    const Lignes u = base_.requete(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", userId}});
+    const UtilisateurActuel utilisateur = utilisateurActuel();
+    const Lignes u = base_.requete(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", utilisateur.id}});
     if (!u.isEmpty() && u.first().texte(u"verrouillage_actif") == u"1")
         return true;
-    return !base_.requete(sqlSessionsVerrouillees, {{"u", QString::number(userId)}}).isEmpty();
+    return !base_.requete(sqlSessionsVerrouillees, {{"u", QString::number(utilisateur.id)}}).isEmpty();
 }
 
-void ServiceVerrouillageCaisse::verifierMotDePasse(qint64 userId, const QString& motDePasse)
+void ServiceVerrouillageCaisse::verifierMotDePasse(const UtilisateurActuel& utilisateur, const QString& motDePasse)
 {
     // The login's count and lock-out: the lock dialog is no way round them.
-    verifierMotDePasseCompte(base_, userId, motDePasse, QStringLiteral("Mot de passe incorrect"));
+    verifierMotDePasseCompte(base_, utilisateur.id, motDePasse, QStringLiteral("Mot de passe incorrect"));
 }
 
-void ServiceVerrouillageCaisse::verrouiller(qint64 userId, const std::optional<QString>& motDePasse, bool automatique)
+void ServiceVerrouillageCaisse::verrouiller(const std::optional<QString>& motDePasse, bool automatique)
 {
-    const auto s = sessionOuverte(userId);
+    const UtilisateurActuel utilisateur = utilisateurActuel();
+    const auto s = sessionOuverte(utilisateur);
     if (!s)
         throw ErreurMetier(QStringLiteral("Aucune session active"));
     if (!automatique) {
         if (!motDePasse)
             throw ErreurMetier(QStringLiteral("Mot de passe incorrect"));
-        verifierMotDePasse(userId, *motDePasse);
+        verifierMotDePasse(utilisateur, *motDePasse);
     }
     base_.executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'verrouille', updated_at = NOW() WHERE id = :id"),
                    {{"id", s->texte(u"id")}});
 }
 
-void ServiceVerrouillageCaisse::deverrouiller(qint64 userId, const QString& motDePasse)
+void ServiceVerrouillageCaisse::deverrouiller(const QString& motDePasse)
 {
-    const Lignes u = base_.requete(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", userId}});
+    const UtilisateurActuel utilisateur = utilisateurActuel();
+    const Lignes u = base_.requete(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", utilisateur.id}});
     const bool verrouUtilisateur = !u.isEmpty() && u.first().texte(u"verrouillage_actif") == u"1";
     const Lignes ouvertes = base_.requete(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :u AND statut = 'Ouvert' "
                                                          "AND statutMontantTrouveCaisse = 'confirmer' LIMIT 1"),
-                                          {{"u", QString::number(userId)}});
+                                          {{"u", QString::number(utilisateur.id)}});
     if (ouvertes.isEmpty() && !verrouUtilisateur)
         throw ErreurMetier(QStringLiteral("Aucune session active"));
-    const Lignes verrouillees = base_.requete(sqlSessionsVerrouillees, {{"u", QString::number(userId)}});
+    const Lignes verrouillees = base_.requete(sqlSessionsVerrouillees, {{"u", QString::number(utilisateur.id)}});
     if (verrouillees.isEmpty() && !verrouUtilisateur)
         throw ErreurMetier(QStringLiteral("La session n'est pas verrouillée"));
-    verifierMotDePasse(userId, motDePasse);
+    verifierMotDePasse(utilisateur, motDePasse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         cx.executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'deverrouille', updated_at = NOW() WHERE vendeur = "
                                    ":u AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' AND statut_verrouillage = "
                                    "'verrouille'"),
-                    {{"u", QString::number(userId)}});
+                    {{"u", QString::number(utilisateur.id)}});
         if (verrouUtilisateur)
             cx.executer(QStringLiteral("UPDATE users SET verrouillage_actif = 0, updated_at = NOW() WHERE id = :u"),
-                        {{"u", userId}});
+                        {{"u", utilisateur.id}});
     });
 }
 

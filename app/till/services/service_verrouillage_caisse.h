@@ -4,6 +4,7 @@
 // workstation refuses his till work while it is on.
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QString>
 #include <optional>
@@ -16,19 +17,19 @@ public:
     {
     }
 
-    // The user lock is on, or one of the user's open till sessions (either till) is locked.
-    bool estVerrouillee(qint64 userId);
-    // Locks the open till session; without `automatique` the password must match.
-    void verrouiller(qint64 userId, const std::optional<QString>& motDePasse, bool automatique = false);
-    // Lifts the locks of all the user's open sessions and the user lock, with the password.
-    void deverrouiller(qint64 userId, const QString& motDePasse);
-    // Counted like a login on the account's own count; a deactivated account is refused.
-    void verifierMotDePasse(qint64 userId, const QString& motDePasse);
+    // For the logged-in user: his user lock is on, or one of his open till sessions (either till) is locked.
+    bool estVerrouillee();
+    // Locks his open till session; without `automatique` the password must match.
+    void verrouiller(const std::optional<QString>& motDePasse, bool automatique = false);
+    // Lifts the locks of all his open sessions and his user lock, with the password.
+    void deverrouiller(const QString& motDePasse);
     // Minutes without activity before the till locks itself; 30 when unset or below 1.
     int lireDelaiInactivite();
 
 private:
-    std::optional<Ligne> sessionOuverte(qint64 userId);
+    // Counted like a login on the account's own count; a deactivated account is refused.
+    void verifierMotDePasse(const UtilisateurActuel& utilisateur, const QString& motDePasse);
+    std::optional<Ligne> sessionOuverte(const UtilisateurActuel& utilisateur);
     BaseDonnees& base_;
     QString typeCaisse_;
 };

@@ -1,7 +1,7 @@
 #include "till/services/statut_table.h"
 
 void changerStatutTable(ConnexionTransaction& cx, qint64 tableId, const QString& nouveauStatut,
-                        std::optional<qint64> utilisateurId, const std::optional<QStringList>& statutsAutorises)
+                        const UtilisateurActuel* auteur, const std::optional<QStringList>& statutsAutorises)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT statut FROM table_restaurants WHERE id = :i FOR UPDATE"),
                                  {{"i", tableId}})
@@ -22,5 +22,5 @@ void changerStatutTable(ConnexionTransaction& cx, qint64 tableId, const QString&
                  {"i", tableId},
                  {"a", actuel ? QVariant(*actuel) : QVariant()},
                  {"n", nouveauStatut},
-                 {"u", utilisateurId ? QVariant(*utilisateurId) : QVariant()}});
+                 {"u", auteur ? QVariant(auteur->id) : QVariant()}});
 }

@@ -8,7 +8,6 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
-#include "core/session/acteur.h"
 #include "till/services/issue_validation_vente.h"
 #include "till/services/moteur_prix.h"
 #include "till/services/service_panier_caisse.h"
@@ -37,23 +36,19 @@ double ServiceValidationVenteCaisse::tauxTvaDefaut(const Ligne& l)
 
 ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint64> clientId, const QString& montantSaisi,
                                                               const QString& mode, const QList<LignePaiement>& paiements,
-                                                              qint64 userId, const OptionsValidation& options)
+                                                              const OptionsValidation& options)
 {
-    exigerActeur(userId);
-    if (options.typeCaisse == QLatin1String("resto")) {
-        exigerDroit(QStringLiteral("restaurants.caisse"));
-    } else {
-        const UtilisateurActuel u = exigerDroit(QStringLiteral("caisse.operation"));
-        // The till offers payment by electronic means to holders of ventes.paiement_multiple only.
-        if ((mode == QLatin1String("Electronique") || std::any_of(paiements.begin(), paiements.end(), estAutrePaiement))
-            && !aLeDroit(u, QStringLiteral("ventes.paiement_multiple")))
-            refuserDroit();
-    }
+    const bool restaurant = options.typeCaisse == QLatin1String("resto");
+    const UtilisateurActuel vendeur = exigerDroit(restaurant ? QStringLiteral("restaurants.caisse") : QStringLiteral("caisse.operation"));
+    // The till offers payment by electronic means to holders of ventes.paiement_multiple only.
+    if (!restaurant && (mode == QLatin1String("Electronique") || std::any_of(paiements.begin(), paiements.end(), estAutrePaiement))
+        && !aLeDroit(vendeur, QStringLiteral("ventes.paiement_multiple")))
+        refuserDroit();
     ContexteValidation c;
     c.clientId = clientId;
     c.mode = mode;
     c.paiements = paiements;
-    c.userId = userId;
+    c.vendeur = &vendeur;
     c.typeCaisse = options.typeCaisse == QLatin1String("resto") ? QStringLiteral("resto") : QStringLiteral("caisse");
     c.tableLignes = options.tableLignes == QLatin1String("caisse_resto_temps") ? QStringLiteral("caisse_resto_temps")
                                                                                : QStringLiteral("ventedetailtemps");
@@ -67,7 +62,7 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
     // In one message: the posting currency, the open sale with whether it holds engine-priced lines, the first
     // complement switched off since and the store's code; the engine-priced lines with their product (price,
     // category) and the first store; then every such line's units and rules.
-    const QString cle = ServicePanierCaisse::cleVenteEncours(userId, c.typeCaisse);
+    const QString cle = ServicePanierCaisse::cleVenteEncours(vendeur.id, c.typeCaisse);
     const QString lignesPricees = QStringLiteral("FROM `%1` d WHERE d.vente_id = (SELECT id FROM ventes WHERE encours_cle = :k) AND "
                                                  "d.statut = 'encours' AND d.hash_resolution IS NOT NULL")
                                       .arg(c.tableLignes);
@@ -115,7 +110,7 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
                     o.motif = QStringLiteral("Caissier a choisi de conserver le prix affiché au client malgré un changement "
                                              "de tarif détecté à la validation");
                     journaliserAudit(cx, QStringLiteral("prix_conserve_malgre_changement_tarif"), QStringLiteral("moteur_prix"),
-                                     userId, o);
+                                     vendeur, o);
                 }
             });
         } else {

@@ -4,6 +4,7 @@
 // transaction that writes the sold lines, the payment, lots, points, posting and stock.
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QList>
 #include <functional>
@@ -48,7 +49,7 @@ struct ContexteValidation {
     std::optional<qint64> clientId;
     QString mode;
     QList<LignePaiement> paiements;
-    qint64 userId = 0;
+    const UtilisateurActuel* vendeur = nullptr; // the seller validerVente's gate returned
     QString typeCaisse;
     QString tableLignes;
     QString tableComplements;
@@ -69,10 +70,9 @@ class ServiceValidationVenteCaisse {
 public:
     explicit ServiceValidationVenteCaisse(BaseDonnees& base) : base_(base) {}
 
-    // The cart of `userId`, the logged-in user only (exigerActeur).
+    // The logged-in seller's cart.
     ResultatValidation validerVente(std::optional<qint64> clientId, const QString& montantSaisi, const QString& mode,
-                                    const QList<LignePaiement>& paiements, qint64 userId,
-                                    const OptionsValidation& options = {});
+                                    const QList<LignePaiement>& paiements, const OptionsValidation& options = {});
 
     // lignes: the sale's product lines (quantiteVendue, coef_ligne and the product's columns); gestionMagasin: the store's
     // stock switch.

@@ -52,7 +52,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                                  "'encours' AND d.promotion_reduction = 0 AND d.produit_id IS NOT NULL")
                                       .arg(colonnesSessionVerrouillee(), c.tableLignes, sqlMagasinVente(QStringLiteral(":v")),
                                            magasinChaine, autreMagasin),
-                                  {{"vs_u", c.userId}, {"v", c.venteId}}}};
+                                  {{"vs_u", c.vendeur->id}, {"v", c.venteId}}}};
     premiers.append(instructionsContexteComptable());
     const qsizetype rangVerrous = premiers.size();
     // Held until the commit: a closing waits for this sale and counts it. The lock is on the session's row, which
@@ -63,7 +63,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     // before the transaction) and the sold dishes' components.
     premiers << std::pair<QString, QVariantMap>{QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT id FROM sessionventes WHERE vendeur = :v AND "
                          "type_caisse = :t AND statut = 'Ouvert' LIMIT 1) AND statut = 'Ouvert' LOCK IN SHARE MODE"),
-          {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}}}
+          {{"v", QString::number(c.vendeur->id)}, {"t", c.typeCaisse}}}
              << std::pair<QString, QVariantMap>{QStringLiteral("SELECT id, totalVente, session_id FROM ventes WHERE id = :v AND statut = 'encours' AND deleted_at IS NULL "
                          "FOR UPDATE"),
           {{"v", c.venteId}}}
@@ -196,7 +196,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     }
     if (!valeurs.isEmpty()) {
         p.insert(QStringLiteral("v"), c.venteId);
-        p.insert(QStringLiteral("u"), c.userId);
+        p.insert(QStringLiteral("u"), c.vendeur->id);
         p.insert(QStringLiteral("cs"), codeSociete);
         p.insert(QStringLiteral("cm"), codeMagasin);
         suite.append({QStringLiteral("INSERT INTO ventedetails (numero, vente_id, user_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
@@ -340,7 +340,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                     {{"id", c.venteId}})
                             .lignes.first();
         if (!r.estNul(u"table_id"))
-            changerStatutTable(cx, lireEntier(r.texte(u"table_id")), QStringLiteral("libre"), c.userId);
+            changerStatutTable(cx, lireEntier(r.texte(u"table_id")), QStringLiteral("libre"), c.vendeur);
         cx.executer(QStringLiteral("UPDATE ventes SET verrouille_par = NULL, verrouille_le = NULL WHERE id = :id"),
                     {{"id", c.venteId}});
         if (!r.estNul(u"table_session_id"))
@@ -393,7 +393,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
             noterVentesLues(cx, {c.venteId}, [lusAvant, rang] { return lusAvant->mid(rang, 4); });
         }
         resultat.erreurComptable = ServiceValidationVente::comptabiliserSousPointSauvegarde(
-            cx, c.venteId, utilisateurActuel(), lusContexte, c.deviseId, std::move(avant), lusAvant.get(), codes.first().texte(u"chaine"));
+            cx, c.venteId, *c.vendeur, lusContexte, c.deviseId, std::move(avant), lusAvant.get(), codes.first().texte(u"chaine"));
         if (!resultat.erreurComptable)
             return;
         cx.executer(QStringLiteral("UPDATE ventes SET commentaire = CONCAT(IF(commentaire IS NULL OR commentaire = '', '', "
@@ -427,7 +427,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     const QStringList manques = manquesSousVerrou(cx, stocks, vendues, magasin);
     if (!manques.isEmpty())
         throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
-    const ContexteMouvementStock contexte{codeSociete, codeMagasin, ticket, c.userId, std::nullopt, journeeId, sessionId, {}};
+    const ContexteMouvementStock contexte{codeSociete, codeMagasin, ticket, c.vendeur->id, std::nullopt, journeeId, sessionId, {}};
     // Plain products only (no basket, dish or complement): their stock is the one read under lock, written back at once.
     const bool simples = complementsParNumero.isEmpty()
                          && std::all_of(vendues.cbegin(), vendues.cend(), [&](const Ligne& d) {

@@ -33,7 +33,7 @@ protected:
     qint64 ouvrir(qint64 user, qint64 fond = 0, const QString& type = QStringLiteral("caisse"))
     {
         const PosteConnecte poste(user);
-        sessions.ouvrirSession(fond, QStringLiteral("Kouassi"), user, type);
+        sessions.ouvrirSession(fond, QStringLiteral("Kouassi"), type);
         return lireEntier(valeur(base(), QStringLiteral("SELECT MAX(id) FROM sessionventes")));
     }
     QString n(const QString& sql) { return valeur(base(), sql); }
@@ -65,7 +65,7 @@ TEST_F(SessionsCaisseTest, OuvertureEtFermetureDeLaJournee)
     // Today's day is closed: neither the panel nor a session opening makes another.
     EXPECT_EQ(refus([&] { journees.ouvrirJournee(QStringLiteral("K")); }),
               QStringLiteral("Une journée existe déjà pour aujourd'hui (déjà clôturée)."));
-    EXPECT_EQ(refus([&] { sessions.ouvrirSession(0, QStringLiteral("K"), 7); }),
+    EXPECT_EQ(refus([&] { sessions.ouvrirSession(0, QStringLiteral("K")); }),
               QStringLiteral("La journée du ") + dateServeur("%d/%m/%Y") + QStringLiteral(" est déjà clôturée."));
     EXPECT_EQ(n("SELECT COUNT(*) FROM journees"), "1");
     EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes WHERE statut = 'Ouvert'"), "0");
@@ -81,8 +81,8 @@ TEST_F(SessionsCaisseTest, DroitsDesOperations)
     connecterAvec({QStringLiteral("journee.view"), QStringLiteral("session.view")});
     for (const auto& action : std::initializer_list<std::function<void()>>{
              [&] { journees.ouvrirJournee(QStringLiteral("K")); }, [&] { journees.fermerJournee(QStringLiteral("K")); },
-             [&] { sessions.ouvrirSession(0, QStringLiteral("K"), 7); },
-             [&] { sessions.ouvrirSession(0, QStringLiteral("K"), 7, QStringLiteral("resto")); }})
+             [&] { sessions.ouvrirSession(0, QStringLiteral("K")); },
+             [&] { sessions.ouvrirSession(0, QStringLiteral("K"), QStringLiteral("resto")); }})
         EXPECT_EQ(refus(action), refusDroit);
     connecterAvec({QStringLiteral("restaurants.caisse")});
     const qint64 s = ouvrir(7, 0, QStringLiteral("resto"));
@@ -94,24 +94,24 @@ TEST_F(SessionsCaisseTest, DroitsDesOperations)
 TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
 {
     // No day at all: today's is created by the opener, then the session, numbered per store.
-    const ResultatOuvertureSession r = sessions.ouvrirSession(10000, QStringLiteral("Awa"), 7);
+    const ResultatOuvertureSession r = sessions.ouvrirSession(10000, QStringLiteral("Awa"));
     EXPECT_EQ(r.message, QStringLiteral("La session a été créée avec succès."));
     EXPECT_FALSE(r.avertissement);
     EXPECT_EQ(n("SELECT CONCAT(numero, '|', createur) FROM journees"), "JOU00000001|Awa");
     EXPECT_EQ(n("SELECT CONCAT_WS('|', s.numero, s.vendeur, s.user_id, s.montantTrouveCaisse, s.statutMontantTrouveCaisse, "
                 "s.type_caisse, s.origine, s.journee_id = j.id) FROM sessionventes s, journees j"),
               "SES00000001|7|7|10000|confirmer|caisse|web|1");
-    const std::optional<SessionCaisse> ouverte = sessions.sessionOuverte(7);
+    const std::optional<SessionCaisse> ouverte = sessions.sessionOuverte();
     ASSERT_TRUE(ouverte);
     EXPECT_EQ(ouverte->fondCaisse, 10000);
     EXPECT_FALSE(ouverte->verrouillee);
     {
         const PosteConnecte poste(8);
-        EXPECT_FALSE(sessions.sessionOuverte(8));
+        EXPECT_FALSE(sessions.sessionOuverte());
     }
 
     // The same seller's second opening at that till is refused; another till type is his own.
-    EXPECT_EQ(refus([&] { sessions.ouvrirSession(0, QStringLiteral("Awa"), 7); }),
+    EXPECT_EQ(refus([&] { sessions.ouvrirSession(0, QStringLiteral("Awa")); }),
               QStringLiteral("Ouverture de session déjà en cours."));
     connecterAvec(droitsCaisse + QStringList{QStringLiteral("restaurants.caisse")});
     ouvrir(7, 0, QStringLiteral("resto"));
@@ -122,7 +122,7 @@ TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
     // Yesterday's day still open: the session goes to it with a warning naming it.
     viderCaisse(base());
     const qint64 hier = insererJournee(base(), -1);
-    const ResultatOuvertureSession h = sessions.ouvrirSession(0, QStringLiteral("Awa"), 7);
+    const ResultatOuvertureSession h = sessions.ouvrirSession(0, QStringLiteral("Awa"));
     const QDate d = QDate::fromString(n("SELECT CURDATE() - INTERVAL 1 DAY"), Qt::ISODate);
     EXPECT_EQ(h.avertissement, QStringLiteral("Vous travaillez sur la journée du ") + d.toString(QStringLiteral("dd/MM/yyyy"))
                                    + QStringLiteral(" (non clôturée)."));
@@ -135,8 +135,8 @@ TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
                                    "statutMontantTrouveCaisse, type_caisse) VALUES ('8', 8, 2500, 'Ouvert', 'encours', 'caisse')"));
     {
         const PosteConnecte poste(8);
-        EXPECT_EQ(sessions.ouvrirSession(99999, QStringLiteral("T"), 8).message, QStringLiteral("La session est ouverte."));
-        EXPECT_EQ(sessions.sessionOuverte(8)->fondCaisse, 2500);
+        EXPECT_EQ(sessions.ouvrirSession(99999, QStringLiteral("T")).message, QStringLiteral("La session est ouverte."));
+        EXPECT_EQ(sessions.sessionOuverte()->fondCaisse, 2500);
     }
     EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes WHERE vendeur = '8'"), "1");
     EXPECT_EQ(n("SELECT COUNT(*) FROM session_devise_montants"), "0");
@@ -173,7 +173,7 @@ TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
     perdant(courseDeuxPostes(parametresNoeud(0), parametresNoeud(1), [](BaseDonnees& b) {
                 ServiceJournees j(b);
                 ServiceSessionsCaisse s(b, j);
-                s.ouvrirSession(0, QStringLiteral("K"), 7);
+                s.ouvrirSession(0, QStringLiteral("K"));
                 return QString();
             }),
             QStringLiteral("Ouverture de session déjà en cours."));
@@ -187,7 +187,7 @@ TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
         ServiceSessionsCaisse s(b, j);
         const qint64 v = vendeur++;
         const PosteConnecte poste(v);
-        s.ouvrirSession(0, QStringLiteral("K"), v);
+        s.ouvrirSession(0, QStringLiteral("K"));
         return QString();
     });
     EXPECT_EQ(r, (QStringList{QString(), QString()}));
@@ -255,7 +255,7 @@ TEST_F(SessionsCaisseTest, HuitPostesOuvrentDesSessionsPendantLaFermetureDeLaJou
                 j.fermerJournee(QStringLiteral("Awa"));
             else {
                 const PosteConnecte poste(100 + i);
-                ServiceSessionsCaisse(b, j).ouvrirSession(0, QStringLiteral("K"), 100 + i);
+                ServiceSessionsCaisse(b, j).ouvrirSession(0, QStringLiteral("K"));
             }
         });
         EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes s JOIN journees j ON j.id = s.journee_id WHERE s.statut = 'Ouvert' "
@@ -277,15 +277,16 @@ TEST_F(SessionsCaisseTest, VerrousNommesPropresABase)
     remplirBase(autre, compte);
     ServiceJournees journeesAutre(autre);
     ServiceSessionsCaisse sessionsAutre(autre, journeesAutre);
+    const UtilisateurActuel vendeur = utilisateurActuel();
 
     base().transaction([&](ConnexionTransaction& cx) {
         // This database is opening its day and a session of seller 7.
         ASSERT_TRUE(prendreVerrouNomme(cx, verrouJournee));
-        ASSERT_TRUE(prendreVerrouNomme(cx, nomVerrouSession(7, QStringLiteral("caisse"))));
+        ASSERT_TRUE(prendreVerrouNomme(cx, nomVerrouSession(vendeur, QStringLiteral("caisse"))));
         QElapsedTimer chrono;
         chrono.start();
         EXPECT_EQ(journeesAutre.ouvrirJournee(QStringLiteral("K")), QStringLiteral("Journée ouverte avec succès."));
-        EXPECT_EQ(sessionsAutre.ouvrirSession(0, QStringLiteral("K"), 7).message, QStringLiteral("La session a été créée avec succès."));
+        EXPECT_EQ(sessionsAutre.ouvrirSession(0, QStringLiteral("K")).message, QStringLiteral("La session a été créée avec succès."));
         EXPECT_LT(chrono.elapsed(), 3000);
         autre.transaction([&](ConnexionTransaction& ca) {
             EXPECT_LE(nomVerrouDeLaBase(ca, verrouJournee).size(), 64);
@@ -454,7 +455,7 @@ TEST_F(SessionsCaisseTest, FermeturesRefuseesOuSansVente)
         EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, m); }), QStringLiteral("Montant compté invalide."));
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  sessions.ouvrirSession(-1, QStringLiteral("K"), 8);
+                  sessions.ouvrirSession(-1, QStringLiteral("K"));
               }),
               QStringLiteral("Montant du fond de caisse invalide."));
     EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), 999999, 0); }), QStringLiteral("Session introuvable."));

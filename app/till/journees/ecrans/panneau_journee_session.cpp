@@ -99,15 +99,14 @@ void PanneauJourneeSession::charger()
     chargement_ = true;
     if (!sessions_)
         sessions_ = std::make_shared<ServiceSessionsCaisse>(base_, *journees_);
-    const qint64 utilisateur = connecte->id;
     auto journees = journees_;
     auto sessions = sessions_;
     executerAsync(
         this,
-        [journees, sessions, utilisateur] {
+        [journees, sessions] {
             Donnees d;
             d.journee = journees->journeeOuverte();
-            d.session = sessions->sessionOuverte(utilisateur);
+            d.session = sessions->sessionOuverte();
             d.dernieres = journees->dernieresJournees();
             return d;
         },
@@ -277,7 +276,7 @@ void PanneauJourneeSession::ouvrirMaSession()
         if (!fond)
             throw ErreurMetier(QStringLiteral("Montant du fond de caisse invalide."));
         const UtilisateurConnecte u = utilisateurCourant();
-        const ResultatOuvertureSession r = sessions->ouvrirSession(*fond, u.nom, u.id);
+        const ResultatOuvertureSession r = sessions->ouvrirSession(*fond, u.nom);
         return r.avertissement ? r.message + u'\n' + *r.avertissement : r.message;
     });
 }

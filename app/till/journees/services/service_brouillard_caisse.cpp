@@ -296,7 +296,8 @@ SyntheseCaisseSession ServiceBrouillardCaisse::syntheseSession(qint64 s)
 
 std::optional<QPair<double, double>> ServiceBrouillardCaisse::declarationCorrigee(qint64 sessionId)
 {
-    const DeclarationEffective d = ServiceRegularisationsCloture(base_).lireDeclarationEffective(sessionId);
+    const DeclarationEffective d = base_.transaction(
+        [&](ConnexionTransaction& cx) { return ServiceRegularisationsCloture::lireDeclarationEffective(cx, sessionId); });
     if (!d.corrigee)
         return std::nullopt;
     return QPair<double, double>(d.montant, d.ecart);
@@ -469,7 +470,7 @@ QList<RepartitionMode> ServiceBrouillardCaisse::repartitionVentesSession(qint64 
 
 QString ServiceBrouillardCaisse::justifierEcart(qint64 sessionId, const QString& motif)
 {
-    const UtilisateurConnecte u = exigerDroit(QStringLiteral("caisse.brouillard.gerer"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("caisse.brouillard.gerer"));
     const QString m = motif.trimmed();
     if (m.isEmpty())
         throw ErreurMetier(QStringLiteral("Le motif est obligatoire."));
@@ -490,7 +491,7 @@ QString ServiceBrouillardCaisse::justifierEcart(qint64 sessionId, const QString&
         o.idModele = sessionId;
         o.apres = {{"ecart", l.first().valeur(u"ecart") ? QVariant(*l.first().valeur(u"ecart")) : QVariant()}, {"motif", m}};
         o.motif = m;
-        journaliserAudit(cx, QStringLiteral("justification_ecart"), QStringLiteral("brouillard_caisse"), u.id, o);
+        journaliserAudit(cx, QStringLiteral("justification_ecart"), QStringLiteral("brouillard_caisse"), u, o);
     });
     return QStringLiteral("Écart justifié avec succès.");
 }

@@ -79,7 +79,7 @@ void ecrireHistoriqueRegularisation(ConnexionTransaction& cx, const LigneHistori
                  {"u", h.utilisateur}, {"n", u.isEmpty() ? QVariant() : QVariant(u.first().texte(u"name"))}});
 }
 
-void auditer(ConnexionTransaction& cx, const QString& action, qint64 session, qint64 utilisateur, QVariantMap apres,
+void auditer(ConnexionTransaction& cx, const QString& action, qint64 session, const UtilisateurActuel& auteur, QVariantMap apres,
              const std::optional<QString>& motif)
 {
     OptionsAudit o;
@@ -87,7 +87,7 @@ void auditer(ConnexionTransaction& cx, const QString& action, qint64 session, qi
     o.idModele = session;
     o.apres = std::move(apres);
     o.motif = motif;
-    journaliserAudit(cx, action, QStringLiteral("brouillard_caisse"), utilisateur, o);
+    journaliserAudit(cx, action, QStringLiteral("brouillard_caisse"), auteur, o);
 }
 
 std::optional<QDateTime> dateFermeture(const QString& texte)
@@ -144,7 +144,13 @@ bool estHorsPlafondOuDelai(const std::optional<QDateTime>& fermeture, double dif
 
 DeclarationEffective ServiceRegularisationsCloture::lireDeclarationEffective(qint64 sessionId)
 {
+    exigerDroit(QStringLiteral("caisse.regularisation.view|caisse.regularisation.demander|caisse.regularisation.approuver"));
     return base_.transaction([&](ConnexionTransaction& cx) { return declarationEffective(cx, sessionId); });
+}
+
+DeclarationEffective ServiceRegularisationsCloture::lireDeclarationEffective(ConnexionTransaction& cx, qint64 sessionId)
+{
+    return declarationEffective(cx, sessionId);
 }
 
 QList<EntreeHistoriqueRegularisation> ServiceRegularisationsCloture::lireHistorique(qint64 sessionId)
@@ -193,7 +199,7 @@ QList<RegularisationCloture> ServiceRegularisationsCloture::listerRegularisation
 
 QString ServiceRegularisationsCloture::demanderRegularisation(qint64 sessionId, const QString& motif, double montant)
 {
-    const UtilisateurConnecte u = exigerDroit(droitDemander);
+    const UtilisateurActuel u = exigerDroit(droitDemander);
     const QString m = motif.trimmed();
     return refuserDoublon(QStringLiteral("Une correction est déjà en attente pour cette session."), [&] {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -222,7 +228,7 @@ QString ServiceRegularisationsCloture::demanderRegularisation(qint64 sessionId, 
                         {{"uuid", uuid}, {"s", sessionId}, {"ma", eff.montant}, {"mc", montant}, {"d", montant - eff.montant},
                          {"ea", eff.ecart}, {"ep", ecartApres}, {"m", m}, {"u", u.id}});
             ecrireHistoriqueRegularisation(cx, {sessionId, uuid, QStringLiteral("demande"), eff.montant, eff.ecart, montant, ecartApres, m, u.id});
-            auditer(cx, QStringLiteral("regularisation_demandee"), sessionId, u.id,
+            auditer(cx, QStringLiteral("regularisation_demandee"), sessionId, u,
                     {{"montant_corrige", montant}, {"ecart", ecartApres}, {"origine", QStringLiteral("desktop")}}, m);
             return QStringLiteral("Correction demandée : elle attend l'approbation d'un responsable.");
         });
@@ -231,7 +237,7 @@ QString ServiceRegularisationsCloture::demanderRegularisation(qint64 sessionId, 
 
 QString ServiceRegularisationsCloture::modifierRegularisation(qint64 id, const QString& motif, double montant)
 {
-    const UtilisateurConnecte u = exigerDroit(droitDemander);
+    const UtilisateurActuel u = exigerDroit(droitDemander);
     const QString m = motif.trimmed();
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT r.*, s.montantDeclare, s.ecart FROM regularisations_cloture r "
@@ -254,14 +260,14 @@ QString ServiceRegularisationsCloture::modifierRegularisation(qint64 id, const Q
         const qint64 session = lireEntier(l.first().valeur(u"session_id"));
         ecrireHistoriqueRegularisation(cx, {session, l.first().texte(u"uuid"), QStringLiteral("modification"), r.montantCorrige,
                                             r.ecartApres, montant, ecartApres, m, u.id});
-        auditer(cx, QStringLiteral("regularisation_modifiee"), session, u.id, {{"montant_corrige", montant}}, m);
+        auditer(cx, QStringLiteral("regularisation_modifiee"), session, u, {{"montant_corrige", montant}}, m);
         return QStringLiteral("Demande modifiée (l'ancienne version reste dans l'historique).");
     });
 }
 
 QString ServiceRegularisationsCloture::annulerRegularisation(qint64 id, const std::optional<QString>& motif)
 {
-    const UtilisateurConnecte u = exigerDroit(droitDemander);
+    const UtilisateurActuel u = exigerDroit(droitDemander);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT * FROM regularisations_cloture WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
         if (l.isEmpty())
@@ -278,7 +284,7 @@ QString ServiceRegularisationsCloture::annulerRegularisation(qint64 id, const st
         const qint64 session = lireEntier(l.first().valeur(u"session_id"));
         ecrireHistoriqueRegularisation(cx, {session, l.first().texte(u"uuid"), QStringLiteral("annulation"), r.montantCorrige,
                                             r.ecartApres, std::nullopt, std::nullopt, motif, u.id});
-        auditer(cx, QStringLiteral("regularisation_annulee"), session, u.id, {}, motif);
+        auditer(cx, QStringLiteral("regularisation_annulee"), session, u, {}, motif);
         return QStringLiteral("Demande annulée.");
     });
 }
@@ -317,7 +323,7 @@ QString ServiceRegularisationsCloture::deciderRegularisation(qint64 id, bool app
                                             approuver ? QStringLiteral("approbation") : QStringLiteral("refus"), r.montantAvant,
                                             r.ecartAvant, approuver ? std::optional(r.montantCorrige) : std::nullopt,
                                             approuver ? std::optional(r.ecartApres) : std::nullopt, raison, u.id});
-        auditer(cx, approuver ? QStringLiteral("regularisation_approuvee") : QStringLiteral("regularisation_refusee"), session, u.id,
+        auditer(cx, approuver ? QStringLiteral("regularisation_approuvee") : QStringLiteral("regularisation_refusee"), session, u,
                 {{"montant_corrige", r.montantCorrige}, {"ecart", r.ecartApres}}, raison);
         return approuver ? QStringLiteral("Correction approuvée.") : QStringLiteral("Correction refusée.");
     });

@@ -47,6 +47,8 @@ public:
     explicit ServiceRegularisationsCloture(BaseDonnees& base) : base_(base) {}
 
     DeclarationEffective lireDeclarationEffective(qint64 sessionId);
+    // The same on the caller's transaction, for a service that gated its own read.
+    static DeclarationEffective lireDeclarationEffective(ConnexionTransaction& cx, qint64 sessionId);
     // The declaration made at closing first.
     QList<EntreeHistoriqueRegularisation> lireHistorique(qint64 sessionId);
     QList<RegularisationCloture> listerRegularisations(qint64 sessionId);

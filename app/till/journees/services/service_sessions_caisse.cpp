@@ -10,7 +10,7 @@
 #include "core/donnees/numero_document.h"
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/verrous_nommes.h"
-#include "core/session/acteur.h"
+#include "core/session/etat_session.h"
 
 #include <cmath>
 
@@ -172,16 +172,15 @@ SessionCaisse SessionCaisse::depuisLigne(const Ligne& l)
 }
 
 ResultatOuvertureSession ServiceSessionsCaisse::ouvrirSession(qint64 fondCaisse, const QString& nomUtilisateur,
-                                                              qint64 userId, const QString& typeCaisse)
+                                                              const QString& typeCaisse)
 {
-    exigerActeur(userId);
-    exigerDroit(droitSession(typeCaisse, true));
+    const UtilisateurActuel acteur = exigerDroit(droitSession(typeCaisse, true));
     if (fondCaisse < 0 || fondCaisse > qint64(montantCompteMaximum))
         throw ErreurMetier(QStringLiteral("Montant du fond de caisse invalide."));
-    const QString vendeur = QString::number(userId);
+    const QString vendeur = QString::number(acteur.id);
     auto ouvrir = [&](ConnexionTransaction& cx) {
         const auto [journee, avertissement] = journeeDeLaSession(cx, nomUtilisateur);
-        if (!prendreVerrouNomme(cx, nomVerrouSession(userId, typeCaisse)))
+        if (!prendreVerrouNomme(cx, nomVerrouSession(acteur, typeCaisse)))
             throw ErreurMetier(sessionEnCours);
         // A session already open for this seller and till (another workstation won).
         if (!cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' "
@@ -206,7 +205,7 @@ ResultatOuvertureSession ServiceSessionsCaisse::ouvrirSession(qint64 fondCaisse,
             "statutMontantTrouveCaisse, statut, type_caisse, origine, created_at, updated_at) VALUES (:cs, :cm, :num, :j, :v, :u, "
             ":fond, 'confirmer', 'Ouvert', :t, 'web', NOW(), NOW())"),
             {{"cs", codes.codeSociete}, {"cm", codes.codeMagasin}, {"num", numero}, {"j", journee}, {"v", vendeur},
-             {"u", userId}, {"fond", fondCaisse}, {"t", typeCaisse}}).dernierIdInsere;
+             {"u", acteur.id}, {"fond", fondCaisse}, {"t", typeCaisse}}).dernierIdInsere;
         enregistrerMontantsDevises(cx, id, QStringLiteral("montant_ouverture"));
         return ResultatOuvertureSession{QStringLiteral("La session a été créée avec succès."), avertissement};
     };
@@ -228,10 +227,12 @@ ResultatOuvertureSession ServiceSessionsCaisse::ouvrirSession(qint64 fondCaisse,
 ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nomUtilisateur, qint64 sessionId,
                                                               double montantCompte)
 {
+    // The right depends on the session's till, read under its lock.
+    const UtilisateurActuel acteur = utilisateurActuel();
     if (!std::isfinite(montantCompte) || montantCompte < 0 || montantCompte > montantCompteMaximum)
         throw ErreurMetier(QStringLiteral("Montant compté invalide."));
     try {
-        return fermerSessionUneFois(nomUtilisateur, sessionId, montantCompte);
+        return fermerSessionUneFois(acteur, nomUtilisateur, sessionId, montantCompte);
     } catch (const ErreurValidationIncertaine& e) {
         QString statut;
         const IssueValidation issue = base_.issueValidation(e, [&](ConnexionUnique& c) {
@@ -253,8 +254,8 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
     }
 }
 
-ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const QString& nomUtilisateur, qint64 sessionId,
-                                                                    double montantCompte)
+ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const UtilisateurActuel& acteur, const QString& nomUtilisateur,
+                                                                    qint64 sessionId, double montantCompte)
 {
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // Locked first: a validation holds the session until it commits, so the sums below count every sale.
@@ -264,7 +265,8 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const QStri
             throw ErreurMetier(QStringLiteral("Session introuvable."));
         const Ligne& row = l.first();
         const QString typeCaisse = row.valeur(u"type_caisse").value_or(QStringLiteral("caisse"));
-        exigerDroit(droitSession(typeCaisse, false));
+        if (!aLeDroit(acteur, droitSession(typeCaisse, false)))
+            refuserDroit();
         if (estFermee(row.texte(u"statut")))
             throw ErreurMetier(dejaFermee);
         // Written by every sale validated in the session: one validated on another node conflicts with this closing.
@@ -334,20 +336,19 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const QStri
     });
 }
 
-std::optional<SessionCaisse> ServiceSessionsCaisse::sessionOuverte(qint64 userId)
+std::optional<SessionCaisse> ServiceSessionsCaisse::sessionOuverte()
 {
-    exigerActeur(userId);
-    const auto [sql, p] = requeteSessionOuverte(userId);
+    const auto [sql, p] = requeteSessionOuverte(utilisateurActuel());
     const Lignes l = base_.requete(sql, p);
     if (l.isEmpty())
         return std::nullopt;
     return SessionCaisse::depuisLigne(l.first());
 }
 
-std::pair<QString, QVariantMap> ServiceSessionsCaisse::requeteSessionOuverte(qint64 userId)
+std::pair<QString, QVariantMap> ServiceSessionsCaisse::requeteSessionOuverte(const UtilisateurActuel& vendeur)
 {
     return {QStringLiteral("SELECT * FROM sessionventes WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' "
                            "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1"),
-            {{"v", QString::number(userId)}, {"t", QStringLiteral("caisse")}}};
+            {{"v", QString::number(vendeur.id)}, {"t", QStringLiteral("caisse")}}};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QList>
 #include <QPair>
@@ -74,19 +75,20 @@ class ServiceSessionsCaisse {
 public:
     ServiceSessionsCaisse(BaseDonnees& base, ServiceJournees& journees) : base_(base), journees_(journees) {}
 
-    // Right session.open ('caisse') or restaurants.caisse ('resto'). `userId`
-    // here and below: the logged-in user only (exigerActeur).
-    ResultatOuvertureSession ouvrirSession(qint64 fondCaisse, const QString& nomUtilisateur, qint64 userId,
+    // The logged-in user's session, right session.open ('caisse') or restaurants.caisse ('resto').
+    ResultatOuvertureSession ouvrirSession(qint64 fondCaisse, const QString& nomUtilisateur,
                                            const QString& typeCaisse = QStringLiteral("caisse"));
     // Right session.close ('caisse') or restaurants.caisse ('resto').
     ResultatFermetureSession fermerSession(const QString& nomUtilisateur, qint64 sessionId, double montantCompte);
-    std::optional<SessionCaisse> sessionOuverte(qint64 userId);
-    // sessionOuverte's statement, to send with others.
-    static std::pair<QString, QVariantMap> requeteSessionOuverte(qint64 userId);
+    // The logged-in user's open session of the standard till.
+    std::optional<SessionCaisse> sessionOuverte();
+    // sessionOuverte's statement for the seller a gate returned, to send with others.
+    static std::pair<QString, QVariantMap> requeteSessionOuverte(const UtilisateurActuel& vendeur);
 
 private:
     // fermerSession's transaction, its lost COMMIT not yet resolved.
-    ResultatFermetureSession fermerSessionUneFois(const QString& nomUtilisateur, qint64 sessionId, double montantCompte);
+    ResultatFermetureSession fermerSessionUneFois(const UtilisateurActuel& acteur, const QString& nomUtilisateur, qint64 sessionId,
+                                                  double montantCompte);
     BaseDonnees& base_;
     ServiceJournees& journees_;
 };

@@ -99,7 +99,7 @@ ResultatOperation ServiceVersements::enregistrer(std::optional<qint64> coffreId,
                                                  std::optional<qint64> guichetId, const QString& montantTexte,
                                                  std::optional<qint64> vendeurId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitCreer);
+    const UtilisateurActuel u = exigerDroit(droitCreer);
     const QString dateSaisie = dateTexte.trimmed();
     if (dateSaisie.isEmpty())
         throw ErreurMetier(QStringLiteral("La date du versement est obligatoire."));
@@ -155,7 +155,7 @@ ResultatOperation ServiceVersements::enregistrer(std::optional<qint64> coffreId,
         o.idModele = nouveau;
         o.apres = {{"dateVersement", *date}, {"vendeur", *vendeurId}, {"montant", montant}, {"guichet_id", parametre(guichetId)},
                    {"coffre_fort_id", parametre(coffreId)}};
-        journaliserAudit(cx, QStringLiteral("creation"), QStringLiteral("versements"), u.id, o);
+        journaliserAudit(cx, QStringLiteral("creation"), QStringLiteral("versements"), u, o);
         return nouveau;
     }); };
     qint64 id = 0;
@@ -177,20 +177,20 @@ ResultatOperation ServiceVersements::enregistrer(std::optional<qint64> coffreId,
         id = ecrit;
     }
     ResultatOperation r{QStringLiteral("Versement effectué avec succès !"), {}};
-    if (const std::optional<QString> echec = crediterCaisseVersement(id, u.id))
+    if (const std::optional<QString> echec = crediterCaisseVersement(id, u))
         r.details << QStringLiteral("La caisse n'a pas été créditée : ") + *echec;
     return r;
 }
 
 ResultatOperation ServiceVersements::crediter(qint64 versementId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitCreer);
-    if (const std::optional<QString> echec = crediterCaisseVersement(versementId, u.id))
+    const UtilisateurActuel u = exigerDroit(droitCreer);
+    if (const std::optional<QString> echec = crediterCaisseVersement(versementId, u))
         throw ErreurMetier(QStringLiteral("La caisse n'a pas été créditée : ") + *echec);
     return {QStringLiteral("Caisse créditée."), {}};
 }
 
-std::optional<QString> ServiceVersements::crediterCaisseVersement(qint64 versementId, qint64 userId)
+std::optional<QString> ServiceVersements::crediterCaisseVersement(qint64 versementId, const UtilisateurActuel& auteur)
 {
     try {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -222,7 +222,7 @@ std::optional<QString> ServiceVersements::crediterCaisseVersement(qint64 verseme
             o.sessionId = entierColonne(v, u"session_id");
             enregistrerMouvementTresorerie(cx, estCoffre ? std::optional(holder) : std::nullopt,
                                            estCoffre ? std::nullopt : std::optional(holder), libelle, QStringLiteral("entree"),
-                                           QStringLiteral("versement"), montant, solde, exigerActeur(userId), o);
+                                           QStringLiteral("versement"), montant, solde, auteur, o);
         });
     } catch (const ErreurMetier& e) {
         return e.message();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 #include "treasury/services/service_depenses.h"
 
 #include <QList>
@@ -61,6 +62,6 @@ public:
 
 private:
     // The credit in its own transaction; the refusal's text, or none when credited.
-    std::optional<QString> crediterCaisseVersement(qint64 versementId, qint64 userId);
+    std::optional<QString> crediterCaisseVersement(qint64 versementId, const UtilisateurActuel& auteur);
     BaseDonnees& base_;
 };

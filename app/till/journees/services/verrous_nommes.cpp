@@ -1,12 +1,13 @@
 #include "till/journees/services/verrous_nommes.h"
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QCryptographicHash>
 
-QString nomVerrouSession(qint64 idUtilisateur, const QString& typeCaisse)
+QString nomVerrouSession(const UtilisateurActuel& vendeur, const QString& typeCaisse)
 {
-    return QStringLiteral("corvelle_session_") + QString::number(idUtilisateur) + u'_' + typeCaisse;
+    return QStringLiteral("corvelle_session_") + QString::number(vendeur.id) + u'_' + typeCaisse;
 }
 
 QString nomVerrouDeLaBase(ConnexionTransaction& connexion, const QString& nom)

@@ -3,13 +3,15 @@
 #include <QString>
 
 class ConnexionTransaction;
+class UtilisateurActuel;
 
 // Named locks of the sales day and of session openings. They only serialise
 // workstations on one server: each invariant they guard is also backed by a
 // unique key. Taken inside a transaction, they are released by BaseDonnees
 // after its COMMIT or ROLLBACK, once the rows written under them are visible.
 inline const QString verrouJournee = QStringLiteral("corvelle_ouverture_journee");
-QString nomVerrouSession(qint64 idUtilisateur, const QString& typeCaisse);
+// The opening of the seller's own session at that till type.
+QString nomVerrouSession(const UtilisateurActuel& vendeur, const QString& typeCaisse);
 
 // A server's named locks are shared by all its databases: the name actually
 // locked is `nom`, "@" and the connection's database, within the server's 64
