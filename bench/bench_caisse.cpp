@@ -501,15 +501,15 @@ void BM_chaineTroisMagasinsQuatreCaisses(benchmark::State& etat)
         try {
             for (const int produit : {k % 50 + 1, (k + 7) % 50 + 1})
                 panier.ajouterProduit(std::nullopt, QStringLiteral("CH%1-%2").arg(magasin).arg(produit), {}, std::nullopt, std::nullopt,
-                                      std::nullopt, vendeur);
-            validation.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, vendeur);
+                                      std::nullopt);
+            validation.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {});
             ++ch.ventes;
         } catch (const std::exception& e) {
             if (++ch.refusees == 1)
                 std::fprintf(stderr, "Caisse %lld : %s\n", static_cast<long long>(vendeur), e.what());
             try {
-                if (const VenteOuverte v = panier.chargerVenteOuverte(vendeur); v.id)
-                    panier.annulerVente(vendeur, v.id);
+                if (const VenteOuverte v = panier.chargerVenteOuverte(); v.id)
+                    panier.annulerVente(v.id);
             } catch (...) {
             }
         }

@@ -233,10 +233,6 @@ QStringList fonctionsAvecIdActeur(const QHash<QString, QString>& entetes)
     return r;
 }
 
-// Not yet reviewed, by module: each gets its gate or its reason, and leaves this list.
-const QStringList aRevoir{
-};
-
 TEST(PortesServices, AucunMotifLikeAssembleALaMain)
 {
     const Sources s = lireSources(racine);
@@ -250,54 +246,16 @@ TEST(PortesServices, ChaqueFonctionAppeleeParUnEcranOuvreSurSaPorte)
     const Sources s = lireSources(racine);
     ASSERT_GT(s.ecrans.size(), 100) << racine.toStdString();
     const QStringList sansPorte = fonctionsSansPorte(s);
-    QStringList nouvelles, revues;
-    for (const QString& f : sansPorte)
-        if (!aRevoir.contains(f))
-            nouvelles << f;
-    for (const QString& f : aRevoir)
-        if (!sansPorte.contains(f))
-            revues << f;
-    EXPECT_TRUE(nouvelles.isEmpty()) << "open with exigerDroit/utilisateurActuel, or a line \"// ouvert: <raison>\" above:\n"
-                                     << nouvelles.join(u'\n').toStdString();
-    EXPECT_TRUE(revues.isEmpty()) << "reviewed, to leave the list:\n" << revues.join(u'\n').toStdString();
+    EXPECT_TRUE(sansPorte.isEmpty()) << "open with exigerDroit/utilisateurActuel, or a line \"// ouvert: <raison>\" above:\n"
+                                     << sansPorte.join(u'\n').toStdString();
 }
-
-// Functions that still take the acting user's id, by module in the order they are converted: each
-// takes the actor from the session instead, and leaves this list.
-const QStringList aConvertir{
-    // till
-    // catalogue
-    // stock
-    // admin
-    // treasury
-    // realestate
-    // accounting
-    // restaurant
-    // sales
-    // core
-    QStringLiteral("core acteur.h exigerActeur"),
-    QStringLiteral("core acteur.h exigerDroitActeur"),
-    QStringLiteral("core journal_audit.h journaliserAudit"),
-    QStringLiteral("core verrou_session.h verifierSessionNonVerrouillee"),
-    // kit
-    // hr
-    // projects
-};
 
 // The acting user comes from the session (exigerDroit, utilisateurActuel), never from an id the caller hands in.
 TEST(PortesServices, AucuneFonctionNePrendLIdDeLActeur)
 {
     const Sources s = lireSources(racine);
     const QStringList avecId = fonctionsAvecIdActeur(s.entetes);
-    QStringList nouvelles, converties;
-    for (const QString& f : avecId)
-        if (!aConvertir.contains(f))
-            nouvelles << f;
-    for (const QString& f : aConvertir)
-        if (!avecId.contains(f))
-            converties << f;
-    EXPECT_TRUE(nouvelles.isEmpty()) << "take the actor from the session:\n" << nouvelles.join(u'\n').toStdString();
-    EXPECT_TRUE(converties.isEmpty()) << "converted, to leave the list:\n" << converties.join(u'\n').toStdString();
+    EXPECT_TRUE(avecId.isEmpty()) << "take the actor from the session:\n" << avecId.join(u'\n').toStdString();
     QHash<QString, QString> essai{{QStringLiteral("x/services/service_x.h"),
                                    QStringLiteral("class ServiceX {\npublic:\n    void lire(qint64 clientId);\n"
                                                   "    QString ecrire(const QString& t,\n                   qint64 userId);\n};\n")}};

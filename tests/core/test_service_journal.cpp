@@ -52,16 +52,16 @@ TEST_F(JournalTest, AuditDansLaTransactionDeLAppelant)
 {
     base().transaction([](ConnexionTransaction& c) {
         c.executer(QStringLiteral("INSERT INTO essai_audit (t) VALUES ('avant')"));
-        journaliserAudit(c, QStringLiteral("creation"), QStringLiteral("stock"), 7,
+        journaliserAudit(c, QStringLiteral("creation"), QStringLiteral("stock"), utilisateurActuel(),
                          {.typeModele = QStringLiteral("App\\Models\\MouvementTresorerie"), .idModele = 9,
                           .apres = {{"montant", 1500}, {"libelle", QStringLiteral("l'été")}}, .motif = QStringLiteral("essai")});
-        journaliserAudit(c, QStringLiteral("vide"), QStringLiteral("stock"), 7);
+        journaliserAudit(c, QStringLiteral("vide"), QStringLiteral("stock"), utilisateurActuel());
     });
     const Lignes l = base().requete(QStringLiteral("SELECT * FROM audit_logs ORDER BY id"));
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l[0].texte(u"auditable_type"), QStringLiteral("App\\Models\\MouvementTresorerie"));
     EXPECT_EQ(l[0].texte(u"auditable_id"), QStringLiteral("9"));
-    EXPECT_EQ(l[0].texte(u"user_id"), QStringLiteral("7"));
+    EXPECT_EQ(l[0].texte(u"user_id"), QStringLiteral("1"));
     EXPECT_TRUE(l[0].estNul(u"donnees_avant"));
     EXPECT_EQ(l[0].texte(u"donnees_apres"), QStringLiteral("{\"libelle\":\"l'été\",\"montant\":1500}"));
     EXPECT_EQ(l[0].texte(u"motif"), QStringLiteral("essai"));
@@ -73,7 +73,7 @@ TEST_F(JournalTest, AuditDansLaTransactionDeLAppelant)
 
     // Rolled back with the change it records.
     EXPECT_THROW(base().transaction([](ConnexionTransaction& c) {
-        journaliserAudit(c, QStringLiteral("annulee"), QStringLiteral("stock"), 7);
+        journaliserAudit(c, QStringLiteral("annulee"), QStringLiteral("stock"), utilisateurActuel());
         throw ErreurMetier(QStringLiteral("refus"));
     }), ErreurMetier);
     EXPECT_EQ(nombre("SELECT COUNT(*) AS n FROM audit_logs"), 2);
@@ -84,8 +84,7 @@ TEST_F(JournalTest, AuditQuiEchoueLaisseLeTravailDeLAppelant)
     const QString tropLong(300, u'x'); // module is 255 characters at most
     const qint64 lignes = base().transaction([&](ConnexionTransaction& c) {
         c.executer(QStringLiteral("INSERT INTO essai_audit (t) VALUES ('un')"));
-        journaliserAudit(c, QStringLiteral("action"), tropLong, 1);
-        journaliserAudit(c, QStringLiteral("action"), QStringLiteral("m"), -5); // unsigned column
+        journaliserAudit(c, QStringLiteral("action"), tropLong, utilisateurActuel());
         c.executer(QStringLiteral("INSERT INTO essai_audit (t) VALUES ('deux')"));
         return c.executer(QStringLiteral("SELECT COUNT(*) AS n FROM essai_audit")).lignes.first().texte(u"n").toLongLong();
     });
@@ -94,10 +93,10 @@ TEST_F(JournalTest, AuditQuiEchoueLaisseLeTravailDeLAppelant)
     EXPECT_EQ(nombre("SELECT COUNT(*) AS n FROM audit_logs"), 0);
 
     // Outside a transaction too, and without a pool: nothing is thrown.
-    journaliserAudit(base(), QStringLiteral("action"), tropLong, 1);
+    journaliserAudit(base(), QStringLiteral("action"), tropLong, utilisateurActuel());
     BaseDonnees fermee;
-    EXPECT_NO_THROW(journaliserAudit(fermee, QStringLiteral("a"), QStringLiteral("m"), 1));
-    journaliserAudit(base(), QStringLiteral("hors"), QStringLiteral("m"), 1);
+    EXPECT_NO_THROW(journaliserAudit(fermee, QStringLiteral("a"), QStringLiteral("m"), utilisateurActuel()));
+    journaliserAudit(base(), QStringLiteral("hors"), QStringLiteral("m"), utilisateurActuel());
     EXPECT_EQ(nombre("SELECT COUNT(*) AS n FROM audit_logs"), 1);
 }
 
@@ -116,7 +115,7 @@ TEST_F(JournalTest, AuditRelanceUneErreurQuiTermineLaTransaction)
         poste.transaction([](ConnexionTransaction& c) {
             c.executer(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
             c.executer(QStringLiteral("INSERT INTO essai_audit (t) VALUES ('perdu')"));
-            journaliserAudit(c, QStringLiteral("action"), QStringLiteral("m"), 1);
+            journaliserAudit(c, QStringLiteral("action"), QStringLiteral("m"), utilisateurActuel());
             ADD_FAILURE() << "l'appelant aurait dû recevoir l'erreur";
         });
         ADD_FAILURE() << "pas d'erreur";
@@ -192,9 +191,9 @@ TEST_F(JournalTest, RechercheAuditEtSessions)
         return c.executer(QStringLiteral("INSERT INTO users (name, created_at, updated_at) VALUES ('Awa', NOW(), NOW())")).dernierIdInsere;
     });
     base().transaction([&](ConnexionTransaction& c) {
-        journaliserAudit(c, QStringLiteral("creation"), QStringLiteral("stock"), awa,
+        journaliserAudit(c, QStringLiteral("creation"), QStringLiteral("stock"), utilisateurActuel(),
                          {.typeModele = QStringLiteral("App\\Models\\Produit"), .idModele = 3, .avant = {{"prix", 10}}});
-        journaliserAudit(c, QStringLiteral("suppression"), QStringLiteral("rh"), 999, {.typeModele = QStringLiteral("ventes")});
+        journaliserAudit(c, QStringLiteral("suppression"), QStringLiteral("rh"), utilisateurActuel(), {.typeModele = QStringLiteral("ventes")});
     });
     base().executer(QStringLiteral("UPDATE audit_logs SET created_at = '2026-03-04 10:11:12.345' WHERE module = 'stock'"));
 

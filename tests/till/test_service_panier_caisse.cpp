@@ -557,9 +557,8 @@ void PanierCaisseTest::vendreDansLaChaine(BaseDonnees& b, qint64 vendeur, int ma
     ServiceValidationVenteCaisse vc(b);
     for (int k = 0; k < ventes; ++k) {
         for (const int p : {k % 4, (k + 1) % 4})
-            pc.ajouterProduit(std::nullopt, QStringLiteral("M%1P%2").arg(magasin).arg(p), {}, std::nullopt, std::nullopt, std::nullopt,
-                              vendeur);
-        vc.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, vendeur);
+            pc.ajouterProduit(std::nullopt, QStringLiteral("M%1P%2").arg(magasin).arg(p), {}, std::nullopt, std::nullopt, std::nullopt);
+        vc.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {});
         if (faites)
             ++*faites;
     }

@@ -50,8 +50,9 @@ bool termineLaTransaction(std::exception_ptr e)
 } // namespace
 
 void journaliserAudit(ConnexionTransaction& connexion, const QString& action, const QString& module,
-                      qint64 idUtilisateur, const OptionsAudit& options)
+                      const UtilisateurActuel& auteur, const OptionsAudit& options)
 {
+    const qint64 idUtilisateur = auteur.id;
     QVariantMap p;
     try {
         p = parametres(action, module, idUtilisateur, options);
@@ -79,22 +80,11 @@ void journaliserAudit(ConnexionTransaction& connexion, const QString& action, co
 }
 
 void journaliserAudit(BaseDonnees& base, const QString& action, const QString& module,
-                      qint64 idUtilisateur, const OptionsAudit& options)
+                      const UtilisateurActuel& auteur, const OptionsAudit& options)
 {
     try {
-        base.executer(sqlAudit, parametres(action, module, idUtilisateur, options));
+        base.executer(sqlAudit, parametres(action, module, auteur.id, options));
     } catch (...) {
     }
 }
 
-void journaliserAudit(ConnexionTransaction& connexion, const QString& action, const QString& module,
-                      const UtilisateurActuel& auteur, const OptionsAudit& options)
-{
-    journaliserAudit(connexion, action, module, auteur.id, options);
-}
-
-void journaliserAudit(BaseDonnees& base, const QString& action, const QString& module,
-                      const UtilisateurActuel& auteur, const OptionsAudit& options)
-{
-    journaliserAudit(base, action, module, auteur.id, options);
-}

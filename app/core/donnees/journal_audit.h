@@ -21,13 +21,9 @@ struct OptionsAudit {
 // ordinary failure is undone and swallowed, the caller's work goes on; a
 // failure that ended the transaction (deadlock, lock-wait time-out, lost
 // connection) is rethrown, since the caller's work is gone with it.
-void journaliserAudit(ConnexionTransaction& connexion, const QString& action, const QString& module,
-                      qint64 idUtilisateur, const OptionsAudit& options = {});
-// The same outside any transaction, on its own statement; never fails.
-void journaliserAudit(BaseDonnees& base, const QString& action, const QString& module,
-                      qint64 idUtilisateur, const OptionsAudit& options = {});
-// The same, written under the acting user the service's gate returned.
+// Its author is the acting user the service's gate returned.
 void journaliserAudit(ConnexionTransaction& connexion, const QString& action, const QString& module,
                       const UtilisateurActuel& auteur, const OptionsAudit& options = {});
+// The same outside any transaction, on its own statement; never fails.
 void journaliserAudit(BaseDonnees& base, const QString& action, const QString& module,
                       const UtilisateurActuel& auteur, const OptionsAudit& options = {});

@@ -25,22 +25,6 @@ UtilisateurActuel exigerDroit(const QString& droit)
     return std::move(*u);
 }
 
-UtilisateurActuel exigerActeur(qint64 userId)
-{
-    UtilisateurActuel u = utilisateurActuel();
-    if (u.id != userId)
-        refuserDroit();
-    return u;
-}
-
-UtilisateurActuel exigerDroitActeur(const QString& droit, qint64 userId)
-{
-    UtilisateurActuel u = exigerDroit(droit);
-    if (u.id != userId)
-        refuserDroit();
-    return u;
-}
-
 qsizetype longueur(const QString& texte)
 {
     qsizetype n = 0;

@@ -17,10 +17,3 @@ public:
 private:
     EtatSession* precedente_;
 };
-
-// The logged-in user as the database has him now (utilisateurActuel) when he
-// is `userId`: a till's session, cart or order is acted on by its own user
-// only. Refuses another id with refuserDroit().
-UtilisateurActuel exigerActeur(qint64 userId);
-// exigerDroit(droit) for the logged-in user when he is `userId`.
-UtilisateurActuel exigerDroitActeur(const QString& droit, qint64 userId);

@@ -24,11 +24,7 @@ void refuserSiSessionVerrouillee(const Ligne& l)
 
 void verifierSessionNonVerrouillee(ConnexionTransaction& cx, const UtilisateurActuel& acteur)
 {
-    verifierSessionNonVerrouillee(cx, acteur.id);
-}
-
-void verifierSessionNonVerrouillee(ConnexionTransaction& cx, qint64 idUtilisateur)
-{
+    const qint64 idUtilisateur = acteur.id;
     const Lignes u = cx.executer(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"),
                                  {{"u", idUtilisateur}})
                          .lignes;

@@ -11,8 +11,6 @@ class UtilisateurActuel;
 // Refuses with "Session verrouillée : action bloquée. Déverrouillez-la d'abord."
 // when the acting user's account is locked or his open till session is locked; reads only.
 void verifierSessionNonVerrouillee(ConnexionTransaction& cx, const UtilisateurActuel& acteur);
-// The same for an id, until every caller hands the session's user.
-void verifierSessionNonVerrouillee(ConnexionTransaction& cx, qint64 idUtilisateur);
 
 // The same two reads as columns of a caller's statement (parameter :vs_u, the user's id), where the till
 // sessions table exists; then refuserSiSessionVerrouillee on its row.

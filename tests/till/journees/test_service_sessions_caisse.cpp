@@ -485,7 +485,9 @@ TEST_F(SessionsCaisseTest, FermeturesRefuseesOuSansVente)
 TEST_F(SessionsCaisseTest, GardeDuVerrouDeSession)
 {
     auto garde = [&](qint64 user) {
-        return refus([&] { base().transaction([&](ConnexionTransaction& cx) { verifierSessionNonVerrouillee(cx, user); }); });
+        const PosteConnecte poste(user);
+        const UtilisateurActuel acteur = utilisateurActuel();
+        return refus([&] { base().transaction([&](ConnexionTransaction& cx) { verifierSessionNonVerrouillee(cx, acteur); }); });
     };
     const QString bloque = QStringLiteral("Session verrouillée : action bloquée. Déverrouillez-la d'abord.");
     EXPECT_EQ(garde(7), QString());
