@@ -190,11 +190,19 @@ TEST_F(JournalTest, RechercheAuditEtSessions)
     const qint64 awa = base().transaction([](ConnexionTransaction& c) {
         return c.executer(QStringLiteral("INSERT INTO users (name, created_at, updated_at) VALUES ('Awa', NOW(), NOW())")).dernierIdInsere;
     });
+    // Written by Awa, then by an account that no longer exists.
+    const auto auteur = [](qint64 id) {
+        UtilisateurConnecte u;
+        u.id = id;
+        EtatSession::instance().definirUtilisateur(u);
+        return utilisateurActuel();
+    };
     base().transaction([&](ConnexionTransaction& c) {
-        journaliserAudit(c, QStringLiteral("creation"), QStringLiteral("stock"), utilisateurActuel(),
+        journaliserAudit(c, QStringLiteral("creation"), QStringLiteral("stock"), auteur(awa),
                          {.typeModele = QStringLiteral("App\\Models\\Produit"), .idModele = 3, .avant = {{"prix", 10}}});
-        journaliserAudit(c, QStringLiteral("suppression"), QStringLiteral("rh"), utilisateurActuel(), {.typeModele = QStringLiteral("ventes")});
+        journaliserAudit(c, QStringLiteral("suppression"), QStringLiteral("rh"), auteur(999), {.typeModele = QStringLiteral("ventes")});
     });
+    connecterAvec({QStringLiteral("audit.view")});
     base().executer(QStringLiteral("UPDATE audit_logs SET created_at = '2026-03-04 10:11:12.345' WHERE module = 'stock'"));
 
     ServiceJournal service(base());
