@@ -11,8 +11,11 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -29,8 +32,6 @@ QList<ParametreEtat> parametresLivre()
             {QStringLiteral("journal"), QStringLiteral("Journal (code)")},
             {QStringLiteral("piece"), QStringLiteral("N° de pièce")}};
 }
-
-QString datePartieIndicateurs(const QString& t) { return t.section(u' ', 0, 0); }
 
 } // namespace
 
@@ -179,6 +180,7 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
     const std::optional<QString> du = lireDateOptionnelle(parametreRapport(parametres, QStringLiteral("du")), QStringLiteral("Du"));
     const std::optional<QString> au = lireDateOptionnelle(parametreRapport(parametres, QStringLiteral("au")), QStringLiteral("Au"));
     auto [filtre, valeurs] = construireFiltreComptes(parametres);
+    const QVariantMap valeursComptes = valeurs;
     // The account filter reads the chart; without it the entry lines are read alone, in the order of their index.
     const QString jointure = filtre.isEmpty() ? QString() : QStringLiteral(" JOIN plans_comptables p ON p.id = e.plan_comptable_id");
     valeurs.insert(QStringLiteral("e"), exercice.texte(u"id"));
@@ -203,93 +205,108 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
         conditions += QStringLiteral(" AND e.numero_piece LIKE :pc");
         valeursLignes.insert(QStringLiteral("pc"), motifContient(piece));
     }
-    // Columns by position, and no ORDER BY: this read is the ledger's whole cost, and a server sort of a
-    // month's lines costs more than sorting each account's lines here.
-    enum { cCompte, cId, cDate, cJournal, cPiece, cLibelle, cSens, cMontant };
-    const Lignes lignes = base_.requete(
-        QStringLiteral("SELECT e.plan_comptable_id, e.id, e.date_ecriture, e.journal_id, e.numero_piece, e.libelle, e.sens, "
-                       "e.montant FROM ecritures_comptables e") +
-            jointure + QStringLiteral(" WHERE e.exercice_id = :e AND e.is_valide = 1 AND e.deleted_at IS NULL") + filtre + conditions,
-        valeursLignes);
-    QHash<QString, double> ouvertures;
-    if (du)
-        ouvertures = soldesOuverture(exercice, *du, jointure, filtre, conditionJournal, valeurs);
+    const QHash<QString, double> ouvertures =
+        du ? soldesOuverture(exercice, *du, jointure, filtre, conditionJournal, valeurs) : QHash<QString, double>();
 
-    // Each account's lines, by date then in the order they were written.
-    struct LigneLivre {
-        qint64 jour; // YYYYMMDD
-        qint64 id;
-        QString date;
-        const Ligne* ligne;
-    };
-    const auto jour = [](const QString& d) {
-        qint64 n = 0;
-        for (const QChar c : QStringView(d).left(10))
-            if (c.isDigit())
-                n = n * 10 + c.digitValue();
-        return n;
-    };
-    QHash<QString, QList<LigneLivre>> parCompte;
-    for (const Ligne& l : lignes) {
-        const QString date = l.valeurA(cDate).value_or(QString());
-        parCompte[l.valeurA(cCompte).value_or(QString())].append({jour(date), l.valeurA(cId).value_or(QString()).toLongLong(), date, &l});
-    }
-    for (QList<LigneLivre>& liste : parCompte)
-        std::sort(liste.begin(), liste.end(),
-                  [](const LigneLivre& a, const LigneLivre& b) { return a.jour != b.jour ? a.jour < b.jour : a.id < b.id; });
-    QSet<QString> ids(ouvertures.keyBegin(), ouvertures.keyEnd());
-    for (auto it = parCompte.cbegin(); it != parCompte.cend(); ++it)
-        ids.insert(it.key());
+    // The chart's accounts (those of the filter), each the table its lines land in as they come.
     struct Compte {
-        QString id, numero, libelle;
+        QString numero;
+        TableauRapport tableau;
+        double solde = 0.0, debit = 0.0, credit = 0.0;
+        bool present = false;
     };
-    QList<Compte> ordre;
-    QHash<QString, QString> journaux;
-    if (!ids.isEmpty()) {
-        for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, numero_compte, libelle FROM plans_comptables")))
-            if (ids.contains(l.texte(u"id")))
-                ordre.append({l.texte(u"id"), l.texte(u"numero_compte"), l.texte(u"libelle")});
-        for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, code FROM journaux")))
-            journaux.insert(l.texte(u"id"), l.texte(u"code"));
+    std::vector<Compte> comptes;
+    QHash<QString, qsizetype> parId;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT p.id, p.numero_compte, p.libelle FROM plans_comptables p WHERE TRUE") + filtre,
+                                        valeursComptes)) {
+        Compte c;
+        c.numero = l.texte(u"numero_compte");
+        c.tableau.titre = c.numero + QStringLiteral(" — ") + l.texte(u"libelle");
+        parId.insert(l.texte(u"id"), qsizetype(comptes.size()));
+        comptes.push_back(std::move(c));
     }
-    std::sort(ordre.begin(), ordre.end(), [](const Compte& a, const Compte& b) { return comparerNumerosComptes(a.numero, b.numero); });
+    QHash<QString, QString> journaux;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, code FROM journaux")))
+        journaux.insert(l.texte(u"id"), l.texte(u"code"));
+    const std::function<QString(double)> formater = ContexteDevises::instance().formateur();
+    const QStringList entetes{"Date", "Journal", "Pièce", "Libellé", "Débit", "Crédit", "Solde"};
+    const auto ouvrir = [&](Compte& c, const QString& id) {
+        c.present = true;
+        c.tableau.entetes = entetes;
+        c.tableau.colonnesNumeriques = {4, 5, 6};
+        if (du) {
+            c.solde = ouvertures.value(id, 0.0);
+            c.tableau.lignes.append({QString(), QString(), QString(), QStringLiteral("Solde d'ouverture"), QString(), QString(),
+                                     formater(c.solde)});
+        }
+    };
+    for (auto it = ouvertures.cbegin(); it != ouvertures.cend(); ++it)
+        if (const auto i = parId.constFind(it.key()); i != parId.cend())
+            ouvrir(comptes[std::size_t(*i)], it.key());
 
+    // By date, then account, then in the order they were written: each account's lines come in its order, and the
+    // index of the month's lines serves the read as it is. The amount is signed: "-" before a credit's.
+    enum { cCompte, cDate, cJournal, cPiece, cLibelle, cMontant };
+    const Lignes lignes = base_.requete(
+        QStringLiteral("SELECT e.plan_comptable_id, e.date_ecriture, e.journal_id, e.numero_piece, e.libelle, CONCAT(IF(e.sens = "
+                       "'debit', '', '-'), e.montant) FROM ecritures_comptables e WHERE e.exercice_id = :e AND e.is_valide = 1 AND "
+                       "e.deleted_at IS NULL") +
+            (filtre.isEmpty() ? QString()
+                              : QStringLiteral(" AND e.plan_comptable_id IN (SELECT p.id FROM plans_comptables p WHERE TRUE") + filtre +
+                                    u')') +
+            conditions + QStringLiteral(" ORDER BY e.date_ecriture, e.plan_comptable_id, e.id"),
+        valeursLignes);
+    QHash<double, QString> montants; // a ledger's amounts repeat, its balances seldom
+    QString idCourant, journalCourant, codeJournal;
+    Compte* courant = nullptr;
+    for (const Ligne& l : lignes) {
+        const QString id = l.valeurA(cCompte).value_or(QString());
+        if (id != idCourant || !courant) {
+            const auto i = parId.constFind(id);
+            if (i == parId.cend())
+                continue;
+            idCourant = id;
+            courant = &comptes[std::size_t(*i)];
+            if (!courant->present)
+                ouvrir(*courant, id);
+        }
+        const QString jid = l.valeurA(cJournal).value_or(QString());
+        if (jid != journalCourant) {
+            journalCourant = jid;
+            codeJournal = journaux.value(jid);
+        }
+        const QString signe = l.valeurA(cMontant).value_or(QString());
+        const bool debit = !signe.startsWith(u'-');
+        const double m = std::abs(lireDecimal(signe));
+        (debit ? courant->debit : courant->credit) += m;
+        courant->solde += debit ? m : -m;
+        auto texte = montants.constFind(m);
+        if (texte == montants.cend())
+            texte = montants.insert(m, formater(m));
+        courant->tableau.lignes.append({l.valeurA(cDate).value_or(QString()), codeJournal, l.valeurA(cPiece).value_or(QString()),
+                                        l.valeurA(cLibelle).value_or(QString()), debit ? *texte : QString(),
+                                        debit ? QString() : *texte, formater(courant->solde)});
+    }
+
+    std::vector<Compte*> ordre;
+    for (Compte& c : comptes)
+        if (c.present)
+            ordre.push_back(&c);
+    std::sort(ordre.begin(), ordre.end(), [](const Compte* a, const Compte* b) { return comparerNumerosComptes(a->numero, b->numero); });
     ResultatRapport r;
     r.titre = QStringLiteral("Grand livre — ") + exercice.texte(u"libelle");
     double totalD = 0.0, totalC = 0.0;
-    const QStringList entetes{"Date", "Journal", "Pièce", "Libellé", "Débit", "Crédit", "Solde"};
-    for (const Compte& compte : ordre) {
-        TableauRapport t;
-        t.titre = compte.numero + QStringLiteral(" — ") + compte.libelle;
-        t.entetes = entetes;
-        t.colonnesNumeriques = {4, 5, 6};
-        const QList<LigneLivre> liste = parCompte.value(compte.id);
-        t.lignes.reserve(liste.size() + 2);
-        double solde = du ? ouvertures.value(compte.id, 0.0) : 0.0;
-        if (du)
-            t.lignes.append({QString(), QString(), QString(), QStringLiteral("Solde d'ouverture"), QString(), QString(),
-                             formaterMontant(solde)});
-        double d = 0.0, c = 0.0;
-        for (const LigneLivre& ll : liste) {
-            const Ligne& l = *ll.ligne;
-            const double m = lireDecimal(l.valeurA(cMontant));
-            const bool debit = l.valeurA(cSens).value_or(QString()).startsWith(u'd'); // 'debit' or 'credit'
-            (debit ? d : c) += m;
-            solde += debit ? m : -m;
-            const QString montant = formaterMontant(m);
-            t.lignes.append({datePartieIndicateurs(ll.date), journaux.value(l.valeurA(cJournal).value_or(QString())),
-                             l.valeurA(cPiece).value_or(QString()), l.valeurA(cLibelle).value_or(QString()),
-                             debit ? montant : QString(), debit ? QString() : montant, formaterMontant(solde)});
-        }
-        t.lignes.append({QString(), QString(), QString(), QStringLiteral("Total / solde de clôture"), formaterMontant(d),
-                         formaterMontant(c), formaterMontant(solde)});
-        totalD += d;
-        totalC += c;
-        r.tableaux.append(t);
+    r.tableaux.reserve(qsizetype(ordre.size()));
+    for (Compte* c : ordre) {
+        c->tableau.lignes.append({QString(), QString(), QString(), QStringLiteral("Total / solde de clôture"), formater(c->debit),
+                                  formater(c->credit), formater(c->solde)});
+        totalD += c->debit;
+        totalC += c->credit;
+        r.tableaux.append(std::move(c->tableau));
     }
     r.resume = {{QStringLiteral("Comptes"), QString::number(r.tableaux.size())},
-                {QStringLiteral("Total débit"), formaterMontant(totalD)},
-                {QStringLiteral("Total crédit"), formaterMontant(totalC)}};
+                {QStringLiteral("Total débit"), formater(totalD)},
+                {QStringLiteral("Total crédit"), formater(totalC)}};
     r.note = r.tableaux.isEmpty() ? QStringLiteral("Aucune écriture validée pour ces critères.")
                                   : QStringLiteral("Le solde est en signe brut (débit − crédit).");
     return r;
