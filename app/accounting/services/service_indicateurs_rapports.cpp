@@ -8,12 +8,14 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 
+#include <QDate>
 #include <QHash>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <vector>
 
@@ -31,6 +33,28 @@ QList<ParametreEtat> parametresLivre()
             {QStringLiteral("au"), QStringLiteral("Au"), TypeParam::date},
             {QStringLiteral("journal"), QStringLiteral("Journal (code)")},
             {QStringLiteral("piece"), QStringLiteral("N° de pièce")}};
+}
+
+// A DECIMAL column's text ("1234.50") read as lireDecimal reads it: below 2^53 its digits and a power of ten up to
+// 10^22 are exact doubles, and their quotient is the double nearest the decimal, as from_chars gives.
+double lireMontantColonne(QStringView t)
+{
+    static constexpr double puissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    qint64 n = 0;
+    int decimales = -1;
+    for (const QChar c : t) {
+        if (c == u'.' && decimales < 0) {
+            decimales = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || n > ((Q_INT64_C(1) << 53) - 9) / 10 || decimales >= 22)
+            return lireDecimal(t.toString());
+        n = n * 10 + (c.unicode() - u'0');
+        if (decimales >= 0)
+            ++decimales;
+    }
+    return double(n) / puissances[std::max(decimales, 0)];
 }
 
 } // namespace
@@ -181,7 +205,7 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
     const std::optional<QString> au = lireDateOptionnelle(parametreRapport(parametres, QStringLiteral("au")), QStringLiteral("Au"));
     auto [filtre, valeurs] = construireFiltreComptes(parametres);
     const QVariantMap valeursComptes = valeurs;
-    // The account filter reads the chart; without it the entry lines are read alone, in the order of their index.
+    // The openings read the chart for an account filter only.
     const QString jointure = filtre.isEmpty() ? QString() : QStringLiteral(" JOIN plans_comptables p ON p.id = e.plan_comptable_id");
     valeurs.insert(QStringLiteral("e"), exercice.texte(u"id"));
     const QString journal = parametreRapport(parametres, QStringLiteral("journal"));
@@ -210,82 +234,117 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
 
     // The chart's accounts (those of the filter), each the table its lines land in as they come.
     struct Compte {
-        QString numero;
+        QString id, numero;
         TableauRapport tableau;
         double solde = 0.0, debit = 0.0, credit = 0.0;
         bool present = false;
     };
     std::vector<Compte> comptes;
-    QHash<QString, qsizetype> parId;
+    QHash<qint64, qsizetype> parId;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT p.id, p.numero_compte, p.libelle FROM plans_comptables p WHERE TRUE") + filtre,
                                         valeursComptes)) {
         Compte c;
+        c.id = l.texte(u"id");
         c.numero = l.texte(u"numero_compte");
         c.tableau.titre = c.numero + QStringLiteral(" — ") + l.texte(u"libelle");
-        parId.insert(l.texte(u"id"), qsizetype(comptes.size()));
+        parId.insert(c.id.toLongLong(), qsizetype(comptes.size()));
         comptes.push_back(std::move(c));
     }
-    QHash<QString, QString> journaux;
+    QHash<qint64, QString> journaux;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, code FROM journaux")))
-        journaux.insert(l.texte(u"id"), l.texte(u"code"));
+        journaux.insert(lireEntier(l.valeur(u"id")), l.texte(u"code"));
     const std::function<QString(double)> formater = ContexteDevises::instance().formateur();
     const QStringList entetes{"Date", "Journal", "Pièce", "Libellé", "Débit", "Crédit", "Solde"};
-    const auto ouvrir = [&](Compte& c, const QString& id) {
+    const auto ouvrir = [&](Compte& c) {
         c.present = true;
         c.tableau.entetes = entetes;
         c.tableau.colonnesNumeriques = {4, 5, 6};
         if (du) {
-            c.solde = ouvertures.value(id, 0.0);
+            c.solde = ouvertures.value(c.id, 0.0);
             c.tableau.lignes.append({QString(), QString(), QString(), QStringLiteral("Solde d'ouverture"), QString(), QString(),
                                      formater(c.solde)});
         }
     };
     for (auto it = ouvertures.cbegin(); it != ouvertures.cend(); ++it)
-        if (const auto i = parId.constFind(it.key()); i != parId.cend())
-            ouvrir(comptes[std::size_t(*i)], it.key());
+        if (const auto i = parId.constFind(it.key().toLongLong()); i != parId.cend())
+            ouvrir(comptes[std::size_t(*i)]);
 
-    // By date, then account, then in the order they were written: each account's lines come in its order, and the
-    // index of the month's lines serves the read as it is. The amount is signed: "-" before a credit's.
-    enum { cCompte, cDate, cJournal, cPiece, cLibelle, cMontant };
-    const Lignes lignes = base_.requete(
-        QStringLiteral("SELECT e.plan_comptable_id, e.date_ecriture, e.journal_id, e.numero_piece, e.libelle, CONCAT(IF(e.sens = "
-                       "'debit', '', '-'), e.montant) FROM ecritures_comptables e WHERE e.exercice_id = :e AND e.is_valide = 1 AND "
-                       "e.deleted_at IS NULL") +
-            (filtre.isEmpty() ? QString()
-                              : QStringLiteral(" AND e.plan_comptable_id IN (SELECT p.id FROM plans_comptables p WHERE TRUE") + filtre +
-                                    u')') +
-            conditions + QStringLiteral(" ORDER BY e.date_ecriture, e.plan_comptable_id, e.id"),
-        valeursLignes);
-    QHash<double, QString> montants; // a ledger's amounts repeat, its balances seldom
-    QString idCourant, journalCourant, codeJournal;
+    // The lines by date, account and writing, from the index that holds them all (named: on part of a year the optimizer
+    // would take the one by date, the table's rows and a sort), so each account's lines come in its order. The period
+    // is read in four slices of days on pooled connections of their own, as the dashboards read theirs; one is built
+    // while the next ones are read. The date, the account, the journal and the amount ("-" before a credit's) come as
+    // one text, read in place: the lines of a day share one date.
+    enum { cPiece, cLibelle, cCle };
+    const QString lecture =
+        QStringLiteral("SELECT e.numero_piece, e.libelle, CONCAT(e.date_ecriture, ' ', e.plan_comptable_id, ' ', e.journal_id, ' ', "
+                       "IF(e.sens = 'debit', '', '-'), e.montant) FROM ecritures_comptables e FORCE INDEX "
+                       "(ecritures_comptables_exercice_date_compte_index) WHERE e.exercice_id = :e AND "
+                       "e.is_valide = 1 AND e.deleted_at IS NULL") +
+        (filtre.isEmpty() ? QString()
+                          : QStringLiteral(" AND e.plan_comptable_id IN (SELECT p.id FROM plans_comptables p WHERE TRUE") + filtre + u')') +
+        conditions;
+    constexpr int tranches = 4;
+    const QDate debut = QDate::fromString(du.value_or(exercice.texte(u"date_debut").left(10)), Qt::ISODate);
+    const QDate fin = QDate::fromString(au.value_or(exercice.texte(u"date_fin").left(10)), Qt::ISODate);
+    QStringList bornes; // slice i from bornes[i - 1] on, before bornes[i]; the first and the last open
+    if (debut.isValid() && fin.isValid() && debut.daysTo(fin) + 1 >= tranches)
+        for (int i = 1; i < tranches; ++i)
+            bornes << debut.addDays((debut.daysTo(fin) + 1) * i / tranches).toString(Qt::ISODate);
+    std::vector<std::future<Lignes>> lectures;
+    for (qsizetype i = 0; i <= bornes.size(); ++i) {
+        QString sql = lecture;
+        QVariantMap v = valeursLignes;
+        if (i > 0) {
+            sql += QStringLiteral(" AND e.date_ecriture >= :ta");
+            v.insert(QStringLiteral("ta"), bornes[i - 1]);
+        }
+        if (i < bornes.size()) {
+            sql += QStringLiteral(" AND e.date_ecriture < :tb");
+            v.insert(QStringLiteral("tb"), bornes[i]);
+        }
+        sql += QStringLiteral(" ORDER BY e.date_ecriture, e.plan_comptable_id, e.id");
+        lectures.push_back(std::async(std::launch::async, [this, sql, v] { return base_.requete(sql, v); }));
+    }
+    qint64 idCourant = 0, journalCourant = -1;
+    QString codeJournal, date;
     Compte* courant = nullptr;
-    for (const Ligne& l : lignes) {
-        const QString id = l.valeurA(cCompte).value_or(QString());
-        if (id != idCourant || !courant) {
-            const auto i = parId.constFind(id);
-            if (i == parId.cend())
+    for (auto& tranche : lectures) {
+        const Lignes lignes = tranche.get();
+        for (const Ligne& l : lignes) {
+            const QString cle = l.valeurA(cCle).value_or(QString());
+            const qsizetype j = cle.indexOf(u' ');
+            const QStringView v = QStringView(cle).sliced(j + 1);
+            const qsizetype a = j < 0 ? -1 : v.indexOf(u' '), b = a < 0 ? -1 : v.indexOf(u' ', a + 1);
+            if (b < 0)
                 continue;
-            idCourant = id;
-            courant = &comptes[std::size_t(*i)];
-            if (!courant->present)
-                ouvrir(*courant, id);
+            if (QStringView(cle).first(j) != date)
+                date = cle.first(j);
+            const qint64 id = v.left(a).toLongLong();
+            if (id != idCourant || !courant) {
+                const auto i = parId.constFind(id);
+                if (i == parId.cend())
+                    continue;
+                idCourant = id;
+                courant = &comptes[std::size_t(*i)];
+                if (!courant->present)
+                    ouvrir(*courant);
+            }
+            if (const qint64 jid = v.sliced(a + 1, b - a - 1).toLongLong(); jid != journalCourant) {
+                journalCourant = jid;
+                codeJournal = journaux.value(jid);
+            }
+            QStringView texteMontant = v.sliced(b + 1);
+            const bool debit = !texteMontant.startsWith(u'-');
+            if (!debit)
+                texteMontant = texteMontant.sliced(1);
+            const double m = lireMontantColonne(texteMontant);
+            (debit ? courant->debit : courant->credit) += m;
+            courant->solde += debit ? m : -m;
+            const QString montant = formater(m);
+            courant->tableau.lignes.append({date, codeJournal, l.valeurA(cPiece).value_or(QString()),
+                                            l.valeurA(cLibelle).value_or(QString()), debit ? montant : QString(),
+                                            debit ? QString() : montant, formater(courant->solde)});
         }
-        const QString jid = l.valeurA(cJournal).value_or(QString());
-        if (jid != journalCourant) {
-            journalCourant = jid;
-            codeJournal = journaux.value(jid);
-        }
-        const QString signe = l.valeurA(cMontant).value_or(QString());
-        const bool debit = !signe.startsWith(u'-');
-        const double m = std::abs(lireDecimal(signe));
-        (debit ? courant->debit : courant->credit) += m;
-        courant->solde += debit ? m : -m;
-        auto texte = montants.constFind(m);
-        if (texte == montants.cend())
-            texte = montants.insert(m, formater(m));
-        courant->tableau.lignes.append({l.valeurA(cDate).value_or(QString()), codeJournal, l.valeurA(cPiece).value_or(QString()),
-                                        l.valeurA(cLibelle).value_or(QString()), debit ? *texte : QString(),
-                                        debit ? QString() : *texte, formater(courant->solde)});
     }
 
     std::vector<Compte*> ordre;
