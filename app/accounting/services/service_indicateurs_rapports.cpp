@@ -271,9 +271,9 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
 
     // The lines by date, account and writing, from the index that holds them all (named: on part of a year the optimizer
     // would take the one by date, the table's rows and a sort), so each account's lines come in its order. The period
-    // is read in four slices of days on pooled connections of their own, as the dashboards read theirs; one is built
-    // while the next ones are read. The date, the account, the journal and the amount ("-" before a credit's) come as
-    // one text, read in place: the lines of a day share one date.
+    // is read in four slices of days on pooled connections of their own, as the dashboards read theirs. The date, the
+    // account, the journal and the amount ("-" before a credit's) come as one text, read in place: the lines of a day
+    // share one date.
     enum { cPiece, cLibelle, cCle };
     const QString lecture =
         QStringLiteral("SELECT e.numero_piece, e.libelle, CONCAT(e.date_ecriture, ' ', e.plan_comptable_id, ' ', e.journal_id, ' ', "
@@ -290,7 +290,53 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
     if (debut.isValid() && fin.isValid() && debut.daysTo(fin) + 1 >= tranches)
         for (int i = 1; i < tranches; ++i)
             bornes << debut.addDays((debut.daysTo(fin) + 1) * i / tranches).toString(Qt::ISODate);
-    std::vector<std::future<Lignes>> lectures;
+    // A slice's rows built where it is read; only each account's balance, which runs over the slices, is left.
+    struct LigneLue {
+        qsizetype compte;
+        double montant;
+        bool debit;
+        QStringList cellules; // the balance's empty
+    };
+    const auto lire = [this, &parId, &journaux, &formater](const QString& sql, const QVariantMap& v) {
+        const Lignes lignes = base_.requete(sql, v);
+        std::vector<LigneLue> r;
+        r.reserve(std::size_t(lignes.size()));
+        qint64 idCourant = 0, journalCourant = -1;
+        qsizetype compte = -1;
+        QString codeJournal, date;
+        for (const Ligne& l : lignes) {
+            const QString cle = l.valeurA(cCle).value_or(QString());
+            const qsizetype j = cle.indexOf(u' ');
+            const QStringView suite = QStringView(cle).sliced(j + 1);
+            const qsizetype a = j < 0 ? -1 : suite.indexOf(u' '), b = a < 0 ? -1 : suite.indexOf(u' ', a + 1);
+            if (b < 0)
+                continue;
+            if (const qint64 id = suite.first(a).toLongLong(); id != idCourant || compte < 0) {
+                const auto i = parId.constFind(id);
+                if (i == parId.cend())
+                    continue;
+                idCourant = id;
+                compte = *i;
+            }
+            if (QStringView(cle).first(j) != date)
+                date = cle.first(j);
+            if (const qint64 jid = suite.sliced(a + 1, b - a - 1).toLongLong(); jid != journalCourant) {
+                journalCourant = jid;
+                codeJournal = journaux.value(jid);
+            }
+            QStringView texteMontant = suite.sliced(b + 1);
+            const bool debit = !texteMontant.startsWith(u'-');
+            if (!debit)
+                texteMontant = texteMontant.sliced(1);
+            const double m = lireMontantColonne(texteMontant);
+            const QString montant = formater(m);
+            r.push_back({compte, m, debit,
+                         {date, codeJournal, l.valeurA(cPiece).value_or(QString()), l.valeurA(cLibelle).value_or(QString()),
+                          debit ? montant : QString(), debit ? QString() : montant, QString()}});
+        }
+        return r;
+    };
+    std::vector<std::future<std::vector<LigneLue>>> lectures;
     for (qsizetype i = 0; i <= bornes.size(); ++i) {
         QString sql = lecture;
         QVariantMap v = valeursLignes;
@@ -303,47 +349,18 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
             v.insert(QStringLiteral("tb"), bornes[i]);
         }
         sql += QStringLiteral(" ORDER BY e.date_ecriture, e.plan_comptable_id, e.id");
-        lectures.push_back(std::async(std::launch::async, [this, sql, v] { return base_.requete(sql, v); }));
+        lectures.push_back(std::async(std::launch::async, lire, sql, v));
     }
-    qint64 idCourant = 0, journalCourant = -1;
-    QString codeJournal, date;
-    Compte* courant = nullptr;
     for (auto& tranche : lectures) {
-        const Lignes lignes = tranche.get();
-        for (const Ligne& l : lignes) {
-            const QString cle = l.valeurA(cCle).value_or(QString());
-            const qsizetype j = cle.indexOf(u' ');
-            const QStringView v = QStringView(cle).sliced(j + 1);
-            const qsizetype a = j < 0 ? -1 : v.indexOf(u' '), b = a < 0 ? -1 : v.indexOf(u' ', a + 1);
-            if (b < 0)
-                continue;
-            if (QStringView(cle).first(j) != date)
-                date = cle.first(j);
-            const qint64 id = v.left(a).toLongLong();
-            if (id != idCourant || !courant) {
-                const auto i = parId.constFind(id);
-                if (i == parId.cend())
-                    continue;
-                idCourant = id;
-                courant = &comptes[std::size_t(*i)];
-                if (!courant->present)
-                    ouvrir(*courant);
-            }
-            if (const qint64 jid = v.sliced(a + 1, b - a - 1).toLongLong(); jid != journalCourant) {
-                journalCourant = jid;
-                codeJournal = journaux.value(jid);
-            }
-            QStringView texteMontant = v.sliced(b + 1);
-            const bool debit = !texteMontant.startsWith(u'-');
-            if (!debit)
-                texteMontant = texteMontant.sliced(1);
-            const double m = lireMontantColonne(texteMontant);
-            (debit ? courant->debit : courant->credit) += m;
-            courant->solde += debit ? m : -m;
-            const QString montant = formater(m);
-            courant->tableau.lignes.append({date, codeJournal, l.valeurA(cPiece).value_or(QString()),
-                                            l.valeurA(cLibelle).value_or(QString()), debit ? montant : QString(),
-                                            debit ? QString() : montant, formater(courant->solde)});
+        std::vector<LigneLue> lues = tranche.get();
+        for (LigneLue& l : lues) {
+            Compte& c = comptes[std::size_t(l.compte)];
+            if (!c.present)
+                ouvrir(c);
+            (l.debit ? c.debit : c.credit) += l.montant;
+            c.solde += l.debit ? l.montant : -l.montant;
+            l.cellules[6] = formater(c.solde);
+            c.tableau.lignes.append(std::move(l.cellules));
         }
     }
 
