@@ -190,7 +190,8 @@ TEST_F(EtatsFinanciersTest, GrandLivreSurDesMoisClotures)
 }
 
 // Each account's lines by date then as written, whatever the order of writing, on the days the period's read is split
-// at and its ends; cents and amounts past 2^53 cents as the column holds them; a zero credit in the credit column.
+// at and its ends; cents, a negative amount and amounts past 2^53 cents as the column holds them; a zero credit in the
+// credit column.
 // The expected tables are built here from the lines as the server holds them.
 TEST_F(EtatsFinanciersTest, GrandLivreDansLOrdreDesLignes)
 {
@@ -206,7 +207,7 @@ TEST_F(EtatsFinanciersTest, GrandLivreDansLOrdreDesLignes)
         int mois, jour;
     } lignes[] = {
         {"530000", "debit", 0.1, 3, 24},   {"530000", "credit", 0.2, 3, 8},    {"530000", "debit", 0.3, 3, 7},
-        {"530000", "credit", 0, 3, 16},     {"530000", "debit", 12345678901234.56, 3, 23},
+        {"530000", "credit", 0, 3, 16},     {"530000", "debit", -5, 3, 16},     {"530000", "debit", 12345678901234.56, 3, 23},
         {"530000", "debit", 98765432109876.54, 3, 31}, {"530000", "credit", 0.7, 3, 1}, {"530000", "debit", 1.15, 3, 8},
         {"530000", "debit", 2.5, 2, 28},    {"530000", "debit", 9, 4, 1},       {"701000", "credit", 0.1, 3, 24},
         {"701000", "credit", 0.2, 3, 24},   {"701000", "debit", 0.3, 3, 15},    {"701000", "credit", 5.05, 1, 31},

@@ -35,7 +35,7 @@ QList<ParametreEtat> parametresLivre()
             {QStringLiteral("piece"), QStringLiteral("N° de pièce")}};
 }
 
-// A DECIMAL column's text ("1234.50") read as lireDecimal reads it: below 2^53 its digits and a power of ten up to
+// A DECIMAL column's text ("1234.50", "-3.00") read as lireDecimal reads it: below 2^53 its digits and a power of ten up to
 // 10^22 are exact doubles, and their quotient is the double nearest the decimal, as from_chars gives.
 double lireMontantColonne(QStringView t)
 {
@@ -43,7 +43,8 @@ double lireMontantColonne(QStringView t)
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     qint64 n = 0;
     int decimales = -1;
-    for (const QChar c : t) {
+    const bool negatif = t.startsWith(u'-');
+    for (const QChar c : negatif ? t.sliced(1) : t) {
         if (c == u'.' && decimales < 0) {
             decimales = 0;
             continue;
@@ -54,7 +55,8 @@ double lireMontantColonne(QStringView t)
         if (decimales >= 0)
             ++decimales;
     }
-    return double(n) / puissances[std::max(decimales, 0)];
+    const double v = double(n) / puissances[std::max(decimales, 0)];
+    return negatif ? -v : v;
 }
 
 } // namespace
@@ -272,12 +274,12 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
     // The lines by date, account and writing, from the index that holds them all (named: on part of a year the optimizer
     // would take the one by date, the table's rows and a sort), so each account's lines come in its order. The period
     // is read in four slices of days on pooled connections of their own, as the dashboards read theirs. The date, the
-    // account, the journal and the amount ("-" before a credit's) come as one text, read in place: the lines of a day
+    // account, the journal and the amount after "d" for a debit, else "c", come as one text, read in place: the lines of a day
     // share one date.
     enum { cPiece, cLibelle, cCle };
     const QString lecture =
         QStringLiteral("SELECT e.numero_piece, e.libelle, CONCAT(e.date_ecriture, ' ', e.plan_comptable_id, ' ', e.journal_id, ' ', "
-                       "IF(e.sens = 'debit', '', '-'), e.montant) FROM ecritures_comptables e FORCE INDEX "
+                       "IF(LEFT(e.sens, 1) = BINARY 'd', 'd', 'c'), e.montant) FROM ecritures_comptables e FORCE INDEX "
                        "(ecritures_comptables_exercice_date_compte_index) WHERE e.exercice_id = :e AND "
                        "e.is_valide = 1 AND e.deleted_at IS NULL") +
         (filtre.isEmpty() ? QString()
@@ -324,11 +326,9 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
                 journalCourant = jid;
                 codeJournal = journaux.value(jid);
             }
-            QStringView texteMontant = suite.sliced(b + 1);
-            const bool debit = !texteMontant.startsWith(u'-');
-            if (!debit)
-                texteMontant = texteMontant.sliced(1);
-            const double m = lireMontantColonne(texteMontant);
+            const QStringView texteMontant = suite.sliced(b + 1);
+            const bool debit = texteMontant.startsWith(u'd');
+            const double m = lireMontantColonne(texteMontant.sliced(std::min<qsizetype>(1, texteMontant.size())));
             const QString montant = formater(m);
             r.push_back({compte, m, debit,
                          {date, codeJournal, l.valeurA(cPiece).value_or(QString()), l.valeurA(cLibelle).value_or(QString()),
