@@ -137,10 +137,10 @@ double ServiceIndicateursComptables::soldeCompte(const QString& numeroCompte, qi
 // ending before `du`, count by those totals and the other lines one by one, so that a month's ledger reads the lines
 // of its month only. One statement reads both and counts the kept months it used: a month reopened between the two
 // reads is seen and the balance read again. A journal filter reads every line (the totals are by account only).
-// `jointure` and `filtre` name the totals' table or the lines as `e`.
-QHash<QString, double> ServiceIndicateursComptables::soldesOuverture(const Ligne& exercice, const QString& du, const QString& jointure,
-                                                                     const QString& filtre, const QString& conditionJournal,
-                                                                     const QVariantMap& valeurs)
+// `comptes` is the condition on the accounts ids of the totals or of the lines, named `e`: a list of them has the
+// lines read account by account, from the start of the year to `du` only, on the index by exercise and account.
+QHash<QString, double> ServiceIndicateursComptables::soldesOuverture(const Ligne& exercice, const QString& du, const QString& comptes,
+                                                                     const QString& conditionJournal, const QVariantMap& valeurs)
 {
     const auto lire = [&](const QString& sql, const QVariantMap& v) {
         QHash<QString, double> soldes;
@@ -154,11 +154,9 @@ QHash<QString, double> ServiceIndicateursComptables::soldesOuverture(const Ligne
         return std::make_pair(soldes, moisLus);
     };
     const QString lignes = QStringLiteral("SELECT e.plan_comptable_id AS cid, IF(e.sens = 'debit', e.montant, -e.montant) AS s FROM "
-                                          "ecritures_comptables e") +
-                           jointure +
-                           QStringLiteral(" WHERE e.exercice_id = :e AND e.is_valide = 1 AND e.deleted_at IS NULL AND "
-                                          "e.date_ecriture < :du") +
-                           filtre + conditionJournal;
+                                          "ecritures_comptables e WHERE e.exercice_id = :e AND e.is_valide = 1 AND "
+                                          "e.deleted_at IS NULL AND e.date_ecriture < :du") +
+                           comptes + conditionJournal;
     const QString toutes = QStringLiteral("SELECT cid, SUM(s) AS s FROM (") + lignes + QStringLiteral(") t GROUP BY cid");
     const QDate debutExercice = QDate::fromString(exercice.texte(u"date_debut").left(10), Qt::ISODate);
     const QDate avant = QDate::fromString(du, Qt::ISODate);
@@ -189,8 +187,9 @@ QHash<QString, double> ServiceIndicateursComptables::soldesOuverture(const Ligne
         v.insert(QStringLiteral("pf"), cle(suite.addMonths(-1)));
         const QString sql = QStringLiteral("SELECT cid, SUM(s) AS s FROM (") + lignes +
                             QStringLiteral(" AND (e.date_ecriture < :p0 OR e.date_ecriture >= :px) UNION ALL SELECT "
-                                           "e.plan_comptable_id, e.debit - e.credit FROM soldes_mensuels_comptes e") +
-                            jointure + QStringLiteral(" WHERE e.cloture_mensuelle_id IN (SELECT c.id") + moisTenus + u')' + filtre +
+                                           "e.plan_comptable_id, e.debit - e.credit FROM soldes_mensuels_comptes e WHERE "
+                                           "e.cloture_mensuelle_id IN (SELECT c.id") +
+                            moisTenus + u')' + comptes +
                             QStringLiteral(") t GROUP BY cid UNION ALL SELECT NULL, COUNT(*)") + moisTenus;
         const auto [soldes, moisLus] = lire(sql, v);
         if (moisLus == nombre)
@@ -207,8 +206,6 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
     const std::optional<QString> au = lireDateOptionnelle(parametreRapport(parametres, QStringLiteral("au")), QStringLiteral("Au"));
     auto [filtre, valeurs] = construireFiltreComptes(parametres);
     const QVariantMap valeursComptes = valeurs;
-    // The openings read the chart for an account filter only.
-    const QString jointure = filtre.isEmpty() ? QString() : QStringLiteral(" JOIN plans_comptables p ON p.id = e.plan_comptable_id");
     valeurs.insert(QStringLiteral("e"), exercice.texte(u"id"));
     const QString journal = parametreRapport(parametres, QStringLiteral("journal"));
     const QString piece = parametreRapport(parametres, QStringLiteral("piece"));
@@ -231,9 +228,6 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
         conditions += QStringLiteral(" AND e.numero_piece LIKE :pc");
         valeursLignes.insert(QStringLiteral("pc"), motifContient(piece));
     }
-    const QHash<QString, double> ouvertures =
-        du ? soldesOuverture(exercice, *du, jointure, filtre, conditionJournal, valeurs) : QHash<QString, double>();
-
     // The chart's accounts (those of the filter), each the table its lines land in as they come.
     struct Compte {
         QString id, numero;
@@ -252,6 +246,14 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
         parId.insert(c.id.toLongLong(), qsizetype(comptes.size()));
         comptes.push_back(std::move(c));
     }
+    QStringList ids;
+    for (auto it = parId.cbegin(); it != parId.cend(); ++it)
+        ids << QString::number(it.key());
+    const QHash<QString, double> ouvertures =
+        !du             ? QHash<QString, double>()
+        : ids.isEmpty() ? QHash<QString, double>()
+                        : soldesOuverture(exercice, *du, QStringLiteral(" AND e.plan_comptable_id IN (") + ids.join(u',') + u')',
+                                          conditionJournal, valeurs);
     QHash<qint64, QString> journaux;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, code FROM journaux")))
         journaux.insert(lireEntier(l.valeur(u"id")), l.texte(u"code"));
