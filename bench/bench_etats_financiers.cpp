@@ -174,7 +174,7 @@ struct Fixture {
 };
 
 double tempsBalance = 0, tempsBilan = 0, tempsLedger = 0, tempsCentre = 0;
-double tempsLivreMois = 0, tempsLivreAnnee = 0;
+double tempsLivreMois = 0, tempsLivreAnnee = 0, tempsLivreAvril = 0;
 double tempsPaquet = 0, tempsDocx = 0, tempsXlsx = 0, tempsXml = 0;
 
 // The statements export: the package of the year, then each writer on it.
@@ -248,6 +248,19 @@ void BM_grandLivreDuMois(benchmark::State& etat)
     }
 }
 
+// April's, March still open: its openings add March's lines to the closed months' totals.
+void BM_grandLivreDAvril(benchmark::State& etat)
+{
+    ServiceIndicateursComptables s(Fixture::instance().base);
+    const int a = QDate::currentDate().year();
+    for (auto _ : etat) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(s.grandLivre({{"du", QStringLiteral("%1-04-01").arg(a)}, {"au", QStringLiteral("%1-04-30").arg(a)}}));
+        tempsLivreAvril = double(t.nsecsElapsed()) / 1e6;
+    }
+}
+
 void BM_grandLivreDeLAnnee(benchmark::State& etat)
 {
     ServiceIndicateursComptables s(Fixture::instance().base);
@@ -291,8 +304,8 @@ bool verifierAccord()
     return comptes == attendu.size();
 }
 
-// Each account's closing balance in the general ledger of March (opened from the closed months' totals) and
-// of the year equals ledger's total of the postings up to then.
+// Each account's closing balance in the general ledger of March (opened from the closed months' totals), of April
+// (March open) and of the year equals ledger's total of the postings up to then.
 bool verifierGrandLivre()
 {
     auto& f = Fixture::instance();
@@ -302,6 +315,7 @@ bool verifierGrandLivre()
         QVariantMap parametres;
         QDate fin;
     } cas[] = {{{{"du", QStringLiteral("%1-03-01").arg(a)}, {"au", QStringLiteral("%1-03-31").arg(a)}}, QDate(a, 4, 1)},
+               {{{"du", QStringLiteral("%1-04-01").arg(a)}, {"au", QStringLiteral("%1-04-30").arg(a)}}, QDate(a, 5, 1)},
                {{}, QDate()}};
     for (const auto& c : cas) {
         const QHash<QString, qint64> attendu = f.totauxLedger(nullptr, c.fin);
@@ -324,7 +338,7 @@ bool verifierGrandLivre()
             return false;
         }
     }
-    std::printf("Accord grand livre / ledger (mars et année).\n");
+    std::printf("Accord grand livre / ledger (mars, avril et année).\n");
     return true;
 }
 
@@ -335,6 +349,7 @@ BENCHMARK(BM_bilanDuModele)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_balanceParLeCentre)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_exportEtats)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_grandLivreDuMois)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_grandLivreDAvril)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_grandLivreDeLAnnee)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ledgerBalance)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -351,8 +366,9 @@ int main(int argc, char** argv)
     std::printf("Balance par le centre des rapports : %.1f ms ; ledger / centre : %.1f×\n", tempsCentre, tempsLedger / tempsCentre);
     std::printf("Export des états : paquet %.1f ms ; Word %.1f ms ; classeur %.1f ms ; XML DGI %.1f ms\n", tempsPaquet, tempsDocx, tempsXlsx,
                 tempsXml);
-    std::printf("Grand livre d'un mois : %.1f ms (cible ≤ 200) ; de l'année : %.1f ms (cible ≤ 2000)\n", tempsLivreMois,
-                tempsLivreAnnee);
+    std::printf("Grand livre d'un mois : %.1f ms (cible ≤ 200) ; d'avril, mars ouvert : %.1f ms ; de l'année : %.1f ms (cible ≤ "
+                "2000)\n",
+                tempsLivreMois, tempsLivreAvril, tempsLivreAnnee);
     benchmark::Shutdown();
     return 0;
 }
