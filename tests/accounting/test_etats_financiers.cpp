@@ -154,8 +154,8 @@ TEST_F(EtatsFinanciersTest, GrandLivre)
     EXPECT_EQ(resume(indicateurs.grandLivre({}), "Total débit"), formaterMontant(1700));
 }
 
-// The closed months' kept totals give the same openings as their lines, with a filter, mid-month, and once a
-// month reopens.
+// The closed months' kept totals give the same openings as their lines, with a filter, mid-month, with the next
+// month open, and once a month reopens.
 TEST_F(EtatsFinanciersTest, GrandLivreSurDesMoisClotures)
 {
     connecterAvec({"comptabilite.view", "clotures.create", "clotures.edit"});
@@ -181,6 +181,7 @@ TEST_F(EtatsFinanciersTest, GrandLivreSurDesMoisClotures)
     ASSERT_EQ(avant.first().size(), 4);
     ServiceClotures clotures(base());
     clotures.cloturerMois(1);
+    EXPECT_EQ(livres(), avant); // January's totals, February's lines
     clotures.cloturerMois(2);
     EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM soldes_mensuels_comptes").first().texte(u"n"), "4");
     EXPECT_EQ(livres(), avant);
