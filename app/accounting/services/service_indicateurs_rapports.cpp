@@ -237,8 +237,8 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
     };
     std::vector<Compte> comptes;
     QHash<qint64, qsizetype> parId;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT p.id, p.numero_compte, p.libelle FROM plans_comptables p WHERE TRUE") + filtre,
-                                        valeursComptes)) {
+    const QString plan = QStringLiteral("SELECT p.id, p.numero_compte, p.libelle FROM plans_comptables p WHERE TRUE") + filtre;
+    for (const Ligne& l : base_.requete(plan, valeursComptes)) {
         Compte c;
         c.id = l.texte(u"id");
         c.numero = l.texte(u"numero_compte");
@@ -250,10 +250,10 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
     for (auto it = parId.cbegin(); it != parId.cend(); ++it)
         ids << QString::number(it.key());
     const QHash<QString, double> ouvertures =
-        !du             ? QHash<QString, double>()
-        : ids.isEmpty() ? QHash<QString, double>()
-                        : soldesOuverture(exercice, *du, QStringLiteral(" AND e.plan_comptable_id IN (") + ids.join(u',') + u')',
-                                          conditionJournal, valeurs);
+        du && !ids.isEmpty()
+            ? soldesOuverture(exercice, *du, QStringLiteral(" AND e.plan_comptable_id IN (") + ids.join(u',') + u')', conditionJournal,
+                              valeurs)
+            : QHash<QString, double>();
     QHash<qint64, QString> journaux;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, code FROM journaux")))
         journaux.insert(lireEntier(l.valeur(u"id")), l.texte(u"code"));
@@ -276,8 +276,8 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
     // The lines by date, account and writing, from the index that holds them all (named: on part of a year the optimizer
     // would take the one by date, the table's rows and a sort), so each account's lines come in its order. The period
     // is read in four slices of days on pooled connections of their own, as the dashboards read theirs. The date, the
-    // account, the journal and the amount after "d" for a debit, else "c", come as one text, read in place: the lines of a day
-    // share one date.
+    // account, the journal and the amount after "d" for a debit, else "c", come as one text, read in place: the lines
+    // of a day share one date.
     enum { cPiece, cLibelle, cCle };
     const QString lecture =
         QStringLiteral("SELECT e.numero_piece, e.libelle, CONCAT(e.date_ecriture, ' ', e.plan_comptable_id, ' ', e.journal_id, ' ', "
