@@ -45,6 +45,18 @@ struct Fixture {
             std::fprintf(stderr, "ledger introuvable (scripts/installer-dependances.sh l'installe)\n");
             std::exit(1);
         }
+        // CORVELLE_BENCH_GARDER=1 keeps the data of a previous run that got as far as its closed months.
+        if (qEnvironmentVariable("CORVELLE_BENCH_GARDER") == QLatin1String("1") && donneesGardees()) {
+            base.connecter(p);
+            synchroniserSchemaBench(base, p);
+            base.requete(QStringLiteral("ANALYZE TABLE ecritures_comptables"));
+            exercice = lireEntier(base.requete(QStringLiteral("SELECT id FROM exercices_comptables ORDER BY id LIMIT 1"))
+                                      .first()
+                                      .valeur(u"id"));
+            exporter();
+            connecterAvecDroits(base, 1, {QStringLiteral("comptabilite.view"), QStringLiteral("clotures.create")});
+            return;
+        }
         recreerBaseBench(base, p);
         const int a = QDate::currentDate().year();
         exercice = base.transaction([&](ConnexionTransaction& cx) {
@@ -61,6 +73,22 @@ struct Fixture {
         // January and February closed, as a shop closes each month: March's ledger opens from their kept totals.
         ServiceClotures(base).cloturerMois(1);
         ServiceClotures(base).cloturerMois(2);
+    }
+
+    bool donneesGardees()
+    {
+        ParametresConnexion serveur = p;
+        serveur.database.clear();
+        ConnexionUnique c(serveur);
+        if (c.executer(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = 'bench_etats_financiers' "
+                                      "AND table_name = 'soldes_mensuels_comptes'"))
+                .lignes.isEmpty())
+            return false;
+        const Lignes l = c.executer(QStringLiteral("SELECT (SELECT COUNT(*) FROM bench_etats_financiers.ecritures_comptables) AS n, "
+                                                   "(SELECT COUNT(*) FROM bench_etats_financiers.clotures_mensuelles WHERE "
+                                                   "is_cloture = 1 AND soldes_tenus = 1) AS m"))
+                             .lignes;
+        return lireEntier(l.first().valeur(u"n")) == nombreLignes && lireEntier(l.first().valeur(u"m")) == 2;
     }
 
     // Balanced pieces of two lines over the 20 seeded accounts, posted day
@@ -113,14 +141,18 @@ struct Fixture {
     }
 
     // Gross totals (debit − credit) by account number, as `ledger` prints them.
-    QHash<QString, qint64> totauxLedger(double* millisecondes = nullptr)
+    // With `fin`, the postings dated before it only.
+    QHash<QString, qint64> totauxLedger(double* millisecondes = nullptr, const QDate& fin = {})
     {
         QElapsedTimer t;
         t.start();
         QProcess pr;
-        pr.start(ledger, {QStringLiteral("-f"), journal, QStringLiteral("balance"), QStringLiteral("--flat"),
-                          QStringLiteral("--no-total"), QStringLiteral("--balance-format"),
-                          QStringLiteral("%(account)\t%(quantity(display_total))\n")});
+        QStringList arguments{QStringLiteral("-f"), journal, QStringLiteral("balance"), QStringLiteral("--flat"),
+                              QStringLiteral("--no-total"), QStringLiteral("--balance-format"),
+                              QStringLiteral("%(account)\t%(quantity(display_total))\n")};
+        if (fin.isValid())
+            arguments << QStringLiteral("--end") << fin.toString(QStringLiteral("yyyy/MM/dd"));
+        pr.start(ledger, arguments);
         pr.waitForFinished(-1);
         const QByteArray sortie = pr.readAllStandardOutput();
         if (millisecondes)
@@ -142,7 +174,7 @@ struct Fixture {
 };
 
 double tempsBalance = 0, tempsBilan = 0, tempsLedger = 0, tempsCentre = 0;
-double tempsLivreMois = 0, tempsLivreAnnee = 0;
+double tempsLivreMois = 0, tempsLivreAnnee = 0, tempsLivreAvril = 0;
 double tempsPaquet = 0, tempsDocx = 0, tempsXlsx = 0, tempsXml = 0;
 
 // The statements export: the package of the year, then each writer on it.
@@ -216,6 +248,19 @@ void BM_grandLivreDuMois(benchmark::State& etat)
     }
 }
 
+// April's, March still open: its openings add March's lines to the closed months' totals.
+void BM_grandLivreDAvril(benchmark::State& etat)
+{
+    ServiceIndicateursComptables s(Fixture::instance().base);
+    const int a = QDate::currentDate().year();
+    for (auto _ : etat) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(s.grandLivre({{"du", QStringLiteral("%1-04-01").arg(a)}, {"au", QStringLiteral("%1-04-30").arg(a)}}));
+        tempsLivreAvril = double(t.nsecsElapsed()) / 1e6;
+    }
+}
+
 void BM_grandLivreDeLAnnee(benchmark::State& etat)
 {
     ServiceIndicateursComptables s(Fixture::instance().base);
@@ -259,6 +304,44 @@ bool verifierAccord()
     return comptes == attendu.size();
 }
 
+// Each account's closing balance in the general ledger of March (opened from the closed months' totals), of April
+// (March open) and of the year equals ledger's total of the postings up to then.
+bool verifierGrandLivre()
+{
+    auto& f = Fixture::instance();
+    const int a = QDate::currentDate().year();
+    ServiceIndicateursComptables s(f.base);
+    const struct {
+        QVariantMap parametres;
+        QDate fin;
+    } cas[] = {{{{"du", QStringLiteral("%1-03-01").arg(a)}, {"au", QStringLiteral("%1-03-31").arg(a)}}, QDate(a, 4, 1)},
+               {{{"du", QStringLiteral("%1-04-01").arg(a)}, {"au", QStringLiteral("%1-04-30").arg(a)}}, QDate(a, 5, 1)},
+               {{}, QDate()}};
+    for (const auto& c : cas) {
+        const QHash<QString, qint64> attendu = f.totauxLedger(nullptr, c.fin);
+        const ResultatRapport r = s.grandLivre(c.parametres);
+        int comptes = 0;
+        for (const TableauRapport& t : r.tableaux) {
+            const QString numero = t.titre.section(QStringLiteral(" — "), 0, 0);
+            const qint64 solde = std::llround(decimalSaisiOuNull(t.lignes.last().value(6)).value_or(0.0) * 100);
+            if (solde == 0 && !attendu.contains(numero))
+                continue;
+            ++comptes;
+            if (attendu.value(numero, -1) != solde) {
+                std::fprintf(stderr, "Désaccord du grand livre sur %s : %lld, ledger %lld\n", qPrintable(numero), solde,
+                             attendu.value(numero, -1));
+                return false;
+            }
+        }
+        if (comptes != attendu.size()) {
+            std::fprintf(stderr, "Grand livre : %d comptes, ledger %lld\n", comptes, qint64(attendu.size()));
+            return false;
+        }
+    }
+    std::printf("Accord grand livre / ledger (mars, avril et année).\n");
+    return true;
+}
+
 } // namespace
 
 BENCHMARK(BM_balanceDesComptes)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -266,6 +349,7 @@ BENCHMARK(BM_bilanDuModele)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_balanceParLeCentre)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_exportEtats)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_grandLivreDuMois)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_grandLivreDAvril)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_grandLivreDeLAnnee)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ledgerBalance)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -273,7 +357,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (!verifierAccord())
+    if (!verifierAccord() || !verifierGrandLivre())
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     std::printf("Balance des comptes : %.1f ms ; bilan du modèle : %.1f ms ; ledger balance : %.1f ms\n", tempsBalance, tempsBilan,
@@ -282,8 +366,9 @@ int main(int argc, char** argv)
     std::printf("Balance par le centre des rapports : %.1f ms ; ledger / centre : %.1f×\n", tempsCentre, tempsLedger / tempsCentre);
     std::printf("Export des états : paquet %.1f ms ; Word %.1f ms ; classeur %.1f ms ; XML DGI %.1f ms\n", tempsPaquet, tempsDocx, tempsXlsx,
                 tempsXml);
-    std::printf("Grand livre d'un mois : %.1f ms (cible ≤ 200) ; de l'année : %.1f ms (cible ≤ 2000)\n", tempsLivreMois,
-                tempsLivreAnnee);
+    std::printf("Grand livre d'un mois : %.1f ms (cible ≤ 200) ; d'avril, mars ouvert : %.1f ms ; de l'année : %.1f ms (cible ≤ "
+                "2000)\n",
+                tempsLivreMois, tempsLivreAvril, tempsLivreAnnee);
     benchmark::Shutdown();
     return 0;
 }

@@ -87,7 +87,8 @@ CREATE TABLE `soldes_mensuels_comptes` (
   `credit` DECIMAL(20,2) NOT NULL DEFAULT 0.00,
   PRIMARY KEY (`cloture_mensuelle_id`, `plan_comptable_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- Entry lines are only inserted; a piece is the set of lines sharing numero_piece.
+-- Entry lines are only inserted; a piece is the set of lines sharing numero_piece. The general ledger reads a
+-- period's lines from exercice_date_compte_index alone, in its order.
 CREATE TABLE `ecritures_comptables` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `code_societe` VARCHAR(50) NULL DEFAULT NULL,
@@ -119,7 +120,8 @@ CREATE TABLE `ecritures_comptables` (
   KEY `ecritures_comptables_compte_date_index` (`plan_comptable_id`, `date_ecriture`, `is_valide`, `deleted_at`, `centre_cout_id`, `sens`, `montant`),
   KEY `ecritures_comptables_centre_date_index` (`centre_cout_id`, `date_ecriture`, `is_valide`, `deleted_at`, `sens`, `montant`),
   KEY `ecritures_comptables_journal_id_index` (`journal_id`),
-  KEY `ecritures_comptables_exercice_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `plan_comptable_id`, `date_ecriture`, `sens`, `montant`)
+  KEY `ecritures_comptables_exercice_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `plan_comptable_id`, `date_ecriture`, `sens`, `montant`),
+  KEY `ecritures_comptables_exercice_date_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `date_ecriture`, `plan_comptable_id`, `id`, `journal_id`, `sens`, `montant`, `numero_piece`, `libelle`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Counter and lock rows of the posting engine: the last piece number of a
 -- journal and year, and the row that serialises the pay-out of one business

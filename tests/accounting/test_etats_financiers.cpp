@@ -154,8 +154,8 @@ TEST_F(EtatsFinanciersTest, GrandLivre)
     EXPECT_EQ(resume(indicateurs.grandLivre({}), "Total débit"), formaterMontant(1700));
 }
 
-// The closed months' kept totals give the same openings as their lines, with a filter, mid-month, and once a
-// month reopens.
+// The closed months' kept totals give the same openings as their lines, with a filter, mid-month, with the next
+// month open, and once a month reopens.
 TEST_F(EtatsFinanciersTest, GrandLivreSurDesMoisClotures)
 {
     connecterAvec({"comptabilite.view", "clotures.create", "clotures.edit"});
@@ -181,12 +181,95 @@ TEST_F(EtatsFinanciersTest, GrandLivreSurDesMoisClotures)
     ASSERT_EQ(avant.first().size(), 4);
     ServiceClotures clotures(base());
     clotures.cloturerMois(1);
+    EXPECT_EQ(livres(), avant); // January's totals, February's lines
     clotures.cloturerMois(2);
     EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM soldes_mensuels_comptes").first().texte(u"n"), "4");
     EXPECT_EQ(livres(), avant);
     clotures.debloquerMois(1);
     EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM soldes_mensuels_comptes").first().texte(u"n"), "2");
     EXPECT_EQ(livres(), avant);
+}
+
+// Each account's lines by date then as written, whatever the order of writing, on the days the period's read is split
+// at and its ends; cents, a negative amount and amounts past 2^53 cents as the column holds them; a zero credit in the
+// credit column.
+// The expected tables are built here from the lines as the server holds them.
+TEST_F(EtatsFinanciersTest, GrandLivreDansLOrdreDesLignes)
+{
+    Devise centimes;
+    centimes.code = QStringLiteral("FCFA");
+    centimes.decimales = 2;
+    ContexteDevises::instance().appliquer({centimes}, QStringLiteral("FCFA"), std::nullopt, std::nullopt, {});
+    // Written out of order: the dates around the slices of March (days 8, 16 and 24 begin one) and past both ends.
+    const struct {
+        const char* compte;
+        const char* sens;
+        double montant;
+        int mois, jour;
+    } lignes[] = {
+        {"530000", "debit", 0.1, 3, 24},   {"530000", "credit", 0.2, 3, 8},    {"530000", "debit", 0.3, 3, 7},
+        {"530000", "credit", 0, 3, 16},     {"530000", "debit", -5, 3, 16},     {"530000", "debit", 12345678901234.56, 3, 23},
+        {"530000", "debit", 98765432109876.54, 3, 31}, {"530000", "credit", 0.7, 3, 1}, {"530000", "debit", 1.15, 3, 8},
+        {"530000", "debit", 2.5, 2, 28},    {"530000", "debit", 9, 4, 1},       {"701000", "credit", 0.1, 3, 24},
+        {"701000", "credit", 0.2, 3, 24},   {"701000", "debit", 0.3, 3, 15},    {"701000", "credit", 5.05, 1, 31},
+    };
+    int piece = 0;
+    for (const auto& l : lignes)
+        ligne(l.compte, l.sens, l.montant, j(l.mois, l.jour), "P" + QString::number(++piece), "CA");
+    ligne("530000", "debit", 50, j(3, 8), "W1", "CA", 0, false); // not valid
+
+    const auto attendu = [&](const QString& du, const QString& au, const QStringList& comptes) {
+        QList<QList<QStringList>> r;
+        for (const QString& compte : comptes) {
+            const QString avant = base()
+                                      .requete("SELECT COALESCE(SUM(IF(e.sens = 'debit', e.montant, -e.montant)), 0) AS s FROM "
+                                               "ecritures_comptables e JOIN plans_comptables p ON p.id = e.plan_comptable_id WHERE "
+                                               "p.numero_compte = :c AND e.is_valide = 1 AND e.date_ecriture < :du",
+                                               {{"c", compte}, {"du", du.isEmpty() ? QStringLiteral("1900-01-01") : du}})
+                                      .first()
+                                      .texte(u"s");
+            QList<QStringList> t;
+            double solde = lireDecimal(avant), d = 0, c = 0;
+            if (!du.isEmpty())
+                t.append({"", "", "", "Solde d'ouverture", "", "", formaterMontant(solde)});
+            for (const Ligne& l : base().requete(
+                     "SELECT e.date_ecriture, e.numero_piece, e.sens, e.montant FROM ecritures_comptables e JOIN plans_comptables p "
+                     "ON p.id = e.plan_comptable_id WHERE p.numero_compte = :c AND e.is_valide = 1 AND e.date_ecriture >= :du AND "
+                     "e.date_ecriture <= :au ORDER BY e.date_ecriture, e.id",
+                     {{"c", compte}, {"du", du.isEmpty() ? QStringLiteral("1900-01-01") : du},
+                      {"au", au.isEmpty() ? QStringLiteral("2999-12-31") : au}})) {
+                const double m = lireDecimal(l.texte(u"montant"));
+                const bool debit = l.texte(u"sens") == u"debit";
+                (debit ? d : c) += m;
+                solde += debit ? m : -m;
+                t.append({l.texte(u"date_ecriture"), "CA", l.texte(u"numero_piece"), "L", debit ? formaterMontant(m) : "",
+                          debit ? "" : formaterMontant(m), formaterMontant(solde)});
+            }
+            t.append({"", "", "", "Total / solde de clôture", formaterMontant(d), formaterMontant(c), formaterMontant(solde)});
+            r.append(t);
+        }
+        return r;
+    };
+    const struct {
+        QString du, au, classe;
+        QStringList comptes;
+    } cas[] = {{j(3, 1), j(3, 31), "", {"530000", "701000"}},
+               {j(3, 8), j(3, 11), "", {"530000", "701000"}},
+               {"", "", "", {"530000", "701000"}},
+               {j(3, 1), "", "5", {"530000"}}};
+    for (const auto& k : cas) {
+        QList<QList<QStringList>> obtenu;
+        for (const TableauRapport& t : indicateurs.grandLivre({{"du", k.du}, {"au", k.au}, {"classe", k.classe}}).tableaux)
+            obtenu.append(t.lignes);
+        EXPECT_EQ(obtenu, attendu(k.du, k.au, k.comptes)) << k.du.toStdString() << " " << k.au.toStdString();
+    }
+    const ResultatRapport mars = indicateurs.grandLivre({{"du", j(3, 1)}});
+    for (const QStringList& l : mars.tableaux.first().lignes) {
+        if (l.value(2) == "P4") {
+            EXPECT_EQ(l.mid(4, 2), (QStringList{"", formaterMontant(0)}));
+        }
+    }
+    ContexteDevises::instance().appliquer({}, QStringLiteral("FCFA"), std::nullopt, std::nullopt, {});
 }
 
 TEST_F(EtatsFinanciersTest, ExerciceEtDatesDesRapports)

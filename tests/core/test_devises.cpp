@@ -6,6 +6,7 @@
 #include "support/base_test.h"
 
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -107,6 +108,28 @@ TEST(ContexteDevises, DeviseAfficheeEtConversion)
     EXPECT_EQ(c.deviseBase().code, QStringLiteral("XOF"));
     EXPECT_EQ(c.deviseBase().taux, 1);
     EXPECT_EQ(c.formater(1234.5), QStringLiteral("1 235"));
+}
+
+// The formatter of many amounts writes what formater writes, in each state it reads once.
+TEST(ContexteDevises, FormateurCommeFormater)
+{
+    ContexteDevises c;
+    const double montants[] = {0, -0.4, 0.5, 99.994, 99.995, 1000, -1000, 1234567.5, 655.957, 1e15, -0.004};
+    const auto comparer = [&](const char* etat) {
+        const std::function<QString(double)> f = c.formateur();
+        for (const double x : montants)
+            EXPECT_EQ(f(x), c.formater(x)) << etat << " " << x;
+    };
+    comparer("vide");
+    c.appliquer({fcfa, eur}, QStringLiteral("FCFA"), QStringLiteral("EUR"), std::nullopt, {});
+    comparer("EUR");
+    c.definirForcerBase(true);
+    comparer("base forcée");
+    c.definirForcerBase(false);
+    c.appliquer({fcfa, devise(2, "EUR", 0)}, QStringLiteral("FCFA"), QStringLiteral("EUR"), std::nullopt, {});
+    comparer("taux nul");
+    c.appliquer({eur}, QStringLiteral("XOF"), std::nullopt, std::nullopt, {});
+    comparer("base sans ligne");
 }
 
 TEST(ContexteDevises, TauxALaDateDuMontant)

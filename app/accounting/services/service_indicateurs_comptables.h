@@ -63,7 +63,7 @@ public:
     QString compteConfigure(const QString& cle, const QString& defaut);
 
 private:
-    QHash<QString, double> soldesOuverture(const Ligne& exercice, const QString& du, const QString& jointure, const QString& filtre,
+    QHash<QString, double> soldesOuverture(const Ligne& exercice, const QString& du, const QString& comptes,
                                            const QString& conditionJournal, const QVariantMap& valeurs);
     BaseDonnees& base_;
     bool totauxJoursVentes_ = false;

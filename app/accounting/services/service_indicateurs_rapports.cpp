@@ -8,11 +8,16 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 
+#include <QDate>
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -30,7 +35,29 @@ QList<ParametreEtat> parametresLivre()
             {QStringLiteral("piece"), QStringLiteral("N° de pièce")}};
 }
 
-QString datePartieIndicateurs(const QString& t) { return t.section(u' ', 0, 0); }
+// A DECIMAL column's text ("1234.50", "-3.00") read as lireDecimal reads it: below 2^53 its digits and a power of ten up to
+// 10^22 are exact doubles, and their quotient is the double nearest the decimal, as from_chars gives.
+double lireMontantColonne(QStringView t)
+{
+    static constexpr double puissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    qint64 n = 0;
+    int decimales = -1;
+    const bool negatif = t.startsWith(u'-');
+    for (const QChar c : negatif ? t.sliced(1) : t) {
+        if (c == u'.' && decimales < 0) {
+            decimales = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || n > ((Q_INT64_C(1) << 53) - 9) / 10 || decimales >= 22)
+            return lireDecimal(t.toString());
+        n = n * 10 + (c.unicode() - u'0');
+        if (decimales >= 0)
+            ++decimales;
+    }
+    const double v = double(n) / puissances[std::max(decimales, 0)];
+    return negatif ? -v : v;
+}
 
 } // namespace
 
@@ -110,10 +137,10 @@ double ServiceIndicateursComptables::soldeCompte(const QString& numeroCompte, qi
 // ending before `du`, count by those totals and the other lines one by one, so that a month's ledger reads the lines
 // of its month only. One statement reads both and counts the kept months it used: a month reopened between the two
 // reads is seen and the balance read again. A journal filter reads every line (the totals are by account only).
-// `jointure` and `filtre` name the totals' table or the lines as `e`.
-QHash<QString, double> ServiceIndicateursComptables::soldesOuverture(const Ligne& exercice, const QString& du, const QString& jointure,
-                                                                     const QString& filtre, const QString& conditionJournal,
-                                                                     const QVariantMap& valeurs)
+// `comptes` is the condition on the accounts ids of the totals or of the lines, named `e`: a list of them has the
+// lines read account by account, from the start of the year to `du` only, on the index by exercise and account.
+QHash<QString, double> ServiceIndicateursComptables::soldesOuverture(const Ligne& exercice, const QString& du, const QString& comptes,
+                                                                     const QString& conditionJournal, const QVariantMap& valeurs)
 {
     const auto lire = [&](const QString& sql, const QVariantMap& v) {
         QHash<QString, double> soldes;
@@ -127,11 +154,9 @@ QHash<QString, double> ServiceIndicateursComptables::soldesOuverture(const Ligne
         return std::make_pair(soldes, moisLus);
     };
     const QString lignes = QStringLiteral("SELECT e.plan_comptable_id AS cid, IF(e.sens = 'debit', e.montant, -e.montant) AS s FROM "
-                                          "ecritures_comptables e") +
-                           jointure +
-                           QStringLiteral(" WHERE e.exercice_id = :e AND e.is_valide = 1 AND e.deleted_at IS NULL AND "
-                                          "e.date_ecriture < :du") +
-                           filtre + conditionJournal;
+                                          "ecritures_comptables e WHERE e.exercice_id = :e AND e.is_valide = 1 AND "
+                                          "e.deleted_at IS NULL AND e.date_ecriture < :du") +
+                           comptes + conditionJournal;
     const QString toutes = QStringLiteral("SELECT cid, SUM(s) AS s FROM (") + lignes + QStringLiteral(") t GROUP BY cid");
     const QDate debutExercice = QDate::fromString(exercice.texte(u"date_debut").left(10), Qt::ISODate);
     const QDate avant = QDate::fromString(du, Qt::ISODate);
@@ -162,8 +187,9 @@ QHash<QString, double> ServiceIndicateursComptables::soldesOuverture(const Ligne
         v.insert(QStringLiteral("pf"), cle(suite.addMonths(-1)));
         const QString sql = QStringLiteral("SELECT cid, SUM(s) AS s FROM (") + lignes +
                             QStringLiteral(" AND (e.date_ecriture < :p0 OR e.date_ecriture >= :px) UNION ALL SELECT "
-                                           "e.plan_comptable_id, e.debit - e.credit FROM soldes_mensuels_comptes e") +
-                            jointure + QStringLiteral(" WHERE e.cloture_mensuelle_id IN (SELECT c.id") + moisTenus + u')' + filtre +
+                                           "e.plan_comptable_id, e.debit - e.credit FROM soldes_mensuels_comptes e WHERE "
+                                           "e.cloture_mensuelle_id IN (SELECT c.id") +
+                            moisTenus + u')' + comptes +
                             QStringLiteral(") t GROUP BY cid UNION ALL SELECT NULL, COUNT(*)") + moisTenus;
         const auto [soldes, moisLus] = lire(sql, v);
         if (moisLus == nombre)
@@ -179,8 +205,7 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
     const std::optional<QString> du = lireDateOptionnelle(parametreRapport(parametres, QStringLiteral("du")), QStringLiteral("Du"));
     const std::optional<QString> au = lireDateOptionnelle(parametreRapport(parametres, QStringLiteral("au")), QStringLiteral("Au"));
     auto [filtre, valeurs] = construireFiltreComptes(parametres);
-    // The account filter reads the chart; without it the entry lines are read alone, in the order of their index.
-    const QString jointure = filtre.isEmpty() ? QString() : QStringLiteral(" JOIN plans_comptables p ON p.id = e.plan_comptable_id");
+    const QVariantMap valeursComptes = valeurs;
     valeurs.insert(QStringLiteral("e"), exercice.texte(u"id"));
     const QString journal = parametreRapport(parametres, QStringLiteral("journal"));
     const QString piece = parametreRapport(parametres, QStringLiteral("piece"));
@@ -203,93 +228,163 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
         conditions += QStringLiteral(" AND e.numero_piece LIKE :pc");
         valeursLignes.insert(QStringLiteral("pc"), motifContient(piece));
     }
-    // Columns by position, and no ORDER BY: this read is the ledger's whole cost, and a server sort of a
-    // month's lines costs more than sorting each account's lines here.
-    enum { cCompte, cId, cDate, cJournal, cPiece, cLibelle, cSens, cMontant };
-    const Lignes lignes = base_.requete(
-        QStringLiteral("SELECT e.plan_comptable_id, e.id, e.date_ecriture, e.journal_id, e.numero_piece, e.libelle, e.sens, "
-                       "e.montant FROM ecritures_comptables e") +
-            jointure + QStringLiteral(" WHERE e.exercice_id = :e AND e.is_valide = 1 AND e.deleted_at IS NULL") + filtre + conditions,
-        valeursLignes);
-    QHash<QString, double> ouvertures;
-    if (du)
-        ouvertures = soldesOuverture(exercice, *du, jointure, filtre, conditionJournal, valeurs);
-
-    // Each account's lines, by date then in the order they were written.
-    struct LigneLivre {
-        qint64 jour; // YYYYMMDD
-        qint64 id;
-        QString date;
-        const Ligne* ligne;
-    };
-    const auto jour = [](const QString& d) {
-        qint64 n = 0;
-        for (const QChar c : QStringView(d).left(10))
-            if (c.isDigit())
-                n = n * 10 + c.digitValue();
-        return n;
-    };
-    QHash<QString, QList<LigneLivre>> parCompte;
-    for (const Ligne& l : lignes) {
-        const QString date = l.valeurA(cDate).value_or(QString());
-        parCompte[l.valeurA(cCompte).value_or(QString())].append({jour(date), l.valeurA(cId).value_or(QString()).toLongLong(), date, &l});
-    }
-    for (QList<LigneLivre>& liste : parCompte)
-        std::sort(liste.begin(), liste.end(),
-                  [](const LigneLivre& a, const LigneLivre& b) { return a.jour != b.jour ? a.jour < b.jour : a.id < b.id; });
-    QSet<QString> ids(ouvertures.keyBegin(), ouvertures.keyEnd());
-    for (auto it = parCompte.cbegin(); it != parCompte.cend(); ++it)
-        ids.insert(it.key());
+    // The chart's accounts (those of the filter), each the table its lines land in as they come.
     struct Compte {
-        QString id, numero, libelle;
+        QString id, numero;
+        TableauRapport tableau;
+        double solde = 0.0, debit = 0.0, credit = 0.0;
+        bool present = false;
     };
-    QList<Compte> ordre;
-    QHash<QString, QString> journaux;
-    if (!ids.isEmpty()) {
-        for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, numero_compte, libelle FROM plans_comptables")))
-            if (ids.contains(l.texte(u"id")))
-                ordre.append({l.texte(u"id"), l.texte(u"numero_compte"), l.texte(u"libelle")});
-        for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, code FROM journaux")))
-            journaux.insert(l.texte(u"id"), l.texte(u"code"));
+    std::vector<Compte> comptes;
+    QHash<qint64, qsizetype> parId;
+    const QString plan = QStringLiteral("SELECT p.id, p.numero_compte, p.libelle FROM plans_comptables p WHERE TRUE") + filtre;
+    for (const Ligne& l : base_.requete(plan, valeursComptes)) {
+        Compte c;
+        c.id = l.texte(u"id");
+        c.numero = l.texte(u"numero_compte");
+        c.tableau.titre = c.numero + QStringLiteral(" — ") + l.texte(u"libelle");
+        parId.insert(c.id.toLongLong(), qsizetype(comptes.size()));
+        comptes.push_back(std::move(c));
     }
-    std::sort(ordre.begin(), ordre.end(), [](const Compte& a, const Compte& b) { return comparerNumerosComptes(a.numero, b.numero); });
+    QStringList ids;
+    for (auto it = parId.cbegin(); it != parId.cend(); ++it)
+        ids << QString::number(it.key());
+    const QHash<QString, double> ouvertures =
+        du && !ids.isEmpty()
+            ? soldesOuverture(exercice, *du, QStringLiteral(" AND e.plan_comptable_id IN (") + ids.join(u',') + u')', conditionJournal,
+                              valeurs)
+            : QHash<QString, double>();
+    QHash<qint64, QString> journaux;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, code FROM journaux")))
+        journaux.insert(lireEntier(l.valeur(u"id")), l.texte(u"code"));
+    const std::function<QString(double)> formater = ContexteDevises::instance().formateur();
+    const QStringList entetes{"Date", "Journal", "Pièce", "Libellé", "Débit", "Crédit", "Solde"};
+    const auto ouvrir = [&](Compte& c) {
+        c.present = true;
+        c.tableau.entetes = entetes;
+        c.tableau.colonnesNumeriques = {4, 5, 6};
+        if (du) {
+            c.solde = ouvertures.value(c.id, 0.0);
+            c.tableau.lignes.append({QString(), QString(), QString(), QStringLiteral("Solde d'ouverture"), QString(), QString(),
+                                     formater(c.solde)});
+        }
+    };
+    for (auto it = ouvertures.cbegin(); it != ouvertures.cend(); ++it)
+        if (const auto i = parId.constFind(it.key().toLongLong()); i != parId.cend())
+            ouvrir(comptes[std::size_t(*i)]);
 
+    // The lines by date, account and writing, from the index that holds them all (named: on part of a year the optimizer
+    // would take the one by date, the table's rows and a sort), so each account's lines come in its order. The period
+    // is read in four slices of days on pooled connections of their own, as the dashboards read theirs. The date, the
+    // account, the journal and the amount after "d" for a debit, else "c", come as one text, read in place: the lines
+    // of a day share one date.
+    enum { cPiece, cLibelle, cCle };
+    const QString lecture =
+        QStringLiteral("SELECT e.numero_piece, e.libelle, CONCAT(e.date_ecriture, ' ', e.plan_comptable_id, ' ', e.journal_id, ' ', "
+                       "IF(LEFT(e.sens, 1) = BINARY 'd', 'd', 'c'), e.montant) FROM ecritures_comptables e FORCE INDEX "
+                       "(ecritures_comptables_exercice_date_compte_index) WHERE e.exercice_id = :e AND "
+                       "e.is_valide = 1 AND e.deleted_at IS NULL") +
+        (filtre.isEmpty() ? QString()
+                          : QStringLiteral(" AND e.plan_comptable_id IN (SELECT p.id FROM plans_comptables p WHERE TRUE") + filtre + u')') +
+        conditions;
+    constexpr int tranches = 4;
+    const QDate debut = QDate::fromString(du.value_or(exercice.texte(u"date_debut").left(10)), Qt::ISODate);
+    const QDate fin = QDate::fromString(au.value_or(exercice.texte(u"date_fin").left(10)), Qt::ISODate);
+    QStringList bornes; // slice i from bornes[i - 1] on, before bornes[i]; the first and the last open
+    if (debut.isValid() && fin.isValid() && debut.daysTo(fin) + 1 >= tranches)
+        for (int i = 1; i < tranches; ++i)
+            bornes << debut.addDays((debut.daysTo(fin) + 1) * i / tranches).toString(Qt::ISODate);
+    // A slice's rows built where it is read; only each account's balance, which runs over the slices, is left.
+    struct LigneLue {
+        qsizetype compte;
+        double montant;
+        bool debit;
+        QStringList cellules; // the balance's empty
+    };
+    const auto lire = [this, &parId, &journaux, &formater](const QString& sql, const QVariantMap& v) {
+        const Lignes lignes = base_.requete(sql, v);
+        std::vector<LigneLue> r;
+        r.reserve(std::size_t(lignes.size()));
+        qint64 idCourant = 0, journalCourant = -1;
+        qsizetype compte = -1;
+        QString codeJournal, date;
+        for (const Ligne& l : lignes) {
+            const QString cle = l.valeurA(cCle).value_or(QString());
+            const qsizetype j = cle.indexOf(u' ');
+            const QStringView suite = QStringView(cle).sliced(j + 1);
+            const qsizetype a = j < 0 ? -1 : suite.indexOf(u' '), b = a < 0 ? -1 : suite.indexOf(u' ', a + 1);
+            if (b < 0)
+                continue;
+            if (const qint64 id = suite.first(a).toLongLong(); id != idCourant || compte < 0) {
+                const auto i = parId.constFind(id);
+                if (i == parId.cend())
+                    continue;
+                idCourant = id;
+                compte = *i;
+            }
+            if (QStringView(cle).first(j) != date)
+                date = cle.first(j);
+            if (const qint64 jid = suite.sliced(a + 1, b - a - 1).toLongLong(); jid != journalCourant) {
+                journalCourant = jid;
+                codeJournal = journaux.value(jid);
+            }
+            const QStringView texteMontant = suite.sliced(b + 1);
+            const bool debit = texteMontant.startsWith(u'd');
+            const double m = lireMontantColonne(texteMontant.sliced(std::min<qsizetype>(1, texteMontant.size())));
+            const QString montant = formater(m);
+            r.push_back({compte, m, debit,
+                         {date, codeJournal, l.valeurA(cPiece).value_or(QString()), l.valeurA(cLibelle).value_or(QString()),
+                          debit ? montant : QString(), debit ? QString() : montant, QString()}});
+        }
+        return r;
+    };
+    std::vector<std::future<std::vector<LigneLue>>> lectures;
+    for (qsizetype i = 0; i <= bornes.size(); ++i) {
+        QString sql = lecture;
+        QVariantMap v = valeursLignes;
+        if (i > 0) {
+            sql += QStringLiteral(" AND e.date_ecriture >= :ta");
+            v.insert(QStringLiteral("ta"), bornes[i - 1]);
+        }
+        if (i < bornes.size()) {
+            sql += QStringLiteral(" AND e.date_ecriture < :tb");
+            v.insert(QStringLiteral("tb"), bornes[i]);
+        }
+        sql += QStringLiteral(" ORDER BY e.date_ecriture, e.plan_comptable_id, e.id");
+        lectures.push_back(std::async(std::launch::async, lire, sql, v));
+    }
+    for (auto& tranche : lectures) {
+        std::vector<LigneLue> lues = tranche.get();
+        for (LigneLue& l : lues) {
+            Compte& c = comptes[std::size_t(l.compte)];
+            if (!c.present)
+                ouvrir(c);
+            (l.debit ? c.debit : c.credit) += l.montant;
+            c.solde += l.debit ? l.montant : -l.montant;
+            l.cellules[6] = formater(c.solde);
+            c.tableau.lignes.append(std::move(l.cellules));
+        }
+    }
+
+    std::vector<Compte*> ordre;
+    for (Compte& c : comptes)
+        if (c.present)
+            ordre.push_back(&c);
+    std::sort(ordre.begin(), ordre.end(), [](const Compte* a, const Compte* b) { return comparerNumerosComptes(a->numero, b->numero); });
     ResultatRapport r;
     r.titre = QStringLiteral("Grand livre — ") + exercice.texte(u"libelle");
     double totalD = 0.0, totalC = 0.0;
-    const QStringList entetes{"Date", "Journal", "Pièce", "Libellé", "Débit", "Crédit", "Solde"};
-    for (const Compte& compte : ordre) {
-        TableauRapport t;
-        t.titre = compte.numero + QStringLiteral(" — ") + compte.libelle;
-        t.entetes = entetes;
-        t.colonnesNumeriques = {4, 5, 6};
-        const QList<LigneLivre> liste = parCompte.value(compte.id);
-        t.lignes.reserve(liste.size() + 2);
-        double solde = du ? ouvertures.value(compte.id, 0.0) : 0.0;
-        if (du)
-            t.lignes.append({QString(), QString(), QString(), QStringLiteral("Solde d'ouverture"), QString(), QString(),
-                             formaterMontant(solde)});
-        double d = 0.0, c = 0.0;
-        for (const LigneLivre& ll : liste) {
-            const Ligne& l = *ll.ligne;
-            const double m = lireDecimal(l.valeurA(cMontant));
-            const bool debit = l.valeurA(cSens).value_or(QString()).startsWith(u'd'); // 'debit' or 'credit'
-            (debit ? d : c) += m;
-            solde += debit ? m : -m;
-            const QString montant = formaterMontant(m);
-            t.lignes.append({datePartieIndicateurs(ll.date), journaux.value(l.valeurA(cJournal).value_or(QString())),
-                             l.valeurA(cPiece).value_or(QString()), l.valeurA(cLibelle).value_or(QString()),
-                             debit ? montant : QString(), debit ? QString() : montant, formaterMontant(solde)});
-        }
-        t.lignes.append({QString(), QString(), QString(), QStringLiteral("Total / solde de clôture"), formaterMontant(d),
-                         formaterMontant(c), formaterMontant(solde)});
-        totalD += d;
-        totalC += c;
-        r.tableaux.append(t);
+    r.tableaux.reserve(qsizetype(ordre.size()));
+    for (Compte* c : ordre) {
+        c->tableau.lignes.append({QString(), QString(), QString(), QStringLiteral("Total / solde de clôture"), formater(c->debit),
+                                  formater(c->credit), formater(c->solde)});
+        totalD += c->debit;
+        totalC += c->credit;
+        r.tableaux.append(std::move(c->tableau));
     }
     r.resume = {{QStringLiteral("Comptes"), QString::number(r.tableaux.size())},
-                {QStringLiteral("Total débit"), formaterMontant(totalD)},
-                {QStringLiteral("Total crédit"), formaterMontant(totalC)}};
+                {QStringLiteral("Total débit"), formater(totalD)},
+                {QStringLiteral("Total crédit"), formater(totalC)}};
     r.note = r.tableaux.isEmpty() ? QStringLiteral("Aucune écriture validée pour ces critères.")
                                   : QStringLiteral("Le solde est en signe brut (débit − crédit).");
     return r;

@@ -103,6 +103,22 @@ QString ContexteDevises::formater(double montant, const QString& date) const
     return affichee.formater(affichee.code != e->codeBase, nombre);
 }
 
+std::function<QString(double)> ContexteDevises::formateur() const
+{
+    const auto e = etat();
+    const Devise base = deviseBase(*e);
+    Devise affichee = deviseAffichee(*e);
+    double tauxBase = tauxALaDate(*e, base, std::nullopt);
+    double tauxAffiche = tauxALaDate(*e, affichee, std::nullopt);
+    if (!(tauxBase > 0))
+        tauxBase = 1;
+    if (!(tauxAffiche > 0))
+        tauxAffiche = 1;
+    const double facteur = tauxBase / tauxAffiche;
+    const bool converti = affichee.code != e->codeBase;
+    return [affichee = std::move(affichee), facteur, converti](double montant) { return affichee.formater(converti, montant * facteur); };
+}
+
 QString ContexteDevises::formaterBase(double montant) const { return deviseBase().formater(false, montant); }
 
 void ContexteDevises::choisirDeviseAffichage(const std::optional<QString>& code)

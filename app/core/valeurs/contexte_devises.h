@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -61,6 +62,8 @@ public:
     // A base amount converted to the display currency and formatted with its
     // rules, without code; with a date, at the rates of that date.
     QString formater(double montant, const QString& date = QString()) const;
+    // formater(montant) for many amounts, the state read once: the same texts, without the state's lookups.
+    std::function<QString(double)> formateur() const;
     // A base amount formatted with the base currency's rules, without conversion.
     QString formaterBase(double montant) const;
 
