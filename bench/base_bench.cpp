@@ -128,6 +128,10 @@ void RapportCibles::ReportRuns(const std::vector<Run>& runs)
     ConsoleReporter::ReportRuns(runs);
     // The iterations come before their aggregates: the median replaces them.
     for (const Run& r : runs) {
+        if (r.error_occurred) {
+            ++erreurs_;
+            continue;
+        }
         if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
             continue;
         const double ms = r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
@@ -156,6 +160,8 @@ void RapportCibles::Finalize()
             std::printf("%s : %.1f ms (cible <= %.0f ms)\n", c.libelle, mesures_[c.fonction], c.ms);
         else if (mesures_.count(c.fonction))
             std::printf("%s : %.1f ms\n", c.libelle, mesures_[c.fonction]);
+    if (erreurs_)
+        std::printf("%d mesure(s) arrêtée(s) sur une erreur\n", erreurs_);
 }
 
 void RapportRejeu::Finalize()
@@ -260,7 +266,23 @@ void RejeuBrut::rejouer(const Capture& c)
 Capture capturerRequetes(const ParametresConnexion& p, const std::function<void()>& f, const std::vector<unsigned long>& exclus)
 {
     ConnexionUnique c(p);
+    // The general log is the server's: the test programs that read it take turns with this capture, as they do among
+    // themselves (the reduced run of the benchmarks shares their server); the lock goes with this connection.
+    if (c.executer(QStringLiteral("SELECT GET_LOCK('corvelle_journal_general', 600) AS v")).lignes.value(0).texte(u"v") != u"1") {
+        std::fprintf(stderr, "Journal général du serveur occupé\n");
+        std::exit(1);
+    }
     const qint64 moi = lireEntier(c.executer(QStringLiteral("SELECT CONNECTION_ID() AS i")).lignes.first().texte(u"i"));
+    // The connections on the benchmark's database: those open now or at the end, and those opened meanwhile (their
+    // Connect entry in the log); another program's statements are not this call's.
+    std::vector<qint64> surLaBase;
+    const auto ouvertes = [&] {
+        for (const Ligne& l : c.executer(QStringLiteral("SELECT ID AS i FROM information_schema.PROCESSLIST WHERE DB = :db"),
+                                         {{"db", p.database}})
+                                  .lignes)
+            surLaBase.push_back(lireEntier(l.texte(u"i")));
+    };
+    ouvertes();
     c.executer(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
     c.executer(QStringLiteral("TRUNCATE TABLE mysql.general_log"));
     c.executer(QStringLiteral("SET GLOBAL general_log = 1"));
@@ -275,6 +297,12 @@ Capture capturerRequetes(const ParametresConnexion& p, const std::function<void(
     f();
     const qint64 questionsApres = questions() - 1;
     c.executer(QStringLiteral("SET GLOBAL general_log = 0"));
+    ouvertes();
+    for (const Ligne& l : c.executer(QStringLiteral("SELECT thread_id FROM mysql.general_log WHERE command_type = 'Connect' AND "
+                                                    "CONVERT(argument USING utf8mb4) LIKE :db"),
+                                     {{"db", QStringLiteral("% on ") + p.database + QStringLiteral(" %")}})
+                              .lignes)
+        surLaBase.push_back(lireEntier(l.texte(u"thread_id")));
     // The log also holds the statements the triggers ran; the replay fires the triggers itself.
     QStringList declencheurs;
     for (const Ligne& l : c.executer(QStringLiteral("SELECT ACTION_STATEMENT AS a FROM information_schema.TRIGGERS "
@@ -292,7 +320,7 @@ Capture capturerRequetes(const ParametresConnexion& p, const std::function<void(
                               .lignes) {
         const qint64 fil = lireEntier(l.texte(u"thread_id"));
         if (fil == moi || std::find(exclus.begin(), exclus.end(), static_cast<unsigned long>(fil)) != exclus.end()
-            || dansUnDeclencheur(l.texte(u"a")))
+            || std::find(surLaBase.begin(), surLaBase.end(), fil) == surLaBase.end() || dansUnDeclencheur(l.texte(u"a")))
             continue;
         auto i = std::find(fils.begin(), fils.end(), fil);
         if (i == fils.end())

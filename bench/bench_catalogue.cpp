@@ -56,7 +56,7 @@ void BM_premierePageRecherche(benchmark::State& etat)
         benchmark::DoNotOptimize(p.total);
     }
 }
-BENCHMARK(BM_premierePageRecherche)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_premierePageRecherche)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0));
 
 // Set when an import refused rows: the run then fails.
 bool importRefuse = false;
@@ -85,7 +85,7 @@ void BM_import10000Lignes(benchmark::State& etat)
         etat.ResumeTiming();
     }
 }
-BENCHMARK(BM_import10000Lignes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_import10000Lignes)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(2));
 
 } // namespace
 
@@ -97,5 +97,5 @@ int main(int argc, char** argv)
                            {"BM_import10000Lignes", "Import de 10 000 lignes de produits", 10000}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return importRefuse ? 1 : 0;
+    return importRefuse ? 1 : rapport.codeSortie();
 }

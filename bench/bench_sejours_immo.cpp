@@ -124,7 +124,7 @@ void BM_PrixSejour30Nuits(benchmark::State& state)
         benchmark::DoNotOptimize(prix = s.prixSejour(arrivee, depart, PorteeTarif{.bienId = f.bienPrix}, 15000.0, false));
     state.counters["prix"] = prix;
 }
-BENCHMARK(BM_PrixSejour30Nuits)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_PrixSejour30Nuits)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(50));
 
 void BM_Reservation(benchmark::State& state)
 {
@@ -144,7 +144,7 @@ void BM_Reservation(benchmark::State& state)
         benchmark::DoNotOptimize(s.creer(saisie));
     }
 }
-BENCHMARK(BM_Reservation)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Reservation)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(30));
 
 void BM_TableauBordImmo(benchmark::State& state)
 {
@@ -157,7 +157,7 @@ void BM_TableauBordImmo(benchmark::State& state)
     state.counters["occupation_prevue"] = i.occupationPrevue;
     state.counters["sejours_en_cours"] = i.sejoursEnCours;
 }
-BENCHMARK(BM_TableauBordImmo)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TableauBordImmo)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(10));
 
 void BM_PlanningChauffeurs(benchmark::State& state)
 {
@@ -168,7 +168,7 @@ void BM_PlanningChauffeurs(benchmark::State& state)
         benchmark::DoNotOptimize(p = s.planningChauffeurs(QDate::currentDate()));
     state.counters["chauffeurs"] = double(p.size());
 }
-BENCHMARK(BM_PlanningChauffeurs)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlanningChauffeurs)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(10));
 
 void BM_CalendrierOccupation(benchmark::State& state)
 {
@@ -177,7 +177,7 @@ void BM_CalendrierOccupation(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(s.calendrierOccupation(QDate::currentDate()));
 }
-BENCHMARK(BM_CalendrierOccupation)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CalendrierOccupation)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(5));
 
 } // namespace
 
@@ -191,5 +191,5 @@ int main(int argc, char** argv)
                            {"BM_PlanningChauffeurs", "Planning de 200 chauffeurs", 300}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }
