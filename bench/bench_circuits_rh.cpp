@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int demandes = 10000;
+const int demandes = tailleBench(10000, 300);
 
 
 // Rows written in blocks of 1,000 values.

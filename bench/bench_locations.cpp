@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int postes = 8;
-constexpr int locations = 5000;
+const int locations = tailleBench(5000, 400);
 
 struct Fixture {
     ParametresConnexion p = compteBench(QStringLiteral("bench_immo"));

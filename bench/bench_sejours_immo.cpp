@@ -63,7 +63,7 @@ struct Fixture {
             "CURDATE() - INTERVAL 497 DAY + INTERVAL ((s.seq DIV 2000) * 7) DAY + INTERVAL 11 HOUR, "
             "ELT(1 + s.seq % 7, 'confirmee', 'checkout', 'annulee', 'en_attente', 'checkin', 'no_show', 'checkout'), "
             "75000, 75000, LEAST(NOW() - INTERVAL 1 DAY, CURDATE() - INTERVAL 510 DAY + INTERVAL ((s.seq DIV 2000) * 7) DAY) "
-            "FROM seq_0_to_199999 s").arg(client).arg(chauffeur));
+            "FROM seq_0_to_%3 s").arg(client).arg(chauffeur).arg(tailleBench(199999, 19999)));
         // 5,000 leases of 13 instalments each: 65,000.
         executer(QStringLiteral("INSERT INTO im_locations (numero_contrat, client_id, bien_id, chauffeur_id, date_debut, loyer_mensuel, "
                                 "statut) SELECT CONCAT('LOC-', b.id), %1 + b.id % 1000, b.id, IF(b.id % 50 = 0, %2 + b.id % 200, NULL), "
