@@ -4,6 +4,7 @@
 #include "admin/services/service_schema.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/session/etat_session.h"
+#include "support/ecoute_relais.h"
 
 #include <QFile>
 #include <algorithm>
@@ -13,13 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mysql.h>
-#include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <ctime>
@@ -416,14 +414,8 @@ QList<std::pair<QString, QString>> copiesPourRejeu(BaseDonnees& base, const QLis
 }
 
 struct RelaisLent::Etat {
-    ParametresConnexion serveur;
     std::chrono::microseconds delai;
-    int ecoute = -1;
-    quint16 port = 0;
-    std::mutex m;
-    std::vector<int> sockets;
-    std::vector<std::thread> fils;
-    std::thread accueil;
+    std::unique_ptr<EcouteRelais> ecoute;
 
     // One direction: each chunk read leaves `delai` after it arrived, whatever
     // follows it (a delay, not a narrower pipe).
@@ -502,73 +494,27 @@ struct RelaisLent::Etat {
         }
         envoi.join();
     }
-    void accepter()
-    {
-        for (;;) {
-            const int client = ::accept(ecoute, nullptr, nullptr);
-            if (client < 0)
-                return;
-            const int serveurSql = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons(quint16(serveur.port));
-            ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-            if (::connect(serveurSql, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-                ::close(serveurSql);
-                ::close(client);
-                continue;
-            }
-            const int oui = 1;
-            for (const int s : {client, serveurSql})
-                ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &oui, sizeof oui);
-            std::lock_guard<std::mutex> verrou(m);
-            sockets.push_back(client);
-            sockets.push_back(serveurSql);
-            fils.emplace_back([this, client, serveurSql] { relayer(client, serveurSql); });
-            fils.emplace_back([this, client, serveurSql] { relayer(serveurSql, client); });
-        }
-    }
 };
 
 RelaisLent::RelaisLent(const ParametresConnexion& serveur, int delaiUs) : e_(std::make_unique<Etat>())
 {
-    e_->serveur = serveur;
     e_->delai = std::chrono::microseconds(delaiUs);
-    e_->ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = 0;
-    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    socklen_t taille = sizeof a;
-    if (::bind(e_->ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(e_->ecoute, 64) != 0
-        || ::getsockname(e_->ecoute, reinterpret_cast<sockaddr*>(&a), &taille) != 0) {
-        std::perror("relais");
-        std::exit(1);
-    }
-    e_->port = ntohs(a.sin_port);
-    e_->accueil = std::thread([this] { e_->accepter(); });
+    e_->ecoute = std::make_unique<EcouteRelais>(serveur, [e = e_.get()](int client, int serveurSql) {
+        std::vector<std::thread> fils;
+        fils.emplace_back([e, client, serveurSql] { e->relayer(client, serveurSql); });
+        fils.emplace_back([e, client, serveurSql] { e->relayer(serveurSql, client); });
+        return fils;
+    });
 }
 
 RelaisLent::~RelaisLent()
 {
-    ::shutdown(e_->ecoute, SHUT_RDWR);
-    e_->accueil.join();
-    ::close(e_->ecoute);
-    std::lock_guard<std::mutex> verrou(e_->m);
-    for (const int s : e_->sockets)
-        ::shutdown(s, SHUT_RDWR);
-    for (std::thread& t : e_->fils)
-        t.join();
-    for (const int s : e_->sockets)
-        ::close(s);
+    e_->ecoute->arreter();
 }
 
 ParametresConnexion RelaisLent::parametres() const
 {
-    ParametresConnexion p = e_->serveur;
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = e_->port;
-    return p;
+    return e_->ecoute->parametres();
 }
 
 BaseParRelais::~BaseParRelais()
