@@ -4,6 +4,7 @@
 #include "admin/services/service_schema.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/session/etat_session.h"
+#include "support/ecoute_relais.h"
 
 #include <QFile>
 #include <algorithm>
@@ -13,13 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mysql.h>
-#include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <ctime>
@@ -128,6 +126,10 @@ void RapportCibles::ReportRuns(const std::vector<Run>& runs)
     ConsoleReporter::ReportRuns(runs);
     // The iterations come before their aggregates: the median replaces them.
     for (const Run& r : runs) {
+        if (r.error_occurred) {
+            ++erreurs_;
+            continue;
+        }
         if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
             continue;
         const double ms = r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
@@ -156,6 +158,8 @@ void RapportCibles::Finalize()
             std::printf("%s : %.1f ms (cible <= %.0f ms)\n", c.libelle, mesures_[c.fonction], c.ms);
         else if (mesures_.count(c.fonction))
             std::printf("%s : %.1f ms\n", c.libelle, mesures_[c.fonction]);
+    if (erreurs_)
+        std::printf("%d mesure(s) arrêtée(s) sur une erreur\n", erreurs_);
 }
 
 void RapportRejeu::Finalize()
@@ -260,7 +264,23 @@ void RejeuBrut::rejouer(const Capture& c)
 Capture capturerRequetes(const ParametresConnexion& p, const std::function<void()>& f, const std::vector<unsigned long>& exclus)
 {
     ConnexionUnique c(p);
+    // The general log is the server's: the test programs that read it take turns with this capture, as they do among
+    // themselves (the reduced run of the benchmarks shares their server); the lock goes with this connection.
+    if (c.executer(QStringLiteral("SELECT GET_LOCK('corvelle_journal_general', 600) AS v")).lignes.value(0).texte(u"v") != u"1") {
+        std::fprintf(stderr, "Journal général du serveur occupé\n");
+        std::exit(1);
+    }
     const qint64 moi = lireEntier(c.executer(QStringLiteral("SELECT CONNECTION_ID() AS i")).lignes.first().texte(u"i"));
+    // The connections on the benchmark's database: those open now or at the end, and those opened meanwhile (their
+    // Connect entry in the log); another program's statements are not this call's.
+    std::vector<qint64> surLaBase;
+    const auto ouvertes = [&] {
+        for (const Ligne& l : c.executer(QStringLiteral("SELECT ID AS i FROM information_schema.PROCESSLIST WHERE DB = :db"),
+                                         {{"db", p.database}})
+                                  .lignes)
+            surLaBase.push_back(lireEntier(l.texte(u"i")));
+    };
+    ouvertes();
     c.executer(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
     c.executer(QStringLiteral("TRUNCATE TABLE mysql.general_log"));
     c.executer(QStringLiteral("SET GLOBAL general_log = 1"));
@@ -275,6 +295,12 @@ Capture capturerRequetes(const ParametresConnexion& p, const std::function<void(
     f();
     const qint64 questionsApres = questions() - 1;
     c.executer(QStringLiteral("SET GLOBAL general_log = 0"));
+    ouvertes();
+    for (const Ligne& l : c.executer(QStringLiteral("SELECT thread_id FROM mysql.general_log WHERE command_type = 'Connect' AND "
+                                                    "CONVERT(argument USING utf8mb4) LIKE :db"),
+                                     {{"db", QStringLiteral("% on ") + p.database + QStringLiteral(" %")}})
+                              .lignes)
+        surLaBase.push_back(lireEntier(l.texte(u"thread_id")));
     // The log also holds the statements the triggers ran; the replay fires the triggers itself.
     QStringList declencheurs;
     for (const Ligne& l : c.executer(QStringLiteral("SELECT ACTION_STATEMENT AS a FROM information_schema.TRIGGERS "
@@ -292,7 +318,7 @@ Capture capturerRequetes(const ParametresConnexion& p, const std::function<void(
                               .lignes) {
         const qint64 fil = lireEntier(l.texte(u"thread_id"));
         if (fil == moi || std::find(exclus.begin(), exclus.end(), static_cast<unsigned long>(fil)) != exclus.end()
-            || dansUnDeclencheur(l.texte(u"a")))
+            || std::find(surLaBase.begin(), surLaBase.end(), fil) == surLaBase.end() || dansUnDeclencheur(l.texte(u"a")))
             continue;
         auto i = std::find(fils.begin(), fils.end(), fil);
         if (i == fils.end())
@@ -388,14 +414,8 @@ QList<std::pair<QString, QString>> copiesPourRejeu(BaseDonnees& base, const QLis
 }
 
 struct RelaisLent::Etat {
-    ParametresConnexion serveur;
     std::chrono::microseconds delai;
-    int ecoute = -1;
-    quint16 port = 0;
-    std::mutex m;
-    std::vector<int> sockets;
-    std::vector<std::thread> fils;
-    std::thread accueil;
+    std::unique_ptr<EcouteRelais> ecoute;
 
     // One direction: each chunk read leaves `delai` after it arrived, whatever
     // follows it (a delay, not a narrower pipe).
@@ -474,73 +494,27 @@ struct RelaisLent::Etat {
         }
         envoi.join();
     }
-    void accepter()
-    {
-        for (;;) {
-            const int client = ::accept(ecoute, nullptr, nullptr);
-            if (client < 0)
-                return;
-            const int serveurSql = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons(quint16(serveur.port));
-            ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-            if (::connect(serveurSql, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-                ::close(serveurSql);
-                ::close(client);
-                continue;
-            }
-            const int oui = 1;
-            for (const int s : {client, serveurSql})
-                ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &oui, sizeof oui);
-            std::lock_guard<std::mutex> verrou(m);
-            sockets.push_back(client);
-            sockets.push_back(serveurSql);
-            fils.emplace_back([this, client, serveurSql] { relayer(client, serveurSql); });
-            fils.emplace_back([this, client, serveurSql] { relayer(serveurSql, client); });
-        }
-    }
 };
 
 RelaisLent::RelaisLent(const ParametresConnexion& serveur, int delaiUs) : e_(std::make_unique<Etat>())
 {
-    e_->serveur = serveur;
     e_->delai = std::chrono::microseconds(delaiUs);
-    e_->ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = 0;
-    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    socklen_t taille = sizeof a;
-    if (::bind(e_->ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(e_->ecoute, 64) != 0
-        || ::getsockname(e_->ecoute, reinterpret_cast<sockaddr*>(&a), &taille) != 0) {
-        std::perror("relais");
-        std::exit(1);
-    }
-    e_->port = ntohs(a.sin_port);
-    e_->accueil = std::thread([this] { e_->accepter(); });
+    e_->ecoute = std::make_unique<EcouteRelais>(serveur, [e = e_.get()](int client, int serveurSql) {
+        std::vector<std::thread> fils;
+        fils.emplace_back([e, client, serveurSql] { e->relayer(client, serveurSql); });
+        fils.emplace_back([e, client, serveurSql] { e->relayer(serveurSql, client); });
+        return fils;
+    });
 }
 
 RelaisLent::~RelaisLent()
 {
-    ::shutdown(e_->ecoute, SHUT_RDWR);
-    e_->accueil.join();
-    ::close(e_->ecoute);
-    std::lock_guard<std::mutex> verrou(e_->m);
-    for (const int s : e_->sockets)
-        ::shutdown(s, SHUT_RDWR);
-    for (std::thread& t : e_->fils)
-        t.join();
-    for (const int s : e_->sockets)
-        ::close(s);
+    e_->ecoute->arreter();
 }
 
 ParametresConnexion RelaisLent::parametres() const
 {
-    ParametresConnexion p = e_->serveur;
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = e_->port;
-    return p;
+    return e_->ecoute->parametres();
 }
 
 BaseParRelais::~BaseParRelais()

@@ -4,6 +4,7 @@
 #include "core/donnees/base_donnees.h"
 #include "core/session/acteur.h"
 #include "core/session/etat_session.h"
+#include "taille_bench.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -61,7 +62,7 @@ struct Capture : std::vector<RequeteCapturee> {
 // A benchmark's counters "allers_retours" and "instructions", both as the server counted them.
 void noterEchanges(benchmark::State& etat, const Capture& c);
 
-// The messages `f` sends from the connections of `p`'s server other than `exclus`,
+// The messages `f` sends from the connections on `p`'s database other than `exclus`,
 // read back from the server's general log in order, with their statements.
 // CORVELLE_BENCH_REQUETES=file appends them there, to see where the time goes.
 Capture capturerRequetes(const ParametresConnexion& p, const std::function<void()>& f, const std::vector<unsigned long>& exclus = {});
@@ -146,9 +147,11 @@ struct CibleBench {
 // With repetitions, a reading is the median.
 class RapportCibles : public benchmark::ConsoleReporter {
 public:
-    explicit RapportCibles(std::vector<CibleBench> cibles) : cibles_(std::move(cibles)) {}
+    explicit RapportCibles(std::vector<CibleBench> cibles = {}) : cibles_(std::move(cibles)) {}
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
+    // The program's exit code: 1 when a benchmark stopped on an error (SkipWithError).
+    int codeSortie() const { return erreurs_ ? 1 : 0; }
 
 protected:
     // The reading of function `nom`, or 0 when it did not run.
@@ -160,6 +163,7 @@ protected:
 
 private:
     std::vector<CibleBench> cibles_;
+    int erreurs_ = 0;
 };
 
 // Also prints each figure "X" beside its raw replay "XConnectorC", with their ratio,

@@ -76,9 +76,9 @@ void BM_requeteBaseDonneesReseau(benchmark::State& etat)
     etat.counters["instructions"] = 1;
 }
 
-BENCHMARK(BM_requeteBaseDonnees)->MinTime(2.0);
-BENCHMARK(BM_requeteConnectorC)->MinTime(2.0);
-BENCHMARK(BM_requeteBaseDonneesReseau)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_requeteBaseDonnees)->MinTime(tempsMinBench(2.0));
+BENCHMARK(BM_requeteConnectorC)->MinTime(tempsMinBench(2.0));
+BENCHMARK(BM_requeteBaseDonneesReseau)->MinTime(tempsMinBench(2.0))->UseRealTime();
 
 // The ratio, measured interleaved so both see the same machine load.
 void afficherRapport()
@@ -113,5 +113,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&rapport);
     afficherRapport();
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

@@ -31,14 +31,14 @@ struct Fixture {
         });
         const QString e = QString::number(exercice);
         base.executer(QStringLiteral("INSERT INTO ventes (totalVente, dateValidation, statut) SELECT 1000 + seq % 97, "
-                                     "MAKEDATE(YEAR(CURDATE()), 1 + seq % 360) + INTERVAL 10 HOUR, 'valide' FROM seq_0_to_199999"));
+                                     "MAKEDATE(YEAR(CURDATE()), 1 + seq % 360) + INTERVAL 10 HOUR, 'valide' FROM seq_0_to_%1").arg(tailleBench(199999, 999)));
         // One line per sale, on the sales just written.
         base.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, marge, statut, dateValidation) SELECT id, 100, 'valide', "
                                      "DATE(dateValidation) FROM ventes"));
-        base.executer(QStringLiteral("INSERT INTO depenses (montant, dateDepense) SELECT 50, MAKEDATE(YEAR(CURDATE()), 1 + seq % 360) FROM seq_0_to_49999"));
+        base.executer(QStringLiteral("INSERT INTO depenses (montant, dateDepense) SELECT 50, MAKEDATE(YEAR(CURDATE()), 1 + seq % 360) FROM seq_0_to_%1").arg(tailleBench(49999, 499)));
         base.executer(QStringLiteral("INSERT INTO centres_couts (code, libelle, actif, created_at) SELECT CONCAT('C', seq), "
                                      "CONCAT('Centre ', seq), 1, NOW() FROM seq_1_to_50"));
-        for (int tranche = 0; tranche < 10; ++tranche)
+        for (int tranche = 0; tranche < tailleBench(10, 1); ++tranche)
             base.executer(QStringLiteral("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, libelle, "
                                          "plan_comptable_id, sens, montant, exercice_id, is_valide, centre_cout_id, created_at) "
                                          "SELECT 1, CONCAT('OD-', seq), MAKEDATE(YEAR(CURDATE()), 1 + seq % 360), 'Ligne', 1 + seq % 20, "
@@ -46,7 +46,7 @@ struct Fixture {
                                          "FROM seq_%2_to_%3")
                               .arg(e)
                               .arg(tranche * 100000)
-                              .arg(tranche * 100000 + 99999));
+                              .arg(tranche * 100000 + tailleBench(99999, 1999)));
         base.executer(QStringLiteral("INSERT INTO budgets (exercice_id, libelle, type, periodicite, annee, mois, montant_prevu, "
                                      "plan_comptable_id, centre_cout_id, statut, created_at) SELECT %1, CONCAT('Budget ', seq), "
                                      "ELT(1 + seq % 5, 'ventes', 'achats', 'charges', 'investissement', 'tresorerie'), 'mensuel', "
@@ -98,10 +98,10 @@ void BM_boiteAValider(benchmark::State& etat)
         benchmark::DoNotOptimize(s.listerEtapesADecider());
 }
 
-BENCHMARK(BM_pageBudgets)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_listeObjectifs)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_suiviCentresAnnee)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_boiteAValider)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pageBudgets)->Iterations(iterationsBench(10))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_listeObjectifs)->Iterations(iterationsBench(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_suiviCentresAnnee)->Iterations(iterationsBench(5))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_boiteAValider)->Iterations(iterationsBench(10))->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -117,5 +117,5 @@ int main(int argc, char** argv)
         {"BM_boiteAValider", "Budgets à valider", 250}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

@@ -170,7 +170,7 @@ void BM_scanCodeBarre(benchmark::State& etat)
         f.ajouter(produitsVente[i++ % 10]);
     etat.counters["lignes"] = 10;
 }
-BENCHMARK(BM_scanCodeBarre)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_scanCodeBarre)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0));
 
 // A seller with a year of cancelled carts (400, still 'encours' with their deletion date) scans while another seller's
 // open cart is held by his validation, on another connection: the scan locks none of the other seller's rows.
@@ -203,7 +203,7 @@ void BM_scanPendantLaValidationDUnAutre(benchmark::State& etat)
     autre.executer(QStringLiteral("ROLLBACK"));
     etat.counters["paniers_annules"] = 400;
 }
-BENCHMARK(BM_scanPendantLaValidationDUnAutre)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_scanPendantLaValidationDUnAutre)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0));
 
 // The statements of one scan, replayed as sent.
 void BM_scanCodeBarreConnectorC(benchmark::State& etat)
@@ -214,7 +214,7 @@ void BM_scanCodeBarreConnectorC(benchmark::State& etat)
         f.brut->rejouer(sql);
     noterEchanges(etat, sql);
 }
-BENCHMARK(BM_scanCodeBarreConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_scanCodeBarreConnectorC)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0));
 
 // A menu of five components scanned again and again on one cart line.
 void BM_scanMenu5Composants(benchmark::State& etat)
@@ -225,7 +225,7 @@ void BM_scanMenu5Composants(benchmark::State& etat)
         ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeMenu, {}, std::nullopt, std::nullopt, std::nullopt);
     etat.counters["composants"] = 5;
 }
-BENCHMARK(BM_scanMenu5Composants)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_scanMenu5Composants)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0));
 
 void BM_scanMenu5ComposantsConnectorC(benchmark::State& etat)
 {
@@ -238,7 +238,7 @@ void BM_scanMenu5ComposantsConnectorC(benchmark::State& etat)
         f.brut->rejouer(sql);
     noterEchanges(etat, sql);
 }
-BENCHMARK(BM_scanMenu5ComposantsConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_scanMenu5ComposantsConnectorC)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0));
 
 // The same scans through the relay.
 void scannerSur(BaseDonnees& lente, benchmark::State& etat)
@@ -255,13 +255,13 @@ void BM_scanCodeBarreReseau(benchmark::State& etat)
 {
     scannerSur(Fixture::instance().lente(), etat);
 }
-BENCHMARK(BM_scanCodeBarreReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_scanCodeBarreReseau)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseRealTime();
 
 void BM_scanCodeBarreWan(benchmark::State& etat)
 {
     scannerSur(Fixture::instance().wan(), etat);
 }
-BENCHMARK(BM_scanCodeBarreWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_scanCodeBarreWan)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseRealTime();
 
 // A till idle between customers: the first scan after 11 s without a statement, at 10 ms each way.
 void BM_scanCodeBarreWanApresPause(benchmark::State& etat)
@@ -277,7 +277,7 @@ void BM_scanCodeBarreWanApresPause(benchmark::State& etat)
         f.ajouter(wan, produitsVente[i++ % 10]);
     }
 }
-BENCHMARK(BM_scanCodeBarreWanApresPause)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_scanCodeBarreWanApresPause)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3))->UseRealTime();
 
 void validerSur(BaseDonnees& base, benchmark::State& etat)
 {
@@ -296,7 +296,7 @@ void BM_validationVente10Lignes(benchmark::State& etat)
 {
     validerSur(Fixture::instance().base, etat);
 }
-BENCHMARK(BM_validationVente10Lignes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_validationVente10Lignes)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0));
 
 // The statements of one validation on the same open sale each time, committed as
 // the service commits them; what each replay changed is put back between replays.
@@ -348,7 +348,7 @@ void BM_validationVente10LignesConnectorC(benchmark::State& etat)
                                .toStdString()
                                .c_str());
 }
-BENCHMARK(BM_validationVente10LignesConnectorC)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_validationVente10LignesConnectorC)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(40));
 
 // The same validations through the relay.
 void validerParRelais(BaseDonnees& lente, benchmark::State& etat)
@@ -367,13 +367,13 @@ void BM_validationVente10LignesReseau(benchmark::State& etat)
 {
     validerParRelais(Fixture::instance().lente(), etat);
 }
-BENCHMARK(BM_validationVente10LignesReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_validationVente10LignesReseau)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseRealTime();
 
 void BM_validationVente10LignesWan(benchmark::State& etat)
 {
     validerParRelais(Fixture::instance().wan(), etat);
 }
-BENCHMARK(BM_validationVente10LignesWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_validationVente10LignesWan)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseRealTime();
 
 // Eight tills at once on the same ten products: a scan, and a 10-line cash validation (its cart made untimed), each
 // till on its own pool. The time is one till's, while the others sell.
@@ -410,13 +410,13 @@ void BM_huitCaissesScan(benchmark::State& etat)
 {
     huitCaisses(etat, false);
 }
-BENCHMARK(BM_huitCaissesScan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Threads(caisses)->UseRealTime();
+BENCHMARK(BM_huitCaissesScan)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->Threads(caisses)->UseRealTime();
 
 void BM_huitCaissesValidation(benchmark::State& etat)
 {
     huitCaisses(etat, true);
 }
-BENCHMARK(BM_huitCaissesValidation)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Threads(caisses)->UseRealTime();
+BENCHMARK(BM_huitCaissesValidation)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->Threads(caisses)->UseRealTime();
 
 // The chain: its own small database, stores MAG001 to MAG003 with 50 products each, four sellers a store (301 to 304
 // in the first, and so on: a store's staff is created together) each with his session open in his store, the fiscal
@@ -520,7 +520,7 @@ void BM_chaineTroisMagasinsQuatreCaisses(benchmark::State& etat)
         ch.rejeux += nombreTransactionsRejouees() - ch.rejeuxAvant;
     b.deconnecter();
 }
-BENCHMARK(BM_chaineTroisMagasinsQuatreCaisses)->Unit(benchmark::kMillisecond)->Iterations(100)->Threads(caissesChaine)->UseRealTime();
+BENCHMARK(BM_chaineTroisMagasinsQuatreCaisses)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(100))->Threads(caissesChaine)->UseRealTime();
 
 // One statement through the relay: what a round trip costs on this machine as it is loaded now.
 void BM_allerRetourReseau(benchmark::State& etat)
@@ -529,7 +529,7 @@ void BM_allerRetourReseau(benchmark::State& etat)
     for (auto _ : etat)
         benchmark::DoNotOptimize(lente.requete(QStringLiteral("SELECT 1 AS u")));
 }
-BENCHMARK(BM_allerRetourReseau)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_allerRetourReseau)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0))->UseRealTime();
 
 } // namespace
 
@@ -559,5 +559,5 @@ int main(int argc, char** argv)
                     double(ch->rejeux) / double(std::max<qint64>(ch->ventes, 1)), static_cast<long long>(ch->rejeux.load()),
                     static_cast<long long>(ch->ventes.load()), static_cast<long long>(ch->refusees.load()));
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

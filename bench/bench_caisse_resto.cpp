@@ -142,7 +142,7 @@ void BM_rechargementCaisseResto(benchmark::State& etat)
     etat.counters["produits"] = double(d.produits.size());
     etat.counters["lignes"] = double(d.commande.lignes.size());
 }
-BENCHMARK(BM_rechargementCaisseResto)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_rechargementCaisseResto)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0));
 
 void BM_rechargementCaisseRestoConnectorC(benchmark::State& etat)
 {
@@ -152,7 +152,7 @@ void BM_rechargementCaisseRestoConnectorC(benchmark::State& etat)
         f.brut->rejouer(sql);
     noterEchanges(etat, sql);
 }
-BENCHMARK(BM_rechargementCaisseRestoConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_rechargementCaisseRestoConnectorC)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0));
 
 void rechargerParRelais(BaseDonnees& lente, benchmark::State& etat)
 {
@@ -166,13 +166,13 @@ void BM_rechargementCaisseRestoReseau(benchmark::State& etat)
 {
     rechargerParRelais(Fixture::instance().lente(), etat);
 }
-BENCHMARK(BM_rechargementCaisseRestoReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_rechargementCaisseRestoReseau)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseRealTime();
 
 void BM_rechargementCaisseRestoWan(benchmark::State& etat)
 {
     rechargerParRelais(Fixture::instance().wan(), etat);
 }
-BENCHMARK(BM_rechargementCaisseRestoWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_rechargementCaisseRestoWan)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseRealTime();
 
 void ajouterSur(BaseDonnees& base, benchmark::State& etat)
 {
@@ -188,7 +188,7 @@ void BM_ajouterProduitResto(benchmark::State& etat)
 {
     ajouterSur(Fixture::instance().base, etat);
 }
-BENCHMARK(BM_ajouterProduitResto)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ajouterProduitResto)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0));
 
 // The statements of one addition, replayed as sent (each replay raises the same line again).
 // Captured on an order that already holds its reduction line, as after the first
@@ -204,7 +204,7 @@ void BM_ajouterProduitRestoConnectorC(benchmark::State& etat)
     noterEchanges(etat, sql);
     f.remettreCommande();
 }
-BENCHMARK(BM_ajouterProduitRestoConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ajouterProduitRestoConnectorC)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0));
 
 void ajouterParRelais(BaseDonnees& lente, benchmark::State& etat)
 {
@@ -219,13 +219,13 @@ void BM_ajouterProduitRestoReseau(benchmark::State& etat)
 {
     ajouterParRelais(Fixture::instance().lente(), etat);
 }
-BENCHMARK(BM_ajouterProduitRestoReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_ajouterProduitRestoReseau)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseRealTime();
 
 void BM_ajouterProduitRestoWan(benchmark::State& etat)
 {
     ajouterParRelais(Fixture::instance().wan(), etat);
 }
-BENCHMARK(BM_ajouterProduitRestoWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_ajouterProduitRestoWan)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseRealTime();
 
 // The screen as the benchmark drives it: its reload, which only its own load and
 // its actions start, made public.
@@ -280,13 +280,13 @@ void BM_clicAjoutCaisseResto(benchmark::State& etat)
         ecran.ajouterDepuisGrille(p);
     });
 }
-BENCHMARK(BM_clicAjoutCaisseResto)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_clicAjoutCaisseResto)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseRealTime();
 
 void BM_clicRechargementCaisseResto(benchmark::State& etat)
 {
     chronometrerClic(etat, 1, [](EcranBanc& ecran, int) { ecran.recharger(); });
 }
-BENCHMARK(BM_clicRechargementCaisseResto)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_clicRechargementCaisseResto)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseRealTime();
 
 } // namespace
 
@@ -304,5 +304,5 @@ int main(int argc, char** argv)
                           {"BM_clicRechargementCaisseResto", "Rechargement de l'écran jusqu'à l'affichage, 10 ms de réseau", 30}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

@@ -24,7 +24,7 @@ struct Fixture {
         connecterSuperAdmin();
         ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt);
         // 100,000 products in batches of 1,000 rows.
-        for (int lot = 0; lot < 100; ++lot) {
+        for (int lot = 0; lot < tailleBench(100, 3); ++lot) {
             QStringList valeurs;
             for (int i = 0; i < 1000; ++i) {
                 const int n = lot * 1000 + i;
@@ -56,7 +56,7 @@ void BM_premierePageRecherche(benchmark::State& etat)
         benchmark::DoNotOptimize(p.total);
     }
 }
-BENCHMARK(BM_premierePageRecherche)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_premierePageRecherche)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0));
 
 // Set when an import refused rows: the run then fails.
 bool importRefuse = false;
@@ -64,11 +64,12 @@ bool importRefuse = false;
 void BM_import10000Lignes(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
+    const int lignes = tailleBench(10000, 500);
     int tour = 0;
     for (auto _ : etat) {
         etat.PauseTiming();
         QString csv = QStringLiteral("codebarre;libelle;categorie;quantitestock;prixachatht;prixdeventettc\n");
-        for (int i = 0; i < 10000; ++i)
+        for (int i = 0; i < lignes; ++i)
             csv += QStringLiteral("%1;Import %2-%3;Epicerie;%4;100;150\n").arg(5000000000LL + tour * 100000 + i).arg(tour).arg(i).arg(i % 3);
         const QByteArray octets = csv.toUtf8();
         ++tour;
@@ -78,14 +79,14 @@ void BM_import10000Lignes(benchmark::State& etat)
         std::fprintf(stderr, "%s\n", b.message().toUtf8().constData());
         if (!b.erreurs.isEmpty())
             std::fprintf(stderr, "%s\n", b.erreurs.mid(0, 5).join(u'\n').toUtf8().constData());
-        if (b.importes != 10000 || !b.erreurs.isEmpty()) {
+        if (b.importes != lignes || !b.erreurs.isEmpty()) {
             importRefuse = true;
             etat.SkipWithError("import incomplet");
         }
         etat.ResumeTiming();
     }
 }
-BENCHMARK(BM_import10000Lignes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_import10000Lignes)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(2));
 
 } // namespace
 
@@ -97,5 +98,5 @@ int main(int argc, char** argv)
                            {"BM_import10000Lignes", "Import de 10 000 lignes de produits", 10000}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return importRefuse ? 1 : 0;
+    return importRefuse ? 1 : rapport.codeSortie();
 }

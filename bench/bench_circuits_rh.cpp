@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int demandes = 10000;
+const int demandes = tailleBench(10000, 300);
 
 
 // Rows written in blocks of 1,000 values.
@@ -111,8 +111,8 @@ void BM_listeNotesFrais(benchmark::State& etat)
         benchmark::DoNotOptimize(s.lister());
 }
 
-BENCHMARK(BM_boiteCongesRh)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_listeNotesFrais)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_boiteCongesRh)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(1.0));
+BENCHMARK(BM_listeNotesFrais)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(1.0));
 
 void afficherRapport()
 {
@@ -145,8 +145,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     Fixture::instance();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RapportCibles rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
     afficherRapport();
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

@@ -199,13 +199,13 @@ void BM_clicScanWan(benchmark::State& etat)
 {
     clicScan(etat, true);
 }
-BENCHMARK(BM_clicScanWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
+BENCHMARK(BM_clicScanWan)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseManualTime();
 
 void BM_clicScanReseau(benchmark::State& etat)
 {
     clicScan(etat, false);
 }
-BENCHMARK(BM_clicScanReseau)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(BM_clicScanReseau)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0))->UseManualTime();
 
 // A product with complements not yet in the cart: its dialog, answered at once, then its line.
 void clicNouveauProduitComplements(benchmark::State& etat, bool estWan)
@@ -234,13 +234,13 @@ void BM_clicNouveauProduitComplementsWan(benchmark::State& etat)
 {
     clicNouveauProduitComplements(etat, true);
 }
-BENCHMARK(BM_clicNouveauProduitComplementsWan)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
+BENCHMARK(BM_clicNouveauProduitComplementsWan)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(30))->UseManualTime();
 
 void BM_clicNouveauProduitComplementsReseau(benchmark::State& etat)
 {
     clicNouveauProduitComplements(etat, false);
 }
-BENCHMARK(BM_clicNouveauProduitComplementsReseau)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
+BENCHMARK(BM_clicNouveauProduitComplementsReseau)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(30))->UseManualTime();
 
 // "Encaisser" on a 10-line cash sale (its cart made untimed) to "Vente validée" and the
 // cleared cart; then the receipt's preview, however long after.
@@ -292,13 +292,13 @@ void BM_clicValidationWan(benchmark::State& etat)
 {
     clicValidation(etat, true);
 }
-BENCHMARK(BM_clicValidationWan)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
+BENCHMARK(BM_clicValidationWan)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(30))->UseManualTime();
 
 void BM_clicValidationReseau(benchmark::State& etat)
 {
     clicValidation(etat, false);
 }
-BENCHMARK(BM_clicValidationReseau)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
+BENCHMARK(BM_clicValidationReseau)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(30))->UseManualTime();
 
 } // namespace
 
@@ -315,5 +315,5 @@ int main(int argc, char** argv)
                            {"BM_clicValidationReseau", "Clic : validation, 0,5 ms de réseau", 60}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

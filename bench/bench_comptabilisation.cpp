@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -91,10 +92,11 @@ void BM_comptabiliserVenteConnectorC(benchmark::State& etat)
 void remplirMillion()
 {
     auto& f = Fixture::instance();
-    if (lireEntier(f.base.requete(QStringLiteral("SELECT COUNT(*) AS n FROM ecritures_comptables")).first().valeur(u"n")) >= 1000000)
+    const int lignes = tailleBench(1000000, 2000);
+    if (lireEntier(f.base.requete(QStringLiteral("SELECT COUNT(*) AS n FROM ecritures_comptables")).first().valeur(u"n")) >= lignes)
         return;
     const QString e = QString::number(f.exercice);
-    for (int tranche = 0; tranche < 10; ++tranche)
+    for (int tranche = 0; tranche * 100000 < lignes; ++tranche)
         f.base.executer(QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
                                        "libelle, plan_comptable_id, sens, montant, exercice_id, is_valide, created_at, "
                                        "updated_at) SELECT 'SOC001', 1 + seq %% 5, CONCAT('OD-X-', FLOOR(seq / 2)), "
@@ -102,7 +104,7 @@ void remplirMillion()
                                        "'debit'), 100, %1, 1, NOW() - INTERVAL seq SECOND, NOW() FROM seq_%2_to_%3")
                             .arg(e)
                             .arg(tranche * 100000)
-                            .arg(tranche * 100000 + 99999)
+                            .arg(std::min(lignes, tranche * 100000 + 100000) - 1)
                             .replace(QStringLiteral("%%"), QStringLiteral("%")));
     f.base.requete(QStringLiteral("ANALYZE TABLE ecritures_comptables"));
 }
@@ -131,11 +133,11 @@ void BM_pageEcrituresUnMillion(benchmark::State& etat)
         benchmark::DoNotOptimize(s.rechercherEcritures(std::nullopt, 0));
 }
 
-BENCHMARK(BM_comptabiliserVente)->MinTime(2.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_comptabiliserVenteConnectorC)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_tableauBordUnMillion)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_exercicesUnMillion)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_pageEcrituresUnMillion)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_comptabiliserVente)->MinTime(tempsMinBench(2.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_comptabiliserVenteConnectorC)->Iterations(iterationsBench(200))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_tableauBordUnMillion)->Iterations(iterationsBench(5))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_exercicesUnMillion)->Iterations(iterationsBench(5))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pageEcrituresUnMillion)->Iterations(iterationsBench(5))->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -146,5 +148,5 @@ int main(int argc, char** argv)
     RapportRejeu rapport({{"BM_comptabiliserVente", "Comptabilisation d'une vente", 0}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

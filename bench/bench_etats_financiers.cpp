@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr int nombreLignes = 1000000;
+// The totals by account are whole francs, as the balance shows them, when the pieces come in whole cycles of 2,000.
+const int nombreLignes = tailleBench(1000000, 20000);
 
 struct Fixture {
     ParametresConnexion p;
@@ -344,14 +345,14 @@ bool verifierGrandLivre()
 
 } // namespace
 
-BENCHMARK(BM_balanceDesComptes)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_bilanDuModele)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_balanceParLeCentre)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_exportEtats)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_grandLivreDuMois)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_grandLivreDAvril)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_grandLivreDeLAnnee)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ledgerBalance)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_balanceDesComptes)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(5));
+BENCHMARK(BM_bilanDuModele)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(5));
+BENCHMARK(BM_balanceParLeCentre)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(5));
+BENCHMARK(BM_exportEtats)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
+BENCHMARK(BM_grandLivreDuMois)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
+BENCHMARK(BM_grandLivreDAvril)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
+BENCHMARK(BM_grandLivreDeLAnnee)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(2));
+BENCHMARK(BM_ledgerBalance)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
 
 int main(int argc, char** argv)
 {
@@ -359,7 +360,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (!verifierAccord() || !verifierGrandLivre())
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RapportCibles rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
     std::printf("Balance des comptes : %.1f ms ; bilan du modèle : %.1f ms ; ledger balance : %.1f ms\n", tempsBalance, tempsBilan,
                 tempsLedger);
     std::printf("Rapport ledger / balance : %.1f× ; ledger / bilan : %.1f×\n", tempsLedger / tempsBalance, tempsLedger / tempsBilan);
@@ -370,5 +372,5 @@ int main(int argc, char** argv)
                 "2000)\n",
                 tempsLivreMois, tempsLivreAvril, tempsLivreAnnee);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

@@ -113,8 +113,8 @@ BENCHMARK(BM_FiltrerColonneIntervalle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltrerTroisTermes100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltrerTroisTermes100000SansPreparation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreparerLignes100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PremiereFrappeListe100000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrappeSuivanteListe100000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PremiereFrappeListe100000)->Iterations(iterationsBench(10))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrappeSuivanteListe100000)->Iterations(iterationsBench(10))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -126,5 +126,5 @@ int main(int argc, char** argv)
                            {"BM_PreparerLignes100000", "Préparation des 100 000 lignes (une fois par chargement)", 0}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int postes = 8;
-constexpr int locations = 5000;
+const int locations = tailleBench(5000, 400);
 
 struct Fixture {
     ParametresConnexion p = compteBench(QStringLiteral("bench_immo"));
@@ -166,7 +166,7 @@ void BM_CreationLocations(benchmark::State& state)
                     locations, postes, parLocation, parLocationBrute, parLocation / parLocationBrute);
     }
 }
-BENCHMARK(BM_CreationLocations)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CreationLocations)->Iterations(iterationsBench(1))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ListerBiens(benchmark::State& state)
 {
@@ -191,7 +191,7 @@ void BM_ListerBiens(benchmark::State& state)
         benchmark::DoNotOptimize(s.listerBiens(QString(), std::nullopt));
     state.counters["biens"] = double(s.listerBiens(QString(), std::nullopt).size());
 }
-BENCHMARK(BM_ListerBiens)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ListerBiens)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(20));
 
 } // namespace
 
@@ -199,7 +199,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RapportCibles rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

@@ -27,7 +27,7 @@ struct Fixture {
         recreerBaseBench(base, p, DonneesInitiales::sans);
         connecterSuperAdmin();
         ParametresGenerateurRh g;
-        g.employes = 2000;
+        g.employes = tailleBench(2000, 50);
         genererDonneesRh(base, g);
         preparerPaie();
     }
@@ -133,10 +133,10 @@ void BM_pdf500Bulletins(benchmark::State& etat)
 
 } // namespace
 
-BENCHMARK(BM_moisDePaie)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(BM_moisDePaieConnectorC)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(BM_validerEtComptabiliserSelection)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_pdf500Bulletins)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_moisDePaie)->Unit(benchmark::kSecond)->Iterations(iterationsBench(2));
+BENCHMARK(BM_moisDePaieConnectorC)->Unit(benchmark::kSecond)->Iterations(iterationsBench(2));
+BENCHMARK(BM_validerEtComptabiliserSelection)->Unit(benchmark::kSecond)->Iterations(iterationsBench(1));
+BENCHMARK(BM_pdf500Bulletins)->Unit(benchmark::kSecond)->Iterations(iterationsBench(2));
 
 int main(int argc, char** argv)
 {
@@ -148,5 +148,5 @@ int main(int argc, char** argv)
                           {"BM_pdf500Bulletins", "PDF de 500 bulletins", 10000}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

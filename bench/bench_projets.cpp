@@ -66,9 +66,9 @@ void BM_detailProjetLourd(benchmark::State& etat)
         benchmark::DoNotOptimize(s.chargerDetail(f.lourd));
 }
 
-BENCHMARK(BM_listeProjets)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_listeTachesFiltree)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_detailProjetLourd)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_listeProjets)->Iterations(iterationsBench(5))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_listeTachesFiltree)->Iterations(iterationsBench(10))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_detailProjetLourd)->Iterations(iterationsBench(10))->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -83,5 +83,5 @@ int main(int argc, char** argv)
         {"BM_detailProjetLourd", "Détail d'un projet (1 000 dépenses, 500 tâches)", 150}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

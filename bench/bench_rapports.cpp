@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int nombreVentes = 200000;
+const int nombreVentes = tailleBench(200000, 2000);
 
 struct Fixture {
     ParametresConnexion p;
@@ -81,7 +81,7 @@ void produire(benchmark::State& etat, const QString& code, bool anneeEntiere)
     }
 }
 
-class Rapporteur : public benchmark::ConsoleReporter {
+class Rapporteur : public RapportCibles {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -89,7 +89,7 @@ public:
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
                 temps[r.run_name.str()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+        RapportCibles::ReportRuns(runs);
     }
 };
 
@@ -103,13 +103,13 @@ int main(int argc, char** argv)
     fixture = &f;
     for (const DefinitionEtat& d : catalogueRapports()) {
         benchmark::RegisterBenchmark((d.code + QStringLiteral("/presets")).toStdString().c_str(), produire, d.code, false)
-            ->Unit(benchmark::kMillisecond)->Iterations(3);
+            ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
         bool periode = false;
         for (const ParametreEtat& p : d.parametres)
             periode = periode || p.cle == u"du";
         if (periode)
             benchmark::RegisterBenchmark((d.code + QStringLiteral("/annee")).toStdString().c_str(), produire, d.code, true)
-                ->Unit(benchmark::kMillisecond)->Iterations(3);
+                ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
     }
     Rapporteur rapporteur;
     benchmark::RunSpecifiedBenchmarks(&rapporteur);
@@ -122,5 +122,5 @@ int main(int argc, char** argv)
         }
     std::printf("Rapport le plus lourd : %s, %.1f ms (objectif ≤ 2000 ms)\n", lourd.c_str(), max);
     benchmark::Shutdown();
-    return 0;
+    return rapporteur.codeSortie();
 }

@@ -81,7 +81,7 @@ void BM_ChargementRecouvrement(benchmark::State& state)
     state.counters["en_retard"] = double(lireEntier(
         f.base.requete(QStringLiteral("SELECT COUNT(*) AS n FROM im_echeances_loyer WHERE statut = 'en_retard'")).first()[u"n"]));
 }
-BENCHMARK(BM_ChargementRecouvrement)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChargementRecouvrement)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(5));
 
 void BM_RechargementSansBalayage(benchmark::State& state)
 {
@@ -91,7 +91,7 @@ void BM_RechargementSansBalayage(benchmark::State& state)
     for (auto _ : state)
         charger(s);
 }
-BENCHMARK(BM_RechargementSansBalayage)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RechargementSansBalayage)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(10));
 
 void BM_EncaissementLoyer(benchmark::State& state)
 {
@@ -105,7 +105,7 @@ void BM_EncaissementLoyer(benchmark::State& state)
         benchmark::DoNotOptimize(s.encaisserEcheance(f.location, lireEntier(echeances[k++ % echeances.size()][u"id"]), QStringLiteral("especes"),
                                                      std::nullopt, 100000));
 }
-BENCHMARK(BM_EncaissementLoyer)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_EncaissementLoyer)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(12));
 
 // The statements of one collection on another lease, replayed as sent on the same
 // instalment each time: what a replay wrote is put back before the next one.
@@ -130,7 +130,7 @@ void BM_EncaissementLoyerConnectorC(benchmark::State& state)
     }
     noterEchanges(state, sql);
 }
-BENCHMARK(BM_EncaissementLoyerConnectorC)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_EncaissementLoyerConnectorC)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(12));
 
 } // namespace
 
@@ -141,5 +141,5 @@ int main(int argc, char** argv)
     RapportRejeu rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

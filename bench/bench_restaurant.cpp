@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr int nombreProduits = 100000;
-constexpr int nombrePlats = 1000;
+const int nombreProduits = tailleBench(100000, 3000);
+const int nombrePlats = tailleBench(1000, 100);
 constexpr int composantsParPlat = 10; // 10,000 lines
-constexpr int nombreReservations = 100000;
+const int nombreReservations = tailleBench(100000, 2000);
 
 struct Fixture {
     ParametresConnexion p;
@@ -85,7 +85,7 @@ void BM_importCompositions(benchmark::State& etat)
             etat.SkipWithError("liaisons manquantes");
     }
 }
-BENCHMARK(BM_importCompositions)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_importCompositions)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
 
 // The import's own statements, in its order, without its reading and matching.
 void BM_importRejoueBrut(benchmark::State& etat)
@@ -127,7 +127,7 @@ void BM_importRejoueBrut(benchmark::State& etat)
         });
     }
 }
-BENCHMARK(BM_importRejoueBrut)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_importRejoueBrut)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
 
 void BM_pageReservationsDuJour(benchmark::State& etat)
 {
@@ -139,7 +139,7 @@ void BM_pageReservationsDuJour(benchmark::State& etat)
         benchmark::DoNotOptimize(p.total);
     }
 }
-BENCHMARK(BM_pageReservationsDuJour)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_pageReservationsDuJour)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0));
 
 void BM_pageReservationsRecherche(benchmark::State& etat)
 {
@@ -151,7 +151,7 @@ void BM_pageReservationsRecherche(benchmark::State& etat)
         benchmark::DoNotOptimize(p.total);
     }
 }
-BENCHMARK(BM_pageReservationsRecherche)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_pageReservationsRecherche)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0));
 
 // The targets, then the import against its raw statements.
 class RapportRestaurant : public RapportCibles {
@@ -178,5 +178,5 @@ int main(int argc, char** argv)
                                {"BM_pageReservationsRecherche", "Page d'un jour avec recherche et statut", 50}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

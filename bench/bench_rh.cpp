@@ -54,9 +54,9 @@ void BM_indicateursMois(benchmark::State& etat)
         benchmark::DoNotOptimize(s.chargerIndicateursMois(QDateTime(QDate(2025, 6, 16), QTime(10, 0))));
 }
 
-BENCHMARK(BM_pageEmployesRecherche)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_rapportMensuel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_indicateursMois)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_pageEmployesRecherche)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0));
+BENCHMARK(BM_rapportMensuel)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0));
+BENCHMARK(BM_indicateursMois)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0));
 
 template <class F> double milliSecondesMedianes(F f)
 {
@@ -90,8 +90,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     Fixture::instance();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RapportCibles rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
     afficherRapport();
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

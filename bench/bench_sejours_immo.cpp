@@ -63,7 +63,7 @@ struct Fixture {
             "CURDATE() - INTERVAL 497 DAY + INTERVAL ((s.seq DIV 2000) * 7) DAY + INTERVAL 11 HOUR, "
             "ELT(1 + s.seq % 7, 'confirmee', 'checkout', 'annulee', 'en_attente', 'checkin', 'no_show', 'checkout'), "
             "75000, 75000, LEAST(NOW() - INTERVAL 1 DAY, CURDATE() - INTERVAL 510 DAY + INTERVAL ((s.seq DIV 2000) * 7) DAY) "
-            "FROM seq_0_to_199999 s").arg(client).arg(chauffeur));
+            "FROM seq_0_to_%3 s").arg(client).arg(chauffeur).arg(tailleBench(199999, 19999)));
         // 5,000 leases of 13 instalments each: 65,000.
         executer(QStringLiteral("INSERT INTO im_locations (numero_contrat, client_id, bien_id, chauffeur_id, date_debut, loyer_mensuel, "
                                 "statut) SELECT CONCAT('LOC-', b.id), %1 + b.id % 1000, b.id, IF(b.id % 50 = 0, %2 + b.id % 200, NULL), "
@@ -124,7 +124,7 @@ void BM_PrixSejour30Nuits(benchmark::State& state)
         benchmark::DoNotOptimize(prix = s.prixSejour(arrivee, depart, PorteeTarif{.bienId = f.bienPrix}, 15000.0, false));
     state.counters["prix"] = prix;
 }
-BENCHMARK(BM_PrixSejour30Nuits)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_PrixSejour30Nuits)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(50));
 
 void BM_Reservation(benchmark::State& state)
 {
@@ -144,7 +144,7 @@ void BM_Reservation(benchmark::State& state)
         benchmark::DoNotOptimize(s.creer(saisie));
     }
 }
-BENCHMARK(BM_Reservation)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Reservation)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(30));
 
 void BM_TableauBordImmo(benchmark::State& state)
 {
@@ -157,7 +157,7 @@ void BM_TableauBordImmo(benchmark::State& state)
     state.counters["occupation_prevue"] = i.occupationPrevue;
     state.counters["sejours_en_cours"] = i.sejoursEnCours;
 }
-BENCHMARK(BM_TableauBordImmo)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TableauBordImmo)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(10));
 
 void BM_PlanningChauffeurs(benchmark::State& state)
 {
@@ -168,7 +168,7 @@ void BM_PlanningChauffeurs(benchmark::State& state)
         benchmark::DoNotOptimize(p = s.planningChauffeurs(QDate::currentDate()));
     state.counters["chauffeurs"] = double(p.size());
 }
-BENCHMARK(BM_PlanningChauffeurs)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlanningChauffeurs)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(10));
 
 void BM_CalendrierOccupation(benchmark::State& state)
 {
@@ -177,7 +177,7 @@ void BM_CalendrierOccupation(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(s.calendrierOccupation(QDate::currentDate()));
 }
-BENCHMARK(BM_CalendrierOccupation)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CalendrierOccupation)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(5));
 
 } // namespace
 
@@ -191,5 +191,5 @@ int main(int argc, char** argv)
                            {"BM_PlanningChauffeurs", "Planning de 200 chauffeurs", 300}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

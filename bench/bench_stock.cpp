@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int nombreProduits = 100000;
-constexpr int nombreMouvements = 5000000;
-constexpr int nombreAchats = 1000000;
+const int nombreProduits = tailleBench(100000, 2000);
+const int nombreMouvements = tailleBench(5000000, 20000);
+const int nombreAchats = tailleBench(1000000, 5000);
 
 struct Fixture {
     ParametresConnexion p;
@@ -48,7 +48,7 @@ struct Fixture {
                                          "'vente', 1 + seq % %3, 1, 10, 1, 9, 500, NOW() - INTERVAL (seq * 12) SECOND "
                                          "FROM seq_%1_to_%2")
                               .arg(debut + 1)
-                              .arg(debut + 500000)
+                              .arg(std::min(nombreMouvements, debut + 500000))
                               .arg(nombreProduits));
         // A thousand batches expire within the month; the others years later.
         for (int debut = 0; debut < nombreAchats; debut += 250000)
@@ -56,7 +56,7 @@ struct Fixture {
                                          "1 + seq % %3, 'valide', 10, 5, IF(seq % 1000 = 0, CURDATE() + INTERVAL (CAST(seq % 40 AS SIGNED) - 10) DAY, "
                                          "CURDATE() + INTERVAL 400 + seq % 700 DAY) FROM seq_%1_to_%2")
                               .arg(debut + 1)
-                              .arg(debut + 250000)
+                              .arg(std::min(nombreAchats, debut + 250000))
                               .arg(nombreProduits));
         base.executer(QStringLiteral("ANALYZE TABLE produits, mouvements, achats"));
     }
@@ -76,7 +76,7 @@ void BM_creationInventaire(benchmark::State& etat)
         f.inventaire = f.base.requete(QStringLiteral("SELECT MAX(id) AS id FROM inventaires")).front().texte(u"id").toLongLong();
     }
 }
-BENCHMARK(BM_creationInventaire)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_creationInventaire)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(1));
 
 void BM_comptage100000Lignes(benchmark::State& etat)
 {
@@ -95,7 +95,7 @@ void BM_comptage100000Lignes(benchmark::State& etat)
     for (auto _ : etat)
         service.enregistrerComptages(comptages);
 }
-BENCHMARK(BM_comptage100000Lignes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_comptage100000Lignes)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(1));
 
 void BM_validationInventaire(benchmark::State& etat)
 {
@@ -106,7 +106,7 @@ void BM_validationInventaire(benchmark::State& etat)
         benchmark::DoNotOptimize(r.message);
     }
 }
-BENCHMARK(BM_validationInventaire)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_validationInventaire)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(1));
 
 void BM_pageJournal(benchmark::State& etat)
 {
@@ -119,7 +119,7 @@ void BM_pageJournal(benchmark::State& etat)
         benchmark::DoNotOptimize(p.total);
     }
 }
-BENCHMARK(BM_pageJournal)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_pageJournal)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0));
 
 void BM_pageJournalProduit(benchmark::State& etat)
 {
@@ -131,7 +131,7 @@ void BM_pageJournalProduit(benchmark::State& etat)
         benchmark::DoNotOptimize(p.total);
     }
 }
-BENCHMARK(BM_pageJournalProduit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_pageJournalProduit)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0));
 
 void BM_lotsPerimes(benchmark::State& etat)
 {
@@ -142,7 +142,7 @@ void BM_lotsPerimes(benchmark::State& etat)
         benchmark::DoNotOptimize(lots.size());
     }
 }
-BENCHMARK(BM_lotsPerimes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_lotsPerimes)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0));
 
 } // namespace
 
@@ -159,5 +159,5 @@ int main(int argc, char** argv)
                            {"BM_lotsPerimes", "Lots périmés (1 000 000 lignes d'achat)", 200}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

@@ -266,13 +266,13 @@ void BM_tableauComptableParLesVentes(benchmark::State& etat)
     }
 }
 
-BENCHMARK(BM_troisChargements)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_donnees)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_alertesStock)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_recommandations)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_decisionnel)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_tableauComptable)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_tableauComptableParLesVentes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_troisChargements)->Iterations(iterationsBench(5))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_donnees)->Iterations(iterationsBench(5))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_alertesStock)->Iterations(iterationsBench(5))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_recommandations)->Iterations(iterationsBench(5))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_decisionnel)->Iterations(iterationsBench(3))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_tableauComptable)->Iterations(iterationsBench(3))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_tableauComptableParLesVentes)->Iterations(iterationsBench(1))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -292,5 +292,5 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&rapport);
     }
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

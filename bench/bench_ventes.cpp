@@ -40,14 +40,15 @@ struct Fixture {
                                      "FROM seq_1_to_100000"));
         base.executer(QStringLiteral("INSERT INTO clients (nom, codeClient, telephone, created_at) SELECT CONCAT('Client ', seq), "
                                      "CONCAT('CLT-', LPAD(seq, 6, '0')), CONCAT('07', seq), NOW() - INTERVAL seq MINUTE FROM seq_1_to_100000"));
+        const int parLot = tailleBench(100000, 3000);
         for (int lot = 0; lot < 10; ++lot)
             base.executer(QStringLiteral("INSERT INTO ventes (numvente, numTicket, statut, user_id, client_id, totalVente, modePaiement, "
                                          "dateValidation, created_at) SELECT CONCAT('VC', LPAD(seq, 8, '0')), CONCAT('T', seq), "
                                          "IF(seq % 10 = 0, 'vente annulée', 'valide'), 1, 1 + seq % 100000, 1000, 'Espece', "
                                          "'2026-01-01' + INTERVAL (seq % 365) DAY, '2026-01-01' + INTERVAL seq SECOND "
                                          "FROM seq_%1_to_%2")
-                              .arg(lot * 100000 + 1)
-                              .arg((lot + 1) * 100000));
+                              .arg(lot * parLot + 1)
+                              .arg((lot + 1) * parLot));
         // An open fiscal year, so that a validated sale is posted as in a store.
         base.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) VALUES "
                                      "('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, NOW())"));
@@ -136,7 +137,7 @@ void BM_clicValidationVenteDirecte(benchmark::State& etat)
         });
     etat.counters["plancher"] = 4;
 }
-BENCHMARK(BM_clicValidationVenteDirecte)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
+BENCHMARK(BM_clicValidationVenteDirecte)->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(3.0))->UseManualTime();
 
 } // namespace
 
@@ -149,7 +150,7 @@ int main(int argc, char** argv)
             BaseDonnees& b = Fixture::instance().base;
             for (auto _ : etat)
                 liste(b);
-        })->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        })->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0));
         benchmark::RegisterBenchmark((std::string(nom) + "Reseau").c_str(), [liste = liste](benchmark::State& etat) {
             Fixture& f = Fixture::instance();
             BaseDonnees& b = f.lente();
@@ -157,7 +158,7 @@ int main(int argc, char** argv)
             noterEchanges(etat, capturerRequetes(f.p, [&] { liste(b); }));
             for (auto _ : etat)
                 liste(b);
-        })->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+        })->Unit(benchmark::kMillisecond)->MinTime(tempsMinBench(2.0))->UseRealTime();
     }
     RapportRejeu rapport({{"BM_historiquePage", "Historique des ventes, une page et son total", 300},
                           {"BM_historiqueRecherche", "Historique des ventes avec une recherche", 1000},
@@ -166,5 +167,5 @@ int main(int argc, char** argv)
                           {"BM_clicValidationVenteDirecte", "Validation d'une vente directe de 5 lignes jusqu'à l'affichage, 10 ms de réseau", 0}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    return 0;
+    return rapport.codeSortie();
 }

@@ -4,10 +4,12 @@
 // units, price rules, sales contexts and promotions of every kind, and a long
 // history of validated sales. The same parameters always give the same rows.
 #include "core/donnees/base_donnees.h"
+#include "taille_bench.h"
 
+// In the reduced run, the products the benchmarks name (up to 2001) and a few days of sales.
 struct ParametresGenerateurCaisse {
-    int produits = 100000;
-    int ventesHistoriques = 1000000;
+    int produits = tailleBench(100000, 3000);
+    int ventesHistoriques = tailleBench(1000000, 3000);
     int categories = 50;
     int vendeurs = 8;
 };

@@ -5,10 +5,12 @@
 // overtime, contracts and payslips. The same seed always gives the same rows.
 #include "core/donnees/base_donnees.h"
 
+#include "taille_bench.h"
+
 #include <QString>
 
 struct ParametresGenerateurRh {
-    int employes = 20000;
+    int employes = tailleBench(20000, 200);
     int annee = 2025;
     int departements = 12;
     int servicesParDepartement = 4;

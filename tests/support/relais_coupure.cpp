@@ -1,33 +1,23 @@
 #include "support/relais_coupure.h"
 
+#include "support/ecoute_relais.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
-#include <arpa/inet.h>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 struct RelaisCoupure::Etat {
-    ParametresConnexion serveur;
-    int ecoute = -1;
-    quint16 port = 0;
     std::mutex m;
     std::optional<Coupure> armee;
     std::function<void()> apresEnvoi;
     std::atomic<int> coupures{0};
-    std::atomic<bool> refus{false};
-    std::vector<int> sockets;
-    std::vector<std::thread> fils;
-    std::thread accueil;
+    std::unique_ptr<EcouteRelais> ecoute;
 
     static bool envoyerTout(int s, const char* d, std::size_t n)
     {
@@ -109,78 +99,25 @@ struct RelaisCoupure::Etat {
         ::shutdown(client, SHUT_RDWR);
         ::shutdown(serveurSql, SHUT_RDWR);
     }
-
-    void accepter()
-    {
-        for (;;) {
-            const int client = ::accept(ecoute, nullptr, nullptr);
-            if (client < 0)
-                return;
-            if (refus) {
-                ::close(client);
-                continue;
-            }
-            const int serveurSql = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons(quint16(serveur.port));
-            ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-            if (::connect(serveurSql, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-                ::close(serveurSql);
-                ::close(client);
-                continue;
-            }
-            const int oui = 1;
-            for (const int s : {client, serveurSql})
-                ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &oui, sizeof oui);
-            std::lock_guard<std::mutex> verrou(m);
-            sockets.push_back(client);
-            sockets.push_back(serveurSql);
-            fils.emplace_back([this, client, serveurSql] { relayer(client, serveurSql); });
-        }
-    }
 };
 
 RelaisCoupure::RelaisCoupure(const ParametresConnexion& serveur) : e_(std::make_unique<Etat>())
 {
-    e_->serveur = serveur;
-    e_->ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = 0;
-    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    socklen_t taille = sizeof a;
-    if (::bind(e_->ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(e_->ecoute, 64) != 0
-        || ::getsockname(e_->ecoute, reinterpret_cast<sockaddr*>(&a), &taille) != 0) {
-        std::perror("relais");
-        std::abort();
-    }
-    e_->port = ntohs(a.sin_port);
-    e_->accueil = std::thread([this] { e_->accepter(); });
+    e_->ecoute = std::make_unique<EcouteRelais>(serveur, [e = e_.get()](int client, int serveurSql) {
+        std::vector<std::thread> fils;
+        fils.emplace_back([e, client, serveurSql] { e->relayer(client, serveurSql); });
+        return fils;
+    });
 }
 
 RelaisCoupure::~RelaisCoupure()
 {
-    ::shutdown(e_->ecoute, SHUT_RDWR);
-    e_->accueil.join();
-    ::close(e_->ecoute);
-    {
-        std::lock_guard<std::mutex> verrou(e_->m);
-        for (const int s : e_->sockets)
-            ::shutdown(s, SHUT_RDWR);
-    }
-    for (std::thread& t : e_->fils)
-        t.join();
-    for (const int s : e_->sockets)
-        ::close(s);
+    e_->ecoute->arreter();
 }
 
 ParametresConnexion RelaisCoupure::parametres() const
 {
-    ParametresConnexion p = e_->serveur;
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = e_->port;
-    return p;
+    return e_->ecoute->parametres();
 }
 
 void RelaisCoupure::armer(Coupure c, std::function<void()> apresEnvoi)
@@ -190,6 +127,6 @@ void RelaisCoupure::armer(Coupure c, std::function<void()> apresEnvoi)
     e_->apresEnvoi = std::move(apresEnvoi);
 }
 
-void RelaisCoupure::refuserConnexions(bool oui) { e_->refus = oui; }
+void RelaisCoupure::refuserConnexions(bool oui) { e_->ecoute->refuserConnexions(oui); }
 
 int RelaisCoupure::coupures() const { return e_->coupures.load(); }
