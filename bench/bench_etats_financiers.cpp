@@ -328,7 +328,8 @@ bool verifierGrandLivre()
             if (solde == 0 && !attendu.contains(numero))
                 continue;
             ++comptes;
-            if (attendu.value(numero, -1) != solde) {
+            // The balance is shown in whole francs: it agrees to the half franc.
+            if (!attendu.contains(numero) || std::abs(attendu.value(numero) - solde) > 50) {
                 std::fprintf(stderr, "Désaccord du grand livre sur %s : %lld, ledger %lld\n", qPrintable(numero), solde,
                              attendu.value(numero, -1));
                 return false;
