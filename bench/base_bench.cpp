@@ -25,6 +25,24 @@
 #include <thread>
 #include <unistd.h>
 
+QList<ParametresConnexion> noeudsBench(const ParametresConnexion& p)
+{
+    QList<ParametresConnexion> noeuds;
+    for (const QString& f : qEnvironmentVariable("CORVELLE_TEST_NOEUDS").split(u':', Qt::SkipEmptyParts)) {
+        QFile fichier(f);
+        if (!fichier.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "Noeud introuvable : %s\n", qPrintable(f));
+            std::exit(1);
+        }
+        ParametresConnexion n = ParametresConnexion::depuisJson(QJsonDocument::fromJson(fichier.readAll()).object());
+        n.database = p.database;
+        noeuds << n;
+    }
+    if (noeuds.isEmpty())
+        noeuds << p;
+    return noeuds;
+}
+
 ParametresConnexion compteBench(const QString& nom)
 {
     QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));

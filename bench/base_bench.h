@@ -19,6 +19,9 @@
 // The test server's account (the file named by CORVELLE_TEST_CONNEXION, written
 // by scripts/bench.sh) on the database `nom`; exits when the file is missing.
 ParametresConnexion compteBench(const QString& nom);
+// The nodes of CORVELLE_TEST_NOEUDS (their account files separated by ':') on the database of `p`; `p` alone when it
+// is not set. Exits when a file cannot be read.
+QList<ParametresConnexion> noeudsBench(const ParametresConnexion& p);
 
 enum class DonneesInitiales { avec, sans };
 

@@ -453,18 +453,7 @@ struct Chaine {
                               .arg(c % magasinsChaine + 1)
                               .arg(vendeurChaine(c)));
         }
-        for (const QString& f : qEnvironmentVariable("CORVELLE_TEST_NOEUDS").split(u':', Qt::SkipEmptyParts)) {
-            QFile fichier(f);
-            if (!fichier.open(QIODevice::ReadOnly)) {
-                std::fprintf(stderr, "Noeud introuvable : %s\n", qPrintable(f));
-                std::exit(1);
-            }
-            ParametresConnexion n = ParametresConnexion::depuisJson(QJsonDocument::fromJson(fichier.readAll()).object());
-            n.database = p.database;
-            noeuds << n;
-        }
-        if (noeuds.isEmpty())
-            noeuds << p;
+        noeuds = noeudsBench(p);
     }
     static Chaine& instance()
     {

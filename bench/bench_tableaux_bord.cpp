@@ -134,19 +134,7 @@ public:
         }
         // The till services check their rights on the one session user.
         connecterSuperAdmin(base, idUtilisateurCourant());
-        QList<ParametresConnexion> noeuds;
-        for (const QString& f : qEnvironmentVariable("CORVELLE_TEST_NOEUDS").split(u':', Qt::SkipEmptyParts)) {
-            QFile fichier(f);
-            if (!fichier.open(QIODevice::ReadOnly)) {
-                std::fprintf(stderr, "Noeud introuvable : %s\n", qPrintable(f));
-                std::exit(1);
-            }
-            ParametresConnexion n = ParametresConnexion::depuisJson(QJsonDocument::fromJson(fichier.readAll()).object());
-            n.database = p.database;
-            noeuds << n;
-        }
-        if (noeuds.isEmpty())
-            noeuds << p;
+        const QList<ParametresConnexion> noeuds = noeudsBench(p);
         rejoueesAvant_ = nombreTransactionsRejouees();
         for (int c = 0; c < caisses; ++c)
             fils_.emplace_back([this, c, n = noeuds.at(c % noeuds.size())] { vendre(n, 201 + c, c); });
