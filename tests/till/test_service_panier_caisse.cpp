@@ -1010,7 +1010,7 @@ TEST_F(PanierCaisseTest, NoeudPerduEnPleineVente)
 // On a cluster (CORVELLE_TEST_GALERA_SCRIPT names serveur-galera.sh): the till's node is killed as soon as its
 // validation's write-set reaches another node, so that the cluster commits a sale whose till never hears the answer.
 // The till reads the sale back through another node and says what the cluster holds; the killed node then starts
-// again and rejoins by an incremental transfer, not a full one.
+// again and rejoins without a full transfer.
 TEST_F(PanierCaisseTest, NoeudTueQuandSaValidationArriveAilleurs)
 {
     const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
@@ -1081,8 +1081,10 @@ TEST_F(PanierCaisseTest, NoeudTueQuandSaValidationArriveAilleurs)
         const int completes = occurrences("rsync SST completed on joiner");
         const int incrementaux = occurrences("rsync IST completed on joiner");
         ASSERT_EQ(QProcess::execute(script, {QStringLiteral("demarrer"), dossierCluster, QString::number(dernier)}), 0);
+        // Never a full transfer. A node killed once its last commit was on disk holds the group's position and
+        // needs no transfer at all; otherwise one incremental transfer.
         EXPECT_EQ(occurrences("rsync SST completed on joiner"), completes);
-        EXPECT_EQ(occurrences("rsync IST completed on joiner"), incrementaux + 1);
+        EXPECT_LE(occurrences("rsync IST completed on joiner"), incrementaux + 1);
     }
     // The window is wide on a cluster (the node's whole local commit): most rounds go through it.
     EXPECT_GE(enregistreesSansReponse, 1);
