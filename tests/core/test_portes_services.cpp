@@ -210,7 +210,8 @@ QStringList fonctionsSansPorte(const Sources& s)
 // screens that takes the acting user's id from its caller.
 QStringList fonctionsAvecIdActeur(const QHash<QString, QString>& entetes)
 {
-    static const QRegularExpression nom(QStringLiteral(R"(\b([a-z]\w*)\s*\()"));
+    // Constructors too: an engine built with the actor's id acts as him.
+    static const QRegularExpression nom(QStringLiteral(R"(\b([A-Za-z]\w*)\s*\()"));
     static const QRegularExpression acteur(
         QStringLiteral(R"(\bqint64>?\s+(?:userId|utilisateurId|idUtilisateur|createurId|idCreateur|auteurId|idAuteur|acteurId|idActeur)\b)"));
     QStringList r;

@@ -164,7 +164,7 @@ void ServiceCaisseResto::recalculerTotal(ConnexionTransaction& cx, qint64 venteI
 
 void ServiceCaisseResto::appliquerPromotions(ConnexionTransaction& cx, qint64 venteId, const UtilisateurActuel& acteur)
 {
-    MoteurPromotions(cx, acteur.id, QStringLiteral("caisse_resto_temps")).appliquer(venteId);
+    MoteurPromotions(cx, acteur, QStringLiteral("caisse_resto_temps")).appliquer(venteId);
 }
 
 double ServiceCaisseResto::sommeComplements(ConnexionTransaction& cx, qint64 ligneId)

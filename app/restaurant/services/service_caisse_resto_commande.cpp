@@ -61,7 +61,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     // verrouillerVente reads it, the quantity of the product already on it and its unsent line of the product.
     // The subqueries read without a lock. Last, that order's lines as the promotion pass reads them, under its lock.
     // The three reads go in one message, the second and third run once the first has the lock.
-    MoteurPromotions promotions(cx, acteur.id, QStringLiteral("caisse_resto_temps"));
+    MoteurPromotions promotions(cx, acteur, QStringLiteral("caisse_resto_temps"));
     promotions.lireAvantValidation(lectures);
     const QString vide = QStringLiteral("(v.created_at <= DATE_SUB(NOW(), INTERVAL 10 SECOND) AND NOT EXISTS (SELECT 1 FROM "
                                         "caisse_resto_temps c WHERE c.vente_id = v.id AND c.statut = 'encours'))");

@@ -13,12 +13,7 @@
 using namespace outils_promotions;
 
 MoteurPromotions::MoteurPromotions(ConnexionTransaction& cx, const UtilisateurActuel& vendeur, const QString& tableLignes)
-    : MoteurPromotions(cx, vendeur.id, tableLignes)
-{
-}
-
-MoteurPromotions::MoteurPromotions(ConnexionTransaction& cx, qint64 utilisateurId, const QString& tableLignes)
-    : cx_(cx), utilisateurId_(utilisateurId),
+    : cx_(cx), utilisateurId_(vendeur.id),
       table_(tableLignes == QLatin1String("caisse_resto_temps") ? QStringLiteral("caisse_resto_temps")
                                                                 : QStringLiteral("ventedetailtemps"))
 {

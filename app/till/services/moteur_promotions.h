@@ -22,9 +22,6 @@ public:
     // tableLignes: "ventedetailtemps" or "caisse_resto_temps". `vendeur`: the seller a service's gate returned.
     MoteurPromotions(ConnexionTransaction& cx, const UtilisateurActuel& vendeur,
                      const QString& tableLignes = QStringLiteral("ventedetailtemps"));
-    // The same by id, for callers that do not hold the gate's user yet.
-    MoteurPromotions(ConnexionTransaction& cx, qint64 utilisateurId,
-                     const QString& tableLignes = QStringLiteral("ventedetailtemps"));
 
     // The number of promotions applied. Runs under a savepoint: any failure is
     // undone there and the caller's cart change goes on. With totaux the sale's
