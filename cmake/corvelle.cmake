@@ -1,5 +1,6 @@
 # corvelle_module(<nom> SOURCES ... DEPENDS ...)
-# One static library per module of app/; the shared library `app` gathers them.
+# One static library per module of app/ (shared in sanitizer builds); the
+# shared library `app` gathers them.
 set_property(GLOBAL PROPERTY CORVELLE_MODULES "")
 function(corvelle_module nom)
   cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
@@ -7,7 +8,13 @@ function(corvelle_module nom)
   if(ecrans)
     list(REMOVE_ITEM M_SOURCES ${ecrans})
   endif()
-  add_library(module_${nom} STATIC ${M_SOURCES})
+  # Sanitized, every test program would carry its own instrumented copy of
+  # the modules it links (some hundreds of MB each): they are shared there.
+  if(CORVELLE_SANITIZER)
+    add_library(module_${nom} SHARED ${M_SOURCES})
+  else()
+    add_library(module_${nom} STATIC ${M_SOURCES})
+  endif()
   target_include_directories(module_${nom} PUBLIC "${PROJECT_SOURCE_DIR}/app")
   target_link_libraries(module_${nom} PUBLIC ${M_DEPENDS})
   target_compile_definitions(module_${nom} PRIVATE QT_NO_KEYWORDS)

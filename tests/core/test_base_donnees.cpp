@@ -387,6 +387,70 @@ TEST_F(BaseDonneesTest, EcrituresEnvoyeesAvecLaValidation)
     EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QStringLiteral("6"));
 }
 
+// Reads noted for the COMMIT go last in its message, whichever statement carries it, and see every write before them;
+// a message that fails, or a transaction that ends without its COMMIT, answers none of them.
+TEST_F(BaseDonneesTest, LecturesAvecLaValidation)
+{
+    const QList<std::pair<QString, QVariantMap>> lectures{
+        {QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai"), {}}, {QStringLiteral("SELECT 7 AS s"), {}}};
+    static const char cle = 0;
+    struct Cas {
+        const char* nom;
+        std::function<void(ConnexionTransaction&)> fin;
+        int messages;
+        QString vu;
+    };
+    const QList<Cas> cas{
+        {"COMMIT seul", [](ConnexionTransaction& tx) { tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (1)")); }, 2,
+         QStringLiteral("1")},
+        {"avec la dernière écriture",
+         [](ConnexionTransaction& tx) { tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (2)")); }, 1,
+         QStringLiteral("1,2")},
+        {"après le travail d'avant la validation",
+         [](ConnexionTransaction& tx) {
+             tx.avantValidation<int>(&cle, [](ConnexionTransaction& c, int&) {
+                 c.envoyerAvecValidation({{QStringLiteral("INSERT INTO essai (n) VALUES (4)"), {}}});
+             });
+             tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (3)"));
+         },
+         1, QStringLiteral("1,2,3,4")},
+        {"seules", [](ConnexionTransaction&) {}, 1, QStringLiteral("1,2,3,4")}};
+    for (const Cas& c : cas) {
+        QList<ResultatRequete> lus;
+        const QStringList messages = requetesEnvoyees([](BaseDonnees&) {}, [&](BaseDonnees& b) {
+            b.transaction([&](ConnexionTransaction& tx) {
+                tx.lireAvecValidation(lectures, &lus);
+                c.fin(tx);
+            });
+        });
+        ASSERT_EQ(messages.size(), c.messages) << c.nom << "\n" << messages.join(u'\n').toStdString();
+        const QString dernier = messages.last();
+        EXPECT_TRUE(dernier.indexOf(QLatin1String("SELECT 7")) < dernier.indexOf(QLatin1String("COMMIT"))
+                    && dernier.indexOf(QLatin1String("SELECT 7")) > 0)
+            << c.nom << "\n" << dernier.toStdString();
+        ASSERT_EQ(lus.size(), 2) << c.nom;
+        EXPECT_EQ(lus[0].lignes.value(0).texte(u"n"), c.vu) << c.nom;
+        EXPECT_EQ(lus[1].lignes.value(0).texte(u"s"), QStringLiteral("7")) << c.nom;
+    }
+    // The COMMIT's message fails, or the callback throws: no answer, nothing written.
+    QList<ResultatRequete> lus{ResultatRequete{}};
+    EXPECT_THROW(base().transaction([&](ConnexionTransaction& tx) {
+        tx.lireAvecValidation(lectures, &lus);
+        tx.executerEnSuiteEtValider({{QStringLiteral("INSERT INTO essai (n) VALUES (5)"), {}},
+                                     {QStringLiteral("INSERT INTO table_absente VALUES (1)"), {}}});
+    }),
+                 ErreurBaseDonnees);
+    EXPECT_THROW(base().transaction([&](ConnexionTransaction& tx) {
+        tx.lireAvecValidation(lectures, &lus);
+        tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (6)"));
+        throw ErreurMetier(QStringLiteral("refus"));
+    }),
+                 ErreurMetier);
+    EXPECT_EQ(lus.size(), 1);
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).first().texte(u"n"),
+              QStringLiteral("1,2,3,4"));
+}
+
 // Several statements in one message answer in order; the first error stops the rest. A savepoint goes with the
 // statement after it, and a rollback to it undoes what followed.
 TEST_F(BaseDonneesTest, SuiteDeRequetesEtPointsDeSauvegarde)

@@ -72,7 +72,8 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
     // A line priced by the engine: its tariff checked again at the validation, with the sale's other reads.
     base().executer(QStringLiteral("INSERT INTO regles_prix (produit_id, prix) SELECT id, 900 FROM produits WHERE codebarre = 'P3'"));
     // The second sale, once the document counters exist; one product twice. Its reads before the transaction in one
-    // message, the transaction in four: with the state the screen reads after it, six for the click.
+    // message, the transaction in four, the state the screen shows after it read with the COMMIT: five for the click.
+    std::optional<EtatCaisse> montre;
     const QStringList validation = requetesEnvoyees(
         [&](BaseDonnees& b) {
             valider(b);
@@ -80,8 +81,15 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
                 ajouter(b, i);
             ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("P0"), {}, std::nullopt, std::nullopt, std::nullopt);
         },
-        valider);
+        [&](BaseDonnees& b) {
+            ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, {},
+                                                         &montre);
+        });
     EXPECT_LE(validation.size(), 5) << validation.join(u'\n').toStdString();
+    ASSERT_TRUE(montre);
+    EXPECT_EQ(texte(*montre).toStdString(), texte(lireEtatCaisse(base())).toStdString());
+    EXPECT_TRUE(montre->session);
+    EXPECT_EQ(montre->vente.id, 0);
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantitestock) + 0e0) FROM produits")), "10|480");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(numero, ':', quantiteAvant + 0e0, '>', quantiteApres + 0e0) "
                                             "ORDER BY id) FROM mouvements WHERE produit_id = 1")),

@@ -142,6 +142,10 @@ public:
     static QString annulationSi(const QString& condition);
     // Statements that need no answer, sent with the COMMIT whichever way it goes.
     void envoyerAvecValidation(const QList<std::pair<QString, QVariantMap>>& instructions);
+    // Reads sent in the message that carries the COMMIT, after every other statement: they see what the transaction
+    // wrote. `reponses` gets their answers only once that message is answered, COMMIT included; a transaction rolled
+    // back leaves it as it was.
+    void lireAvecValidation(const QList<std::pair<QString, QVariantMap>>& lectures, QList<ResultatRequete>* reponses);
     // Work run once on this transaction after the callback's statements, just
     // before the COMMIT (which then goes on its own, or with envoyerAvecValidation's statements). `cle` names it: noted
     // again, nothing is added and the state noted first comes back, kept until then.
@@ -179,6 +183,8 @@ private:
     std::function<ConnexionMysql&()> reprendre_;
     QList<QByteArray> enAttente_; // savepoints sent with the next statement
     QList<std::pair<QString, QVariantMap>> avecValidation_;
+    QList<std::pair<QString, QVariantMap>> lecturesValidation_;
+    QList<ResultatRequete>* lecturesValidationReponses_ = nullptr;
     // The callback's last statements while work runs before the COMMIT: sent ahead of that work's first message, their
     // answers into `differeesReponses_`.
     QList<std::pair<QString, QVariantMap>> differees_;

@@ -173,6 +173,11 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
         const int avant = int(textes.size());
         for (const auto& [sql, p] : instructions)
             textes << c_->texteUnique(sql, p);
+        // Reads sent with the COMMIT, just before it.
+        const int avantLectures = int(textes.size());
+        if (valider)
+            for (const auto& [sql, p] : lecturesValidation_)
+                textes << c_->texteUnique(sql, p);
         const int principal = int(textes.size());
         if (valider) {
             textes << (c_->noeudGalera ? ConnexionMysql::validationGalera : validation);
@@ -198,6 +203,12 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
             noter();
             if (differeesReponses)
                 *differeesReponses = r.mid(avantDifferees, differees.size());
+            if (valider && !lecturesValidation_.isEmpty()) {
+                if (lecturesValidationReponses_)
+                    *lecturesValidationReponses_ = r.mid(avantLectures, lecturesValidation_.size());
+                lecturesValidation_.clear();
+                lecturesValidationReponses_ = nullptr;
+            }
             return r.mid(avant, instructions.size());
         } catch (const ErreurBaseDonnees& e) {
             noter();
@@ -232,9 +243,21 @@ void ConnexionTransaction::envoyerAvecValidation(const QList<std::pair<QString, 
     avecValidation_ << instructions;
 }
 
+void ConnexionTransaction::lireAvecValidation(const QList<std::pair<QString, QVariantMap>>& lectures,
+                                              QList<ResultatRequete>* reponses)
+{
+    if (validee_)
+        throw std::logic_error("Transaction déjà validée : aucune requête après sa dernière.");
+    for (const auto& l : lectures)
+        if (appelDeProcedure(l.first))
+            throw std::logic_error("Un CALL ne part pas avec la validation.");
+    lecturesValidation_ << lectures;
+    lecturesValidationReponses_ = reponses;
+}
+
 void ConnexionTransaction::valider()
 {
-    if (!avecValidation_.isEmpty() || !differees_.isEmpty()) {
+    if (!avecValidation_.isEmpty() || !differees_.isEmpty() || !lecturesValidation_.isEmpty()) {
         envoyer(std::exchange(avecValidation_, {}), true);
         return;
     }
@@ -263,7 +286,7 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
         try {
             f(tx);
             // A COMMIT is never sent twice; a transaction that sent nothing, or that the server rolled back, has none to send.
-            if ((tx.commencee_ || !tx.avecValidation_.isEmpty()) && !tx.validee_) {
+            if ((tx.commencee_ || !tx.avecValidation_.isEmpty() || !tx.lecturesValidation_.isEmpty()) && !tx.validee_) {
                 tx.travauxAvantValidation();
                 e.executer([&](ConnexionMysql&) { tx.valider(); return 0; }, false);
             }

@@ -185,11 +185,13 @@ void EcranCaisse::encaisser(bool conserverPrix)
         this,
         [=]() {
             Sortie s;
+            std::optional<EtatCaisse> lu;
             try {
                 ResultatEncaissement r;
                 OptionsValidation o;
                 o.conserverPrix = conserverPrix;
-                r.validation = ServiceValidationVenteCaisse(*base).validerVente(client, montantTexte, mode, paiements, o);
+                // The screen's state comes with the sale's COMMIT.
+                r.validation = ServiceValidationVenteCaisse(*base).validerVente(client, montantTexte, mode, paiements, o, &lu);
                 // The sale is committed: nothing below may undo it.
                 StockageMemoire sansPoste;
                 const ParametresApi parametres = DepotParametresApi(stockage ? *stockage : sansPoste).charger();
@@ -199,6 +201,10 @@ void EcranCaisse::encaisser(bool conserverPrix)
                 s.prix = e;
             } catch (...) {
                 s.erreur = std::current_exception();
+            }
+            if (lu) {
+                s.donnees = std::move(*lu);
+                return s;
             }
             try {
                 s.donnees = lireEtatCaisse(*base);

@@ -8,6 +8,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "till/services/etat_caisse.h"
 #include "till/services/issue_validation_vente.h"
 #include "till/services/moteur_prix.h"
 #include "till/services/service_panier_caisse.h"
@@ -36,7 +37,7 @@ double ServiceValidationVenteCaisse::tauxTvaDefaut(const Ligne& l)
 
 ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint64> clientId, const QString& montantSaisi,
                                                               const QString& mode, const QList<LignePaiement>& paiements,
-                                                              const OptionsValidation& options)
+                                                              const OptionsValidation& options, std::optional<EtatCaisse>* etat)
 {
     const bool restaurant = options.typeCaisse == QLatin1String("resto");
     const UtilisateurActuel vendeur = exigerDroit(restaurant ? QStringLiteral("restaurants.caisse") : QStringLiteral("caisse.operation"));
@@ -143,8 +144,20 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
 
     verifierPaiement(c);
 
+    const QList<std::pair<QString, QVariantMap>> lecturesEtat = etat ? requetesEtatCaisse(vendeur)
+                                                                     : QList<std::pair<QString, QVariantMap>>();
+    QList<ResultatRequete> lusEtat;
     try {
-        return transactionRejouable(base_, [&](ConnexionTransaction& cx) { return enregistrerValidationVente(cx, c); });
+        ResultatValidation r = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            // A replay sends the reads again: what they read comes from the attempt that committed.
+            lusEtat.clear();
+            if (etat)
+                cx.lireAvecValidation(lecturesEtat, &lusEtat);
+            return enregistrerValidationVente(cx, c);
+        });
+        if (etat && lusEtat.size() == lecturesEtat.size())
+            *etat = lireEtatCaisse(lusEtat);
+        return r;
     } catch (const ErreurMetier&) {
         throw;
     } catch (const ErreurValidationIncertaine& e) {

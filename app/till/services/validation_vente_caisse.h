@@ -66,13 +66,17 @@ struct ContexteValidation {
     QString codeMagasin;
 };
 
+struct EtatCaisse;
+
 class ServiceValidationVenteCaisse {
 public:
     explicit ServiceValidationVenteCaisse(BaseDonnees& base) : base_(base) {}
 
-    // The logged-in seller's cart.
+    // The logged-in seller's cart. With `etat`, the till screen's state (lireEtatCaisse) after the sale, read in the
+    // message that carries its COMMIT; left empty when that message did not answer it (the caller reads it then).
     ResultatValidation validerVente(std::optional<qint64> clientId, const QString& montantSaisi, const QString& mode,
-                                    const QList<LignePaiement>& paiements, const OptionsValidation& options = {});
+                                    const QList<LignePaiement>& paiements, const OptionsValidation& options = {},
+                                    std::optional<EtatCaisse>* etat = nullptr);
 
     // lignes: the sale's product lines (quantiteVendue, coef_ligne and the product's columns); gestionMagasin: the store's
     // stock switch.
