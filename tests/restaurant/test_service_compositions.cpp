@@ -144,7 +144,7 @@ TEST_F(TestServiceCompositions, MemeComposantAjouteParDeuxPostes)
         return QString();
     });
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM compositions"), "1");
-    EXPECT_EQ(r.count(QStringLiteral("Ce composant a déjà été ajouté à ce plat")), 1);
+    EXPECT_EQ(r.count(QStringLiteral("Ce composant a déjà été ajouté à ce plat")), 1) << r.join(u'|').toStdString();
 }
 
 } // namespace

@@ -233,25 +233,31 @@ bool ConnexionTransaction::transactionOuverte()
     return !l.isEmpty() && l.first().texte(u"t") == u"1";
 }
 
-void ConnexionTransaction::envoyerAvecValidation(const QList<std::pair<QString, QVariantMap>>& instructions)
+namespace {
+// What may go with the COMMIT: statements of a transaction not yet committed, no CALL among them.
+void verifierAvecValidation(bool validee, const QList<std::pair<QString, QVariantMap>>& instructions)
 {
-    if (validee_)
+    if (validee)
         throw std::logic_error("Transaction déjà validée : aucune requête après sa dernière.");
     for (const auto& i : instructions)
         if (appelDeProcedure(i.first))
             throw std::logic_error("Un CALL ne part pas avec la validation.");
+}
+} // namespace
+
+void ConnexionTransaction::envoyerAvecValidation(const QList<std::pair<QString, QVariantMap>>& instructions)
+{
+    verifierAvecValidation(validee_, instructions);
     avecValidation_ << instructions;
 }
 
 void ConnexionTransaction::lireAvecValidation(const QList<std::pair<QString, QVariantMap>>& lectures,
                                               QList<ResultatRequete>* reponses)
 {
-    if (validee_)
-        throw std::logic_error("Transaction déjà validée : aucune requête après sa dernière.");
-    for (const auto& l : lectures)
-        if (appelDeProcedure(l.first))
-            throw std::logic_error("Un CALL ne part pas avec la validation.");
-    lecturesValidation_ << lectures;
+    verifierAvecValidation(validee_, lectures);
+    if (!lecturesValidation_.isEmpty())
+        throw std::logic_error("Une seule suite de lectures part avec la validation.");
+    lecturesValidation_ = lectures;
     lecturesValidationReponses_ = reponses;
 }
 

@@ -155,10 +155,12 @@ void ServiceCompositions::ajouterComposant(qint64 enfantId, qint64 parentId, con
                 throw ErreurMetier(plat ? QStringLiteral("Composant invalide ou non disponible") : QStringLiteral("Article invalide ou non disponible"));
             if (!plat && (enfantId == parentId || e.first().texte(u"type_produit").trimmed() == QStringLiteral("Menu")))
                 throw ErreurMetier(QStringLiteral("Un menu ne peut pas contenir un autre menu, ni se contenir lui-même."));
+            // The pair's unique key refuses the second add; the parent's lock does not on a cluster, where the other
+            // node's row may arrive between these reads: found by the upsert's locking read, it is refused too.
             if (!cx.executer(QStringLiteral("SELECT id FROM compositions WHERE parent_id = :p AND enfant_id = :e"), {{"p", parentId}, {"e", enfantId}})
-                     .lignes.isEmpty())
+                     .lignes.isEmpty()
+                || !enregistrerLiaison(cx, parentId, enfantId, e.first().valeur(u"unite"), quantite))
                 throw ErreurMetier(dejaAjoute);
-            enregistrerLiaison(cx, parentId, enfantId, e.first().valeur(u"unite"), quantite);
         });
     });
 }
