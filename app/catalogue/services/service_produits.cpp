@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -229,17 +230,56 @@ PageProduits ServiceProduits::pageProduits(const std::optional<QString>& categor
     }
     const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(u" AND ");
     PageProduits page;
+    // The statuses' counts (a pass over their index) read beside the page.
+    std::future<Lignes> statuts = std::async(std::launch::async, [this] {
+        return base_.requete(QStringLiteral("SELECT statut, COUNT(*) AS n FROM produits WHERE statut IS NOT NULL GROUP BY statut"));
+    });
     p.insert("lim", taillePage);
     p.insert("off", qint64(pageIndex) * taillePage);
-    // A search scans the table anyway: one pass gives the page and the count
-    // (the label index would make it read every row in label order).
+    QString filtre = where;
+    bool parTranches = false;
+    if (recherchee) {
+        // A search reads every row. Over a large table, the first pages come from four id slices read side by side,
+        // each giving its count and its first matches in the list's order; the server then takes the page among
+        // those, its collation ordering the labels.
+        constexpr int tranches = 4;
+        const qint64 premieres = qint64(pageIndex + 1) * taillePage;
+        const Lignes bornes = base_.requete(QStringLiteral("SELECT MIN(id) AS a, MAX(id) AS b FROM produits"));
+        const qint64 a = bornes.isEmpty() || bornes.first().estNul(u"a") ? 0 : lireEntier(bornes.first().texte(u"a"));
+        const qint64 b = bornes.isEmpty() || bornes.first().estNul(u"b") ? 0 : lireEntier(bornes.first().texte(u"b"));
+        if (b - a >= 20000 && premieres <= 1000) {
+            const QString tranche = QStringLiteral("SELECT p.id, COUNT(*) OVER () AS x_n FROM produits p") + where
+                                    + QStringLiteral(" AND p.id BETWEEN :ta AND :tb ORDER BY p.libelle, p.id LIMIT :k");
+            std::vector<std::future<Lignes>> lectures;
+            for (int i = 0; i < tranches; ++i) {
+                QVariantMap v = p;
+                v.insert(QStringLiteral("ta"), a + (b - a + 1) * i / tranches);
+                v.insert(QStringLiteral("tb"), a + (b - a + 1) * (i + 1) / tranches - 1);
+                v.insert(QStringLiteral("k"), premieres);
+                lectures.push_back(std::async(std::launch::async, [this, tranche, v] { return base_.requete(tranche, v); }));
+            }
+            QStringList ids;
+            for (auto& l : lectures) {
+                const Lignes lues = l.get();
+                if (!lues.isEmpty())
+                    page.total += lireEntier(lues.first().texte(u"x_n"));
+                for (const Ligne& r : lues)
+                    ids << QString::number(lireEntier(r.texte(u"id")));
+            }
+            // Integers read from the database, written by the code.
+            filtre = QStringLiteral(" WHERE p.id IN (%1)").arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(u','));
+            parTranches = true;
+        }
+    }
+    // One pass gives the page and its count (the label index would make a search read every row in label order).
+    const bool trouverCompte = recherchee && !parTranches;
     const QString lignes = QStringLiteral("SELECT %3 p.*, c.libelleCategorie, %1 AS fournisseur_nom FROM produits p %4 LEFT JOIN "
                                           "categories c ON c.id = p.categorie_id AND c.deleted_at IS NULL %2")
-        + where + QStringLiteral(" ORDER BY p.libelle, p.id LIMIT :lim OFFSET :off");
+        + filtre + QStringLiteral(" ORDER BY p.libelle, p.id LIMIT :lim OFFSET :off");
     auto lire = [&](const QString& nom, const QString& jointure) {
-        const QString sql = lignes.arg(nom, jointure, recherchee ? QStringLiteral("SQL_CALC_FOUND_ROWS") : QString(),
-                                       recherchee ? QStringLiteral("IGNORE INDEX (produits_libelle_index)") : QString());
-        if (!recherchee)
+        const QString sql = lignes.arg(nom, jointure, trouverCompte ? QStringLiteral("SQL_CALC_FOUND_ROWS") : QString(),
+                                       trouverCompte ? QStringLiteral("IGNORE INDEX (produits_libelle_index)") : QString());
+        if (!trouverCompte)
             return base_.requete(sql, p);
         return base_.transaction([&](ConnexionTransaction& cx) {
             Lignes l = cx.executer(sql, p).lignes;
@@ -253,12 +293,12 @@ PageProduits ServiceProduits::pageProduits(const std::optional<QString>& categor
     });
     if (!trouvees)
         trouvees = lire(QStringLiteral("NULL"), QString());
-    for (const Ligne& l : *trouvees)
-        page.produits << Produit::depuisLigne(l);
     if (!recherchee)
         page.total = lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM produits p") + where, p).first().valeur(u"n"));
+    for (const Ligne& l : *trouvees)
+        page.produits << Produit::depuisLigne(l);
     // Statuses as the database groups them (its collation ignores case and trailing blanks).
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT statut, COUNT(*) AS n FROM produits WHERE statut IS NOT NULL GROUP BY statut"))) {
+    for (const Ligne& l : statuts.get()) {
         const QString s = l.texte(u"statut");
         if (s.trimmed().toLower() == QStringLiteral("ac")) {
             if (!s.startsWith(u' ')) // " ac" is neither: the database's 'ac' and the trimmed 'ac' differ

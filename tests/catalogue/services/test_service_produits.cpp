@@ -211,6 +211,36 @@ TEST_F(ProduitsTest, PageRechercheEtComptes)
     EXPECT_TRUE(premier.gestionStock);
 }
 
+// Over ids spread wide, a search's first pages are read in slices: each page and the count are those of one ordered
+// read, labels that differ only by case or accent and ties on the label included.
+TEST_F(ProduitsTest, RechercheSurUneGrandeTableParTranches)
+{
+    QStringList valeurs;
+    for (int i = 0; i < 400; ++i) {
+        const int n = (i * 37) % 130;
+        const QString libelle = i % 3 == 0 ? QStringLiteral("SAVON é %1").arg(n) : QStringLiteral("savon e %1").arg(n);
+        valeurs << QStringLiteral("(%1, '%2', '%3', 'C%1')").arg(1 + i * 131).arg(libelle, i % 7 == 0 ? QStringLiteral("inactif")
+                                                                                                         : QStringLiteral("ac"));
+    }
+    base().executer(QStringLiteral("INSERT INTO produits (id, libelle, statut, codebarre) VALUES ") + valeurs.join(u','));
+    const auto valeur = [this](const QString& sql) { return base().requete(sql).first().valeurA(0).value_or(QString()); };
+    const qint64 attendu = lireEntier(valeur( QStringLiteral("SELECT COUNT(*) FROM produits WHERE statut = 'ac' AND libelle LIKE '%savon%'")));
+    ASSERT_GT(attendu, 300);
+    for (const int page : {0, 1, 3, 6, 7, 25}) {
+        SCOPED_TRACE(page);
+        const PageProduits p = service.pageProduits(std::nullopt, page, QStringLiteral("Savon"), QStringLiteral("ac"), 50);
+        EXPECT_EQ(p.total, attendu);
+        QStringList ids;
+        for (const Produit& produit : p.produits)
+            ids << QString::number(produit.id);
+        EXPECT_EQ(ids.join(u','), valeur(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(id ORDER BY libelle, id), '') FROM (SELECT id, "
+                                                                "libelle FROM produits WHERE statut = 'ac' AND libelle LIKE '%savon%' "
+                                                                "ORDER BY libelle, id LIMIT 50 OFFSET %1) x")
+                                                     .arg(page * 50)));
+    }
+    EXPECT_EQ(service.pageProduits(std::nullopt, 0, QStringLiteral("absent"), QStringLiteral("ac"), 50).total, 0);
+}
+
 TEST_F(ProduitsTest, TextesHostilesStockesTelsQuels)
 {
     int n = 0;
