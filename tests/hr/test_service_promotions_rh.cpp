@@ -185,7 +185,7 @@ TEST_F(PromotionsTest, Equipements)
         return ServicePromotionsRh(b).remettreEquipement(q.id, autre, QStringLiteral("2030-01-01"));
     });
     EXPECT_EQ(r.count(QString()), 1) << r.join(" | ").toStdString();
-    EXPECT_TRUE(r.contains(QStringLiteral("Cet équipement n'est pas disponible (affecte).")));
+    EXPECT_TRUE(r.contains(QStringLiteral("Cet équipement n'est pas disponible (affecte)."))) << r.join(" | ").toStdString();
     for (const EquipementRh& e : service.listerEquipements())
         if (e.id == q.id)
             q = e;
