@@ -154,6 +154,22 @@ TEST_F(ModelesEtatsTest, RubriquesEtPrefixes)
     EXPECT_EQ(refus([&] { s.supprimerModele(m2); }), "Modèle introuvable.");
 }
 
+// A prefix is counted once per heading: two workstations adding it at the same time, on a cluster's two nodes too.
+TEST_F(ModelesEtatsTest, MemePrefixeAjouteParDeuxPostes)
+{
+    s.creerModele("m1", "M1", "", "");
+    const qint64 rubrique = nouvelleRubrique(idModele("m1"), "Trésorerie");
+    for (const QString prefixe : {"52", "53", "57", "58"}) {
+        const QStringList r = course(2, [&](BaseDonnees& b, int) { ServiceModelesEtatsFinanciers(b).ajouterCompteRubrique(rubrique, prefixe); });
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM etat_financier_rubrique_comptes WHERE rubrique_id = :r AND compte_prefixe = :p",
+                        {{"r", rubrique}, {"p", prefixe}}),
+                  "1")
+            << r.join(u'|').toStdString();
+        EXPECT_EQ(r.count(QString()), 1) << r.join(u'|').toStdString();
+        EXPECT_EQ(r.count(QStringLiteral("Ce préfixe est déjà rattaché à cette rubrique.")), 1) << r.join(u'|').toStdString();
+    }
+}
+
 TEST_F(ModelesEtatsTest, RecreationDesModelesStandard)
 {
     EXPECT_TRUE(s.recreerModelesStandard().isEmpty());

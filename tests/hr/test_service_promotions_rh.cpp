@@ -140,6 +140,24 @@ TEST_F(PromotionsTest, Affectations)
     EXPECT_EQ(refus([&] { aff.supprimer(l.id); }), QStringLiteral("Affectation introuvable."));
 }
 
+// The same assignment recorded by two workstations at once, on a cluster's two nodes too: one is refused. Without a
+// department, service or post it writes nothing of the employee's row.
+TEST_F(PromotionsTest, MemeAffectationParDeuxPostes)
+{
+    const qint64 e = employe;
+    for (const QString date : {"2025-03-01", "2025-04-01", "2025-05-01", "2025-06-01"}) {
+        const QStringList r = course(2, [&](BaseDonnees& b, int) {
+            ServiceAffectations(b).creer(e, QStringLiteral("mutation"), date, {}, {}, {}, QStringLiteral("Réorganisation"));
+        });
+        EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_affectations WHERE employe_id = :e AND date_effet = :d"),
+                            {{"e", e}, {"d", date}}),
+                  "1")
+            << r.join(" | ").toStdString();
+        EXPECT_EQ(r.count(QString()), 1) << r.join(" | ").toStdString();
+        EXPECT_EQ(r.count(QStringLiteral("Cette affectation existe déjà pour cet employé à cette date.")), 1) << r.join(" | ").toStdString();
+    }
+}
+
 TEST_F(PromotionsTest, Equipements)
 {
     EXPECT_EQ(refus([&] { service.creerTypeEquipement(QString(51, u'c'), QStringLiteral("L")); }),
@@ -167,7 +185,7 @@ TEST_F(PromotionsTest, Equipements)
         return ServicePromotionsRh(b).remettreEquipement(q.id, autre, QStringLiteral("2030-01-01"));
     });
     EXPECT_EQ(r.count(QString()), 1) << r.join(" | ").toStdString();
-    EXPECT_TRUE(r.contains(QStringLiteral("Cet équipement n'est pas disponible (affecte).")));
+    EXPECT_TRUE(r.contains(QStringLiteral("Cet équipement n'est pas disponible (affecte)."))) << r.join(" | ").toStdString();
     for (const EquipementRh& e : service.listerEquipements())
         if (e.id == q.id)
             q = e;

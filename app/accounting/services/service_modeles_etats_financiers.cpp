@@ -1,6 +1,7 @@
 #include "accounting/services/service_modeles_etats_financiers.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -301,10 +302,13 @@ void ServiceModelesEtatsFinanciers::ajouterCompteRubrique(qint64 rubriqueId, con
     if (prefixe.isEmpty())
         throw ErreurMetier(QStringLiteral("Le préfixe de compte est obligatoire."));
     verifierLongueur(prefixe, 50, QStringLiteral("Le préfixe ne peut pas dépasser 50 caractères."));
-    base_.transaction([&](ConnexionTransaction& cx) {
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT libelle FROM etat_financier_rubriques WHERE id = :i FOR UPDATE"), {{"i", rubriqueId}})
                 .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Rubrique introuvable."));
+        // The heading's guard, before its prefixes are read: the lock above does not reach a cluster's other nodes, where two
+        // adds of one prefix conflict on it and the replayed one finds the other's row.
+        ecrireGarde(cx, QStringLiteral("etat_financier_rubriques"), rubriqueId);
         // Exact text: a binary comparison, so "52" and "52 " or case variants stay distinct.
         if (!cx.executer(QStringLiteral("SELECT id FROM etat_financier_rubrique_comptes WHERE rubrique_id = :i AND "
                                         "BINARY compte_prefixe = BINARY :p"),

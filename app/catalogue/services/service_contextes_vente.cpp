@@ -1,6 +1,7 @@
 #include "catalogue/services/service_contextes_vente.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -398,9 +399,11 @@ void ServiceContextesVente::enregistrerPrixContextes(qint64 produitId, const QMa
             throw ErreurMetier(QStringLiteral("Le prix doit être un nombre positif ou nul."));
     }
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :p FOR UPDATE"), {{"p", produitId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Produit introuvable."));
+        // One base rule per product and context: the product's lock does not reach a cluster's other nodes, where two
+        // first saves conflict on this guard and the replayed one updates the other's rule.
+        ecrireGarde(cx, QStringLiteral("regles_prix"), produitId);
         for (const Ligne& c : cx.executer(QStringLiteral("SELECT id FROM contextes_vente WHERE actif = 1")).lignes) {
             const qint64 contexte = lireEntier(c.valeur(u"id"));
             // A context the screen did not show (activated meanwhile) keeps its rule as it is.

@@ -3,6 +3,7 @@
 #include "catalogue/services/numerotation_catalogue.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -53,7 +54,9 @@ QString dateCourte(const std::optional<QString>& d)
     return date.isValid() ? formaterMoment(date.toString(Qt::ISODate)) : QStringLiteral("--");
 }
 
-// Keeps the promotions' saves apart: the conflict search and the write run under one lock.
+// Keeps the promotions' saves apart: the conflict search and the write run under one lock. Its guard is written by
+// every save that may put a promotion into force, so two on a cluster's two nodes conflict too and the replayed one
+// finds the other's promotion.
 void verrouillerPromotions(ConnexionTransaction& cx)
 {
     const QString lire = QStringLiteral("SELECT valeur FROM compteurs_catalogue WHERE cle = 'promotion' FOR UPDATE");
@@ -61,6 +64,7 @@ void verrouillerPromotions(ConnexionTransaction& cx)
         cx.executer(QStringLiteral("INSERT IGNORE INTO compteurs_catalogue (cle, valeur) VALUES ('promotion', 0)"));
         cx.executer(lire);
     }
+    ecrireGarde(cx, QStringLiteral("promotions"), QStringLiteral("periodes"));
 }
 
 } // namespace
@@ -557,7 +561,8 @@ QString ServicePromotions::creer(const SaisiePromotion& s)
     const QString code = QStringLiteral("Ce code promo est déjà utilisé.");
     return refuserDoublon(code, [&] {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            // The counter row keeps two saves apart: the conflict search sees the other's promotion.
+            // The counter row and the guard keep two saves apart: the conflict search sees the other's promotion.
+            verrouillerPromotions(cx);
             const qint64 n = prochainNumeroCatalogue(cx, QStringLiteral("promotion"),
                                                      QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTRING(numpromotion, 3) AS UNSIGNED)), 0) AS m "
                                                                     "FROM promotions WHERE numpromotion REGEXP '^PR[0-9]+$'"));

@@ -356,9 +356,14 @@ QString ServiceReferentielPaie::enregistrerLigne(const DescripteurTable& table, 
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         std::optional<qint64> ligne = id;
         if (!ligne && !table.cleUnique.isEmpty()) {
-            QStringList conditions;
-            for (const QString& c : table.cleUnique)
+            QStringList conditions, cle;
+            for (const QString& c : table.cleUnique) {
                 conditions << c + QStringLiteral(" <=> :") + c;
+                cle << (p.value(c).isNull() ? QStringLiteral("-") : p.value(c).toString());
+            }
+            // One row per key, which no unique index holds: the key's guard, written before the lookup, keeps two first
+            // saves apart, on a cluster's nodes too, and the second one updates the first's row.
+            ecrireGarde(cx, table.table, cle.join(u'|'));
             const Lignes l = cx.executer(QStringLiteral("SELECT id FROM ") + table.table + QStringLiteral(" WHERE ")
                                              + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1"), p).lignes;
             if (!l.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "hr/services/outils_rh.h"
@@ -85,6 +86,9 @@ QString ServiceAffectations::creer(std::optional<qint64> employeId, const QStrin
                         {"p", parametre(posteId)}, {"t", type}, {"d", dateEffet.trimmed()}, {"m", nulSiVide(motif)}};
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierReferences(cx, *employeId, departementId, serviceId, posteId);
+        // The employee's lock does not reach a cluster's other nodes, and his row is not always written: two records of
+        // one assignment conflict on this guard, and the replayed one finds the other's.
+        ecrireGarde(cx, QStringLiteral("rh_affectations"), *employeId);
         if (!cx.executer(QStringLiteral("SELECT id FROM rh_affectations WHERE employe_id = :e AND type = :t AND date_effet = :d "
                                         "AND departement_id <=> :dep AND service_id <=> :s AND poste_id <=> :p LIMIT 1"),
                          p)

@@ -142,6 +142,26 @@ TEST_F(ContextesTest, PrixParContexte)
     EXPECT_EQ(refus([&] { service.enregistrerPrixContextes(produit, {}); }), refusDroit);
 }
 
+// One base rule per product and context: two workstations saving its first price at once, on a cluster's two nodes too,
+// leave one rule (a second one would outlive the next edit or clearing of the price).
+TEST_F(ContextesTest, PremierPrixEnregistreParDeuxPostes)
+{
+    service.creerContexte("Salle", std::nullopt, "");
+    const qint64 salle = parLibelle("Salle").id, p = produit;
+    for (int tour = 0; tour < 4; ++tour) {
+        base().executer("DELETE FROM regles_prix");
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            ServiceContextesVente(b).enregistrerPrixContextes(p, {{salle, i == 0 ? QStringLiteral("600") : QStringLiteral("700")}});
+        });
+        EXPECT_EQ(r, QStringList({QString(), QString()})) << r.join(u'|').toStdString();
+        const Lignes regles = base().requete("SELECT prix FROM regles_prix WHERE produit_id = :p AND contexte_vente_id = :c",
+                                             {{"p", p}, {"c", salle}});
+        ASSERT_EQ(regles.size(), 1) << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_TRUE(regles.first().texte(u"prix").startsWith(u"600") || regles.first().texte(u"prix").startsWith(u"700"))
+            << regles.first().texte(u"prix").toStdString();
+    }
+}
+
 TEST_F(ContextesTest, TextesHostiles)
 {
     for (const QString& t : textesHostiles()) {

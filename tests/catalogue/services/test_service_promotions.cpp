@@ -225,6 +225,40 @@ TEST_F(PromotionsTest, DeuxPostesNeDonnentPasLeMemeNumero)
     EXPECT_EQ(n.size(), 8);
 }
 
+// Two workstations putting two promotions with the same target into force at once, on a cluster's two nodes too: one is
+// refused. Each round: both activate one of two inactive ones, or one activates while the other creates.
+TEST_F(PromotionsTest, DeuxPromotionsEnConflitMisesEnVigueurParDeuxPostes)
+{
+    for (int tour = 0; tour < 4; ++tour) {
+        base().executer("DELETE FROM promotion_produits");
+        base().executer("DELETE FROM promotions");
+        const qint64 cible = tour % 2 == 0 ? produit : autre;
+        service.creer(lot(cible, 3));
+        const qint64 p1 = service.listerPage("", 10).lignes.first().id;
+        service.basculerStatut(p1);
+        service.creer(lot(cible, 3));
+        qint64 p2 = 0;
+        for (const LignePromotion& l : service.listerPage("", 10).lignes)
+            if (l.id != p1)
+                p2 = l.id;
+        service.basculerStatut(p2);
+        const bool creation = tour >= 2;
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            ServicePromotions s(b);
+            if (i == 1 && creation)
+                s.creer(lot(cible, 3));
+            else
+                s.basculerStatut(i == 0 ? p1 : p2);
+        });
+        EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM promotions WHERE statut = 'actif'").first().texte(u"n"), "1")
+            << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.count(QString()), 1) << r.join(u'|').toStdString();
+        for (const QString& e : r)
+            EXPECT_TRUE(e.isEmpty() || e.contains(QStringLiteral("cible déjà la même chose sur une période qui chevauche")))
+                << e.toStdString();
+    }
+}
+
 TEST_F(PromotionsTest, TextesHostiles)
 {
     for (const QString& t : textesHostiles()) {

@@ -79,6 +79,35 @@ TEST_F(ReferentielPaieTest, ValidationTypee)
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_parametres_paie")), "1");
 }
 
+// A row with a natural key (a circuit's level, a country's overtime rate of one type and date) saved for the first time by
+// two workstations at once, on a cluster's two nodes too: one row, the second save updating the first's.
+TEST_F(ReferentielPaieTest, MemeCleEnregistreeParDeuxPostes)
+{
+    struct Cas {
+        const char* table;
+        QString compte;
+        SaisiesChamps saisies[2];
+    };
+    const QList<Cas> cas{
+        {"workflows", "SELECT COUNT(*) FROM rh_workflows_approbation WHERE type_workflow = 'conge' AND niveau = 1",
+         {{{"type_workflow", "conge"}, {"niveau", "1"}, {"role_attendu", "rh"}},
+          {{"type_workflow", "conge"}, {"niveau", "1"}, {"role_attendu", "direction"}}}},
+        {"workflows", "SELECT COUNT(*) FROM rh_workflows_approbation WHERE type_workflow = 'budget' AND niveau = 2",
+         {{{"type_workflow", "budget"}, {"niveau", "2"}, {"role_attendu", "responsable"}},
+          {{"type_workflow", "budget"}, {"niveau", "2"}, {"role_attendu", "rh"}}}},
+        {"majorations", "SELECT COUNT(*) FROM rh_taux_majoration_heures_sup WHERE pays_id = 900 AND type = 'weekend'",
+         {{{"pays_id", "900"}, {"type", "weekend"}, {"taux", "50"}}, {{"pays_id", "900"}, {"type", "weekend"}, {"taux", "60"}}}},
+        {"majorations", "SELECT COUNT(*) FROM rh_taux_majoration_heures_sup WHERE pays_id = 900 AND type = 'jour_ferie'",
+         {{{"pays_id", "900"}, {"type", "jour_ferie"}, {"taux", "75"}}, {{"pays_id", "900"}, {"type", "jour_ferie"}, {"taux", "100"}}}},
+    };
+    for (const Cas& c : cas) {
+        const DescripteurTable& t = table(c.table);
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) { ServiceReferentielPaie(b).enregistrerLigne(t, c.saisies[i]); });
+        EXPECT_EQ(r, QStringList({QString(), QString()})) << r.join(" | ").toStdString();
+        EXPECT_EQ(valeurSql(base(), c.compte), "1") << c.compte.toStdString() << " : " << r.join(" | ").toStdString();
+    }
+}
+
 TEST_F(ReferentielPaieTest, PaysCleUniqueEtExemptions)
 {
     const DescripteurTable& pays = table("pays");
