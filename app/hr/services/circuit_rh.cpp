@@ -104,9 +104,9 @@ Lignes etapesADeciderRh(ConnexionTransaction& cx, const CircuitRh& c, const QStr
         "SELECT %4 a.id AS etape_id, a.niveau, a.role_attendu, e.responsable_id AS chef_demandeur, %1 "
         "FROM rh_approbations a JOIN %2 o ON o.id = a.approbable_id JOIN rh_employes e ON e.id = o.employe_id %3 "
         "WHERE a.approbable_type = :t AND a.statut = 'en_attente' AND o.statut = :s AND %5 AND NOT EXISTS ("
-        "SELECT 1 FROM rh_approbations b WHERE b.approbable_type = a.approbable_type AND b.approbable_id = a.approbable_id "
+        "SELECT 1 FROM rh_approbations b WHERE b.approbable_type = a.approbable_type AND b.approbable_id = o.id "
         "AND b.niveau < a.niveau AND b.statut != 'validee' AND b.id >= COALESCE((SELECT MAX(r.id) FROM rh_approbations r "
-        "WHERE r.approbable_type = a.approbable_type AND r.approbable_id = a.approbable_id AND r.niveau = 1), 0))");
+        "WHERE r.approbable_type = a.approbable_type AND r.approbable_id = o.id AND r.niveau = 1), 0))");
     QVariantMap p{{"t", c.typeApprobable}, {"s", c.statutAttente}};
     QStringList parties;
     if (employe) {
@@ -131,7 +131,8 @@ Lignes etapesADeciderRh(ConnexionTransaction& cx, const CircuitRh& c, const QStr
         if (!cles.isEmpty())
             roles << QStringLiteral("a.role_attendu IN (") + cles.join(u',') + QLatin1Char(')');
     }
-    // Read from the pending steps: the role cuts them before the objects are joined.
+    // Read from the pending steps: the role cuts them before the objects are
+    // joined, and the lower levels are read for pending objects only (o.id).
     parties << select.arg(colonnes, c.table, jointures, QStringLiteral("STRAIGHT_JOIN"),
                           QStringLiteral("(a.role_attendu IS NULL OR a.role_attendu != BINARY 'responsable')")
                               + (roles.isEmpty() ? QString() : QStringLiteral(" AND (") + roles.join(QStringLiteral(" OR ")) + QLatin1Char(')')));
