@@ -63,7 +63,9 @@ CREATE TABLE `rh_approbations` (
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `rh_approbations_objet_index` (`approbable_type`, `approbable_id`, `niveau`),
-  KEY `rh_approbations_attente_index` (`approbable_type`, `statut`, `id`)
+  KEY `rh_approbations_attente_index` (`approbable_type`, `statut`, `id`),
+  -- The lower levels of an inbox's steps, read from the index alone.
+  KEY `rh_approbations_objet_statut_index` (`approbable_type`, `approbable_id`, `niveau`, `statut`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Cost centres: the analytic axis of entry lines, budgets and project expenses.
 CREATE TABLE `centres_couts` (

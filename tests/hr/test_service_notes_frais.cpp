@@ -138,4 +138,54 @@ TEST_F(NotesFraisTest, CircuitConfigureEtCourse)
     }
 }
 
+// The inbox by the approver's rights: roles compared exactly, a '|' in a role
+// naming several rights, the manager's own reports, merged in step order.
+TEST_F(NotesFraisTest, BoiteSelonLesDroitsDuValideur)
+{
+    const qint64 autreChef = employeDirect(base(), QStringLiteral("Autre"), QStringLiteral("Chef"));
+    const qint64 autre = employeDirect(base(), QStringLiteral("Kone"), QStringLiteral("Ali"), QStringLiteral("responsable_id"),
+                                       QString::number(autreChef));
+    // One note per role, each with its first level pending, titled by the role.
+    const QList<std::tuple<QString, std::optional<QString>, qint64>> etapes{
+        {"rh", QStringLiteral("rh"), employe},
+        {"RH", QStringLiteral("RH"), employe},
+        {"resp", QStringLiteral("responsable"), employe},
+        {"nul", std::nullopt, employe},
+        {"vide", QStringLiteral(""), employe},
+        {"resp-autre", QStringLiteral("responsable"), autre},
+        {"Resp", QStringLiteral("Responsable"), autre},
+        {"compta|rh", QStringLiteral("compta|rh"), employe},
+        {"direction", QStringLiteral("direction"), autre},
+        {"resp2", QStringLiteral("responsable"), employe},
+    };
+    for (const auto& [titre, role, employeNote] : etapes) {
+        const qint64 note = base().transaction([&](ConnexionTransaction& cx) {
+            return cx.executer(QStringLiteral("INSERT INTO rh_notes_frais (employe_id, titre, date_soumission, montant_total, statut) "
+                                              "VALUES (:e, :t, '2025-03-01', 10, 'en_validation')"),
+                               {{"e", employeNote}, {"t", titre}})
+                .dernierIdInsere;
+        });
+        base().executer(QStringLiteral("INSERT INTO rh_approbations (approbable_type, approbable_id, niveau, role_attendu, statut) "
+                                       "VALUES ('App\\\\Models\\\\RhNoteFrais', :i, 1, :r, 'en_attente')"),
+                        {{"i", note}, {"r", role ? QVariant(*role) : QVariant()}});
+    }
+    ASSERT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_approbations WHERE role_attendu = ''")), "1");
+    struct Cas { QStringList droits; QString profil; QString attendu; };
+    const Cas cas[] = {
+        {{"rh.notes_frais.view"}, "gerant", "resp,resp2"},
+        {{"rh.approbations.rh"}, "gerant", "rh,resp,nul,vide,resp2"},
+        {{"rh.approbations.compta", "rh.approbations.direction"}, "gerant", "resp,compta|rh,direction,resp2"},
+        {{"rh.approbations.Responsable"}, "gerant", "resp,Resp,resp2"},
+        {{"system.all"}, "gerant", "rh,RH,resp,nul,vide,Resp,compta|rh,direction,resp2"},
+        {{}, "SupperAdmin", "rh,RH,resp,nul,vide,Resp,compta|rh,direction,resp2"},
+    };
+    for (const Cas& c : cas) {
+        connecterAvec(c.droits, QStringLiteral("Gérants"), c.profil);
+        QStringList vus;
+        for (const EtapeNoteFraisAValider& e : service.listerEtapesAValider())
+            vus << e.titre.value_or(QStringLiteral("?"));
+        EXPECT_EQ(vus.join(u','), c.attendu) << c.droits.join(u' ').toStdString() << ' ' << c.profil.toStdString();
+    }
+}
+
 } // namespace

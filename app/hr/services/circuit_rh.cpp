@@ -93,22 +93,55 @@ bool peutDeciderEtapeRh(ConnexionTransaction& cx, const CircuitRh& c, const Lign
 Lignes etapesADeciderRh(ConnexionTransaction& cx, const CircuitRh& c, const QString& colonnes, const QString& jointures,
                         const UtilisateurActuel& decideur, const RappelDroit& droit)
 {
-    // One read: the lowest open level of each pending object (in its current
-    // round), with the requester's manager; the role rule then in memory.
-    const QString sql = QStringLiteral(
-        "SELECT a.id AS etape_id, a.niveau, a.role_attendu, e.responsable_id AS chef_demandeur, %1 "
-        "FROM rh_approbations a JOIN %2 o ON o.id = a.approbable_id JOIN rh_employes e ON e.id = o.employe_id %3 "
-        "WHERE a.approbable_type = :t AND a.statut = 'en_attente' AND o.statut = :s AND NOT EXISTS ("
-        "SELECT 1 FROM rh_approbations b WHERE b.approbable_type = a.approbable_type AND b.approbable_id = a.approbable_id "
-        "AND b.niveau < a.niveau AND b.statut != 'validee' AND b.id >= COALESCE((SELECT MAX(r.id) FROM rh_approbations r "
-        "WHERE r.approbable_type = a.approbable_type AND r.approbable_id = a.approbable_id AND r.niveau = 1), 0)) "
-        "ORDER BY a.id")
-                            .arg(colonnes, c.table, jointures);
+    // The lowest open level of each pending object (in its current round), with
+    // the requester's manager. The server keeps only the steps the user may
+    // decide or more (the "responsable" steps of his reports, the roles his
+    // rights name); the role rule below decides exactly.
     const std::optional<qint64> employe = employeDeUtilisateur(cx, decideur);
     const bool droitRh = droit(QStringLiteral("rh.approbations.rh"));
+    const QString prefixe = QStringLiteral("rh.approbations.");
+    const QString select = QStringLiteral(
+        "SELECT %4 a.id AS etape_id, a.niveau, a.role_attendu, e.responsable_id AS chef_demandeur, %1 "
+        "FROM rh_approbations a JOIN %2 o ON o.id = a.approbable_id JOIN rh_employes e ON e.id = o.employe_id %3 "
+        "WHERE a.approbable_type = :t AND a.statut = 'en_attente' AND o.statut = :s AND %5 AND NOT EXISTS ("
+        "SELECT 1 FROM rh_approbations b WHERE b.approbable_type = a.approbable_type AND b.approbable_id = o.id "
+        "AND b.niveau < a.niveau AND b.statut != 'validee' AND b.id >= COALESCE((SELECT MAX(r.id) FROM rh_approbations r "
+        "WHERE r.approbable_type = a.approbable_type AND r.approbable_id = o.id AND r.niveau = 1), 0))");
+    QVariantMap p{{"t", c.typeApprobable}, {"s", c.statutAttente}};
+    QStringList parties;
+    if (employe) {
+        parties << select.arg(colonnes, c.table, jointures, QString(),
+                              QStringLiteral("a.role_attendu = BINARY 'responsable' AND e.responsable_id = :chef"));
+        p.insert(QStringLiteral("chef"), *employe);
+    }
+    QStringList roles;
+    const bool tousRoles = decideur.profil == profilSuperAdmin || decideur.droits.contains(droitTousLesDroits);
+    if (!tousRoles) {
+        if (droitRh)
+            roles << QStringLiteral("a.role_attendu IS NULL OR a.role_attendu = ''");
+        // A role holding '|' names several rights: left to the rule.
+        roles << QStringLiteral("a.role_attendu LIKE '%|%'");
+        QStringList cles;
+        for (const QString& d : decideur.droits)
+            if (d.startsWith(prefixe)) {
+                const QString cle = QStringLiteral("r%1").arg(cles.size());
+                p.insert(cle, d.mid(prefixe.size()));
+                cles << QLatin1Char(':') + cle;
+            }
+        if (!cles.isEmpty())
+            roles << QStringLiteral("a.role_attendu IN (") + cles.join(u',') + QLatin1Char(')');
+    }
+    // Read from the pending steps: the role cuts them before the objects are
+    // joined, and the lower levels are read for pending objects only (o.id).
+    parties << select.arg(colonnes, c.table, jointures, QStringLiteral("STRAIGHT_JOIN"),
+                          QStringLiteral("(a.role_attendu IS NULL OR a.role_attendu != BINARY 'responsable')")
+                              + (roles.isEmpty() ? QString() : QStringLiteral(" AND (") + roles.join(QStringLiteral(" OR ")) + QLatin1Char(')')));
+    const QString sql = (parties.size() == 1 ? parties.first()
+                                             : QLatin1Char('(') + parties.join(QStringLiteral(") UNION ALL (")) + QLatin1Char(')'))
+        + QStringLiteral(" ORDER BY etape_id");
     QMap<QString, bool> droits;
     Lignes r;
-    for (const Ligne& l : cx.executer(sql, {{"t", c.typeApprobable}, {"s", c.statutAttente}}).lignes) {
+    for (const Ligne& l : cx.executer(sql, p).lignes) {
         const std::optional<QString> role = l.valeur(u"role_attendu");
         bool permis = false;
         if (role == roleResponsable)

@@ -37,7 +37,8 @@ bool roleAutorise(const std::optional<QString>& role, std::optional<qint64> empl
 
 // Pending steps of pending objects whose lower levels are validated, with
 // `colonnes` of the object (o), the employee (e) and `jointures`, in step
-// order; the role rule kept for the session's user. Columns "etape_id", "niveau",
+// order; the role rule kept for the session's user (`droit` is `decideur`'s:
+// the server's first cut reads his rights). Columns "etape_id", "niveau",
 // "role_attendu" come first.
 Lignes etapesADeciderRh(ConnexionTransaction& cx, const CircuitRh& c, const QString& colonnes, const QString& jointures,
                         const UtilisateurActuel& decideur, const RappelDroit& droit);
