@@ -57,50 +57,77 @@ Fixture& fixture()
     return f;
 }
 
-void executerBrut(MYSQL* c, const std::string& sql)
+// One message, its statements separated by ';'; the id the first one inserted.
+unsigned long long executerBrut(MYSQL* c, const std::string& sql)
 {
     if (mysql_query(c, sql.c_str()) != 0) {
         std::fprintf(stderr, "%s\n", mysql_error(c));
         std::exit(1);
     }
-    if (MYSQL_RES* r = mysql_store_result(c))
-        mysql_free_result(r);
+    const unsigned long long id = mysql_insert_id(c);
+    for (int suite = 0; suite == 0; suite = mysql_next_result(c))
+        if (MYSQL_RES* r = mysql_store_result(c))
+            mysql_free_result(r);
+    if (mysql_errno(c) != 0) {
+        std::fprintf(stderr, "%s\n", mysql_error(c));
+        std::exit(1);
+    }
+    return id;
 }
 
-// The creation's statements with fixed values, on one raw connection.
+// A raw connection on the benchmark's database, READ COMMITTED as the pool's.
+MYSQL* connexionBrute(const ParametresConnexion& p)
+{
+    MYSQL* c = mysql_init(nullptr);
+    mysql_options(c, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(c, p.host.toUtf8().constData(), p.user.toUtf8().constData(), p.password.toUtf8().constData(),
+                            "bench_immo", unsigned(p.port), nullptr, CLIENT_MULTI_STATEMENTS)) {
+        std::fprintf(stderr, "%s\n", mysql_error(c));
+        std::exit(1);
+    }
+    executerBrut(c, "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    return c;
+}
+
+// The creation's messages with fixed values, on one raw connection.
 void locationBrute(MYSQL* c, qint64 client, qint64 bien, int rang)
 {
     const std::string b = std::to_string(bien);
-    executerBrut(c, "START TRANSACTION");
-    executerBrut(c, "SELECT nom FROM clients WHERE id = " + std::to_string(client) + " LOCK IN SHARE MODE");
-    executerBrut(c, "SELECT * FROM im_biens WHERE id = " + b + " FOR UPDATE");
-    executerBrut(c, "SELECT 1 FROM im_locations WHERE bien_id = " + b
+    const std::string garde = "UPDATE gardes SET version = version + 1 WHERE portee = 'im_biens' AND cle = '" + b + "'";
+    executerBrut(c, "START TRANSACTION; SELECT nom FROM clients WHERE id = " + std::to_string(client)
+                        + " LOCK IN SHARE MODE; SELECT * FROM im_biens WHERE id = " + b + " FOR UPDATE; " + garde
+                        + "; SELECT 1 FROM im_locations WHERE bien_id = " + b
                         + " AND statut IN ('actif', 'en_attente') AND date_debut < '2125-01-01' AND (date_fin IS NULL OR "
-                          "date_fin > '2025-01-01') LIMIT 1");
-    executerBrut(c, "SELECT 1 FROM im_reservations r LEFT JOIN im_chambres c ON c.id = r.chambre_id WHERE (r.bien_id = " + b
-                        + " OR c.bien_id = " + b
+                          "date_fin > '2025-01-01') LIMIT 1; SELECT 1 FROM im_reservations r LEFT JOIN im_chambres c ON c.id = "
+                          "r.chambre_id WHERE (r.bien_id = "
+                        + b + " OR c.bien_id = " + b
                         + ") AND r.statut NOT IN ('annulee', 'no_show', 'expiree', 'checkout') AND r.date_arrivee_prevue < "
-                          "'2125-01-01' AND r.date_depart_prevue > '2025-01-01' LIMIT 1 LOCK IN SHARE MODE");
-    executerBrut(c, "UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = " + b);
-    executerBrut(c, "SELECT dernier FROM im_compteurs_locations WHERE jour = '2000-01-01' FOR UPDATE");
-    const std::string numero = "BRUT-" + std::to_string(rang);
-    executerBrut(c, "INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, loyer_mensuel, charges_mensuelles, "
-                          "depot_garantie_montant, jour_echeance, renouvellement_auto, statut, created_at, updated_at) SELECT '"
-                              + numero + "', " + std::to_string(client) + ", " + b
-                              + ", '2025-01-01', 150000, 10000, 300000, 5, 0, 'actif', NOW(), NOW() FROM DUAL WHERE NOT EXISTS "
-                                "(SELECT 1 FROM im_locations WHERE numero_contrat = '"
-                              + numero + "')");
-    const std::string id = std::to_string(mysql_insert_id(c));
-    executerBrut(c, "UPDATE im_compteurs_locations SET dernier = dernier + 1 WHERE jour = '2000-01-01'");
-    executerBrut(c, "SELECT * FROM im_locations WHERE id = " + id);
+                          "'2125-01-01' AND r.date_depart_prevue > '2025-01-01' LIMIT 1 LOCK IN SHARE MODE; UPDATE im_biens SET "
+                          "statut = 'occupe', updated_at = NOW() WHERE id = "
+                        + b);
+    // The property's first lease writes its guard row.
+    executerBrut(c, garde);
+    executerBrut(c, "INSERT INTO gardes (portee, cle, version) VALUES ('im_biens', '" + b
+                        + "', 1) ON DUPLICATE KEY UPDATE version = version + 1");
     std::string echeances = "INSERT INTO im_echeances_loyer (location_id, numero_echeance, date_echeance, montant, statut, "
                             "created_at, updated_at) VALUES ";
     for (int k = 1; k <= 13; ++k)
-        echeances += (k > 1 ? "," : "") + std::string("(") + id + ", " + std::to_string(k) + ", '2025-01-05', 160000, 'a_venir', NOW(), NOW())";
-    executerBrut(c, echeances);
-    executerBrut(c, "INSERT INTO im_contrats (location_id, reference, clauses, statut_signature, created_at, updated_at) VALUES ("
-                        + id + ", 'CTR-" + numero + "', 'CONTRAT DE LOCATION', 'genere', NOW(), NOW())");
-    executerBrut(c, "COMMIT");
+        echeances += (k > 1 ? "," : "") + std::string("(LAST_INSERT_ID(), ") + std::to_string(k)
+                     + ", '2025-01-05', 160000, 'a_venir', NOW(), NOW())";
+    const std::string id = std::to_string(executerBrut(
+        c, "INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, loyer_mensuel, charges_mensuelles, "
+           "depot_garantie_montant, jour_echeance, renouvellement_auto, statut, created_at, updated_at) VALUES (CONCAT('en cours ', "
+               + b + "), " + std::to_string(client) + ", " + b
+               + ", '2025-01-01', 150000, 10000, 300000, 5, 0, 'actif', NOW(), NOW()); SELECT * FROM im_locations WHERE id = "
+                 "LAST_INSERT_ID(); "
+               + echeances
+               + "; SELECT dernier, DATE_FORMAT(jour, '%Y%m%d') AS j FROM im_compteurs_locations WHERE jour = '2000-01-01' FOR "
+                 "UPDATE"));
+    const std::string numero = "BRUT-" + std::to_string(rang);
+    executerBrut(c, "UPDATE im_locations SET numero_contrat = '" + numero + "' WHERE id = " + id
+                        + "; UPDATE im_compteurs_locations SET dernier = dernier + 1 WHERE jour = '2000-01-01'; INSERT INTO "
+                          "im_contrats (location_id, reference, clauses, statut_signature, created_at, updated_at) VALUES ("
+                        + id + ", 'CTR-" + numero + "', 'CONTRAT DE LOCATION', 'genere', NOW(), NOW()); COMMIT");
 }
 
 template <class F> double chronometrer(F&& f)
@@ -141,13 +168,7 @@ void BM_CreationLocations(benchmark::State& state)
             for (int p = 0; p < postes; ++p)
                 t.emplace_back([&, p] {
                     mysql_thread_init();
-                    MYSQL* c = mysql_init(nullptr);
-                    mysql_options(c, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-                    if (!mysql_real_connect(c, f.p.host.toUtf8().constData(), f.p.user.toUtf8().constData(),
-                                            f.p.password.toUtf8().constData(), "bench_immo", unsigned(f.p.port), nullptr, 0)) {
-                        std::fprintf(stderr, "%s\n", mysql_error(c));
-                        std::exit(1);
-                    }
+                    MYSQL* c = connexionBrute(f.p);
                     for (int i = p; i < locations; i += postes)
                         locationBrute(c, f.client, brut[i], i);
                     mysql_close(c);
@@ -156,6 +177,23 @@ void BM_CreationLocations(benchmark::State& state)
             for (auto& x : t)
                 x.join();
         });
+        // One more lease each way, on a property of its own, its messages read from the server.
+        state.PauseTiming();
+        const QList<qint64> compte = f.biens(QStringLiteral("M%1-").arg(state.iterations()), 3);
+        BaseDonnees b;
+        b.connecter(f.p);
+        ServiceLocations s(b);
+        const auto location = [&](qint64 bien) {
+            s.creerLocation({.clientId = f.client, .bienId = bien, .dateDebut = QStringLiteral("2025-01-01"), .loyer = 150000,
+                             .charges = 10000, .depot = 300000, .jourEcheance = 5});
+        };
+        location(compte[0]);
+        const Capture echanges = capturerRequetes(f.p, [&] { location(compte[1]); });
+        MYSQL* c = connexionBrute(f.p);
+        const Capture echangesBruts = capturerRequetes(f.p, [&] { locationBrute(c, f.client, compte[2], locations); });
+        mysql_close(c);
+        noterEchanges(state, echanges);
+        state.ResumeTiming();
         // Time per lease on one workstation: the wall time of its share.
         const double parLocation = msService * postes / locations;
         const double parLocationBrute = msBrut * postes / locations;
@@ -164,6 +202,9 @@ void BM_CreationLocations(benchmark::State& state)
         state.counters["rapport_au_brut"] = parLocation / parLocationBrute;
         std::printf("%d locations sur %d postes : %.2f ms par location (brut %.2f ms, rapport %.2f ; cibles <= 15 ms, <= 3)\n",
                     locations, postes, parLocation, parLocationBrute, parLocation / parLocationBrute);
+        std::printf("Une location : %zu allers-retours, %lld instructions (brut %zu, %lld)\n", echanges.size(),
+                    static_cast<long long>(echanges.instructions), echangesBruts.size(),
+                    static_cast<long long>(echangesBruts.instructions));
     }
 }
 BENCHMARK(BM_CreationLocations)->Iterations(iterationsBench(1))->Unit(benchmark::kMillisecond)->UseRealTime();

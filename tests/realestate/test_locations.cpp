@@ -30,6 +30,13 @@ protected:
             l << r[u"numero_echeance"] + u' ' + r[u"date_echeance"];
         return l;
     }
+    // Leases whose contract is missing or does not carry the lease's number (reference and first line).
+    QString contratsSansLeurNumero()
+    {
+        return texte("SELECT COUNT(*) FROM im_locations l LEFT JOIN im_contrats c ON c.location_id = l.id WHERE "
+                     "l.numero_contrat NOT LIKE 'LOC-%' OR c.id IS NULL OR c.reference <> CONCAT('CTR-', l.numero_contrat) OR "
+                     "SUBSTRING_INDEX(c.clauses, '\n', 1) <> CONCAT('CONTRAT DE LOCATION N° ', l.numero_contrat)");
+    }
     qint64 chauffeur(const QString& statut = "disponible", const QVariant& expiration = {})
     {
         return inserer("INSERT INTO im_chauffeurs (nom, prenom, statut, date_expiration_permis) VALUES ('Traoré', 'Issa', :s, :e)",
@@ -174,6 +181,9 @@ TEST_F(LocationsTest, NumerosEtContrat)
             "'2025-01-01', 'termine', '2020-01-01')",
             {{"n", prefixe + "0002"}, {"c", c}});
     EXPECT_EQ(service.creerLocation(nouvelle(bien("N2"), c)), prefixe + "0003");
+    EXPECT_EQ(texte("SELECT dernier FROM im_compteurs_locations WHERE jour = CURDATE()"), "3");
+    base().executer("DELETE FROM im_locations WHERE numero_contrat = :n", {{"n", prefixe + "0002"}});
+    EXPECT_EQ(contratsSansLeurNumero(), "0");
 
     NouvelleLocation n = nouvelle(bien("N3"), c, "2025-03-10", std::nullopt);
     n.loyer = 150000.50;
@@ -207,10 +217,10 @@ TEST_F(LocationsTest, NumerosEtContrat)
     // With an end date line 9 gives it, whatever the renewal flag; no renewal otherwise.
     Ligne l = base().requete("SELECT * FROM im_locations WHERE numero_contrat = :n", {{"n", prefixe + "0001"}}).first();
     const Ligne b = base().requete("SELECT * FROM im_biens WHERE code = 'N1'").first();
-    EXPECT_EQ(ServiceLocations::redigerContrat(l, "X", b).split(u'\n')[8], "Date de fin : 31/12/2025");
+    EXPECT_EQ(ServiceLocations::redigerContrat(l, l[u"numero_contrat"], "X", b).split(u'\n')[8], "Date de fin : 31/12/2025");
     base().executer("UPDATE im_locations SET date_fin = NULL WHERE numero_contrat = :n", {{"n", prefixe + "0001"}});
     l = base().requete("SELECT * FROM im_locations WHERE numero_contrat = :n", {{"n", prefixe + "0001"}}).first();
-    EXPECT_EQ(ServiceLocations::redigerContrat(l, "X", b).split(u'\n')[8], "Durée indéterminée, renouvellement non automatique.");
+    EXPECT_EQ(ServiceLocations::redigerContrat(l, l[u"numero_contrat"], "X", b).split(u'\n')[8], "Durée indéterminée, renouvellement non automatique.");
 }
 
 TEST_F(LocationsTest, CoursesEntrePostes)
@@ -225,7 +235,11 @@ TEST_F(LocationsTest, CoursesEntrePostes)
         numeros[i] = ServiceLocations(b).creerLocation(nouvelle(biens[i], c, "2025-01-01", std::nullopt));
     });
     EXPECT_EQ(erreurs, QStringList(8));
-    EXPECT_EQ(QSet<QString>(numeros.begin(), numeros.end()).size(), 8);
+    numeros.sort();
+    const QString prefixe = "LOC-" + texte("SELECT DATE_FORMAT(CURDATE(), '%Y%m%d')") + "-000";
+    EXPECT_EQ(numeros, (QStringList{prefixe + "1", prefixe + "2", prefixe + "3", prefixe + "4", prefixe + "5", prefixe + "6",
+                                    prefixe + "7", prefixe + "8"}));
+    EXPECT_EQ(contratsSansLeurNumero(), "0");
     EXPECT_EQ(compter("im_echeances_loyer"), 8 * 13);
 
     // Two leases on one property; a lease against a stay written at the same moment.

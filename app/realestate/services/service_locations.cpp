@@ -67,10 +67,15 @@ QList<PaireIdLibelle> ServiceLocations::choixChauffeursDisponibles()
                                                 "statut = 'disponible' ORDER BY nom"));
 }
 
+QString ServiceLocations::texteLectureCompteurJour()
+{
+    return QStringLiteral("SELECT dernier, DATE_FORMAT(jour, '%Y%m%d') AS j FROM im_compteurs_locations WHERE jour = CURDATE() FOR "
+                          "UPDATE");
+}
+
 Ligne ServiceLocations::verrouillerCompteurJour(ConnexionTransaction& cx)
 {
-    const QString lire = QStringLiteral("SELECT dernier, DATE_FORMAT(jour, '%Y%m%d') AS j FROM im_compteurs_locations WHERE jour = "
-                                        "CURDATE() FOR UPDATE");
+    const QString lire = texteLectureCompteurJour();
     Lignes compteur = cx.executer(lire).lignes;
     if (compteur.isEmpty()) {
         // Written before the transaction by creerLocation; missing only when the day has just turned.
@@ -96,7 +101,7 @@ bool ServiceLocations::estChauffeurLibre(ConnexionTransaction& cx, qint64 chauff
         .lignes.isEmpty();
 }
 
-QString ServiceLocations::redigerContrat(const Ligne& l, const QString& nomClient, const Ligne& bien)
+QString ServiceLocations::redigerContrat(const Ligne& l, const QString& numero, const QString& nomClient, const Ligne& bien)
 {
     const QString ligne9 =
         l.estNul(u"date_fin")
@@ -104,7 +109,7 @@ QString ServiceLocations::redigerContrat(const Ligne& l, const QString& nomClien
                   .arg(l[u"renouvellement_auto"] == QLatin1String("1") ? QStringLiteral("automatique") : QStringLiteral("non automatique"))
             : QStringLiteral("Date de fin : ") + formaterDateJjMmAaaa(l[u"date_fin"]);
     return QStringList{
-        QStringLiteral("CONTRAT DE LOCATION N° ") + l[u"numero_contrat"],
+        QStringLiteral("CONTRAT DE LOCATION N° ") + numero,
         QString(),
         QStringLiteral("Entre le bailleur et ") + nomClient + QStringLiteral(", ci-après désigné « le locataire »."),
         QString(),
@@ -160,47 +165,50 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
     if (jourCompteurVu_ != QDateTime::currentDateTimeUtc().date().toString(QStringLiteral("yyyyMMdd")))
         base_.executer(QStringLiteral("INSERT IGNORE INTO im_compteurs_locations (jour, dernier) VALUES (CURDATE(), 0)"));
     const QString numero = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // Only locking reads until the property and the driver are locked: the
-        // first plain read fixes the snapshot, which then holds what another
-        // workstation committed while this one waited for those locks.
+        // One message: the locks, then what decides the lease, read under them.
         // The client's name comes with its lock: the contract names it below.
-        const Lignes client =
-            cx.executer(QStringLiteral("SELECT nom FROM clients WHERE id = :i LOCK IN SHARE MODE"), {{"i", *n.clientId}}).lignes;
+        // The guards, which every lease and stay of the property or the driver
+        // writes, hold the rule across a cluster's nodes. The property is marked
+        // in the same message: a refusal below rolls it back.
+        const QVariantMap periode{{"b", *n.bienId}, {"d", d}, {"f", f}};
+        QList<std::pair<QString, QVariantMap>> suite{
+            {QStringLiteral("SELECT nom FROM clients WHERE id = :i LOCK IN SHARE MODE"), {{"i", *n.clientId}}},
+            {QStringLiteral("SELECT * FROM im_biens WHERE id = :i FOR UPDATE"), {{"i", *n.bienId}}},
+            instructionGarde(QStringLiteral("im_biens"), QString::number(*n.bienId)),
+        };
+        if (n.chauffeurId) {
+            suite << std::pair{QStringLiteral("SELECT statut, date_expiration_permis >= CURDATE() AS permis_ok, date_expiration_permis "
+                                              "IS NULL AS sans_permis FROM im_chauffeurs WHERE id = :i FOR UPDATE"),
+                               QVariantMap{{"i", *n.chauffeurId}}};
+            suite << instructionGarde(QStringLiteral("im_chauffeurs"), QString::number(*n.chauffeurId));
+        }
+        // Never let twice: a live lease or a blocking stay on the period.
+        suite << std::pair{QStringLiteral("SELECT 1 FROM im_locations WHERE bien_id = :b AND statut IN ('actif', 'en_attente') AND "
+                                          "date_debut < :f AND (date_fin IS NULL OR date_fin > :d) LIMIT 1"),
+                           periode};
+        suite << std::pair{QStringLiteral("SELECT 1 FROM im_reservations r LEFT JOIN im_chambres c ON c.id = r.chambre_id WHERE "
+                                          "(r.bien_id = :b OR c.bien_id = :b) AND r.statut NOT IN ('annulee', 'no_show', "
+                                          "'expiree', 'checkout') AND r.date_arrivee_prevue < :f AND r.date_depart_prevue > :d "
+                                          "LIMIT 1 LOCK IN SHARE MODE"),
+                           periode};
+        suite << std::pair{QStringLiteral("UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = :i"),
+                           QVariantMap{{"i", *n.bienId}}};
+        const QList<ResultatRequete> lus = cx.executerEnSuite(suite);
+        const qsizetype rangChauffeur = n.chauffeurId ? 3 : -1;
+        const qsizetype rangOccupation = n.chauffeurId ? 5 : 3;
+
+        const Lignes& client = lus[0].lignes;
         if (client.isEmpty())
             throw ErreurMetier(QStringLiteral("Client introuvable."));
-        // Their guards, which every lease and stay of the property or the driver writes (their rows are not written):
-        // the same across a cluster's nodes.
-        const Lignes biens = cx.executer(QStringLiteral("SELECT * FROM im_biens WHERE id = :i FOR UPDATE"), {{"i", *n.bienId}}).lignes;
-        ecrireGarde(cx, QStringLiteral("im_biens"), *n.bienId);
-        Lignes ch;
-        if (n.chauffeurId) {
-            ch = cx.executer(QStringLiteral("SELECT statut, date_expiration_permis >= CURDATE() AS permis_ok, "
-                                            "date_expiration_permis IS NULL AS sans_permis FROM im_chauffeurs WHERE id = :i FOR UPDATE"),
-                             {{"i", *n.chauffeurId}})
-                     .lignes;
-            ecrireGarde(cx, QStringLiteral("im_chauffeurs"), *n.chauffeurId);
-        }
-        if (biens.isEmpty())
+        if (lus[1].lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Bien introuvable."));
-        const Ligne bien = biens.first();
+        const Ligne bien = lus[1].lignes.first();
         if (bien[u"statut"] != QLatin1String("disponible"))
             throw ErreurMetier(QStringLiteral("Ce bien n'est pas disponible (statut actuel : %1).").arg(bien[u"statut"]));
-        // Never let twice: a live lease or a blocking stay on the period, under the property's lock.
-        const QVariantMap periode{{"b", *n.bienId}, {"d", d}, {"f", f}};
-        const bool occupe =
-            !cx.executer(QStringLiteral("SELECT 1 FROM im_locations WHERE bien_id = :b AND statut IN ('actif', 'en_attente') AND "
-                                        "date_debut < :f AND (date_fin IS NULL OR date_fin > :d) LIMIT 1"),
-                         periode)
-                 .lignes.isEmpty()
-            || !cx.executer(QStringLiteral("SELECT 1 FROM im_reservations r LEFT JOIN im_chambres c ON c.id = r.chambre_id WHERE "
-                                           "(r.bien_id = :b OR c.bien_id = :b) AND r.statut NOT IN ('annulee', 'no_show', "
-                                           "'expiree', 'checkout') AND r.date_arrivee_prevue < :f AND r.date_depart_prevue > :d "
-                                           "LIMIT 1 LOCK IN SHARE MODE"),
-                            periode)
-                    .lignes.isEmpty();
-        if (occupe)
+        if (!lus[rangOccupation].lignes.isEmpty() || !lus[rangOccupation + 1].lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Ce bien est déjà loué ou réservé sur la période demandée."));
         if (n.chauffeurId) {
+            const Lignes& ch = lus[rangChauffeur].lignes;
             if (ch.isEmpty())
                 throw ErreurMetier(QStringLiteral("Chauffeur introuvable."));
             const QString statut = ch.first()[u"statut"];
@@ -211,61 +219,76 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
             if (!estChauffeurLibre(cx, *n.chauffeurId, *debut, fin))
                 throw ErreurMetier(QStringLiteral("Ce chauffeur n'est pas disponible sur la période demandée."));
         }
-        // The property is locked since its read: marked before the day's
-        // counter is locked, which the other workstations wait for.
-        cx.executer(QStringLiteral("UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = :i"), {{"i", *n.bienId}});
-        // The next free number of the day ("LOC-AAAAMMJJ-NNNN"): the insert
-        // itself skips a number already taken.
-        const Ligne compteur = verrouillerCompteurJour(cx);
-        QVariantMap insertion{{"c", *n.clientId},
-                              {"b", *n.bienId},
-                              {"ch", parametre(n.chauffeurId)},
-                              {"d", d},
-                              {"f", fin ? QVariant(formaterDateIso(*fin)) : QVariant()},
-                              {"l", n.loyer},
-                              {"charges", n.charges},
-                              {"depot", n.depot},
-                              {"j", n.jourEcheance},
-                              {"r", n.renouvellementAuto}};
-        qint64 rang = lireEntier(compteur[u"dernier"]) + 1;
-        QString numero;
-        qint64 id = 0;
-        for (;; ++rang) {
-            numero = QStringLiteral("LOC-%1-%2").arg(compteur[u"j"]).arg(rang, 4, 10, QLatin1Char('0'));
-            insertion.insert(QStringLiteral("n"), numero);
-            const ResultatRequete inseree =
-                cx.executer(QStringLiteral("INSERT INTO im_locations (numero_contrat, client_id, bien_id, chauffeur_id, date_debut, "
-                                           "date_fin, loyer_mensuel, charges_mensuelles, depot_garantie_montant, jour_echeance, "
-                                           "renouvellement_auto, statut, created_at, updated_at) SELECT :n, :c, :b, :ch, :d, :f, :l, "
-                                           ":charges, :depot, :j, :r, 'actif', NOW(), NOW() FROM DUAL WHERE NOT EXISTS (SELECT 1 "
-                                           "FROM im_locations WHERE numero_contrat = :n)"),
-                            insertion);
-            if (inseree.lignesAffectees > 0) {
-                id = inseree.dernierIdInsere;
-                break;
-            }
-        }
-        cx.executer(QStringLiteral("UPDATE im_compteurs_locations SET dernier = :n WHERE jour = CURDATE()"), {{"n", rang}});
-        // The row as stored, for the contract (MySQL has no INSERT … RETURNING).
-        const Ligne location = cx.executer(QStringLiteral("SELECT * FROM im_locations WHERE id = :i"), {{"i", id}}).lignes.first();
+        // A guard row not written yet: its first lease or stay creates it.
+        if (lus[2].lignesAffectees == 0)
+            ecrireGarde(cx, QStringLiteral("im_biens"), *n.bienId);
+        if (n.chauffeurId && lus[rangChauffeur + 1].lignesAffectees == 0)
+            ecrireGarde(cx, QStringLiteral("im_chauffeurs"), *n.chauffeurId);
+
+        // The lease, its rent schedule and the day's counter locked last, in one
+        // message: the counter, which the other workstations wait for, is held
+        // from there to the COMMIT, one message on. Until its number is written
+        // there, the row carries one of its property's, which no lease number
+        // takes and which no other transaction writes before this one ends.
+        QList<std::pair<QString, QVariantMap>> ecriture{
+            {QStringLiteral("INSERT INTO im_locations (numero_contrat, client_id, bien_id, chauffeur_id, date_debut, date_fin, "
+                            "loyer_mensuel, charges_mensuelles, depot_garantie_montant, jour_echeance, renouvellement_auto, statut, "
+                            "created_at, updated_at) VALUES (CONCAT('en cours ', :b), :c, :b, :ch, :d, :f, :l, "
+                            ":charges, :depot, :j, :r, 'actif', NOW(), NOW())"),
+             {{"c", *n.clientId},
+              {"b", *n.bienId},
+              {"ch", parametre(n.chauffeurId)},
+              {"d", d},
+              {"f", fin ? QVariant(formaterDateIso(*fin)) : QVariant()},
+              {"l", n.loyer},
+              {"charges", n.charges},
+              {"depot", n.depot},
+              {"j", n.jourEcheance},
+              {"r", n.renouvellementAuto}}},
+            // The row as stored, for the contract (MySQL has no INSERT … RETURNING).
+            {QStringLiteral("SELECT * FROM im_locations WHERE id = LAST_INSERT_ID()"), {}},
+        };
+        // LAST_INSERT_ID() stays the lease's through the whole statement.
         const QList<QDate> echeances = datesEcheances(*debut, fin, static_cast<int>(n.jourEcheance));
         if (!echeances.isEmpty()) {
             QStringList valeurs;
-            QVariantMap p{{"l", id}, {"m", n.loyer + n.charges}};
+            QVariantMap p{{"m", n.loyer + n.charges}};
             for (int k = 0; k < echeances.size(); ++k) {
-                valeurs << QStringLiteral("(:l, %1, :d%1, :m, 'a_venir', NOW(), NOW())").arg(k + 1);
+                valeurs << QStringLiteral("(LAST_INSERT_ID(), %1, :d%1, :m, 'a_venir', NOW(), NOW())").arg(k + 1);
                 p.insert(QStringLiteral("d%1").arg(k + 1), formaterDateIso(echeances[k]));
             }
-            cx.executer(QStringLiteral("INSERT INTO im_echeances_loyer (location_id, numero_echeance, date_echeance, montant, statut, "
-                                       "created_at, updated_at) VALUES ")
-                            + valeurs.join(u','),
-                        p);
+            ecriture << std::pair{QStringLiteral("INSERT INTO im_echeances_loyer (location_id, numero_echeance, date_echeance, montant, "
+                                                 "statut, created_at, updated_at) VALUES ")
+                                      + valeurs.join(u','),
+                                  p};
         }
+        ecriture << std::pair{texteLectureCompteurJour(), QVariantMap{}};
+        const QList<ResultatRequete> ecrits = cx.executerEnSuite(ecriture);
+        const qint64 id = ecrits[0].dernierIdInsere;
+        const Ligne location = ecrits[1].lignes.value(0);
+        if (lireEntier(location[u"id"]) != id)
+            throw std::logic_error("Location insérée introuvable.");
+        const Ligne compteur = ecrits.last().lignes.isEmpty() ? verrouillerCompteurJour(cx) : ecrits.last().lignes.first();
+
+        // The next free number of the day ("LOC-AAAAMMJJ-NNNN"), the counter and
+        // the contract go with the COMMIT; a number already taken fails on its
+        // unique key, that statement alone undone, and the next one is tried.
         const QString nomClient = client.first()[u"nom"];
-        cx.executer(QStringLiteral("INSERT INTO im_contrats (location_id, reference, clauses, statut_signature, created_at, "
-                                   "updated_at) VALUES (:l, :r, :c, 'genere', NOW(), NOW())"),
-                    {{"l", id}, {"r", QStringLiteral("CTR-") + numero}, {"c", redigerContrat(location, nomClient, bien)}});
-        return numero;
+        for (qint64 rang = lireEntier(compteur[u"dernier"]) + 1;; ++rang) {
+            const QString numero = QStringLiteral("LOC-%1-%2").arg(compteur[u"j"]).arg(rang, 4, 10, QLatin1Char('0'));
+            try {
+                cx.executerEnSuiteEtValider(
+                    {{QStringLiteral("UPDATE im_locations SET numero_contrat = :n WHERE id = :i"), {{"n", numero}, {"i", id}}},
+                     {QStringLiteral("UPDATE im_compteurs_locations SET dernier = :n WHERE jour = CURDATE()"), {{"n", rang}}},
+                     {QStringLiteral("INSERT INTO im_contrats (location_id, reference, clauses, statut_signature, created_at, "
+                                     "updated_at) VALUES (:l, :r, :c, 'genere', NOW(), NOW())"),
+                      {{"l", id}, {"r", QStringLiteral("CTR-") + numero}, {"c", redigerContrat(location, numero, nomClient, bien)}}}});
+                return numero;
+            } catch (const ErreurBaseDonnees& e) {
+                if (e.transactionTerminee() || indexEnDouble(e) != QLatin1String("im_locations_numero_contrat_unique"))
+                    throw;
+            }
+        }
     });
     jourCompteurVu_ = numero.section(u'-', 1, 1);
     return numero;

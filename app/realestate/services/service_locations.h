@@ -65,9 +65,12 @@ public:
     // The day's counter row ("dernier", and "j": the database's date as
     // AAAAMMJJ), locked until the caller's transaction ends.
     static Ligne verrouillerCompteurJour(ConnexionTransaction& cx);
+    // Its locking read, as one statement of a batch (no row: verrouillerCompteurJour).
+    static QString texteLectureCompteurJour();
     static bool estChauffeurLibre(ConnexionTransaction& cx, qint64 chauffeurId, const QDate& debut,
                                   const std::optional<QDate>& fin);
-    static QString redigerContrat(const Ligne& location, const QString& nomClient, const Ligne& bien);
+    // The contract of the lease `location` as stored, under the number `numero`.
+    static QString redigerContrat(const Ligne& location, const QString& numero, const QString& nomClient, const Ligne& bien);
 
     Lignes listerLocations(const std::optional<QString>& statut, int limite = 300);
     static TableauExport construireClasseurLocations(const Lignes& lignes);
