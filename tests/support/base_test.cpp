@@ -347,6 +347,17 @@ QStringList TestAvecBase::requetesEnvoyees(const std::function<void(BaseDonnees&
         BaseDonnees b;
         b.connecter(parametresBase());
         avant(b);
+        // What `avant` left running (a screen's reload still on a worker, its result not yet delivered, and what that
+        // starts) ends before the measure, whatever the machine's load.
+        for (;;) {
+            attendrePool(poolTravaux());
+            if (!QCoreApplication::instance())
+                break;
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            if (poolTravaux().activeThreadCount() == 0)
+                break;
+        }
         b.executer(QStringLiteral("SELECT 'mesure_debut'"));
         action(b);
         b.executer(QStringLiteral("SELECT 'mesure_fin'"));
