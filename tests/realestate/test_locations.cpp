@@ -242,14 +242,15 @@ TEST_F(LocationsTest, CoursesEntrePostes)
     EXPECT_EQ(contratsSansLeurNumero(), "0");
     EXPECT_EQ(compter("im_echeances_loyer"), 8 * 13);
 
-    // Two leases on one property; a lease against a stay written at the same moment.
+    // Eight leases on one property: one is written, the others see it occupied; a lease against a stay written at
+    // the same moment.
     const qint64 b1 = bien("Q1");
-    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceLocations(b).creerLocation(nouvelle(b1, c));
-        return QString();
-    });
+    QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceLocations(b).creerLocation(nouvelle(b1, c)); });
     r.sort();
-    EXPECT_EQ(r, (QStringList{"", "Ce bien n'est pas disponible (statut actuel : occupe)."}));
+    QStringList attendues(7, QStringLiteral("Ce bien n'est pas disponible (statut actuel : occupe)."));
+    attendues.prepend(QString());
+    EXPECT_EQ(r, attendues) << r.join(u'|').toStdString();
+    EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM im_locations WHERE bien_id = %1").arg(b1)), "1");
     // A stay written on the property while the lease waits for its lock.
     const qint64 b2 = bien("Q2");
     {
