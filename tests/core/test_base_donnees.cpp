@@ -1,5 +1,6 @@
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/outils_service.h"
 #include "support/base_test.h"
 #include "support/relais_coupure.h"
@@ -1136,6 +1137,41 @@ TEST_F(BaseDonneesTest, NoeudGaleraEcritureApresLaFinDeSaTransactionJamaisValide
     EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).first().texte(u"n"),
               QStringLiteral("11,22"));
     EXPECT_EQ(base().requete(QStringLiteral("SELECT CONCAT(@@in_transaction, @@autocommit + 0) AS v")).first().texte(u"v"), QStringLiteral("01"));
+}
+
+// A guard written in a batch is there before the batch's next statement: what the batch reads after it is
+// behind it, even on the guard's first use. On a cluster, another node writing the guard after that read
+// makes the transaction start again, and the replay reads what that node wrote.
+TEST_F(BaseDonneesTest, GardeDUnLotEcriteAvantSesLectures)
+{
+    const QString cle = QStringLiteral("essai-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    const auto lireVersion = [&](const QString& c) {
+        return std::pair<QString, QVariantMap>{QStringLiteral("SELECT version FROM gardes WHERE portee = 'essai' AND cle = :c"), {{"c", c}}};
+    };
+    base().transaction([&](ConnexionTransaction& cx) {
+        const QList<ResultatRequete> r = cx.executerEnSuite({instructionGarde(QStringLiteral("essai"), cle), lireVersion(cle)});
+        EXPECT_EQ(r[1].lignes.value(0).texte(u"version"), QStringLiteral("1"));
+    });
+    if (nombreNoeuds() < 2)
+        return;
+    const ParametresConnexion ici = parametresNoeud(0), ailleurs = parametresNoeud(1);
+    QStringList lus;
+    transactionRejouable(base(), [&](ConnexionTransaction& cx) {
+        const QList<ResultatRequete> r = cx.executerEnSuite(
+            {instructionGarde(QStringLiteral("essai"), cle + QStringLiteral("-n")),
+             {QStringLiteral("SELECT COUNT(*) AS n FROM essai WHERE t = 'autre noeud'"), {}}});
+        lus << r[1].lignes.first().texte(u"n");
+        if (lus.size() == 1) {
+            // The other node's row, then its guard, each committed; this node applies both under the transaction.
+            ConnexionUnique autre(ailleurs);
+            autre.executer(QStringLiteral("INSERT INTO essai (t) VALUES ('autre noeud')"));
+            const auto [sql, p] = instructionGarde(QStringLiteral("essai"), cle + QStringLiteral("-n"));
+            autre.executer(sql, p);
+            attendreNoeudAJour(ici);
+        }
+        cx.executer(QStringLiteral("INSERT INTO essai (t) VALUES ('ici')"));
+    });
+    EXPECT_EQ(lus, (QStringList{"0", "1"}));
 }
 
 TEST_F(BaseDonneesTest, NoeudGaleraTransactionInterrompuePendantUneAttente)

@@ -92,12 +92,10 @@ void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso, const 
     } else {
         const QString cle = cleGardeMois(mois, annee) + u'|' + magasinChaine;
         const auto [sql, p] = instructionGarde(porteeGardeMois, cle);
-        if (cx.executer(sql, p).lignesAffectees == 0) {
-            // The store's first posting of the month: a closing running now does not know its row yet, but writes
-            // the month's.
-            ecrireGarde(cx, porteeGardeMois, cle);
+        // The store's first posting of the month (the row created): a closing running now does not know its row
+        // yet, but writes the month's.
+        if (cx.executer(sql, p).lignesAffectees == 1)
             ecrireGardeMois(cx, mois, annee);
-        }
     }
     if (!cx.executer(QStringLiteral("SELECT id FROM clotures_mensuelles WHERE mois = :m AND annee = :a AND is_cloture = 1 "
                                     "LIMIT 1"),

@@ -14,6 +14,8 @@ class ConnexionTransaction;
 // changes, so the write is never an empty one that the cluster skips.
 void ecrireGarde(ConnexionTransaction& cx, const QString& portee, const QString& cle);
 void ecrireGarde(ConnexionTransaction& cx, const QString& portee, qint64 id);
-// The same write as one statement of a batch (ConnexionTransaction::executerEnSuite): when it
-// changed no row, the guard does not exist yet and ecrireGarde creates it.
+// The same write as one statement of a batch (ConnexionTransaction::executerEnSuite). It creates
+// the row on first use, so the reads after it in the batch are always behind the guard: a guard
+// created later, after the reads, would certify them against nothing. One row affected when it
+// created the row, two when it was there.
 std::pair<QString, QVariantMap> instructionGarde(const QString& portee, const QString& cle);

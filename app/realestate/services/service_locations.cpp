@@ -219,11 +219,6 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
             if (!estChauffeurLibre(cx, *n.chauffeurId, *debut, fin))
                 throw ErreurMetier(QStringLiteral("Ce chauffeur n'est pas disponible sur la période demandée."));
         }
-        // A guard row not written yet: its first lease or stay creates it.
-        if (lus[2].lignesAffectees == 0)
-            ecrireGarde(cx, QStringLiteral("im_biens"), *n.bienId);
-        if (n.chauffeurId && lus[rangChauffeur + 1].lignesAffectees == 0)
-            ecrireGarde(cx, QStringLiteral("im_chauffeurs"), *n.chauffeurId);
 
         // The lease, its rent schedule and the day's counter locked last, in one
         // message: the counter, which the other workstations wait for, is held

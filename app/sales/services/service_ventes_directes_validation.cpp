@@ -213,7 +213,8 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
                 ? ajouter(instructionReserverNumeros(codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"),
                                                      QString::number(mouvementsPrevus), {}))
                 : -1;
-        const qsizetype rangGarde = session > 0 ? ajouter(instructionGarde(QStringLiteral("sessionventes"), QString::number(session))) : -1;
+        if (session > 0)
+            ajouter(instructionGarde(QStringLiteral("sessionventes"), QString::number(session)));
         const QList<ResultatRequete> lusVerrous = verrous.isEmpty() ? QList<ResultatRequete>() : cx.executerEnSuite(verrous);
         std::map<qint64, Ligne> produits;
         if (rangProduits >= 0)
@@ -226,8 +227,6 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
         if (rangPromotions >= 0)
             for (const Ligne& p : lusVerrous[rangPromotions].lignes)
                 promos.insert(lireEntier(p.texte(u"id")), p);
-        if (rangGarde >= 0 && lusVerrous[rangGarde].lignesAffectees == 0)
-            ecrireGarde(cx, QStringLiteral("sessionventes"), session);
         // Numbers reserved for movements that turn out otherwise under the locks go back before any other is drawn.
         qint64 numerosPris = rangNumeros >= 0 && lusVerrous[rangNumeros].lignesAffectees > 0 ? mouvementsPrevus : 0;
         const auto rendreNumeros = [&] {

@@ -239,7 +239,6 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     // this sale (the share lock above holds it on this node only).
     if (sessionId)
         suite.append(instructionGarde(QStringLiteral("sessionventes"), QString::number(*sessionId)));
-    const qsizetype rangGarde = sessionId ? suite.size() - 1 : -1;
     // The sale's lines as written, for the totals here and the lots and the stock below.
     suite.append({QStringLiteral("SELECT d.*, COUNT(*) OVER () AS s_n, SUM(d.totalGeneral) OVER () AS s_ttc, "
                                  "SUM(d.prixVenteHT * d.quantiteVendue) OVER () AS s_ht FROM ventedetails d "
@@ -297,8 +296,6 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                                   QString::number(mouvementsPrevus), {}));
     suite += ensuite;
     const QList<ResultatRequete> resultats = cx.executerEnSuite(suite);
-    if (rangGarde >= 0 && resultats.at(rangGarde).lignesAffectees == 0)
-        ecrireGarde(cx, QStringLiteral("sessionventes"), *sessionId);
     const Lignes ecrites = resultats.at(rangEcrites).lignes;
     const QList<ResultatRequete> verrous = resultats.mid(rangEcrites + 1);
     const Ligne t = ecrites.isEmpty() ? Ligne() : ecrites.first();
