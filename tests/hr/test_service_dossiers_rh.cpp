@@ -68,6 +68,10 @@ TEST_F(DossiersRhTest, EvaluationControlesEtCycle)
 
 TEST_F(DossiersRhTest, NotesParDefaut)
 {
+    // Two first saves at once, on a cluster's two nodes too: one row, the second save's.
+    const QStringList r = course(2, [&](BaseDonnees& b, int i) { ServiceDossiersRh(b).enregistrerNotesParDefaut(notes({double(i + 1)})); });
+    EXPECT_EQ(r, QStringList(2)) << r.join(" | ").toStdString();
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_parametres_evaluation WHERE societe_id IS NULL")), "1");
     EXPECT_EQ(refus([&] { service.enregistrerNotesParDefaut(notes({5.5})); }),
               QStringLiteral("Les notes par défaut doivent être comprises entre 0 et 5."));
     service.enregistrerNotesParDefaut(notes({3}));

@@ -171,10 +171,13 @@ void ServiceContextesVente::creerContexte(const QString& libelle, const std::opt
             o = *saisi;
         else
             o = lireEntier(cx.executer(QStringLiteral("SELECT COALESCE(MAX(ordre), 0) AS m FROM contextes_vente")).lignes.first().valeur(u"m")) + 1;
-        const qint64 id = cx.executer(QStringLiteral("INSERT INTO contextes_vente (code, libelle, description, actif, ordre, created_at, "
-                                                     "updated_at) VALUES (:c, :l, :d, 1, :o, NOW(), NOW())"),
-                                      {{"c", code}, {"l", libelle.trimmed()}, {"d", texteNulContexte(description)}, {"o", o}})
-                              .dernierIdInsere;
+        // A code another workstation took meanwhile: the replay finds it and takes the next suffix.
+        const qint64 id = doublonEnConflit(QLatin1String("contextes_vente_code_unique"), [&] {
+            return cx.executer(QStringLiteral("INSERT INTO contextes_vente (code, libelle, description, actif, ordre, created_at, "
+                                              "updated_at) VALUES (:c, :l, :d, 1, :o, NOW(), NOW())"),
+                               {{"c", code}, {"l", libelle.trimmed()}, {"d", texteNulContexte(description)}, {"o", o}})
+                .dernierIdInsere;
+        });
         journaliserAudit(cx, QStringLiteral("creation"), moduleContextes, acteur,
                          {moduleContextes, id, {}, {{"code", code}, {"libelle", libelle.trimmed()}}});
     });

@@ -283,6 +283,8 @@ QString ServiceReferentielPaie::enregistrerParametres(const SaisiesChamps& saisi
         affectations << cle + QStringLiteral(" = :") + cle;
     }
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // The single row may not exist yet, and locking no row holds nothing: two first saves meet on the guard.
+        ecrireGarde(cx, QStringLiteral("rh_parametres_paie"), QStringLiteral("ligne"));
         const Lignes l = cx.executer(QStringLiteral("SELECT id FROM rh_parametres_paie ORDER BY id LIMIT 1 FOR UPDATE")).lignes;
         if (l.isEmpty()) {
             cx.executer(QStringLiteral("INSERT INTO rh_parametres_paie (") + colonnes.join(QStringLiteral(", "))

@@ -3,6 +3,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "hr/services/outils_rh.h"
@@ -208,6 +209,8 @@ QString ServiceDossiersRh::enregistrerNotesParDefaut(const NotesEvaluation& note
         sets << col + QStringLiteral(" = :") + col;
     }
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // The single row may not exist yet, and locking no row holds nothing: two first saves meet on the guard.
+        ecrireGarde(cx, QStringLiteral("rh_parametres_evaluation"), QStringLiteral("ligne"));
         const Lignes l = cx.executer(QStringLiteral("SELECT id FROM rh_parametres_evaluation WHERE societe_id IS NULL ORDER BY id LIMIT 1 FOR UPDATE")).lignes;
         if (l.isEmpty()) {
             cx.executer(QStringLiteral("INSERT INTO rh_parametres_evaluation (") + colonnes.join(QStringLiteral(", "))

@@ -4,6 +4,7 @@
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 
@@ -19,9 +20,13 @@ QVariant nulSiVide(const std::optional<QString>& t) { return t ? texteOuNul(t->t
 QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
 QString occasionnel(const QString& nom) { return nom.isEmpty() ? QStringLiteral("Client occasionnel") : nom; }
 
+// The quote locked, and its guard written: on a cluster two edits of its lines from two nodes conflict even when
+// the totals they write are the ones already stored (an update that changes nothing certifies nothing).
 void verrouillerDevis(ConnexionTransaction& cx, qint64 id)
 {
-    if (cx.executer(QStringLiteral("SELECT id FROM devis WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes.isEmpty())
+    const QList<ResultatRequete> r = cx.executerEnSuite(
+        {{QStringLiteral("SELECT id FROM devis WHERE id = :id FOR UPDATE"), {{"id", id}}}, instructionGarde(QStringLiteral("devis"), QString::number(id))});
+    if (r.first().lignes.isEmpty())
         throw ErreurMetier(introuvable);
 }
 

@@ -144,6 +144,19 @@ TEST_F(ContextesTest, PrixParContexte)
 
 // One base rule per product and context: two workstations saving its first price at once, on a cluster's two nodes too,
 // leave one rule (a second one would outlive the next edit or clearing of the price).
+// The same label created by eight workstations at once: eight contexts, each with its own suffix.
+TEST_F(ContextesTest, MemeLibelleCreeParHuitPostes)
+{
+    const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceContextesVente(b).creerContexte("Terrasse", std::nullopt, ""); });
+    EXPECT_EQ(r, QStringList(8)) << r.join(u'|').toStdString();
+    QStringList codes;
+    for (const ContexteVente& c : service.listerContextes())
+        codes << c.code;
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{"terrasse", "terrasse-2", "terrasse-3", "terrasse-4", "terrasse-5", "terrasse-6", "terrasse-7",
+                                  "terrasse-8"}));
+}
+
 TEST_F(ContextesTest, PremierPrixEnregistreParDeuxPostes)
 {
     service.creerContexte("Salle", std::nullopt, "");

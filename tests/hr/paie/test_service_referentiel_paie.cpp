@@ -106,6 +106,13 @@ TEST_F(ReferentielPaieTest, MemeCleEnregistreeParDeuxPostes)
         EXPECT_EQ(r, QStringList({QString(), QString()})) << r.join(" | ").toStdString();
         EXPECT_EQ(valeurSql(base(), c.compte), "1") << c.compte.toStdString() << " : " << r.join(" | ").toStdString();
     }
+    // The payroll settings' single row, saved for the first time twice at once.
+    base().executer(QStringLiteral("DELETE FROM rh_parametres_paie"));
+    const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+        ServiceReferentielPaie(b).enregistrerParametres({{"mode_arrondi", "aucun"}, {"unite_arrondi", QString::number(i + 1)}});
+    });
+    EXPECT_EQ(r, QStringList({QString(), QString()})) << r.join(" | ").toStdString();
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_parametres_paie")), "1");
 }
 
 TEST_F(ReferentielPaieTest, PaysCleUniqueEtExemptions)
