@@ -4,6 +4,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/outils_service.h"
 #include "core/session/etat_session.h"
 
@@ -51,10 +52,7 @@ std::pair<QString, QVariantMap> instructionTransactionComptable(const QString& t
 
 std::pair<QString, QVariantMap> instructionGardeVente(qint64 venteId)
 {
-    // One statement, in the batch that locks the sale: the row is created on the sale's first use.
-    return {QStringLiteral("INSERT INTO gardes (portee, cle, version) VALUES ('vente', :gv_c, 1) "
-                           "ON DUPLICATE KEY UPDATE version = version + 1"),
-            {{"gv_c", QString::number(venteId)}}};
+    return instructionGarde(QStringLiteral("vente"), QString::number(venteId));
 }
 
 double especesNettesVente(const Ligne& v)
@@ -66,8 +64,7 @@ double especesNettesVente(const Ligne& v)
 
 void ecrireGardeVente(ConnexionTransaction& cx, qint64 venteId)
 {
-    const auto [sql, p] = instructionGardeVente(venteId);
-    cx.executer(sql, p);
+    ecrireGarde(cx, QStringLiteral("vente"), venteId);
 }
 
 void enregistrerTransactionComptable(ConnexionTransaction& cx, const QString& type, const QString& numeroPiece,
