@@ -164,7 +164,8 @@ int main(int argc, char** argv)
                           {"BM_historiqueRecherche", "Historique des ventes avec une recherche", 1000},
                           {"BM_clientsRecherche", "Recherche de clients, une page", 150},
                           {"BM_produitsVenteDirecte", "Recherche de produits (vente directe)", 50},
-                          {"BM_clicValidationVenteDirecte", "Validation d'une vente directe de 5 lignes jusqu'à l'affichage, 10 ms de réseau", 0}});
+                          // 1.5 × its floor of four messages at 20 ms.
+                          {"BM_clicValidationVenteDirecte", "Validation d'une vente directe de 5 lignes jusqu'à l'affichage, 10 ms de réseau", 120}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return rapport.codeSortie();
