@@ -93,7 +93,8 @@ MYSQL* connexionBrute(const ParametresConnexion& p)
 void locationBrute(MYSQL* c, qint64 client, qint64 bien, int rang)
 {
     const std::string b = std::to_string(bien);
-    const std::string garde = "UPDATE gardes SET version = version + 1 WHERE portee = 'im_biens' AND cle = '" + b + "'";
+    const std::string garde =
+        "INSERT INTO gardes (portee, cle, version) VALUES ('im_biens', '" + b + "', 1) ON DUPLICATE KEY UPDATE version = version + 1";
     executerBrut(c, "START TRANSACTION; SELECT nom FROM clients WHERE id = " + std::to_string(client)
                         + " LOCK IN SHARE MODE; SELECT * FROM im_biens WHERE id = " + b + " FOR UPDATE; " + garde
                         + "; SELECT 1 FROM im_locations WHERE bien_id = " + b
@@ -105,10 +106,6 @@ void locationBrute(MYSQL* c, qint64 client, qint64 bien, int rang)
                           "'2125-01-01' AND r.date_depart_prevue > '2025-01-01' LIMIT 1 LOCK IN SHARE MODE; UPDATE im_biens SET "
                           "statut = 'occupe', updated_at = NOW() WHERE id = "
                         + b);
-    // The property's first lease writes its guard row.
-    executerBrut(c, garde);
-    executerBrut(c, "INSERT INTO gardes (portee, cle, version) VALUES ('im_biens', '" + b
-                        + "', 1) ON DUPLICATE KEY UPDATE version = version + 1");
     std::string echeances = "INSERT INTO im_echeances_loyer (location_id, numero_echeance, date_echeance, montant, statut, "
                             "created_at, updated_at) VALUES ";
     for (int k = 1; k <= 13; ++k)

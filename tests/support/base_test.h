@@ -41,9 +41,9 @@ protected:
     // cluster's nodes when there is one), run `action` released together.
     static QStringList course(int postes, const std::function<void(BaseDonnees&, int)>& action);
     // The statements `action` sends through a pool opened for it, after `avant` has warmed it and the work it left on
-    // the worker pool has ended, as the server's
-    // general log holds them for this suite's database (other suites may run at the same time). Trigger bodies
-    // and a new connection's set-up are left out. One suite at a time per server: the log is global.
+    // the worker pool has ended, as the server's general log holds them for this suite's database (other suites may
+    // run at the same time). Trigger bodies and a new connection's set-up are left out. One suite at a time per
+    // server: the log is global.
     static QStringList requetesEnvoyees(const std::function<void(BaseDonnees&)>& avant,
                                         const std::function<void(BaseDonnees&)>& action);
 

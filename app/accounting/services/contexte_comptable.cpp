@@ -282,7 +282,8 @@ std::pair<QString, QVariantMap> instructionGardeMois(const QString& dateSql, con
         cle = QStringLiteral("CONCAT(%1, '|', :gm_m)").arg(cle);
         p.insert(QStringLiteral("gm_m"), magasinChaine);
     }
-    // The key as cleGardeMois writes it (with the store's code); an update by primary key, as instructionGarde's.
+    // The key as cleGardeMois writes it (with the store's code); an update by primary key, which changes no row while
+    // the guard does not exist yet: the posting then writes it with verifierMoisOuvert, before reading the closing.
     return {QStringLiteral("UPDATE gardes SET version = version + 1 WHERE portee = :gm_p AND cle = (SELECT %1) AND %2").arg(cle, condition),
             p};
 }
