@@ -2,6 +2,7 @@
 
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
 #include "core/langue/traduction.h"
 
 #include <QStringList>
@@ -45,6 +46,7 @@ int ServiceIndicateurs::compter(const QString& sql, const QVariantMap& parametre
 
 CompteursAlertes ServiceIndicateurs::compterAlertes() const
 {
+    exigerDroit(QStringLiteral("dashboard.view"));
     CompteursAlertes c;
     c.perimes = compter(QStringLiteral(
         "SELECT COUNT(DISTINCT produit_id) AS n FROM achats WHERE statut = 'valide' AND datePeremption IS NOT NULL "
@@ -64,6 +66,7 @@ CompteursAlertes ServiceIndicateurs::compterAlertes() const
 
 ChiffresDuJour ServiceIndicateurs::chiffresDuJour() const
 {
+    exigerDroit(QStringLiteral("dashboard.stats"));
     ChiffresDuJour c;
     const Lignes recette = lire(base_, QStringLiteral(
         "SELECT COALESCE(SUM(totalVente), 0) AS s FROM ventes WHERE DATE(dateCreation) = CURDATE() "

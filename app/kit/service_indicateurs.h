@@ -34,6 +34,7 @@ public:
 
     // Column `n` of the first row, read as a whole number; null (or no row) gives 0.
     int compter(const QString& sql, const QVariantMap& parametres = {}) const;
+    // The bell's counts (dashboard.view) and the day's figures (dashboard.stats).
     CompteursAlertes compterAlertes() const;
     ChiffresDuJour chiffresDuJour() const;
 

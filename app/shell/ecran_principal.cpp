@@ -60,10 +60,14 @@ EcranPrincipal::EcranPrincipal(const ContexteEcranPrincipal& contexte, QWidget* 
 {
     setObjectName(QStringLiteral("ecranPrincipal"));
     if (!chargeur_) {
+        // Only what the bar shows this user: the day's figures and the bell each have their right.
         chargeur_ = [service = ServiceIndicateurs(BaseDonnees::instance())] {
             Notifications n;
-            n.chiffres = service.chiffresDuJour();
-            n.alertes = service.compterAlertes();
+            const UtilisateurActuel u = utilisateurActuel();
+            if (aLeDroit(u, QStringLiteral("dashboard.stats")))
+                n.chiffres = service.chiffresDuJour();
+            if (aLeDroit(u, QStringLiteral("dashboard.view")))
+                n.alertes = service.compterAlertes();
             return n;
         };
     }

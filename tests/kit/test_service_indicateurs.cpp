@@ -1,9 +1,8 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/langue_interface.h"
-#include "core/donnees/erreur_metier.h"
-#include "core/langue/langue_interface.h"
 #include "kit/service_indicateurs.h"
 #include "support/base_test.h"
+#include "support/cas_droits.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@ class IndicateursSchema : public TestAvecBase {};
 
 TEST_F(IndicateursSchema, RequetesValidesSurLeSchemaDeReference)
 {
+    SessionReelle session(base(), parametresBase(), {QStringLiteral("dashboard.view"), QStringLiteral("dashboard.stats")});
     const ServiceIndicateurs service(base());
     const CompteursAlertes a = service.compterAlertes();
     const ChiffresDuJour c = service.chiffresDuJour();
@@ -23,22 +23,42 @@ TEST_F(IndicateursSchema, RequetesValidesSurLeSchemaDeReference)
     EXPECT_GE(c.ventes + c.commandes + c.nouveauxClients, 0);
 }
 
-// The counts on tables of our own, in a database of this suite.
-class Indicateurs : public ::testing::Test {
+// The bell and the day's figures, each refused without the right that shows it.
+TEST_F(IndicateursSchema, ChaqueCompteSelonSonDroit)
+{
+    const ServiceIndicateurs service(base());
+    verifierCasDroits(base(), parametresBase(),
+                      {{QStringLiteral("dashboard.view"), {}, [&] { service.compterAlertes(); }},
+                       {QStringLiteral("dashboard.stats"), {}, [&] { service.chiffresDuJour(); }}});
+}
+
+// The counts on tables of our own, in a database of this suite, read by a
+// user of the suite's own database who holds both rights.
+class Indicateurs : public TestAvecBase {
 protected:
     static void SetUpTestSuite()
     {
         nom_ = QStringLiteral("t_indicateurs_%1").arg(QCoreApplication::applicationPid());
         base_ = std::make_unique<BaseDonnees>();
         base_->connecter(creerBaseVide(nom_));
+        TestAvecBase::SetUpTestSuite();
     }
     static void TearDownTestSuite()
     {
         base_.reset();
         supprimerBase(nom_);
+        TestAvecBase::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        session_ = std::make_unique<SessionReelle>(TestAvecBase::base(), parametresBase(),
+                                                   QStringList{QStringLiteral("dashboard.view"), QStringLiteral("dashboard.stats")});
     }
     void TearDown() override
     {
+        session_.reset();
+        TestAvecBase::TearDown();
         for (const char* t : {"achats", "bonlivraisons", "ventes", "commandes", "clients"})
             base_->executer(QStringLiteral("DROP TABLE IF EXISTS ") + QString::fromLatin1(t));
     }
@@ -58,6 +78,7 @@ protected:
 
     static inline std::unique_ptr<BaseDonnees> base_;
     static inline QString nom_;
+    std::unique_ptr<SessionReelle> session_;
 };
 
 TEST_F(Indicateurs, TablesAbsentesComptentZero)

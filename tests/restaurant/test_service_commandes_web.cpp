@@ -1,5 +1,6 @@
 #include "restaurant/outils_test_restaurant.h"
 #include "restaurant/services/service_commandes_web.h"
+#include "support/session_reelle.h"
 
 using namespace resto_test;
 
@@ -34,10 +35,30 @@ TEST_F(TestCommandesWeb, ListeFiltreeLignesComptesEtStatuts)
     EXPECT_EQ(l.comptesParStatut.value("livree"), 1);
     EXPECT_EQ(s.listerCommandesWeb().commandes.size(), 3);
     EXPECT_EQ(libelleStatutCommandeWeb("livree"), "livree");
+    SessionReelle session(base(), parametresBase(), {});
     EXPECT_EQ(s.mettreAJourStatutCommandeWeb(a, "annulee"), "Statut de la commande W-1 mis à jour.");
     EXPECT_EQ(s.mettreAJourStatutCommandeWeb(a, "annulee"), "Statut de la commande W-1 mis à jour.");
     EXPECT_EQ(refus([&] { s.mettreAJourStatutCommandeWeb(a, "livree"); }), "Le statut sélectionné est invalide.");
     EXPECT_EQ(refus([&] { s.mettreAJourStatutCommandeWeb(999999, "prete"); }), "Commande introuvable.");
+}
+
+// The page has no right of its own, but moving an order needs an active user, recorded as its author.
+TEST_F(TestCommandesWeb, StatutChangeParUnUtilisateurActifQuiEnEstLAuteur)
+{
+    const qint64 a = inserer(base(), "INSERT INTO commandes_vitrine (numero, statut, created_at) VALUES ('W-9', 'en_attente', NOW())");
+    ServiceCommandesWeb s(base());
+    EXPECT_NE(SessionReelle::surPoste([&] { s.mettreAJourStatutCommandeWeb(a, "prete"); }), QString());
+    EXPECT_EQ(valeur(base(), "SELECT statut FROM commandes_vitrine WHERE id = :a", {{"a", a}}), "en_attente");
+    {
+        SessionReelle session(base(), parametresBase(), {});
+        EXPECT_EQ(SessionReelle::surPoste([&] { s.mettreAJourStatutCommandeWeb(a, "prete"); }), QString());
+        EXPECT_EQ(valeur(base(), "SELECT CONCAT(user_id, ' ', action) FROM audit_logs WHERE auditable_type = 'commandes_vitrine' "
+                                 "AND auditable_id = :a", {{"a", a}}),
+                  QString::number(session.id()) + QStringLiteral(" modification_statut"));
+        session.desactiver();
+        EXPECT_NE(SessionReelle::surPoste([&] { s.mettreAJourStatutCommandeWeb(a, "annulee"); }), QString());
+    }
+    EXPECT_EQ(valeur(base(), "SELECT statut FROM commandes_vitrine WHERE id = :a", {{"a", a}}), "prete");
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "restaurant/services/service_commandes_web.h"
 
+#include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/outils_service.h"
+#include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
 
 #include <QHash>
@@ -69,17 +73,26 @@ ListeCommandesWeb ServiceCommandesWeb::listerCommandesWeb(const std::optional<QS
     return r;
 }
 
-// ouvert: la page des commandes web n'a pas de droit au catalogue des pages
+// The page has no right of its own: an active user moves an order, and the journal says who.
 QString ServiceCommandesWeb::mettreAJourStatutCommandeWeb(qint64 id, const QString& statut)
 {
+    const UtilisateurActuel auteur = utilisateurActuel();
     bool connu = false;
     for (const auto& p : libellesStatutsCommandeWeb())
         connu = connu || p.first == statut;
     if (!connu)
         throw ErreurMetier(QStringLiteral("Le statut sélectionné est invalide."));
-    const Lignes l = base_.requete(QStringLiteral("SELECT numero FROM commandes_vitrine WHERE id = :i"), {{"i", id}});
-    if (l.isEmpty())
-        throw ErreurMetier(QStringLiteral("Commande introuvable."));
-    base_.executer(QStringLiteral("UPDATE commandes_vitrine SET statut = :s, updated_at = NOW() WHERE id = :i"), {{"s", statut}, {"i", id}});
-    return QStringLiteral("Statut de la commande ") + l.first().texte(u"numero") + QStringLiteral(" mis à jour.");
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT numero, statut FROM commandes_vitrine WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Commande introuvable."));
+        cx.executer(QStringLiteral("UPDATE commandes_vitrine SET statut = :s, updated_at = NOW() WHERE id = :i"), {{"s", statut}, {"i", id}});
+        OptionsAudit o;
+        o.typeModele = QStringLiteral("commandes_vitrine");
+        o.idModele = id;
+        o.avant = {{"statut", l.first().texte(u"statut")}};
+        o.apres = {{"statut", statut}};
+        journaliserAudit(cx, QStringLiteral("modification_statut"), QStringLiteral("resto"), auteur, o);
+        return QStringLiteral("Statut de la commande ") + l.first().texte(u"numero") + QStringLiteral(" mis à jour.");
+    });
 }
