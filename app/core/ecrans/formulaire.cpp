@@ -3,6 +3,7 @@
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/lecture_valeurs.h"
 
+// ouvert: liste de choix (identifiant et libellé) des formulaires
 QList<PaireIdLibelle> chargerOptions(BaseDonnees& base, const QString& requete)
 {
     QList<PaireIdLibelle> paires;

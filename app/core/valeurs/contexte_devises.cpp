@@ -201,6 +201,7 @@ std::optional<QString> premiereDevise(BaseDonnees& base, const QString& sql)
 
 } // namespace
 
+// ouvert: les devises dans lesquelles chaque écran affiche les montants
 void chargerDevises(ContexteDevises& contexte, BaseDonnees& base)
 {
     try {

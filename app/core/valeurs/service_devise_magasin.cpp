@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+// ouvert: la devise dans laquelle chaque écran affiche les montants
 QString lireDeviseMagasin(BaseDonnees& base)
 {
     for (const char* sql : {"SELECT devise FROM magasins WHERE statut = 'ac' AND devise IS NOT NULL AND devise <> '' "

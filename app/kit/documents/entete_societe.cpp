@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+// ouvert: l'en-tête de la société (nom, adresse) que chaque document imprime
 EnteteSociete chargerEnteteSociete(BaseDonnees& base)
 {
     const Lignes societes = base.requete(QStringLiteral(

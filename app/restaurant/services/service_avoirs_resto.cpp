@@ -22,6 +22,7 @@ QString avantPoint(const QString& s)
 
 } // namespace
 
+// ouvert: liste de choix des motifs d'annulation
 QList<MotifAnnulationResto> listerMotifsAnnulation(BaseDonnees& base)
 {
     QList<MotifAnnulationResto> l;

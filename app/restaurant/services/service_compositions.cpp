@@ -167,6 +167,8 @@ void ServiceCompositions::ajouterComposant(qint64 enfantId, qint64 parentId, con
 
 void ServiceCompositions::retirerComposant(qint64 enfantId, qint64 parentId)
 {
+    // The product's type says which right; either kind's is asked before it is read.
+    exigerDroit(QStringLiteral("plats.edit|menus.edit"));
     exigerDroitType(typeDuProduit(base_, parentId), QStringLiteral("edit"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierHorsVenteEnCours(cx, parentId);
@@ -179,6 +181,8 @@ void ServiceCompositions::retirerComposant(qint64 enfantId, qint64 parentId)
 
 void ServiceCompositions::viderComposition(qint64 parentId)
 {
+    // The product's type says which right; either kind's is asked before it is read.
+    exigerDroit(QStringLiteral("plats.edit|menus.edit"));
     exigerDroitType(typeDuProduit(base_, parentId), QStringLiteral("edit"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", parentId}}).lignes.isEmpty())
@@ -190,6 +194,7 @@ void ServiceCompositions::viderComposition(qint64 parentId)
 
 double ServiceCompositions::validerComposition(qint64 parentId)
 {
+    exigerDroit(QStringLiteral("plats.create|plats.edit|menus.create|menus.edit"));
     exigerDroitType(typeDuProduit(base_, parentId), QStringLiteral("create"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", parentId}}).lignes.isEmpty())
@@ -203,6 +208,7 @@ double ServiceCompositions::validerComposition(qint64 parentId)
 
 void ServiceCompositions::definirPrixVente(qint64 produitId, double prix)
 {
+    exigerDroit(QStringLiteral("plats.edit|menus.edit"));
     exigerDroitType(typeDuProduit(base_, produitId), QStringLiteral("edit"));
     if (prix < 0)
         throw ErreurMetier(QStringLiteral("Le prix de vente ne peut pas être négatif."));

@@ -185,6 +185,7 @@ QString formaterDateHeureCourte(const QString& texte)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : texte;
 }
 
+// ouvert: liste de choix des produits actifs (libellés)
 QList<QPair<qint64, QString>> listerProduitsActifs(BaseDonnees& base)
 {
     QList<QPair<qint64, QString>> r;

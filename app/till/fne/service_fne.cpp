@@ -115,9 +115,9 @@ std::optional<CertificationFne> ServiceFne::certifierSiAuto(qint64 venteId)
         // Without its settings, e-invoicing costs a sale nothing, not even a statement.
         if (parametres_.modeDeclenchement != u"auto" || !parametres_.estConfiguree())
             return std::nullopt;
+        const UtilisateurActuel acteur = utilisateurActuel();
         if (derniereCertificationReussie(venteId))
             return std::nullopt;
-        const UtilisateurActuel acteur = utilisateurActuel();
         // The seller's own sale; another's with the sales page's right.
         const Lignes v = base_.requete(QStringLiteral("SELECT user_id FROM ventes WHERE id = :v"), {{"v", venteId}});
         if (v.isEmpty() || entierColonne(v.first(), u"user_id") != acteur.id)

@@ -29,6 +29,7 @@ QList<VenteEnAttente> lireVentesEnAttente(const Lignes& lignes)
 
 QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte)
 {
+    utilisateurActuel();
     QList<ProduitTrouveCaisse> r;
     const QString t = texte.trimmed();
     for (const Ligne& l : base.requete(
@@ -45,6 +46,7 @@ QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QSt
 
 QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte)
 {
+    utilisateurActuel();
     QList<ClientCaisse> r;
     for (const Ligne& l : base.requete(
              QStringLiteral("SELECT id, nom, codeClient FROM clients WHERE statut = 'ac' AND deleted_at IS NULL "
@@ -54,6 +56,7 @@ QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte)
     return r;
 }
 
+// ouvert: liste de choix des moyens de paiement actifs
 QList<MoyenPaiementCaisse> listerMoyensElectroniques(BaseDonnees& base)
 {
     // Every active means, a cash one too: the seller decides what was taken on it.

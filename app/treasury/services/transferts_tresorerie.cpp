@@ -502,6 +502,7 @@ QString ServiceTresorerie::approvisionnerCoffre(qint64 coffreId, const QString& 
 
 QString ServiceTresorerie::restituerCaisseCentrale(qint64 coffreId, const QString& montant, const QString& motif)
 {
+    utilisateurActuel(); // the request's own gate decides; nothing is read before an active user
     QString t = montant;
     t.replace(u',', u'.');
     const CoffreFort c = lireCoffre(coffreId);
