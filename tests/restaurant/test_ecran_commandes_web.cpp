@@ -3,6 +3,7 @@
 #include "restaurant/outils_test_restaurant.h"
 
 #include "kit/composants/bouton_export.h"
+#include "support/session_reelle.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -46,6 +47,7 @@ TEST_F(TestEcranCommandesWeb, FiltresPucesEtChangementDeStatut)
     ecran.definirRecherche("Jardins");
     EXPECT_EQ(ecran.commandesAffichees().size(), 1);
     ecran.definirRecherche("");
+    SessionReelle session(base(), parametresBase(), {}); // the page has no right; moving an order needs a user
     ecran.changerStatutCommandeVitrine(ecran.commandesAffichees().last(), "annulee");
     ASSERT_TRUE(ecrans_test::attendreToast("mis à jour.")) << ecrans_test::textesToasts().join(" / ").toStdString();
     attendre([&] {
