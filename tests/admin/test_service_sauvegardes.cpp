@@ -616,6 +616,19 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeRemetLEtatPrecedent)
     EXPECT_EQ(apres.value("sauvegarde_securite"), *r.sauvegardeSecurite);
     EXPECT_EQ(apres.value("erreur"), r.message);
     EXPECT_EQ(apres.value("empreinte_confirmee"), true);
+
+    // The client ends well, yet the database lacks what the file created: no success, the state is put back.
+    QByteArray sansDeclencheur = lire(*dump.fichier);
+    sansDeclencheur.insert(sansDeclencheur.lastIndexOf("\n-- Dump completed") + 1, "DROP TRIGGER ventes_bi;\n");
+    ecrire(QDir(stockage_).filePath("sans_declencheur.sql"), sansDeclencheur);
+    const ResultatSauvegarde incomplete = service().restaurer("sans_declencheur.sql", {},
+                                                              empreinteFichier(QDir(stockage_).filePath("sans_declencheur.sql")));
+    EXPECT_FALSE(incomplete.succes);
+    ASSERT_TRUE(incomplete.sauvegardeSecurite.has_value());
+    EXPECT_EQ(incomplete.message, "Restauration incomplète : absents de la base après la restauration : déclencheur ventes_bi."
+                                  "\nRestauration échouée : la base a été remise dans son état précédent depuis la sauvegarde "
+                                  "de sécurité " + *incomplete.sauvegardeSecurite + ".");
+    EXPECT_EQ(etatBase(), avant);
 }
 
 TEST_F(ServiceSauvegardesTest, SauvegardeCoupeeNeLaisseAucunFichier)
