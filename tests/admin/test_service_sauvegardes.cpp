@@ -214,11 +214,12 @@ protected:
                        "total DECIMAL(15,2) NOT NULL DEFAULT 0)");
         base_.executer("CREATE TABLE versements (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, vente_id INT NOT NULL)");
         base_.executer("CREATE TRIGGER ventes_bi BEFORE INSERT ON ventes FOR EACH ROW SET NEW.total = ABS(NEW.total)");
+        base_.executer("CREATE PROCEDURE ventes_du_jour() SELECT COUNT(*) FROM ventes");
         base_.executer("INSERT INTO ventes (numero, total) VALUES ('VC1', 10), ('VC2', 20.5), ('VC3', 30), ('VC4', 40)");
         base_.executer("INSERT INTO versements (vente_id) VALUES (1), (2), (3), (4)");
     }
 
-    // Tables, triggers and the sales' content, to tell whether the database was touched.
+    // Tables, triggers, routines and the sales' content, to tell whether the database was touched.
     QStringList etatBase()
     {
         QStringList e;
@@ -228,6 +229,9 @@ protected:
         for (const Ligne& l : base_.requete("SELECT TRIGGER_NAME AS n FROM information_schema.TRIGGERS "
                                             "WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME"))
             e << "déclencheur " + l.texte(u"n");
+        for (const Ligne& l : base_.requete("SELECT ROUTINE_NAME AS n FROM information_schema.ROUTINES "
+                                            "WHERE ROUTINE_SCHEMA = DATABASE() ORDER BY ROUTINE_NAME"))
+            e << "routine " + l.texte(u"n");
         e << "ventes:" + texte("SELECT GROUP_CONCAT(id, '=', numero, '=', total ORDER BY id) FROM ventes");
         e << "versements:" + texte("SELECT COUNT(*) FROM versements");
         return e;
@@ -618,17 +622,24 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeRemetLEtatPrecedent)
     EXPECT_EQ(apres.value("empreinte_confirmee"), true);
 
     // The client ends well, yet the database lacks what the file created: no success, the state is put back.
-    QByteArray sansDeclencheur = lire(*dump.fichier);
-    sansDeclencheur.insert(sansDeclencheur.lastIndexOf("\n-- Dump completed") + 1, "DROP TRIGGER ventes_bi;\n");
-    ecrire(QDir(stockage_).filePath("sans_declencheur.sql"), sansDeclencheur);
-    const ResultatSauvegarde incomplete = service().restaurer("sans_declencheur.sql", {},
-                                                              empreinteFichier(QDir(stockage_).filePath("sans_declencheur.sql")));
-    EXPECT_FALSE(incomplete.succes);
-    ASSERT_TRUE(incomplete.sauvegardeSecurite.has_value());
-    EXPECT_EQ(incomplete.message, "Restauration incomplète : absents de la base après la restauration : déclencheur ventes_bi."
-                                  "\nRestauration échouée : la base a été remise dans son état précédent depuis la sauvegarde "
-                                  "de sécurité " + *incomplete.sauvegardeSecurite + ".");
-    EXPECT_EQ(etatBase(), avant);
+    const std::pair<const char*, const char*> retraits[] = {
+        {"DROP TRIGGER ventes_bi;\n", "déclencheur ventes_bi"},
+        {"DROP PROCEDURE ventes_du_jour;\n", "routine ventes_du_jour"},
+        {"DROP TABLE versements;\n", "versements"},
+    };
+    for (const auto& [retrait, absent] : retraits) {
+        QByteArray contenu = lire(*dump.fichier);
+        contenu.insert(contenu.lastIndexOf("\n-- Dump completed") + 1, retrait);
+        const QString chemin = QDir(stockage_).filePath("retrait.sql");
+        ecrire(chemin, contenu);
+        const ResultatSauvegarde incomplete = service().restaurer("retrait.sql", {}, empreinteFichier(chemin));
+        EXPECT_FALSE(incomplete.succes);
+        ASSERT_TRUE(incomplete.sauvegardeSecurite.has_value());
+        EXPECT_EQ(incomplete.message, "Restauration incomplète : absents de la base après la restauration : "
+                                          + QString::fromUtf8(absent) + ".\nRestauration échouée : la base a été remise dans "
+                                          "son état précédent depuis la sauvegarde de sécurité " + *incomplete.sauvegardeSecurite + ".");
+        EXPECT_EQ(etatBase(), avant) << retrait;
+    }
 }
 
 TEST_F(ServiceSauvegardesTest, SauvegardeCoupeeNeLaisseAucunFichier)

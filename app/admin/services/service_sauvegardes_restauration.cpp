@@ -53,6 +53,7 @@ struct LectureDump {
     QString empreinte;
     QSet<QString> noms;         // tables and views
     QSet<QString> declencheurs; // triggers
+    QSet<QString> routines;     // procedures and functions
     QString erreur;             // the file could not be read
 };
 
@@ -64,6 +65,14 @@ void noterCreations(const QByteArray& ligne, LectureDump& d)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression declencheur(QStringLiteral(
         "^/\\*!\\d+ CREATE\\*/.*?/\\*!\\d+ TRIGGER\\s+(?:`((?:[^`]|``)+)`|([A-Za-z0-9_$]+))"));
+    static const QRegularExpression routine(QStringLiteral(
+        "^CREATE\\s+DEFINER=\\S+\\s+(?:PROCEDURE|FUNCTION)\\s+(?:`((?:[^`]|``)+)`|([A-Za-z0-9_$]+))"));
+    if (ligne.startsWith("CREATE DEFINER=")) {
+        const QRegularExpressionMatch m = routine.match(QString::fromUtf8(ligne.left(4096)));
+        if (m.hasMatch())
+            d.routines.insert(nomCapture(m));
+        return;
+    }
     if (ligne.startsWith("/*!50003 CREATE*/")) {
         const QRegularExpressionMatch m = declencheur.match(QString::fromUtf8(ligne.left(4096)));
         if (m.hasMatch())
@@ -110,7 +119,7 @@ QString refusContenu(QFile& source, const LectureDump& d)
     return {};
 }
 
-// What the dump created and the database does not hold, in order.
+// The tables, views, triggers and routines the dump created that the database does not hold, in order.
 QStringList absentsDeLaBase(BaseDonnees& base, const LectureDump& d)
 {
     const QHash<QString, TableBase> tables = tablesDeLaBase(base);
@@ -118,6 +127,10 @@ QStringList absentsDeLaBase(BaseDonnees& base, const LectureDump& d)
     for (const Ligne& l : base.requete(QStringLiteral(
              "SELECT TRIGGER_NAME AS nom FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")))
         declencheurs.insert(l.texte(u"nom"));
+    QSet<QString> routines;
+    for (const Ligne& l : base.requete(QStringLiteral(
+             "SELECT ROUTINE_NAME AS nom FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()")))
+        routines.insert(l.texte(u"nom"));
     QStringList absents;
     for (const QString& n : d.noms)
         if (!tables.contains(n))
@@ -125,6 +138,9 @@ QStringList absentsDeLaBase(BaseDonnees& base, const LectureDump& d)
     for (const QString& n : d.declencheurs)
         if (!declencheurs.contains(n))
             absents << QStringLiteral("déclencheur ") + n;
+    for (const QString& n : d.routines)
+        if (!routines.contains(n))
+            absents << QStringLiteral("routine ") + n;
     absents.sort();
     return absents;
 }
