@@ -19,8 +19,8 @@
 
 template <class T> std::string aff(const T& v) { return ::testing::PrintToString(v); }
 
-// Each test on a database of its own holding the backup settings and the
-// audit log, a private storage folder and a private temporary folder (TMPDIR)
+// Each test on a database of its own holding the backup settings, the audit
+// log and the accounts (the tables a dump of the suite always creates), a private storage folder and a private temporary folder (TMPDIR)
 // where the option files land.
 class BaseSauvegardesTest : public ::testing::Test {
 protected:
@@ -32,7 +32,7 @@ protected:
         parametres_ = creerBaseVide(nomBase_);
         base_.connecter(parametres_);
         const QJsonObject tables = lireSchemaReference().value(QStringLiteral("tables")).toObject();
-        for (const char* table : {"backup_settings", "audit_logs"})
+        for (const char* table : {"backup_settings", "audit_logs", "users", "groups"})
             base_.executer(tables.value(QLatin1String(table)).toObject().value(QStringLiteral("create")).toString());
         temporaire_ = racine_.filePath(QStringLiteral("tmp"));
         ASSERT_TRUE(QDir().mkpath(temporaire_));

@@ -7,12 +7,12 @@ namespace {
 
 class DroitsRetiresSauvegardesTest : public BaseSauvegardesTest {
 protected:
-    // The accounts of a real login, beside the backup tables.
+    // The journal of a real login, beside the backup tables and the accounts.
     void SetUp() override
     {
         BaseSauvegardesTest::SetUp();
         const QJsonObject tables = lireSchemaReference().value(QStringLiteral("tables")).toObject();
-        for (const char* table : {"groups", "users", "session_journaux"})
+        for (const char* table : {"session_journaux"})
             base_.executer(tables.value(QLatin1String(table)).toObject().value(QStringLiteral("create")).toString());
     }
 };

@@ -188,8 +188,10 @@ TEST_F(EcranSauvegardesTest, SauvegardeListeeRestaurationConfirmeeAvecSauvegarde
     // A dump changed since it was taken is restored only after a second question naming the mismatch.
     {
         QFile f(QDir(stockage()).filePath(nom));
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("-- retouché\n");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray contenu = f.readAll();
+        ASSERT_TRUE(f.seek(0));
+        f.write("-- retouché\n" + contenu);
     }
     const int avantRetouche = int(ecran_->fichiers().size());
     ligne = ecran_->findChild<QWidget*>(QStringLiteral("fichier_") + nom);
@@ -227,7 +229,8 @@ TEST_F(EcranSauvegardesTest, ProgressionDUneLongueSauvegardeEtPageReactive)
         QFile f(programme);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in --result-file=*) f=\"${a#--result-file=}\";; esac; done\n"
-                "i=0; while [ $i -lt 8 ]; do printf '%0512d\\n' $i >> \"$f\"; sleep 0.25; i=$((i+1)); done\n");
+                "i=0; while [ $i -lt 8 ]; do printf '%0512d\\n' $i >> \"$f\"; sleep 0.25; i=$((i+1)); done\n"
+                "echo '-- Dump completed on 2025-01-01  0:00:00' >> \"$f\"\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }

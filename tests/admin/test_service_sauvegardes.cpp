@@ -206,6 +206,50 @@ protected:
     {
         return base_.requete("SELECT * FROM audit_logs ORDER BY id DESC LIMIT 1").value(0);
     }
+
+    // A shop's tail: sales with their trigger, and the payments after them in a dump.
+    void preparerVentes()
+    {
+        base_.executer("CREATE TABLE ventes (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, numero VARCHAR(20) NOT NULL, "
+                       "total DECIMAL(15,2) NOT NULL DEFAULT 0)");
+        base_.executer("CREATE TABLE versements (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, vente_id INT NOT NULL)");
+        base_.executer("CREATE TRIGGER ventes_bi BEFORE INSERT ON ventes FOR EACH ROW SET NEW.total = ABS(NEW.total)");
+        base_.executer("CREATE PROCEDURE ventes_du_jour() SELECT COUNT(*) FROM ventes");
+        base_.executer("INSERT INTO ventes (numero, total) VALUES ('VC1', 10), ('VC2', 20.5), ('VC3', 30), ('VC4', 40)");
+        base_.executer("INSERT INTO versements (vente_id) VALUES (1), (2), (3), (4)");
+    }
+
+    // Tables, triggers, routines and the sales' content, to tell whether the database was touched.
+    QStringList etatBase()
+    {
+        QStringList e;
+        for (const Ligne& l : base_.requete("SELECT TABLE_NAME AS n FROM information_schema.TABLES "
+                                            "WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"))
+            e << l.texte(u"n");
+        for (const Ligne& l : base_.requete("SELECT TRIGGER_NAME AS n FROM information_schema.TRIGGERS "
+                                            "WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME"))
+            e << "déclencheur " + l.texte(u"n");
+        for (const Ligne& l : base_.requete("SELECT ROUTINE_NAME AS n FROM information_schema.ROUTINES "
+                                            "WHERE ROUTINE_SCHEMA = DATABASE() ORDER BY ROUTINE_NAME"))
+            e << "routine " + l.texte(u"n");
+        e << "ventes:" + texte("SELECT GROUP_CONCAT(id, '=', numero, '=', total ORDER BY id) FROM ventes");
+        e << "versements:" + texte("SELECT COUNT(*) FROM versements");
+        return e;
+    }
+
+    QByteArray lire(const QString& nom)
+    {
+        QFile f(QDir(stockage_).filePath(nom));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << aff(nom);
+        return f.readAll();
+    }
+
+    // The smallest file this program would take for one of its dumps.
+    static QByteArray dumpMinimal()
+    {
+        return "CREATE TABLE `audit_logs` (`id` int);\nCREATE TABLE `groups` (`id` int);\nCREATE TABLE `users` (`id` int);\n"
+               "-- Dump completed on 2025-01-01  0:00:00\n";
+    }
 };
 
 TEST_F(ServiceSauvegardesTest, ParametresLusAvecLeurValeursParDefaut)
@@ -488,12 +532,67 @@ TEST_F(ServiceSauvegardesTest, DumpEtRestaurationRendentLaBaseIdentique)
     EXPECT_EQ(a.texte(u"motif"), "Restauration de la base de donnees depuis un fichier de sauvegarde");
 }
 
-TEST_F(ServiceSauvegardesTest, RestaurationEchoueeLeDitEtNommeLaSauvegardeDeSecurite)
+TEST_F(ServiceSauvegardesTest, FichierCoupeOuEtrangerRefuseSansRienToucher)
 {
     configurer();
-    ecrire(QDir(stockage_).filePath("casse.sql"), "CREATE TABLE essai_casse (id INT);\nCECI N'EST PAS DU SQL;\n");
+    preparerVentes();
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    const QByteArray complet = lire(*dump.fichier);
+    const qsizetype insertion = complet.indexOf("\nINSERT INTO `ventes`") + 1;
+    ASSERT_GT(insertion, 0);
+    base_.executer("INSERT INTO ventes (numero, total) VALUES ('VC5', 50)");
+    const QStringList avant = etatBase();
 
-    // A file written by hand has no fingerprint: nothing is done until the user confirms that very content.
+    const QString incomplete = "Sauvegarde incomplète : le fichier s'arrête avant la fin du dump (ligne « -- Dump "
+                               "completed » absente), il a été coupé pendant sa copie ou son écriture. Rien n'a été modifié.";
+    const struct {
+        const char* nom;
+        QByteArray contenu;
+        QString attendu;
+    } cas[] = {
+        {"coupe_entre_instructions.sql", complet.left(insertion), incomplete},
+        {"coupe_dans_une_ligne.sql", complet.left(insertion + 40), incomplete},
+        {"autre_programme.sql",
+         "-- MariaDB dump 10.19  Distrib 10.11.6-MariaDB\nDROP TABLE IF EXISTS `clients_agenda`;\n"
+         "CREATE TABLE `clients_agenda` (`id` int NOT NULL);\nINSERT INTO `clients_agenda` VALUES (1);\n"
+         "-- Dump completed on 2026-12-30 10:00:00\n",
+         "Ce fichier n'est pas une sauvegarde de Corvelle. Il ne crée pas les tables audit_logs, groups, users. "
+         "Rien n'a été modifié."},
+        {"sans_les_utilisateurs.sql", dumpMinimal().replace("CREATE TABLE `users` (`id` int);\n", ""),
+         "Ce fichier n'est pas une sauvegarde de Corvelle. Il ne crée pas les tables users. Rien n'a été modifié."},
+    };
+    for (const auto& c : cas) {
+        const QString chemin = QDir(stockage_).filePath(c.nom);
+        ecrire(chemin, c.contenu);
+        // Refused even once the user accepted a file without a fingerprint.
+        const ResultatSauvegarde r = service().restaurer(c.nom, {}, empreinteFichier(chemin));
+        EXPECT_FALSE(r.succes) << c.nom;
+        EXPECT_EQ(r.message, c.attendu) << c.nom;
+        EXPECT_FALSE(r.sauvegardeSecurite.has_value()) << c.nom;
+        EXPECT_EQ(etatBase(), avant) << c.nom;
+    }
+    EXPECT_EQ(QDir(stockage_).entryList({"backup_*.sql"}, QDir::Files), QStringList{*dump.fichier}) << "a safety dump was taken";
+    EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs WHERE action LIKE 'restauration%'"), 0);
+}
+
+TEST_F(ServiceSauvegardesTest, RestaurationEchoueeRemetLEtatPrecedent)
+{
+    configurer();
+    preparerVentes();
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    // A whole file broken in the middle of a sale's row: the client stops there.
+    QByteArray casse = lire(*dump.fichier);
+    const qsizetype insertion = casse.indexOf("\nINSERT INTO `ventes`") + 1;
+    ASSERT_GT(insertion, 0);
+    casse.insert(insertion + 40, "'\n");
+    ecrire(QDir(stockage_).filePath("casse.sql"), casse);
+    base_.executer("INSERT INTO ventes (numero, total) VALUES ('VC5', 50)");
+    base_.executer("CREATE TABLE ajoutee_apres (id INT)");
+    const QStringList avant = etatBase();
+
+    // A file without a fingerprint: nothing is done until the user confirms that very content.
     const QString actuelle = empreinteFichier(QDir(stockage_).filePath("casse.sql"));
     const ResultatSauvegarde refus = service().restaurer("casse.sql");
     EXPECT_FALSE(refus.succes);
@@ -502,15 +601,16 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeLeDitEtNommeLaSauvegardeDeSecu
                              "pas être vérifié. Restauration refusée sans confirmation (empreinte actuelle : " + actuelle + ").");
     EXPECT_EQ(service().restaurer("casse.sql", {}, QString(64, u'0')).empreinteAConfirmer, std::optional<QString>(actuelle));
     EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs WHERE action LIKE 'restauration%'"), 0);
-    EXPECT_TRUE(QDir(stockage_).entryList({"backup_*"}, QDir::Files).isEmpty()) << "a safety dump was taken";
+    EXPECT_EQ(QDir(stockage_).entryList({"backup_*.sql"}, QDir::Files), QStringList{*dump.fichier}) << "a safety dump was taken";
 
     const ResultatSauvegarde r = service().restaurer("casse.sql", {}, actuelle);
     EXPECT_FALSE(r.succes);
     EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message);
     ASSERT_TRUE(r.sauvegardeSecurite.has_value());
-    EXPECT_TRUE(r.message.endsWith("Restauration échouée : la base peut être incomplète. Sauvegarde de sécurité de "
-                                   "l'état précédent : " + *r.sauvegardeSecurite)) << aff(r.message);
-    EXPECT_TRUE(QFileInfo(QDir(stockage_).filePath(*r.sauvegardeSecurite)).size() > 0);
+    EXPECT_TRUE(r.message.endsWith("\nRestauration échouée : la base a été remise dans son état précédent depuis la "
+                                   "sauvegarde de sécurité " + *r.sauvegardeSecurite + ".")) << aff(r.message);
+    EXPECT_TRUE(r.tablesSupprimees.isEmpty());
+    EXPECT_EQ(etatBase(), avant);
     EXPECT_TRUE(fichiersOptions().isEmpty());
 
     const Ligne a = derniereAudit();
@@ -520,6 +620,102 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeLeDitEtNommeLaSauvegardeDeSecu
     EXPECT_EQ(apres.value("sauvegarde_securite"), *r.sauvegardeSecurite);
     EXPECT_EQ(apres.value("erreur"), r.message);
     EXPECT_EQ(apres.value("empreinte_confirmee"), true);
+
+    // The client ends well, yet the database lacks what the file created: no success, the state is put back.
+    const std::pair<const char*, const char*> retraits[] = {
+        {"DROP TRIGGER ventes_bi;\n", "déclencheur ventes_bi"},
+        {"DROP PROCEDURE ventes_du_jour;\n", "routine ventes_du_jour"},
+        {"DROP TABLE versements;\n", "versements"},
+    };
+    for (const auto& [retrait, absent] : retraits) {
+        QByteArray contenu = lire(*dump.fichier);
+        contenu.insert(contenu.lastIndexOf("\n-- Dump completed") + 1, retrait);
+        const QString chemin = QDir(stockage_).filePath("retrait.sql");
+        ecrire(chemin, contenu);
+        const ResultatSauvegarde incomplete = service().restaurer("retrait.sql", {}, empreinteFichier(chemin));
+        EXPECT_FALSE(incomplete.succes);
+        ASSERT_TRUE(incomplete.sauvegardeSecurite.has_value());
+        EXPECT_EQ(incomplete.message, "Restauration incomplète : absents de la base après la restauration : "
+                                          + QString::fromUtf8(absent) + ".\nRestauration échouée : la base a été remise dans "
+                                          "son état précédent depuis la sauvegarde de sécurité " + *incomplete.sauvegardeSecurite + ".");
+        EXPECT_EQ(etatBase(), avant) << retrait;
+    }
+}
+
+TEST_F(ServiceSauvegardesTest, SauvegardeCoupeeNeLaisseAucunFichier)
+{
+    configurer();
+    preparerVentes();
+    // The dump waits on the sales while another session holds them, and its connection is killed there.
+    ConnexionUnique verrou(parametres_);
+    verrou.executer("LOCK TABLES ventes WRITE");
+    int tours = 0;
+    bool tuee = false;
+    const ResultatSauvegarde r = service().sauvegarder([&](const ProgressionSauvegarde&) {
+        if (tuee)
+            return;
+        const QString id = texte("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = DATABASE() "
+                                 "AND STATE = 'Waiting for table metadata lock' AND INFO LIKE '%FROM `ventes`%'");
+        if (!id.isEmpty()) {
+            base_.executer("KILL :id", {{"id", id.toLongLong()}});
+            tuee = true;
+        } else if (++tours == 400) { // never reached: let the dump end so the test fails instead of hanging
+            verrou.executer("UNLOCK TABLES");
+        }
+    });
+    verrou.executer("UNLOCK TABLES");
+    EXPECT_TRUE(tuee);
+    EXPECT_FALSE(r.succes);
+    EXPECT_TRUE(r.message.startsWith("Erreur mysqldump (code : 2)\n")) << aff(r.message);
+    EXPECT_EQ(QDir(stockage_).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(service().listerSauvegardes().isEmpty());
+    EXPECT_TRUE(fichiersOptions().isEmpty());
+}
+
+TEST_F(ServiceSauvegardesTest, SauvegardesAutomatiquesCoupeesNeComptentPasDansLaRetention)
+{
+    configurer(true, 30);
+    const QDir d(stockage_);
+    const QByteArray termine = "-- Dump completed on 2025-01-01  0:00:00\n";
+    const std::pair<const char*, int> anciennes[] = {
+        {"backup_a.sql", 35}, {"backup_b.sql", 34}, {"backup_c.sql", 33}};
+    for (const auto& [nom, jours] : anciennes) {
+        ecrire(d.filePath(nom), termine);
+        vieillir(d.filePath(nom), jours);
+    }
+    // Left by a workstation that stopped while dumping.
+    ecrire(d.filePath("backup_interrompue.sql"), "CREATE TABLE `audit_logs` (`id` int);\nINSERT INTO `ventes` VALUES (1,");
+    vieillir(d.filePath("backup_interrompue.sql"), 32);
+
+    // Dumps cut by a lost connection, or stopped short without saying so.
+    const QString outils = racine_.filePath("outils");
+    const auto partiel = [](const QByteArray& code) {
+        return "for a; do case \"$a\" in --result-file=*) f=\"${a#--result-file=}\";; esac; done\n"
+               "printf '%s\\n' 'CREATE TABLE `audit_logs` (`id` int);' 'INSERT INTO `ventes` VALUES (1,' > \"$f\"\n"
+               "echo 'Lost connection to server during query' >&2\nexit " + code + "\n";
+    };
+    const std::pair<QByteArray, QString> cas[] = {
+        {"2", "Sauvegarde automatique échouée : Erreur mysqldump (code : 2)\nLost connection to server during query\n"},
+        {"0", "Sauvegarde automatique échouée : Sauvegarde incomplète : le dump s'est arrêté avant sa fin (ligne « -- Dump "
+              "completed » absente) ; le fichier a été supprimé."},
+    };
+    const auto due = [](const ParametresSauvegarde&) { return true; };
+    for (const auto& [code, attendu] : cas) {
+        ServiceSauvegardes(base_).enregistrerParametres(true, script(outils, "mysqldump", partiel(code)), stockage_, "08:00",
+                                                         60, 30, "UTC");
+        for (int tour = 0; tour < 2; ++tour)
+            EXPECT_EQ(service().sauvegardeAutomatique(due), std::optional<QString>(attendu)) << code.constData();
+    }
+    EXPECT_EQ(d.entryList({"*.sql"}, QDir::Files),
+              (QStringList{"backup_a.sql", "backup_b.sql", "backup_c.sql", "backup_interrompue.sql"}));
+
+    // The next good dump purges: the three newest whole dumps stay, the interrupted one counts for none.
+    configurer(true, 30);
+    EXPECT_EQ(service().sauvegardeAutomatique(due), std::nullopt);
+    QStringList restes = d.entryList({"*.sql"}, QDir::Files);
+    ASSERT_EQ(restes.size(), 3) << aff(restes);
+    EXPECT_EQ(restes.mid(1), (QStringList{"backup_b.sql", "backup_c.sql"})); // the new dump's name sorts first
+    EXPECT_TRUE(dumpTermine(d.filePath(restes.first())));
 }
 
 TEST_F(ServiceSauvegardesTest, DumpModifieApresCoupRefuseEtClientSansCommandes)
@@ -531,9 +727,10 @@ TEST_F(ServiceSauvegardesTest, DumpModifieApresCoupRefuseEtClientSansCommandes)
     // A line the client would run as a shell command, slipped into the dump.
     const QString marque = racine_.filePath("commande_lancee");
     {
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("\n\\! touch " + marque.toUtf8() + "\nsystem touch " + marque.toUtf8() + "\n");
+        QByteArray contenu = lire(*dump.fichier);
+        contenu.insert(contenu.lastIndexOf("\n-- Dump completed") + 1,
+                       "\\! touch " + marque.toUtf8() + "\nsystem touch " + marque.toUtf8() + "\n");
+        ecrire(chemin, contenu);
     }
     const QString modifiee = empreinteFichier(chemin);
     const ResultatSauvegarde refus = service().restaurer(*dump.fichier);
@@ -590,7 +787,7 @@ TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecurite
     EXPECT_EQ(options.readAll(), contenuFichierOptionsMysql(parametres_));
 
     // A restore whose safety dump fails stops before the client and leaves the base alone.
-    ecrire(QDir(stockage_).filePath("backup_2025-01-01_00-00-00.sql"), "DROP TABLE audit_logs;\n");
+    ecrire(QDir(stockage_).filePath("backup_2025-01-01_00-00-00.sql"), dumpMinimal());
     const ResultatSauvegarde r = service().restaurer("backup_2025-01-01_00-00-00.sql", {},
                                                      empreinteFichier(QDir(stockage_).filePath("backup_2025-01-01_00-00-00.sql")));
     EXPECT_FALSE(r.succes);
@@ -778,13 +975,14 @@ TEST_F(ServiceSauvegardesTest, ListeEtPurgeParRetention)
 {
     configurer(false, 30);
     const QDir d(stockage_);
+    const QByteArray termine = "-- Dump completed on 2025-01-01  0:00:00\n";
     const struct {
         const char* nom;
         QByteArray contenu;
         int jours;
     } fichiers[] = {
-        {"backup_a.sql", "x", 35}, {"backup_b.sql", "x", 34}, {"backup_c.sql", "x", 33}, {"backup_d.sql", "x", 32},
-        {"backup_e.sql", "x", 31}, {"vide_ancien.sql", "", 40}, {"vide_recent.sql", "", 1}, {"vide2_ancien.sql", "", 50},
+        {"backup_a.sql", termine, 35}, {"backup_b.sql", termine, 34}, {"backup_c.sql", termine, 33},
+        {"backup_d.sql", termine, 32}, {"backup_e.sql", termine, 31}, {"vide_ancien.sql", "", 40}, {"vide_recent.sql", "", 1}, {"vide2_ancien.sql", "", 50},
         {"trace_ancienne.log", "x", 31}, {"trace_recente.log", "x", 2}, {"notes.txt", "x", 90}, {"MAJ.SQL", "x", 0},
     };
     for (const auto& f : fichiers) {

@@ -79,7 +79,7 @@ public:
     std::optional<ParametresSauvegarde> lireParametres() const;
 
     // Writes a dump into the storage folder. `suivi` receives the size of the
-    // file as it grows.
+    // file as it grows. A dump that fails or stops before its end leaves no file.
     ResultatSauvegarde sauvegarder(const SuiviSauvegarde& suivi = {}) const;
 
     // Checks and saves the settings, and makes the program and the folder
@@ -96,18 +96,24 @@ public:
     QList<FichierSauvegarde> listerSauvegardes() const;
 
     // Deletes the dumps older than the retention, always keeping the three
-    // newest non-empty ones; returns the names deleted, in order.
+    // newest whole ones (a dump cut short counts for none); returns the names
+    // deleted, in order.
     QStringList purgerAnciennes() const;
 
     // Replaces the database content with the dump `nomFichier` of the storage
-    // folder, after a safety dump of the current state. The dump must match
-    // the fingerprint taken with it; otherwise nothing is done and the result
-    // carries empreinteAConfirmer, which the caller hands back as
-    // `empreinteConfirmee` once the user accepted that very content. Tables
-    // the dump does not hold are dropped and named. The client runs in its
-    // binary mode (no client command is read from the dump) and, when it
-    // knows it, its sandbox mode. Only errors reading the settings or testing
-    // the files propagate. The audit names the session's user.
+    // folder, after a safety dump of the current state. A file that is not a
+    // whole dump of this program (no end line, or not creating the tables
+    // every database of the suite has) is refused before anything. The dump
+    // must match the fingerprint taken with it; otherwise nothing is done and
+    // the result carries empreinteAConfirmer, which the caller hands back as
+    // `empreinteConfirmee` once the user accepted that very content. Success
+    // means the database holds every table, view, trigger and routine the
+    // dump created; only then are the tables the dump does not hold dropped
+    // and named. On a failure the safety dump is put back, and the message
+    // says whether it was. The client runs in its binary mode (no client
+    // command is read from the dump) and, when it knows it, its sandbox mode.
+    // Only errors reading the settings or testing the files propagate. The
+    // audit names the session's user.
     ResultatSauvegarde restaurer(const QString& nomFichier, const SuiviSauvegarde& suivi = {},
                                  const QString& empreinteConfirmee = {}) const;
 

@@ -35,13 +35,14 @@ QString reserverFichierSauvegarde(const QString& dossier, const QDateTime& debut
     throw std::runtime_error(("Trop de sauvegardes portent le nom " + base + ".").toStdString());
 }
 
-// Removes the reserved dump file when the run leaves it empty, whatever the outcome.
-struct NettoyageFichierVide {
+// Removes the reserved dump file unless the run ends with a whole dump, so that a failed or interrupted dump
+// leaves nothing under a backup's name.
+struct NettoyageFichierInacheve {
     QString chemin;
-    ~NettoyageFichierVide()
+    bool garder = false;
+    ~NettoyageFichierInacheve()
     {
-        const QFileInfo fi(chemin);
-        if (fi.isFile() && fi.size() == 0)
+        if (!garder && QFileInfo(chemin).isFile())
             QFile::remove(chemin);
     }
 };
@@ -70,7 +71,7 @@ ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const Sui
 
         const QString nom = reserverFichierSauvegarde(dossier, QDateTime::currentDateTime());
         const QString chemin = cheminDansDossier(dossier, nom);
-        const NettoyageFichierVide nettoyage{chemin};
+        NettoyageFichierInacheve nettoyage{chemin};
         const std::optional<ParametresConnexion> connexion = base_.parametres();
         FichierOptionsMysql options = ecrireFichierOptionsMysql(base_);
 
@@ -103,9 +104,13 @@ ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const Sui
             return echecSauvegarde(QStringLiteral("Le fichier de backup n'a pas été créé : ") + cheminNatif(chemin));
         if (fichier.size() == 0)
             return echecSauvegarde(QStringLiteral("Le fichier de backup est vide. Vérifiez MySQL et les identifiants."));
+        if (!dumpTermine(chemin))
+            return echecSauvegarde(QStringLiteral("Sauvegarde incomplète : le dump s'est arrêté avant sa fin (ligne « -- Dump "
+                                                  "completed » absente) ; le fichier a été supprimé."));
         // The program may have replaced the file: owner-only again, then fingerprinted.
         QFile::setPermissions(chemin, droitsProprietaire);
         ecrireEmpreinte(chemin);
+        nettoyage.garder = true;
         signalerProgression(suivi, etape, fichier.size(), -1);
 
         base_.executer(QStringLiteral("UPDATE backup_settings SET dernier_export_at = NOW(), updated_at = NOW() WHERE id = 1"));

@@ -36,6 +36,23 @@ std::optional<QDir> dossierDesSauvegardes(const std::optional<ParametresSauvegar
 
 } // namespace
 
+bool dumpTermine(QFile& dump)
+{
+    constexpr qint64 tailleFin = 4096;
+    const qint64 taille = dump.size();
+    if (!dump.seek(qMax<qint64>(0, taille - tailleFin)))
+        return false;
+    const QByteArray fin = dump.read(tailleFin).trimmed();
+    const QByteArray derniere = fin.mid(fin.lastIndexOf('\n') + 1);
+    return derniere.startsWith("-- Dump completed");
+}
+
+bool dumpTermine(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) && dumpTermine(f);
+}
+
 QString nomFichierSauvegarde(const QDateTime& debut)
 {
     const QDate d = debut.date();
@@ -170,7 +187,8 @@ QStringList ServiceSauvegardes::purger() const
             if (f.lastModified() < limite)
                 supprimer(f);
         } else if (extension == QLatin1String("sql")) {
-            if (f.size() > 0)
+            // A dump cut short is no backup: it never counts among the three kept.
+            if (dumpTermine(f.absoluteFilePath()))
                 candidats.append(f);
             else if (f.lastModified() < limite)
                 supprimer(f);

@@ -6,8 +6,15 @@
 #include <QString>
 #include <optional>
 
+class QFile;
+
 // SHA-256 of a file, in lower-case hex; empty when it cannot be read.
 QString empreinteFichier(const QString& chemin);
+
+// Whether the dump ends with the line mysqldump writes once everything is written ("-- Dump completed …"): a
+// dump cut by a failure, a full disk or a half copy does not. The open file's position is left anywhere.
+bool dumpTermine(QFile& dump);
+bool dumpTermine(const QString& chemin);
 
 // "backup_2025-03-05_14-07-09.sql" for a dump started at that local time.
 QString nomFichierSauvegarde(const QDateTime& debut);

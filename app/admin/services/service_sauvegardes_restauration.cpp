@@ -1,9 +1,11 @@
-// A restore: the dump checked against its fingerprint, a safety dump, the client fed the file, then the tables the
-// dump does not hold dropped.
+// A restore: the dump checked whole, of this program and against its fingerprint, a safety dump, the client fed the
+// file; once the database holds all the dump created, the tables the dump does not hold dropped, else the safety
+// dump put back.
 
 #include "admin/services/service_sauvegardes.h"
 
 #include "admin/fichier_options_mysql.h"
+#include "admin/services/service_sauvegardes_fichiers.h"
 #include "admin/services/service_sauvegardes_outils.h"
 #include "admin/services/service_sauvegardes_poste.h"
 #include "admin/services/service_sauvegardes_programmes.h"
@@ -37,19 +39,110 @@ QHash<QString, TableBase> tablesDeLaBase(BaseDonnees& base)
     return r;
 }
 
-// The tables and views a dump creates, read from its statement lines.
-void noterTablesDuDump(const QByteArray& ligne, QSet<QString>& noms)
+// Tables every database of the suite has: a dump that does not create them is another program's.
+const QStringList tablesCommunes{QStringLiteral("audit_logs"), QStringLiteral("groups"), QStringLiteral("users")};
+
+// A name as the dump writes it, quoted or bare, from a match's captures 1 (quoted) and 2 (bare).
+QString nomCapture(const QRegularExpressionMatch& m)
+{
+    return m.captured(1).isEmpty() ? m.captured(2) : m.captured(1).replace(QStringLiteral("``"), QStringLiteral("`"));
+}
+
+// What a dump creates, read from its statement lines, and the SHA-256 of its content.
+struct LectureDump {
+    QString empreinte;
+    QSet<QString> noms;         // tables and views
+    QSet<QString> declencheurs; // triggers
+    QSet<QString> routines;     // procedures and functions
+    QString erreur;             // the file could not be read
+};
+
+void noterCreations(const QByteArray& ligne, LectureDump& d)
 {
     static const QRegularExpression creation(QStringLiteral(
         "^\\s*(?:/\\*!\\d+\\s+)?(?:CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:TABLE|VIEW)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?|VIEW\\s+)"
         "(?:`((?:[^`]|``)+)`|([A-Za-z0-9_$]+))"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression declencheur(QStringLiteral(
+        "^/\\*!\\d+ CREATE\\*/.*?/\\*!\\d+ TRIGGER\\s+(?:`((?:[^`]|``)+)`|([A-Za-z0-9_$]+))"));
+    static const QRegularExpression routine(QStringLiteral(
+        "^CREATE\\s+DEFINER=\\S+\\s+(?:PROCEDURE|FUNCTION)\\s+(?:`((?:[^`]|``)+)`|([A-Za-z0-9_$]+))"));
+    if (ligne.startsWith("CREATE DEFINER=")) {
+        const QRegularExpressionMatch m = routine.match(QString::fromUtf8(ligne.left(4096)));
+        if (m.hasMatch())
+            d.routines.insert(nomCapture(m));
+        return;
+    }
+    if (ligne.startsWith("/*!50003 CREATE*/")) {
+        const QRegularExpressionMatch m = declencheur.match(QString::fromUtf8(ligne.left(4096)));
+        if (m.hasMatch())
+            d.declencheurs.insert(nomCapture(m));
+        return;
+    }
     if (ligne.size() > 4096 || !(ligne.contains("CREATE") || ligne.contains("create") || ligne.contains("VIEW")))
         return;
     const QRegularExpressionMatch m = creation.match(QString::fromUtf8(ligne));
-    if (!m.hasMatch())
-        return;
-    noms.insert(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1).replace(QStringLiteral("``"), QStringLiteral("`")));
+    if (m.hasMatch())
+        d.noms.insert(nomCapture(m));
+}
+
+LectureDump lireDump(QFile& source)
+{
+    LectureDump d;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!source.seek(0))
+        d.erreur = source.errorString();
+    while (d.erreur.isEmpty() && !source.atEnd()) {
+        const QByteArray ligne = source.readLine();
+        if (ligne.isEmpty() && source.error() != QFileDevice::NoError)
+            d.erreur = source.errorString();
+        h.addData(ligne);
+        noterCreations(ligne, d);
+    }
+    d.empreinte = QString::fromLatin1(h.result().toHex());
+    return d;
+}
+
+// Why the file is not a whole dump of this program, or empty.
+QString refusContenu(QFile& source, const LectureDump& d)
+{
+    if (!dumpTermine(source))
+        return QStringLiteral("Sauvegarde incomplète : le fichier s'arrête avant la fin du dump (ligne « -- Dump completed » "
+                              "absente), il a été coupé pendant sa copie ou son écriture. Rien n'a été modifié.");
+    QStringList absentes;
+    for (const QString& t : tablesCommunes)
+        if (!d.noms.contains(t))
+            absentes << t;
+    if (!absentes.isEmpty())
+        return QStringLiteral("Ce fichier n'est pas une sauvegarde de Corvelle. Il ne crée pas les tables ")
+            + absentes.join(QStringLiteral(", ")) + QStringLiteral(". Rien n'a été modifié.");
+    return {};
+}
+
+// The tables, views, triggers and routines the dump created that the database does not hold, in order.
+QStringList absentsDeLaBase(BaseDonnees& base, const LectureDump& d)
+{
+    const QHash<QString, TableBase> tables = tablesDeLaBase(base);
+    QSet<QString> declencheurs;
+    for (const Ligne& l : base.requete(QStringLiteral(
+             "SELECT TRIGGER_NAME AS nom FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")))
+        declencheurs.insert(l.texte(u"nom"));
+    QSet<QString> routines;
+    for (const Ligne& l : base.requete(QStringLiteral(
+             "SELECT ROUTINE_NAME AS nom FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()")))
+        routines.insert(l.texte(u"nom"));
+    QStringList absents;
+    for (const QString& n : d.noms)
+        if (!tables.contains(n))
+            absents << n;
+    for (const QString& n : d.declencheurs)
+        if (!declencheurs.contains(n))
+            absents << QStringLiteral("déclencheur ") + n;
+    for (const QString& n : d.routines)
+        if (!routines.contains(n))
+            absents << QStringLiteral("routine ") + n;
+    absents.sort();
+    return absents;
 }
 
 QString identifiantSql(const QString& nom)
@@ -176,6 +269,32 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFil
     }
 }
 
+// After a failed restore: the safety dump sent back, the tables it does not hold dropped, then checked whole.
+// Empty when the database is as it was, else why not.
+QString remettreEtatPrecedent(BaseDonnees& base, const QString& client, const QString& cheminSecurite,
+                              const SuiviSauvegarde& suivi)
+{
+    try {
+        QFile securite(cheminSecurite);
+        if (!securite.open(QIODevice::ReadOnly))
+            return QStringLiteral("lecture impossible de ") + cheminNatif(cheminSecurite) + QStringLiteral(" : ") + securite.errorString();
+        const LectureDump lu = lireDump(securite);
+        if (!lu.erreur.isEmpty() || !dumpTermine(securite))
+            return QStringLiteral("sauvegarde de sécurité illisible ou incomplète");
+        const ResultatSauvegarde r = executerClient(base, client, securite, securite.size(), suivi);
+        if (!r.succes)
+            return r.message.trimmed();
+        // Whatever the failed restore created is not the previous state's, whenever it was created.
+        QStringList conservees;
+        supprimerTablesHorsDump(base, lu.noms, QStringLiteral("9999-12-31 23:59:59"), conservees);
+        if (const QStringList absents = absentsDeLaBase(base, lu); !absents.isEmpty())
+            return QStringLiteral("absents : ") + absents.join(QStringLiteral(", "));
+        return {};
+    } catch (...) {
+        return texteBrutErreur(std::current_exception());
+    }
+}
+
 } // namespace
 
 ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, const SuiviSauvegarde& suivi,
@@ -220,16 +339,12 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
     QFile source(chemin);
     if (!source.open(QIODevice::ReadOnly))
         return echecSauvegarde(QStringLiteral("Lecture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + source.errorString());
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    QSet<QString> nomsDump;
-    while (!source.atEnd()) {
-        const QByteArray ligne = source.readLine();
-        if (ligne.isEmpty() && source.error() != QFileDevice::NoError)
-            return echecSauvegarde(QStringLiteral("Lecture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + source.errorString());
-        h.addData(ligne);
-        noterTablesDuDump(ligne, nomsDump);
-    }
-    const QString empreinte = QString::fromLatin1(h.result().toHex());
+    const LectureDump lu = lireDump(source);
+    if (!lu.erreur.isEmpty())
+        return echecSauvegarde(QStringLiteral("Lecture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + lu.erreur);
+    if (const QString refus = refusContenu(source, lu); !refus.isEmpty())
+        return echecSauvegarde(refus);
+    const QString& empreinte = lu.empreinte;
     const QString attendue = lireEmpreinte(chemin);
     if (empreinte != attendue && empreinte != empreinteConfirmee.trimmed().toLower()) {
         ResultatSauvegarde r;
@@ -253,17 +368,27 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         try {
             debut = base_.requete(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS t")).value(0).texte(u"t");
             resultat = executerClient(base_, client, source, taille, suivi);
+            if (resultat.succes) {
+                if (const QStringList absents = absentsDeLaBase(base_, lu); !absents.isEmpty())
+                    resultat = echecSauvegarde(QStringLiteral("Restauration incomplète : absents de la base après la restauration : ")
+                                               + absents.join(QStringLiteral(", ")) + u'.');
+            }
         } catch (...) {
             resultat = echecSauvegarde(QStringLiteral("Exception : ") + texteBrutErreur(std::current_exception()));
         }
         resultat.sauvegardeSecurite = securite.fichier;
         if (!resultat.succes) {
-            resultat.message += QStringLiteral("\nRestauration échouée : la base peut être incomplète. "
-                                               "Sauvegarde de sécurité de l'état précédent : ")
-                + securite.fichier.value_or(QString());
+            const QString nomSecurite = securite.fichier.value_or(QString());
+            const QString echecRemise = remettreEtatPrecedent(base_, client, cheminDansDossier(dossier, nomSecurite), suivi);
+            if (echecRemise.isEmpty())
+                resultat.message += QStringLiteral("\nRestauration échouée : la base a été remise dans son état précédent "
+                                                   "depuis la sauvegarde de sécurité ") + nomSecurite + u'.';
+            else
+                resultat.message += QStringLiteral("\nRestauration échouée, et la remise de l'état précédent aussi (") + echecRemise
+                    + QStringLiteral(") : la base peut être incomplète. Sauvegarde de sécurité de l'état précédent : ") + nomSecurite;
         } else {
             try {
-                resultat.tablesSupprimees = supprimerTablesHorsDump(base_, nomsDump, debut, resultat.tablesConservees);
+                resultat.tablesSupprimees = supprimerTablesHorsDump(base_, lu.noms, debut, resultat.tablesConservees);
             } catch (...) {
                 resultat.message += QStringLiteral(" Les tables absentes de la sauvegarde n'ont pas pu être supprimées : ")
                     + texteBrutErreur(std::current_exception());
