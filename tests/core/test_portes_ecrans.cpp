@@ -546,13 +546,19 @@ struct Analyse {
                 break;
             if (portes().contains(x.nom) || primitives().contains(x.nom))
                 continue;
-            for (qsizetype k : cibles(f, x.nom, x.qualifiant, x.membre))
-                if (a.fonctions[k].classe == f.classe || !x.membre) {
-                    if (ecrit(k)) {
-                        r = true;
-                        break;
-                    }
+            // A member of an object of unknown type writes when every function of that name does.
+            const QList<qsizetype> cs = cibles(f, x.nom, x.qualifiant, x.membre);
+            const bool sur = !x.membre || !x.qualifiant.isEmpty();
+            bool tous = !cs.isEmpty();
+            for (qsizetype k : cs) {
+                const bool e = ecrit(k);
+                tous = tous && e;
+                if (e && sur) {
+                    r = true;
+                    break;
                 }
+            }
+            r = r || (!sur && tous);
         }
         enCours.remove(i);
         return ecritures[i] = r;
