@@ -309,6 +309,9 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
                 if (!pid || !produits.count(*pid))
                     continue;
                 const Ligne& p = produits.at(*pid);
+                // A product whose stock is not managed is sold as at the till: no stock taken, no movement.
+                if (!gestionStockEffective(p, true))
+                    continue;
                 const double q = lireDecimal(l.texte(u"quantiteVendue"));
                 const double avant = stocks.count(*pid) ? stocks.at(*pid) : lireDecimal(p.texte(u"quantitestock"));
                 stocks[*pid] = avant - q;
@@ -346,6 +349,8 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
                     deduireStockCompose(cx, r.isEmpty() ? p : r.first(), m, true, q);
                     continue;
                 }
+                if (!gestionStockEffective(p, true))
+                    continue;
                 const auto [avant, apres] = ajusterStockProduit(cx, p, false, -q, true);
                 m.cmup = arrondir(lireDecimal(p.texte(u"cmup")), 0);
                 enregistrerMouvementStock(cx, QStringLiteral("Vente directe"), *pid, m, avant, apres, -q);
