@@ -2,6 +2,7 @@
 // per sale while their tables do not change), the products they give and the VAT rates.
 
 #include "till/services/moteur_promotions.h"
+#include "till/services/tva_ligne.h"
 
 #include "core/donnees/lecture_valeurs.h"
 #include "till/services/moteur_promotions_outils.h"
@@ -319,5 +320,5 @@ double MoteurPromotions::tauxTva(const Ligne* produit)
         const Lignes l = executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1"));
         tauxDefaut_ = l.isEmpty() ? 18 : decimalOuNull(l.first().valeur(u"valeur")).value_or(18);
     }
-    return *tauxDefaut_;
+    return tauxTvaLigne(t, *tauxDefaut_);
 }
