@@ -71,8 +71,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                    "magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) AS r_gestion, (SELECT id FROM magasins "
                                    "ORDER BY id LIMIT 1) AS r_magasin, (SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY "
                                    "id LIMIT 1) AS r_journee, (SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id "
-                                   "AND actif = 1) AS r_groupes, (SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
-                                   "LIMIT 1) AS r_tva, ctx.id AS r_contexte, %2 FROM (SELECT 1) x LEFT JOIN "
+                                   "AND actif = 1) AS r_groupes, (SELECT valeur FROM configurations_comptables WHERE "
+                                   "cle = 'tva_taux_defaut' LIMIT 1) AS r_tva, ctx.id AS r_contexte, %2 FROM (SELECT 1) x LEFT JOIN "
                                    "produits p ON p.id = :i LEFT JOIN contextes_vente ctx ON ctx.code = :ctx LEFT JOIN "
                                    "sessionventes s ON s.vendeur = :vd AND s.type_caisse = 'resto' AND s.statut = 'Ouvert' AND "
                                    "s.statutMontantTrouveCaisse = 'confirmer' ORDER BY s.id LIMIT 1")
@@ -271,9 +271,10 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         const auto journee = entierOuNull(lu.valeur(u"r_journee"));
         verifierNombre(prix * quantite + supplements, QStringLiteral("Le total de la ligne"), QStringLiteral("caisse_resto_temps.totalGeneral"));
         const std::pair<QString, QVariantMap> insertion{QStringLiteral("INSERT INTO caisse_resto_temps (numvente, vente_id, produit_id, user_id, "
-                                             "quantiteVendue, prixUnitaire, prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, categorie_id, "
-                                             "type_produit, session_id, journee_id, marge, created_at, updated_at) VALUES (:n, :v, :p, "
-                                             ":u, :q, :pu, :pu, :ht, :tva, :t, 'encours', :cat, :tp, :s, :j, :m, NOW(6), NOW())"),
+                                             "quantiteVendue, prixUnitaire, prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, "
+                                             "categorie_id, type_produit, session_id, journee_id, marge, created_at, updated_at) VALUES "
+                                             "(:n, :v, :p, :u, :q, :pu, :pu, :ht, :tva, :t, 'encours', :cat, :tp, :s, :j, :m, NOW(6), "
+                                             "NOW())"),
                               QVariantMap{{"n", texteOuNul(numvente)}, {"v", venteId}, {"p", produitId}, {"u", acteur.id}, {"q", quantite},
                                {"pu", prix}, {"ht", ht}, {"tva", (prix - ht) * quantite}, {"t", prix * quantite + supplements},
                                {"cat", param(entierOuNull(produit.valeur(u"categorie_id")))},

@@ -2,7 +2,6 @@
 // per sale while their tables do not change), the products they give and the VAT rates.
 
 #include "till/services/moteur_promotions.h"
-#include "till/services/tva_ligne.h"
 
 #include "core/donnees/lecture_valeurs.h"
 #include "till/services/moteur_promotions_outils.h"
