@@ -22,6 +22,7 @@
 #include "sales/outils_test_ventes.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
+#include "stock/services/service_demarques.h"
 #include "till/journees/services/service_brouillard_caisse.h"
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/service_sessions_caisse.h"
@@ -36,6 +37,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -119,6 +121,7 @@ struct Simulation {
     ServiceExercices exercices{b};
     ServiceBrouillardCaisse brouillard{b};
     ServiceEtatsFinanciers etats{b};
+    ServiceDemarques demarques{b};
 
     int entre(int a, int z) { return std::uniform_int_distribution<int>(a, z)(alea); }
     bool pile(int pourcent) { return entre(1, 100) <= pourcent; }
@@ -432,6 +435,27 @@ void immobilisation(Simulation& s)
     s.noter(QStringLiteral("vitrine %1 + TVA %2").arg(ht).arg(tva));
 }
 
+// ---- Goods written off.
+
+// A few units of a managed product broken, at their average cost: goods bought on delivery notes went to the
+// purchases, so the stock account gives no more than it holds.
+void demarque(Simulation& s)
+{
+    QList<Article> candidats;
+    for (const Article& a : s.articles + s.ingredients)
+        if (a.gere && s.modele.stocks.value(a.id) >= 1)
+            candidats << a;
+    if (candidats.isEmpty())
+        return;
+    const Article& a = candidats.at(s.entre(0, int(candidats.size()) - 1));
+    const int q = s.entre(1, std::min(3, int(s.modele.stocks.value(a.id))));
+    const ResultatDemarque r = s.demarques.enregistrerDemarque(QStringLiteral("Casse"), a.id, q);
+    if (r.erreurComptable)
+        throw std::runtime_error(r.erreurComptable->toStdString());
+    s.modele.stocks[a.id] -= q;
+    s.noter(QStringLiteral("démarque %1×%2").arg(q).arg(a.code));
+}
+
 const QList<Evenement> evenements{
     {"vente à la caisse", 40, venteCaisse},
     {"vente au comptoir", 20, venteComptoir},
@@ -443,6 +467,7 @@ const QList<Evenement> evenements{
     {"dépense", 4, depense},
     {"bon de livraison", 3, bonLivraison},
     {"immobilisation", 1, immobilisation},
+    {"démarque", 3, demarque},
 };
 
 // "" once played, else why a service refused it: the run stops there.
@@ -652,6 +677,37 @@ QString declarationTva(Simulation& s, qint64 id)
     return e.join(QStringLiteral("; "));
 }
 
+// ---- Goods written off and products at every VAT rate: the stock account and the VAT collected.
+
+QString stockComptableNonCrediteur(Simulation& s)
+{
+    const double solde = soldeCompte(s, QStringLiteral("310000"));
+    return std::llround(solde * 100) >= 0 ? QString() : QStringLiteral("310000 au crédit de %1").arg(m(-solde));
+}
+
+// The VAT collected in the ledger is the VAT of the valid sales' lines at their products' rates (a rate of 0 is
+// the default rate, 18 %): to the cent per sale, and to the desk's whole franc per line (it rounds its HT so).
+QString tvaCollecteeDesVentes(Simulation& s)
+{
+    QStringList ids;
+    for (const VenteJouee& v : s.modele.ventes)
+        ids << QString::number(v.id);
+    const double livre = -soldeCompte(s, QStringLiteral("4457%"), QStringLiteral(" AND COALESCE(e.reference_type, '') <> 'LiquidationTva'"));
+    if (ids.isEmpty())
+        return egaux(livre, 0) ? QString() : QStringLiteral("4457 : %1 collectés sans vente valide").arg(m(livre));
+    const QStringList r = s.texte(QStringLiteral("SELECT CONCAT(COALESCE(SUM(d.totalGeneral - d.totalGeneral / (1 + IF(p.tva > 0, p.tva, 18) "
+                                                 "/ 100)), 0), '|', COALESCE(SUM(v.typeVente = 'directe'), 0)) FROM ventedetails d "
+                                                 "JOIN ventes v ON v.id = d.vente_id LEFT JOIN produits p ON p.id = d.produit_id WHERE "
+                                                 "d.vente_id IN (%1) AND (d.statut IS NULL OR d.statut <> 'annuler')")
+                                      .arg(ids.join(u',')))
+                              .split(u'|');
+    const double attendue = r.value(0).toDouble();
+    const double marge = 0.5 * r.value(1).toDouble() + 0.01 * double(ids.size());
+    return std::abs(livre - attendue) <= marge + 1e-6
+               ? QString()
+               : QStringLiteral("4457 : %1 collectés, %2 aux taux des produits vendus").arg(m(livre), m(attendue));
+}
+
 // ---- The run.
 
 class MoisAuHasardTest : public TestAvecBase {
@@ -692,17 +748,20 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
                {{"d", premier.toString(Qt::ISODate)}, {"f", premier.addYears(1).addDays(-1).toString(Qt::ISODate)}});
     b.executer(QStringLiteral("UPDATE configurations_comptables SET valeur = (SELECT id FROM exercices_comptables) "
                               "WHERE cle = 'exercice_encours_id'"));
-    // Products at 18 %: three managed in stock (one whose VAT rounds), one not (the desk still reads its count).
-    const QList<std::tuple<QString, double, double, bool>> catalogue{{QStringLiteral("RIZ"), 1180, 1000, true},
-                                                                    {QStringLiteral("HUILE"), 2360, 2000, true},
-                                                                    {QStringLiteral("PAIN"), 590, 500, false},
-                                                                    {QStringLiteral("SAVON"), 355, 301, true}};
-    for (const auto& [code, ttc, ht, gere] : catalogue) {
+    // Products at 18 %: three managed in stock (one whose VAT rounds), one not (the desk still reads its count); one
+    // at 0 %, sold at the default rate, and one at 9 %.
+    const QList<std::tuple<QString, double, double, bool, double>> catalogue{{QStringLiteral("RIZ"), 1180, 1000, true, 18},
+                                                                            {QStringLiteral("HUILE"), 2360, 2000, true, 18},
+                                                                            {QStringLiteral("PAIN"), 590, 500, false, 18},
+                                                                            {QStringLiteral("SAVON"), 355, 301, true, 18},
+                                                                            {QStringLiteral("EAU"), 500, 424, true, 0},
+                                                                            {QStringLiteral("JUS"), 1090, 1000, true, 9}};
+    for (const auto& [code, ttc, ht, gere, taux] : catalogue) {
         Article a{code, 0, ttc, ht, gere, {}};
         a.id = caisse_test::inserer(b, QStringLiteral("INSERT INTO produits (codebarre, libelle, prixdeventettc, prixdeventeht, "
                                                       "prixachatht, prixachatttc, quantitestock, tva, gestion_stock, statut, cmup) VALUES "
-                                                      "(:c, :c, :t, :h, ROUND(:h * 0.012) * 50, ROUND(:h * 0.012) * 59, :s, 18, :g, 'ac', 0)"),
-                                    {{"c", code}, {"t", ttc}, {"h", ht}, {"s", gere ? 40 : 100000}, {"g", gere ? 1 : 0}});
+                                                      "(:c, :c, :t, :h, ROUND(:h * 0.012) * 50, ROUND(:h * 0.012) * 59, :s, :tva, :g, 'ac', 0)"),
+                                    {{"c", code}, {"t", ttc}, {"h", ht}, {"s", gere ? 40 : 100000}, {"tva", taux}, {"g", gere ? 1 : 0}});
         if (gere)
             s.modele.stocks[a.id] = 40;
         s.articles << a;
@@ -717,11 +776,12 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         s.modele.stocks[a.id] = 30;
         s.ingredients << a;
     }
-    const auto compose = [&](const QString& code, const QString& type, double ttc, double ht, const QList<std::pair<qint64, int>>& parts) {
+    const auto compose = [&](const QString& code, const QString& type, double ttc, double ht, const QList<std::pair<qint64, int>>& parts,
+                             double taux = 18) {
         Article a{code, 0, ttc, ht, false, {}};
         a.id = caisse_test::inserer(b, QStringLiteral("INSERT INTO produits (codebarre, libelle, prixdeventettc, prixdeventeht, quantitestock, "
-                                                      "tva, gestion_stock, type_produit, statut) VALUES (:c, :c, :t, :h, 0, 18, 0, :ty, 'ac')"),
-                                    {{"c", code}, {"t", ttc}, {"h", ht}, {"ty", type}});
+                                                      "tva, gestion_stock, type_produit, statut) VALUES (:c, :c, :t, :h, 0, :tva, 0, :ty, 'ac')"),
+                                    {{"c", code}, {"t", ttc}, {"h", ht}, {"tva", taux}, {"ty", type}});
         for (const auto& [enfant, q] : parts)
             b.executer(QStringLiteral("INSERT INTO compositions (parent_id, enfant_id, quantite) VALUES (:p, :e, :q)"),
                        {{"p", a.id}, {"e", enfant}, {"q", q}});
@@ -732,6 +792,10 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
     const qint64 plat = compose(QStringLiteral("RIZ GRAS"), QStringLiteral("Plat"), 4720, 4000,
                                 {{s.ingredients.at(0).id, 1}, {s.ingredients.at(1).id, 1}});
     compose(QStringLiteral("MENU"), QStringLiteral("Menu"), 5900, 5000, {{plat, 1}, {s.articles.at(2).id, 1}});
+    // Markdowns are posted; a dish at 0 % (the default rate) and a menu of it and water at 9 %.
+    b.executer(QStringLiteral("UPDATE configurations_comptables SET valeur = '1' WHERE cle = 'compta_auto_stock'"));
+    const qint64 alloco = compose(QStringLiteral("ALLOCO"), QStringLiteral("Plat"), 2360, 2000, {{s.ingredients.at(1).id, 1}}, 0);
+    compose(QStringLiteral("MENU ENFANT"), QStringLiteral("Menu"), 2725, 2500, {{alloco, 1}, {s.articles.at(4).id, 1}}, 9);
     s.coffreId = caisse_test::inserer(b, QStringLiteral("INSERT INTO coffres_forts (nom, solde_actuel, statut, responsable_id) VALUES "
                                                         "('Coffre', 0, 'actif', 7)"));
     s.clientId = caisse_test::inserer(b, QStringLiteral("INSERT INTO clients (nom, telephone, created_at) VALUES ('Kouamé', '0102', NOW())"));
@@ -773,6 +837,8 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         {"stock = départ + mouvements", [&] { return stocks(s, depart); }},
         {"le contrôle de cohérence se tait", [&] { return coherence(s); }},
         {"les deux bilans s'équilibrent", [&] { return bilans(s); }},
+        {"310000 ne lit jamais un crédit", [&] { return stockComptableNonCrediteur(s); }},
+        {"la TVA collectée est celle des ventes à leurs taux", [&] { return tvaCollecteeDesVentes(s); }},
     };
 
     for (int k = 0; k < nombreMois; ++k) {

@@ -123,10 +123,11 @@ TEST_F(TestServiceCompositions, CoutAchatRecalcule)
     EXPECT_DOUBLE_EQ(s.validerComposition(plat), 2000);
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(prixachatht, '/', tva, '/', prixachatttc) FROM produits WHERE id = :i", {{"i", plat}}),
               "2000.00/9.00/2180.00");
+    // Components without a purchase price: the cost falls to 0, the rate does not.
     base().executer("UPDATE produits SET prixachatht = 0 WHERE type_produit = 'composant'");
     EXPECT_DOUBLE_EQ(s.validerComposition(plat), 0);
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(prixachatht, '/', tva, '/', prixachatttc) FROM produits WHERE id = :i", {{"i", plat}}),
-              "0.00/0.00/0.00");
+              "0.00/9.00/0.00");
     s.definirPrixVente(plat, 2500);
     s.definirPrixVente(plat, 2500);
     EXPECT_EQ(refus([&] { s.definirPrixVente(plat, -1); }), "Le prix de vente ne peut pas être négatif.");

@@ -153,6 +153,37 @@ TEST_F(TestEncaissementResto, TaxeDeLaVenteParQuantite)
     }
 }
 
+// A product at 0 % sells as at the shop's till, at the default rate; its lines carry their tax-free price and VAT
+// from the moment they are added, so the open order, its sub-totals and the sale agree at either rate.
+TEST_F(TestEncaissementResto, TvaDesLignesCommeALaCaisse)
+{
+    encaissement.encaisser(saisie(QStringLiteral("Espece"), QStringLiteral("1000")));
+    for (const double taux : {18.0, 0.0}) {
+        SCOPED_TRACE(taux);
+        const qint64 p = produit(base(), QStringLiteral("Jus %1").arg(taux), 3500);
+        base().executer(QStringLiteral("UPDATE produits SET tva = :t WHERE id = :p"), {{"t", taux}, {"p", p}});
+        caisse.ajouterProduit(p, t5);
+        caisse.ajouterProduit(p, t5);
+        const qint64 vente = lireEntier(v(QStringLiteral("SELECT MAX(vente_id) FROM caisse_resto_temps WHERE statut = 'encours'")));
+        EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(ROUND(prixVenteHT, 2), '|', ROUND(valeurTVA, 2)) FROM caisse_resto_temps WHERE "
+                                   "vente_id = %1")
+                        .arg(vente)),
+                  "2966.10|1067.80");
+        EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(montantHT, '|', tva) FROM ventes WHERE id = %1").arg(vente)), "5932.20|1067.80");
+        const QPair<double, double> sousTotaux = caisse.sousTotaux(vente);
+        EXPECT_DOUBLE_EQ(sousTotaux.first, 5932.2);
+        EXPECT_DOUBLE_EQ(sousTotaux.second, 1067.8);
+        caisse.envoyerEnCuisine();
+        SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("7000"));
+        s.total = 7000;
+        const ResultatValidation r = encaissement.encaisser(s);
+        EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(v.montantHT, '|', v.tva, '|', ROUND(SUM(d.valeurTVA), 2)) FROM ventes v JOIN "
+                                   "ventedetails d ON d.vente_id = v.id WHERE v.id = %1 GROUP BY v.id")
+                        .arg(r.venteId)),
+                  "5932.20|1067.80|1067.80");
+    }
+}
+
 // Bread baked on site (stock not managed, none counted) sells at a table with what the kitchen sent.
 TEST_F(TestEncaissementResto, PainSansStockGereEncaisse)
 {

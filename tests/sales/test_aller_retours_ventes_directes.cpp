@@ -79,14 +79,14 @@ TEST_F(AllerRetoursVentesDirectesTest, CeQueLaisseUneValidation)
          "\n-\nvalide|-\n8,4,30,2\nVente directe:Géré:10>8:-2:0:-:00\n30,3\n<null>\n2\n"
          "debit:2360.00,credit:2000.00,credit:360.00"},
         {"non géré", {{1, 2}}, false, "530000",
-         "\n-\nvalide|-\n10,2,30,2\nVente directe:Libre:4>2:-2:250:-:00\n30,3\n<null>\n2\n"
+         "\n-\nvalide|-\n10,4,30,2\n<null>\n30,3\n<null>\n2\n"
          "debit:1180.00,credit:1000.00,credit:180.00"},
         {"lots", {{2, 5}}, false, "530000",
          "\n-\nvalide|-\n10,4,25,2\nVente directe:Daté:30>25:-5:0:-:00\n28,0\n3,2\n2\n"
          "debit:11800.00,credit:10000.00,credit:1800.00"},
         {"mêlés", {{0, 1}, {1, 1}, {2, 1}}, true, "530000",
-         "\n-\nvalide|-\n7,3,29,2\nVente directe:Géré:10>9:-1:0:-:00,Vente directe:Libre:4>3:-1:250:-:00,"
-         "Vente directe:Daté:30>29:-1:0:-:00,Vente directe:Géré:9>8:-1:0:Article offert (promotion):00,"
+         "\n-\nvalide|-\n7,4,29,2\nVente directe:Géré:10>9:-1:0:-:00,Vente directe:Daté:30>29:-1:0:-:00,"
+         "Vente directe:Géré:9>8:-1:0:Article offert (promotion):00,"
          "Vente directe:Géré:8>7:-1:0:Article offert - Deux pour un:00\n30,2\n1\n15\n"
          "debit:4130.00,credit:3500.00,credit:630.00"},
         {"fidélité", {{0, 1}}, true, "530000",

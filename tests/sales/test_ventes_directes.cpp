@@ -132,15 +132,27 @@ TEST_F(VentesDirectesTest, AjoutsStockEtAvertissement)
 TEST_F(VentesDirectesTest, ServiceSansGestionDeStockVenduCommeALaCaisse)
 {
     // A delivery with no stock, not managed: added, raised and validated; a managed product with none is still refused.
+    // Its stock is neither taken nor given back, with no movement, while the managed product beside it moves.
     const qint64 livraison = produit(base(), "Livraison à domicile", 1000, 847, 0);
     base().executer("UPDATE produits SET gestion_stock = 0 WHERE id = :p", {{"p", livraison}});
+    const qint64 riz = produit(base(), "Riz", 1180, 1000, 5, 600);
     const qint64 v = vente();
     ajouter(v, livraison);
     EXPECT_EQ(service.ajouterProduit(v, livraison).avertissement.value_or(""), "");
+    ajouter(v, riz);
     const qint64 ligne = lireEntier(valeur(base(), "SELECT id FROM ventedetails WHERE produit_id = :p", {{"p", livraison}}));
     EXPECT_EQ(refus([&] { service.modifierLignes(v, {{ligne, {3, 1000, 0}}}); }), "");
     EXPECT_EQ(refus([&] { service.validerVenteDirecte(v, true, "Credit", {}, 0); }), "");
     EXPECT_EQ(statut(v), "valide");
+    const auto stocks = [&] {
+        return valeur(base(), "SELECT CONCAT((SELECT quantitestock FROM produits WHERE id = :l), '|', (SELECT quantitestock FROM "
+                              "produits WHERE id = :r), '|', (SELECT COALESCE(GROUP_CONCAT(CONCAT(produit_id = :r, ':', quantiteMouv) "
+                              "ORDER BY id), '') FROM mouvements))",
+                      {{"l", livraison}, {"r", riz}});
+    };
+    EXPECT_EQ(stocks(), "0.000|4.000|1:-1.000");
+    service.annulerVenteDirecte(v);
+    EXPECT_EQ(stocks(), "0.000|5.000|1:-1.000,1:1.000");
     const qint64 gere = produit(base(), "Huile", 2000, 1700, 0);
     EXPECT_EQ(refus([&] { service.ajouterProduit(vente(), gere); }), "Stock insuffisant pour 'Huile' (disponible : 0, demandé : 1).");
 }

@@ -71,6 +71,15 @@ protected:
                      {{"p", p}});
     }
 
+    // An entry of the year on the stock account, as a valued count or an opening entry leaves.
+    void stockComptable(double montant)
+    {
+        base().executer("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, montant, "
+                        "exercice_id) SELECT (SELECT id FROM journaux WHERE code = 'STK'), 'STK-OUV', CURDATE(), id, 'debit', :m, :e FROM "
+                        "plans_comptables WHERE numero_compte = '310000'",
+                        {{"m", montant}, {"e", idExercice}});
+    }
+
 private:
     static int& compteur()
     {

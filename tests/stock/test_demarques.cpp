@@ -48,6 +48,7 @@ TEST_F(DemarquesTest, DemarqueBaisseLeStockLesLotsEtPoste)
         EXPECT_EQ(refus(action), message);
     EXPECT_EQ(texte("SELECT COUNT(*) FROM demarques"), "0");
 
+    stockComptable(1500);
     const ResultatDemarque r = demarques().enregistrerDemarque("Perime", p, 6);
     EXPECT_EQ(r.message, "Démarque enregistrée avec succès.");
     EXPECT_FALSE(r.erreurComptable.has_value());
@@ -76,6 +77,44 @@ TEST_F(DemarquesTest, DemarqueBaisseLeStockLesLotsEtPoste)
     const qint64 gratuit = produit(3, 0, "Gratuit");
     EXPECT_FALSE(demarques().enregistrerDemarque("Vol", gratuit, 1).erreurComptable.has_value());
     EXPECT_EQ(demarques().listerDemarques().size(), 3);
+}
+
+// Goods bought on a delivery note went to the purchases: a markdown, as a count's loss, takes out of the stock
+// account no more than it holds in the year, so that it never reads a credit; the expired batches' withdrawal too.
+TEST_F(DemarquesTest, DemarqueLimiteeAuStockComptabilise)
+{
+    struct Cas {
+        double tenu;
+        bool lotPerime;
+        QStringList lignes;
+    };
+    const Cas cas[] = {
+        {0, false, {}},
+        {1000, false, {"603000 debit 1000.00", "310000 credit 1000.00"}},
+        {9000, false, {"603000 debit 3000.00", "310000 credit 3000.00"}},
+        {0, true, {}},
+        {1000, true, {"603000 debit 1000.00", "310000 credit 1000.00"}},
+    };
+    const qint64 f = fournisseur();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QStringLiteral("%1 tenus, lot périmé %2").arg(c.tenu).arg(c.lotPerime).toStdString());
+        base().executer("DELETE FROM ecritures_comptables");
+        if (c.tenu > 0)
+            stockComptable(c.tenu);
+        const qint64 p = produit(0, 0, "Verre");
+        bonValide(f, {{p, 10, 600}});
+        ASSERT_EQ(stock(p), "10 @ 600");
+        if (c.lotPerime)
+            demarques().demarquerLotsPerimes({lireEntier(texte("SELECT id FROM achats WHERE produit_id = :p", {{"p", p}}))});
+        else
+            EXPECT_FALSE(demarques().enregistrerDemarque("Casse", p, 5).erreurComptable.has_value());
+        const qint64 d = lireEntier(texte("SELECT MAX(id) FROM demarques"));
+        EXPECT_EQ(lignesDocument("Demarque", d), c.lignes);
+        EXPECT_GE(texte("SELECT COALESCE(SUM(IF(e.sens = 'debit', e.montant, -e.montant)), 0) FROM ecritures_comptables e JOIN "
+                        "plans_comptables p ON p.id = e.plan_comptable_id WHERE p.numero_compte = '310000'")
+                      .toDouble(),
+                  0);
+    }
 }
 
 TEST_F(DemarquesTest, ConsommationArrondieEtDeuxPostesAuDelaDuStock)

@@ -10,11 +10,13 @@ namespace {
 
 const QString conditionSession = QStringLiteral("vendeur = :vd AND type_caisse = 'resto' AND statut = 'Ouvert' AND "
                                                 "statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1");
-// The open lines of the order `%1` (an SQL expression), and their sums with and without tax.
+// The open lines of the order `%1` (an SQL expression), and their sums with and without tax; a line's tax-free
+// part is the one written with it, complements at the line's rate.
 const QString lignesOuvertes = QStringLiteral("FROM caisse_resto_temps c LEFT JOIN produits p ON p.id = c.produit_id WHERE "
                                               "c.vente_id = %1 AND c.user_id = :u AND c.statut = 'encours'");
 const QString sommeTtc = QStringLiteral("COALESCE(SUM(c.totalGeneral), 0)");
-const QString sommeHt = QStringLiteral("COALESCE(SUM(c.totalGeneral / (1 + COALESCE(p.tva, 0) / 100)), 0)");
+const QString sommeHt =
+    QStringLiteral("COALESCE(SUM(COALESCE(c.totalGeneral * c.prixVenteHT / NULLIF(c.prixUnitaire, 0), c.totalGeneral)), 0)");
 
 } // namespace
 

@@ -71,7 +71,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                    "magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) AS r_gestion, (SELECT id FROM magasins "
                                    "ORDER BY id LIMIT 1) AS r_magasin, (SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY "
                                    "id LIMIT 1) AS r_journee, (SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id "
-                                   "AND actif = 1) AS r_groupes, ctx.id AS r_contexte, %2 FROM (SELECT 1) x LEFT JOIN "
+                                   "AND actif = 1) AS r_groupes, (SELECT valeur FROM configurations_comptables WHERE "
+                                   "cle = 'tva_taux_defaut' LIMIT 1) AS r_tva, ctx.id AS r_contexte, %2 FROM (SELECT 1) x LEFT JOIN "
                                    "produits p ON p.id = :i LEFT JOIN contextes_vente ctx ON ctx.code = :ctx LEFT JOIN "
                                    "sessionventes s ON s.vendeur = :vd AND s.type_caisse = 'resto' AND s.statut = 'Ouvert' AND "
                                    "s.statutMontantTrouveCaisse = 'confirmer' ORDER BY s.id LIMIT 1")
@@ -212,6 +213,9 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         refuserSiVerrouilleeParAutre(cx, *courante, acteur);
 
     const double achat = lireDecimal(produit.texte(u"prixachatttc"));
+    // The line's tax-free price and VAT are written with it, by the till's rule.
+    const double ht = prixHorsTaxeLigne(prix, tauxTvaLigne(lireDecimal(produit.texte(u"tva")),
+                                                           decimalOuNull(lu.valeur(u"r_tva")).value_or(18)));
     // Its unsent line of the product: id, quantity and complements' supplement.
     const QStringList existante =
         courante && !courante->estNul(u"r_ligne") ? courante->texte(u"r_ligne").split(u'|') : QStringList();
@@ -228,7 +232,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                        QStringLiteral("caisse_resto_temps.totalGeneral"));
         // The order's edit lock in the same statement; without a resolution the line's resolution columns are cleared too.
         ecritures.append({QStringLiteral("UPDATE ventes v LEFT JOIN caisse_resto_temps t ON t.id = :i SET v.verrouille_par = :u, "
-                                   "v.verrouille_le = NOW(), t.quantiteVendue = :q, t.totalGeneral = :t, t.marge = :m, %1"
+                                   "v.verrouille_le = NOW(), t.quantiteVendue = :q, t.totalGeneral = :t, t.marge = :m, "
+                                   "t.valeurTVA = (t.prixVenteTTC - t.prixVenteHT) * :q, %1"
                                    "t.updated_at = NOW() WHERE v.id = :v")
                         .arg(resolution ? QString()
                                         : QStringLiteral("t.unite_vente_id = NULL, t.regle_prix_appliquee_id = NULL, "
@@ -266,24 +271,24 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         const auto journee = entierOuNull(lu.valeur(u"r_journee"));
         verifierNombre(prix * quantite + supplements, QStringLiteral("Le total de la ligne"), QStringLiteral("caisse_resto_temps.totalGeneral"));
         const std::pair<QString, QVariantMap> insertion{QStringLiteral("INSERT INTO caisse_resto_temps (numvente, vente_id, produit_id, user_id, "
-                                             "quantiteVendue, prixUnitaire, totalGeneral, statut, categorie_id, type_produit, "
-                                             "session_id, journee_id, marge, created_at, updated_at) VALUES (:n, :v, :p, :u, "
-                                             ":q, :pu, :t, 'encours', :cat, :tp, :s, :j, :m, NOW(6), NOW())"),
+                                             "quantiteVendue, prixUnitaire, prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, "
+                                             "categorie_id, type_produit, session_id, journee_id, marge, created_at, updated_at) VALUES "
+                                             "(:n, :v, :p, :u, :q, :pu, :pu, :ht, :tva, :t, 'encours', :cat, :tp, :s, :j, :m, NOW(6), "
+                                             "NOW())"),
                               QVariantMap{{"n", texteOuNul(numvente)}, {"v", venteId}, {"p", produitId}, {"u", acteur.id}, {"q", quantite},
-                               {"pu", prix}, {"t", prix * quantite + supplements},
+                               {"pu", prix}, {"ht", ht}, {"tva", (prix - ht) * quantite}, {"t", prix * quantite + supplements},
                                {"cat", param(entierOuNull(produit.valeur(u"categorie_id")))},
                                {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"s", session}, {"j", param(journee)},
                                {"m", (prix - achat) * quantite}}};
         // Its id is needed only for its complements or its price resolution.
         if (choisis.isEmpty() && !resolution) {
             ecritures.append(insertion);
-            // Inserted without its tax-free price.
             ecrite.emplace();
             ecrite->produitId = produitId;
             ecrite->categorieId = entierOuNull(produit.valeur(u"categorie_id"));
             ecrite->quantite = quantite;
             ecrite->prixUnitaire = prix;
-            ecrite->prixVenteHT = 0;
+            ecrite->prixVenteHT = ht;
             ecrite->totalSansSupplement = prix * quantite;
             ecrite->produit = &produit;
         } else {
@@ -384,9 +389,11 @@ QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, double quantite
         const double achat = lireDecimal(produit.texte(u"prixachatttc"));
         const double total = verifierNombre(quantite * prix + sommeComplements(cx, ligneId), QStringLiteral("Le total de la ligne"),
                                             QStringLiteral("caisse_resto_temps.totalGeneral"));
-        cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET quantiteVendue = :q, prixUnitaire = :p, totalGeneral = :t, "
-                                   "marge = :m, updated_at = NOW() WHERE id = :i"),
-                    {{"q", quantite}, {"p", prix}, {"t", total}, {"m", (prix - achat) * quantite}, {"i", ligneId}});
+        const double ht = prixHorsTaxeLigne(prix, ServicePanierCaisse::tauxTvaProduit(cx, produit));
+        cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET quantiteVendue = :q, prixUnitaire = :p, prixVenteTTC = :p, "
+                                   "prixVenteHT = :ht, valeurTVA = :tva, totalGeneral = :t, marge = :m, updated_at = NOW() WHERE id = :i"),
+                    {{"q", quantite}, {"p", prix}, {"ht", ht}, {"tva", (prix - ht) * quantite}, {"t", total},
+                     {"m", (prix - achat) * quantite}, {"i", ligneId}});
         if (resolution || !ligne.estNul(u"regle_prix_appliquee_id"))
             enregistrerResolution(cx, ligneId, resolution);
         recalculerTotal(cx, venteId);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -262,18 +263,32 @@ bool ServiceCompositions::enregistrerLiaison(ConnexionTransaction& cx, qint64 pa
 
 double ServiceCompositions::recalculerCoutAchat(ConnexionTransaction& cx, qint64 parentId)
 {
-    double totalHt = 0, montantTva = 0;
-    for (const Ligne& l : cx.executer(QStringLiteral("SELECT c.quantite, e.prixachatht, e.tva FROM compositions c "
+    double totalHt = 0, montantTva = 0, totalVente = 0, tvaVente = 0, sommeTaux = 0;
+    int composants = 0;
+    for (const Ligne& l : cx.executer(QStringLiteral("SELECT c.quantite, e.prixachatht, e.prixdeventeht, e.tva FROM compositions c "
                                                      "JOIN produits e ON e.id = c.enfant_id WHERE c.parent_id = :p"),
                                       {{"p", parentId}})
                               .lignes) {
         const double q = lireDecimal(l.valeur(u"quantite")), c = lireDecimal(l.valeur(u"prixachatht")), t = lireDecimal(l.valeur(u"tva"));
+        const double v = lireDecimal(l.valeur(u"prixdeventeht"));
         totalHt += c * q;
         montantTva += c * q * t / 100;
+        totalVente += v * q;
+        tvaVente += v * q * t / 100;
+        sommeTaux += t;
+        ++composants;
     }
-    const double taux = totalHt > 0 ? montantTva / totalHt * 100 : 0;
-    cx.executer(QStringLiteral("UPDATE produits SET prixachatht = :ht, prixachatttc = :ttc, tva = :t, updated_at = NOW() WHERE id = :p"),
-                {{"ht", totalHt}, {"ttc", (taux / 100 + 1) * totalHt}, {"t", taux}, {"p", parentId}});
+    // The rate weighted by the purchase prices; without any, by the sale prices, else a plain average; no component keeps it.
+    std::optional<double> taux;
+    if (totalHt > 0)
+        taux = montantTva / totalHt * 100;
+    else if (totalVente > 0)
+        taux = tvaVente / totalVente * 100;
+    else if (composants > 0)
+        taux = sommeTaux / composants;
+    cx.executer(QStringLiteral("UPDATE produits SET prixachatht = :ht, prixachatttc = :ht * (1 + COALESCE(:t, tva) / 100), "
+                               "tva = COALESCE(:t, tva), updated_at = NOW() WHERE id = :p"),
+                {{"ht", totalHt}, {"t", taux ? QVariant(*taux) : QVariant()}, {"p", parentId}});
     return totalHt;
 }
 

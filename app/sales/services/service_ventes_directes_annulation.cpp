@@ -62,7 +62,9 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId)
         const bool composesRendus = restituerStockCompose(cx, vente.texte(u"numvente"), composes, vente.texte(u"created_at"), mc);
         for (const Ligne& l : lignes) {
             const auto pid = entierColonne(l, u"produit_id");
-            if (!pid || (composesRendus && estPlatOuMenu(produits.at(*pid))))
+            // A product whose stock is not managed took none at the validation: none goes back.
+            if (!pid || (composesRendus && estPlatOuMenu(produits.at(*pid)))
+                || (!estPlatOuMenu(produits.at(*pid)) && !gestionStockEffective(produits.at(*pid), true)))
                 continue;
             const double q = lireDecimal(l.texte(u"quantiteVendue"));
             const double coutRendu = l.estNul(u"cmup") ? lireDecimal(l.texte(u"prixUnitaire")) : lireDecimal(l.texte(u"cmup"));

@@ -50,9 +50,10 @@ QString referenceOfferte(const Ligne& ligne, const QHash<qint64, Ligne>& promoti
 // The sale's session, held in share mode until the COMMIT as tenirSessionDeLaVente holds it.
 const QString sessionDeLaVente = QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT session_id FROM ventes WHERE id = :v) "
                                                 "LOCK IN SHARE MODE");
-// The sale's lines with whether their product exists and its kind, read before the products are locked.
-const QString lignesAValider = QStringLiteral("SELECT d.*, p.id AS x_produit, TRIM(p.type_produit) AS x_type FROM ventedetails d "
-                                              "LEFT JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v ORDER BY d.id");
+// The sale's lines with whether their product exists, its kind and its stock switch, read before the products are locked.
+const QString lignesAValider = QStringLiteral("SELECT d.*, p.id AS x_produit, TRIM(p.type_produit) AS x_type, p.gestion_stock AS "
+                                              "x_gestion_produit FROM ventedetails d LEFT JOIN produits p ON p.id = d.produit_id "
+                                              "WHERE d.vente_id = :v ORDER BY d.id");
 
 // What the validation reads besides the sale, in one row: the context of lireContexteVente (:u the seller), the codes
 // of lireCodesSocieteMagasin, the switches of lireGestionStockMagasin and of the loyalty points, the posting currency.
@@ -184,7 +185,7 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
             const bool compose = type == QLatin1String("Plat") || type == QLatin1String("Menu");
             composes = composes || compose;
             simplesPrevus = simplesPrevus && !compose && type != QLatin1String("panier");
-            if (!l.estNul(u"x_produit"))
+            if (!l.estNul(u"x_produit") && l.texte(u"x_gestion_produit") != QLatin1String("0"))
                 ++mouvementsPrevus;
             if (const auto promo = entierColonne(l, u"promotion_id");
                 l.texte(u"promotion_offerte") == QLatin1String("1") && promo && !promotions.contains(*promo))
@@ -309,6 +310,9 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
                 if (!pid || !produits.count(*pid))
                     continue;
                 const Ligne& p = produits.at(*pid);
+                // A product whose stock is not managed is sold as at the till: no stock taken, no movement.
+                if (!gestionStockEffective(p, true))
+                    continue;
                 const double q = lireDecimal(l.texte(u"quantiteVendue"));
                 const double avant = stocks.count(*pid) ? stocks.at(*pid) : lireDecimal(p.texte(u"quantitestock"));
                 stocks[*pid] = avant - q;
@@ -346,6 +350,8 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
                     deduireStockCompose(cx, r.isEmpty() ? p : r.first(), m, true, q);
                     continue;
                 }
+                if (!gestionStockEffective(p, true))
+                    continue;
                 const auto [avant, apres] = ajusterStockProduit(cx, p, false, -q, true);
                 m.cmup = arrondir(lireDecimal(p.texte(u"cmup")), 0);
                 enregistrerMouvementStock(cx, QStringLiteral("Vente directe"), *pid, m, avant, apres, -q);

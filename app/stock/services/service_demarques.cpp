@@ -7,6 +7,7 @@
 #include "core/donnees/outils_service.h"
 #include "core/session/verrou_session.h"
 #include "stock/services/lots_peremption.h"
+#include "stock/services/perte_stock.h"
 
 #include <algorithm>
 
@@ -122,25 +123,29 @@ std::optional<QString> ServiceDemarques::comptabiliserDemarque(qint64 demarqueId
             if (l.isEmpty())
                 return;
             const Ligne& d = l.first();
-            const double montant = arrondirCentimes(double(lireEntier(d.valeur(u"quantiteDemarque"))) * lireDecimal(d.valeur(u"cmup")));
-            if (montant <= 0)
+            const double valeur = arrondirCentimes(double(lireEntier(d.valeur(u"quantiteDemarque"))) * lireDecimal(d.valeur(u"cmup")));
+            if (valeur <= 0)
                 return;
             const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_stock"), QStringLiteral("STK"));
             // The journal's counter before the "already posted" read: every posting writes it, so on a cluster too.
             ctx.verrouillerNumerotation(cx, journal);
             if (ctx.ecrituresExistent(cx, QStringLiteral("Demarque"), demarqueId))
                 return;
+            const QString stock = ctx.valeurOu(QStringLiteral("compte_stock"), QStringLiteral("310000"));
+            const QString date = d.texte(u"created_at").left(10);
+            // Goods bought on a delivery note went to the purchases: as a count's loss, only the stock the books hold.
+            const double montant = pertePlafonneeAuStockTenu(cx, ctx, stock, date, valeur);
+            if (montant <= 0)
+                return;
             const QString piece = ctx.numeroPiece(cx, journal);
             QString libelle = QStringLiteral("Démarque ") +
                               (d.estNul(u"libelle") ? QStringLiteral("Produit #") + d.texte(u"pid") : d.texte(u"libelle"));
             if (!d.texte(u"motif").isEmpty())
                 libelle += QStringLiteral(" (") + d.texte(u"motif") + u')';
-            const QString date = d.texte(u"created_at").left(10);
             const OptionsLigne ref{.referenceType = QStringLiteral("Demarque"), .referenceId = demarqueId};
             ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("compte_variation_stock"), QStringLiteral("603000")), date, journal, libelle,
                             montant, piece, QStringLiteral("debit"), auteur, ref);
-            ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("compte_stock"), QStringLiteral("310000")), date, journal, libelle, montant,
-                            piece, QStringLiteral("credit"), auteur, ref);
+            ctx.ecrireLigne(cx, stock, date, journal, libelle, montant, piece, QStringLiteral("credit"), auteur, ref);
         });
         return std::nullopt;
     } catch (const ErreurMetier& e) {

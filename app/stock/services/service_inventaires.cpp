@@ -297,16 +297,7 @@ void ServiceInventaires::comptabiliserEcartInventaire(qint64 inventaireId, const
         const bool gain = valeurNette > 0;
         double poste = montant;
         if (!gain) {
-            // A loss takes out of the books only the stock they hold in the year (read under the journal's counter,
-            // which every count's posting writes): an opening quantity typed with the product was never valued there.
-            const Lignes tenu = cx.executer(
-                QStringLiteral("SELECT COALESCE(SUM(IF(e.sens = 'debit', e.montant, -e.montant)), 0) AS solde FROM ecritures_comptables e "
-                               "JOIN plans_comptables p ON p.id = e.plan_comptable_id WHERE p.numero_compte = :c AND e.is_valide = 1 "
-                               "AND e.deleted_at IS NULL AND e.exercice_id = COALESCE((SELECT x.id FROM exercices_comptables x WHERE "
-                               "x.date_debut <= :d AND x.date_fin >= :d ORDER BY x.id LIMIT 1), :e)"),
-                {{"c", stock}, {"d", date}, {"e", ctx.idExercice()}})
-                                    .lignes;
-            poste = std::min(montant, std::max(0.0, arrondirCentimes(lireDecimal(tenu.first().valeur(u"solde")))));
+            poste = pertePlafonneeAuStockTenu(cx, ctx, stock, date, montant);
             if (poste <= 0)
                 return;
         }

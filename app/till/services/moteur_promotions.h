@@ -4,6 +4,7 @@
 
 #include "core/donnees/base_donnees.h"
 #include "core/session/utilisateur_connecte.h"
+#include "till/services/tva_ligne.h"
 
 #include <QHash>
 #include <QList>
@@ -167,7 +168,7 @@ private:
     const Ligne* lireProduit(std::optional<qint64> id);
     void prechargerProduits(const QList<LignePromo>& lignes);
     double tauxTva(const Ligne* produit);
-    double prixHorsTaxe(const Ligne* produit, double prix) { const double t = tauxTva(produit); return t > 0 ? prix / (1 + t / 100) : prix; }
+    double prixHorsTaxe(const Ligne* produit, double prix) { return prixHorsTaxeLigne(prix, tauxTva(produit)); }
     void appliquerPrixLigne(LignePromo& l, const Ligne* produit, double prixUnitaire, double totalSansSupplement,
                             std::optional<double> prixAvant = std::nullopt, bool prixFixe = false,
                             std::optional<qint64> promotionId = std::nullopt);

@@ -319,5 +319,5 @@ double MoteurPromotions::tauxTva(const Ligne* produit)
         const Lignes l = executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1"));
         tauxDefaut_ = l.isEmpty() ? 18 : decimalOuNull(l.first().valeur(u"valeur")).value_or(18);
     }
-    return *tauxDefaut_;
+    return tauxTvaLigne(t, *tauxDefaut_);
 }

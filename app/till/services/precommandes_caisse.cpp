@@ -154,7 +154,8 @@ double ServicePrecommandesCaisse::tauxTvaArticle(ConnexionTransaction& cx, const
     if (!a.produitId)
         return defaut;
     const Lignes t = cx.executer(QStringLiteral("SELECT tva FROM produits WHERE id = :i"), {{"i", *a.produitId}}).lignes;
-    return t.isEmpty() || t.first().estNul(u"tva") ? defaut : lireDecimal(t.first().texte(u"tva"));
+    return tauxTvaLigne(t.isEmpty() || t.first().estNul(u"tva") ? std::nullopt : std::optional(lireDecimal(t.first().texte(u"tva"))),
+                        defaut);
 }
 
 QList<ArticlePrecommande> ServicePrecommandesCaisse::marquerRecuperee(ConnexionTransaction& cx, qint64 precommandeId, qint64 venteId,

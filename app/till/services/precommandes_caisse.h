@@ -5,6 +5,7 @@
 
 #include "core/donnees/base_donnees.h"
 #include "core/session/utilisateur_connecte.h"
+#include "till/services/tva_ligne.h"
 #include "settings/services/service_precommandes.h"
 
 #include <QList>
@@ -51,7 +52,7 @@ public:
     // An article's VAT rate: its product's, else the given default.
     static double tauxTvaArticle(ConnexionTransaction& cx, const ArticlePrecommande& a, double defaut);
     // The price without VAT of a unit sold at `prixUnitaire` with that rate.
-    static double prixHt(double prixUnitaire, double taux) { return taux > 0 ? prixUnitaire / (1 + taux / 100) : prixUnitaire; }
+    static double prixHt(double prixUnitaire, double taux) { return prixHorsTaxeLigne(prixUnitaire, taux); }
     static int expirerPrecommandes(ConnexionTransaction& cx);
     static QString genererCode(ConnexionTransaction& cx, qint64 magasinId, int longueur);
     // signe -1: reservation at creation; +1: give-back. No author for the expiry sweep.

@@ -1,4 +1,5 @@
 #include "till/services/service_panier_caisse.h"
+#include "till/services/tva_ligne.h"
 
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -46,12 +47,9 @@ std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 v
 // The product's VAT rate, else the company's default rate as read, else 18.
 double tauxTvaLu(const Ligne& produit, const std::optional<QString>& defaut)
 {
-    const double tva = decimal(produit.texte(u"tva"));
-    if (tva > 0)
-        return tva;
     bool ok = false;
     const double v = defaut ? defaut->trimmed().toDouble(&ok) : 0;
-    return ok ? v : 18;
+    return tauxTvaLigne(decimal(produit.texte(u"tva")), ok ? v : 18);
 }
 
 // The price engine's resolution of a line, as "column = :parameter" assignments.

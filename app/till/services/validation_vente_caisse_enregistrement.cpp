@@ -14,6 +14,7 @@
 #include "kit/documents/verification_reference.h"
 #include "stock/services/lots_peremption.h"
 #include "till/services/statut_table.h"
+#include "till/services/tva_ligne.h"
 #include "till/services/stock_caisse.h"
 #include "till/services/totaux_jours_ventes.h"
 #include "till/services/validation_vente_caisse_outils.h"
@@ -159,19 +160,12 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                 montantComp += decimal(x.texte(u"prix_fige")) * decimal(x.texte(u"quantite"));
         }
         const bool produit = !d.estNul(u"produit_id");
-        double taux = tauxDefaut;
-        if (produit && !d.estNul(u"tva_produit"))
-            taux = decimal(d.texte(u"tva_produit"));
-        if (montantComp > 0) {
-            double tauxComp = tauxDefaut;
-            if (produit && decimal(d.texte(u"tva_produit")) > 0)
-                tauxComp = decimal(d.texte(u"tva_produit"));
-            const double ht = tauxComp > 0 ? montantComp / (1 + tauxComp / 100) : montantComp;
-            htComplements += ht;
-        }
+        const double taux = tauxTvaLigne(produit ? std::optional(decimal(d.texte(u"tva_produit"))) : std::nullopt, tauxDefaut);
+        if (montantComp > 0)
+            htComplements += prixHorsTaxeLigne(montantComp, taux);
         const double q = decimal(d.texte(u"quantiteVendue"));
         const double pu = d.estNul(u"prixVenteTTC") ? decimal(d.texte(u"prixUnitaire")) : decimal(d.texte(u"prixVenteTTC"));
-        const double ht = d.estNul(u"prixVenteHT") ? (taux > 0 ? pu / (1 + taux / 100) : pu) : decimal(d.texte(u"prixVenteHT"));
+        const double ht = d.estNul(u"prixVenteHT") ? prixHorsTaxeLigne(pu, taux) : decimal(d.texte(u"prixVenteHT"));
         const double tva = d.estNul(u"valeurTVA") ? (pu - ht) * q : decimal(d.texte(u"valeurTVA"));
         const QString s = QStringLiteral("_%1").arg(i);
         const auto lier = [&](const QString& nom, const QVariant& v) {
