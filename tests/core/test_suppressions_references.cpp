@@ -58,17 +58,9 @@ TEST(SuppressionsReferences, AucuneSuppressionDouceHorsDeLaFonction)
 {
     const QHash<QString, QString> sources = sourcesApp();
     ASSERT_TRUE(sources.contains(sourceDeLaFonction)) << "sources introuvables";
-    // Soft deletions of rows that are not yet deleted through the one function.
-    const QStringList restantes{QStringLiteral("catalogue/services/service_produits.cpp"),
-                                QStringLiteral("catalogue/services/service_promotions.cpp"),
-                                QStringLiteral("hr/services/service_employes.cpp"),
-                                QStringLiteral("projects/services/service_analyse_projet.cpp"),
-                                QStringLiteral("projects/services/service_budgets.cpp"),
-                                QStringLiteral("projects/services/service_taches.cpp"),
-                                QStringLiteral("restaurant/services/service_caisse_resto_precommandes.cpp"),
-                                QStringLiteral("restaurant/services/service_tables.cpp"),
+    // The open sales (carts, orders) a workstation drops: their guard is the sale's own ("vente"), not yet this one.
+    const QStringList restantes{QStringLiteral("restaurant/services/service_caisse_resto_precommandes.cpp"),
                                 QStringLiteral("sales/services/service_ventes_directes_lignes.cpp"),
-                                QStringLiteral("settings/services/service_societe_devises.cpp"),
                                 QStringLiteral("till/services/service_panier_caisse.cpp")};
     QStringList nouvelles;
     for (const QString& l : suppressionsHorsFonction(sources))

@@ -596,11 +596,14 @@ QString ServiceProduits::modifierCategorie(qint64 id, const QString& libelle, st
 QString ServiceProduits::supprimerCategorie(qint64 id)
 {
     exigerDroit(QStringLiteral("products.categorie_delete"));
-    if (!base_.requete(QStringLiteral("SELECT id FROM produits WHERE categorie_id = :i LIMIT 1"), {{"i", id}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : des produits y sont rattachés."));
-    if (base_.executer(QStringLiteral("UPDATE categories SET deleted_at = NOW(), updated_at = NOW() WHERE id = :i AND deleted_at IS NULL"),
-                       {{"i", id}})
-        == 0)
-        throw ErreurMetier(QStringLiteral("Catégorie introuvable."));
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        supprimerReference(cx, QStringLiteral("categories"), id, QStringLiteral("Catégorie introuvable."),
+                           {QStringLiteral("SELECT COUNT(*) AS n FROM produits WHERE categorie_id = :id")},
+                           [](const Ligne&, const QList<qint64>& n) {
+                               if (n[0] > 0)
+                                   throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : des produits y sont rattachés."));
+                           },
+                           Suppression::Douce);
+    });
     return QStringLiteral("Catégorie supprimée.");
 }

@@ -98,7 +98,8 @@ std::map<qint64, Ligne> verrouillerProduits(ConnexionTransaction& cx, const Lign
     for (qint64 id : ids)
         suite << instructionGarde(QStringLiteral("produits"), QString::number(id));
     suite.append({QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE").arg(listeIds(ids)), {}});
-    for (const Ligne& p : cx.executerEnSuite(suite).last().lignes)
+    const QList<ResultatRequete> lus = cx.executerEnSuite(suite);
+    for (const Ligne& p : lus.last().lignes)
         produits.emplace(lireEntier(p.texte(u"id")), p);
     return produits;
 }
