@@ -1,3 +1,4 @@
+#include "admin/services/service_groupes.h"
 #include "admin/services/service_utilisateurs.h"
 #include "admin/services/droits_administration.h"
 #include "base_administration_test.h"
@@ -53,6 +54,37 @@ protected:
         return r;
     }
 };
+
+// An account put into a group being deleted, on any node: the account or the deletion is refused, never an
+// account in a deleted group.
+TEST_F(ServiceUtilisateursTest, CompteDansUnGroupeSupprime)
+{
+    connecterAvec({QStringLiteral("users.create"), QStringLiteral("groups.delete")});
+    const qint64 g0 = groupe(QStringLiteral("Témoin"));
+    ServiceUtilisateurs(base(), 4).creer(saisie(QStringLiteral("temoin"), g0));
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM gardes WHERE portee = 'groups' AND cle = :g"), {{"g", g0}})
+                  .first()
+                  .texte(u"n"),
+              "1");
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 g = groupe(QStringLiteral("Tour %1").arg(tour));
+        const QString nom = QStringLiteral("course%1").arg(tour);
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceGroupes(b).supprimer(LigneGroupe{.id = g});
+            else
+                ServiceUtilisateurs(b, 4).creer(saisie(nom, g));
+        });
+        const bool supprime = !base().requete(QStringLiteral("SELECT id FROM `groups` WHERE id = :g AND deleted_at IS NOT NULL"), {{"g", g}})
+                                   .isEmpty();
+        const bool compte = !base().requete(QStringLiteral("SELECT id FROM users WHERE group_id = :g"), {{"g", g}}).isEmpty();
+        EXPECT_NE(supprime, compte) << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprime ? 1 : 0), supprime ? QStringLiteral("Le groupe choisi est invalide.")
+                                                    : QStringLiteral("Ce groupe contient des utilisateurs : supprimez-les ou changez "
+                                                                     "leur groupe d'abord."))
+            << "tour " << tour;
+    }
+}
 
 } // namespace
 

@@ -289,4 +289,33 @@ TEST_F(DocumentsContratTest, PdfDuContrat)
         QFile::copy(chemin, copie + QStringLiteral("/contrat-1.pdf"));
 }
 
+// A template deleted while a contract is generated from it, on any node: the generation or the deletion is
+// refused, never a contract naming a deleted template.
+TEST_F(DocumentsContratTest, PatronSupprimePendantUneGeneration)
+{
+    const auto patron = [&](const QString& nom) {
+        service.creerPatron(nom, QStringLiteral("<p>{{EMPLOYE_NOM}}</p>"), false);
+        return lireEntier(valeurSql(base(), QStringLiteral("SELECT MAX(id) FROM rh_modeles_contrat")));
+    };
+    const qint64 p0 = patron(QStringLiteral("Témoin"));
+    redaction.genererContrat(contrat, p0);
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM gardes WHERE portee = 'rh_modeles_contrat' AND cle = :p"), {{"p", p0}}),
+              "1");
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 p = patron(QStringLiteral("Tour %1").arg(tour));
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceRedactionContrat(b).supprimerPatron(p);
+            else
+                ServiceRedactionContrat(b, dossier.path()).genererContrat(contrat, p);
+        });
+        const bool supprime = valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_modeles_contrat WHERE id = :p"), {{"p", p}}) == "0";
+        const bool genere = colonne("modele_contrat_id") == QString::number(p);
+        EXPECT_NE(supprime, genere) << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprime ? 1 : 0), supprime ? QStringLiteral("Patron introuvable.")
+                                                    : QStringLiteral("Impossible de supprimer ce patron : il est utilisé par 1 contrat(s)."))
+            << "tour " << tour;
+    }
+}
+
 } // namespace

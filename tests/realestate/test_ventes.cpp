@@ -1,6 +1,7 @@
 #include "realestate/base_loyers_test.h"
 #include "realestate/services/service_alertes_vehicules.h"
 #include "realestate/services/service_factures_immo.h"
+#include "realestate/services/service_reservations_immo.h"
 #include "realestate/services/service_ventes_immo.h"
 
 #include "kit/documents/entete_societe.h"
@@ -414,6 +415,29 @@ TEST_F(VentesTest, FacturePdf)
         const QString t = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_TRUE(t.contains("Vente véhicule Toyota Corolla (PDF-77)")) << t.toStdString();
         EXPECT_TRUE(t.contains("1 250 000")) << t.toStdString();
+    }
+}
+
+// A property sold while a stay is booked on it, on one server as on a cluster: one of the two is refused, never a
+// sold property with a live booking.
+TEST_F(VentesTest, VenteDuBienPendantUneReservation)
+{
+    connecterAvec(droitsVentes + QStringList{"immobilier.reservations.manage"});
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 b = bien("RV" + QString::number(tour));
+        inserer("INSERT INTO im_tarifs (bien_id, type_tarif, montant, unites_incluses, actif) VALUES (:b, 'nuit', 10000, 1, 1)", {{"b", b}});
+        const SaisieReservationImmo sejour{.clientId = client(), .bienId = b, .arrivee = "2030-05-01 12:00", .depart = "2030-05-03 12:00",
+                                          .canal = "interne", .personnes = 1};
+        const QStringList r = course(2, [&](BaseDonnees& bd, int i) {
+            if (i == 0)
+                ServiceVentesImmo(bd).creerVente(biens, saisie(b, "1000"));
+            else
+                ServiceReservationsImmo(bd).creer(sejour);
+        });
+        const bool vendu = statutBien(b) == "vendu";
+        const bool reserve = texte("SELECT COUNT(*) FROM im_reservations WHERE bien_id = :b", {{"b", b}}) == "1";
+        EXPECT_NE(vendu, reserve) << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(succesCourse(r), 1) << "tour " << tour << " : " << r.join(u'|').toStdString();
     }
 }
 

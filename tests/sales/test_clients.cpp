@@ -1,5 +1,6 @@
 #include "core/langue/langue_interface.h"
 #include "sales/services/service_clients.h"
+#include "sales/services/service_ventes_directes.h"
 #include "settings/services/service_fidelite.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/validation_vente_caisse.h"
@@ -237,6 +238,33 @@ TEST_F(ClientsTest, VenteACreditPourUnClientSupprime)
         EXPECT_EQ(r.at(supprime ? 1 : 0),
                   supprime ? QStringLiteral("Client introuvable.")
                            : QStringLiteral("Impossible de supprimer « Awa » : 1 vente(s) et 0 paiement(s) y sont liés."))
+            << "tour " << tour;
+    }
+}
+
+// A desk sale opened for a customer deleted meanwhile, on any node: the sale or the deletion is refused. The sale
+// writes the customer's guard, which the deletion writes too.
+TEST_F(ClientsTest, VenteDirectePourUnClientSupprime)
+{
+    connecterAvec(droitsVentes + QStringList{"ventedirecte.create"});
+    const qint64 c0 = inserer(base(), "INSERT INTO clients (nom, codeClient) VALUES ('Ali', 'CLI-ALI')");
+    ServiceVentesDirectes(base()).creerVenteDirecte(c0, QString(), QString(), "2026-03-05");
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM gardes WHERE portee = 'clients' AND cle = " + QString::number(c0)), "1");
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 client = inserer(base(), "INSERT INTO clients (nom, codeClient) VALUES (:n, :c)",
+                                      {{"n", "Awa " + QString::number(tour)}, {"c", "CLI-AWA" + QString::number(tour)}});
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceClients(b).supprimerClient(client);
+            else
+                ServiceVentesDirectes(b).creerVenteDirecte(client, QString(), QString(), "2026-03-05");
+        });
+        const bool supprime = valeur(base(), "SELECT COUNT(*) FROM clients WHERE id = " + QString::number(client)) == "0";
+        const bool vente = valeur(base(), "SELECT COUNT(*) FROM ventes WHERE client_id = " + QString::number(client)) == "1";
+        EXPECT_NE(supprime, vente) << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprime ? 1 : 0), supprime ? QStringLiteral("Ce client est introuvable.")
+                                                    : QStringLiteral("Impossible de supprimer « Awa %1 » : 1 vente(s) et 0 paiement(s) "
+                                                                     "y sont liés.").arg(tour))
             << "tour " << tour;
     }
 }

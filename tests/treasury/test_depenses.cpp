@@ -132,4 +132,30 @@ TEST_F(DepensesTest, CaissePayeuse)
     EXPECT_FALSE(depenses().caissePayeuseUtilisateur());
 }
 
+// A category deleted while an expense is recorded in it: either the expense or the deletion is refused, on
+// any node; the expense writes the category's guard, which the deletion writes too.
+TEST_F(DepensesTest, DepenseDansUneCategorieSupprimee)
+{
+    const QString jour = aujourdhui();
+    const qint64 t0 = type("Eau");
+    depenses().enregistrer({t0, "100", jour, "banque", std::nullopt, std::nullopt});
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM gardes WHERE portee = 'type_depenses' AND cle = " + QString::number(t0)), "1");
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 t = type("Tour " + QString::number(tour));
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceDepenses(b).supprimerType(t);
+            else
+                ServiceDepenses(b).enregistrer({t, "100", jour, "banque", std::nullopt, std::nullopt});
+        });
+        const bool supprimee = texte("SELECT COUNT(*) FROM type_depenses WHERE id = " + QString::number(t)) == "0";
+        const bool depense = texte("SELECT COUNT(*) FROM depenses WHERE type_depense_id = " + QString::number(t)) == "1";
+        EXPECT_NE(supprimee, depense) << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprimee ? 1 : 0), supprimee ? QStringLiteral("La catégorie de dépense sélectionnée est invalide.")
+                                                      : QStringLiteral("Cette catégorie est utilisée par 1 dépense(s) : elle ne "
+                                                                       "peut pas être supprimée."))
+            << "tour " << tour;
+    }
+}
+
 } // namespace

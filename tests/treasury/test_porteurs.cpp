@@ -250,4 +250,32 @@ TEST_F(PorteursTest, CategoriesEtTextesHostiles)
     verifierJournaux();
 }
 
+// A movement category deleted while a bank operation is recorded in it: one of the two is refused, on any node.
+TEST_F(PorteursTest, OperationDansUneCategorieSupprimee)
+{
+    ServiceTresorerie s = tresorerie();
+    const qint64 b = banque();
+    s.creerCategorie("Frais", "entree");
+    const qint64 c0 = lireEntier(texte("SELECT MAX(id) FROM categories_mouvement_tresorerie"));
+    s.enregistrerOperationBancaire(b, c0, "10", "Entrée", "", "entree");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM gardes WHERE portee = 'categories_mouvement_tresorerie' AND cle = :c", {{"c", c0}}), "1");
+    for (int tour = 0; tour < 6; ++tour) {
+        s.creerCategorie("Frais " + QString::number(tour), "entree");
+        const qint64 cat = lireEntier(texte("SELECT MAX(id) FROM categories_mouvement_tresorerie"));
+        const QStringList r = course(2, [&](BaseDonnees& bd, int i) {
+            if (i == 0)
+                ServiceTresorerie(bd).supprimerCategorie(cat);
+            else
+                ServiceTresorerie(bd).enregistrerOperationBancaire(b, cat, "10", "Entrée en course", "", "entree");
+        });
+        const bool supprimee = texte("SELECT COUNT(*) FROM categories_mouvement_tresorerie WHERE id = :c", {{"c", cat}}) == "0";
+        const bool operation = texte("SELECT COUNT(*) FROM mouvements_tresorerie WHERE categorie_mouvement_id = :c", {{"c", cat}}) == "1";
+        EXPECT_NE(supprimee, operation) << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprimee ? 1 : 0), supprimee ? QStringLiteral("La catégorie sélectionnée est invalide.")
+                                                      : QStringLiteral("Impossible de supprimer cette catégorie : elle est utilisée "
+                                                                       "par au moins un mouvement de trésorerie."))
+            << "tour " << tour;
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "admin/services/droits_administration.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/json_ordonne.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -153,17 +154,16 @@ bool ServiceGroupes::contientDroitsHorsCatalogue(const QStringList& droits)
 QString ServiceGroupes::supprimer(const LigneGroupe& ligne)
 {
     exigerDroit(QStringLiteral("groups.delete"));
-    base_.transaction([&](ConnexionTransaction& c) {
-        // The lock also holds back an account being put into the group meanwhile.
-        const GroupeStocke g = verrouillerGroupe(c, ligne.id);
-        if (estNomReserveSysteme(g.nom))
-            refuser("Le groupe système ne peut pas être supprimé.");
-        const Lignes n = c.executer(QStringLiteral("SELECT COUNT(*) AS n FROM users WHERE group_id = :id"),
-                                    {{QStringLiteral("id"), ligne.id}}).lignes;
-        if (!n.isEmpty() && lireEntier(n.first().valeur(u"n")) > 0)
-            refuser("Ce groupe contient des utilisateurs : supprimez-les ou changez leur groupe d'abord.");
-        c.executer(QStringLiteral("UPDATE `groups` SET deleted_at = NOW(), updated_at = NOW() WHERE id = :id"),
-                   {{QStringLiteral("id"), ligne.id}});
+    transactionRejouable(base_, [&](ConnexionTransaction& c) {
+        supprimerReference(c, QStringLiteral("groups"), ligne.id, QStringLiteral("Groupe introuvable."),
+                           {QStringLiteral("SELECT COUNT(*) AS n FROM users WHERE group_id = :id")},
+                           [](const Ligne& g, const QList<qint64>& n) {
+                               if (estNomReserveSysteme(g.texte(u"name")))
+                                   refuser("Le groupe système ne peut pas être supprimé.");
+                               if (n[0] > 0)
+                                   refuser("Ce groupe contient des utilisateurs : supprimez-les ou changez leur groupe d'abord.");
+                           },
+                           Suppression::Douce);
     });
     return QStringLiteral("Groupe supprimé.");
 }

@@ -2,6 +2,7 @@
 
 #include "admin/services/droits_administration.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "admin/services/service_groupes.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -94,14 +95,11 @@ struct ChoixGroupe {
 
 std::optional<ChoixGroupe> groupeChoisi(ConnexionTransaction& c, qint64 idGroupe)
 {
-    // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
-    const Lignes l = c.executer(QStringLiteral("SELECT name, permissions FROM `groups` WHERE id = :id AND deleted_at IS NULL "
-                                               "LOCK IN SHARE MODE"),
-                                {{QStringLiteral("id"), idGroupe}}).lignes;
-    if (l.isEmpty())
+    const std::optional<Ligne> l = lireReference(c, QStringLiteral("groups"), idGroupe);
+    if (!l)
         return std::nullopt;
-    const QString nom = l.first().texte(u"name");
-    return ChoixGroupe{nom, lireEnsembleDroits(l.first().valeur(u"permissions")),
+    const QString nom = l->texte(u"name");
+    return ChoixGroupe{nom, lireEnsembleDroits(l->valeur(u"permissions")),
                        estNomGroupeSystemeExact(nom) ? QVariant(profilSuperAdmin) : QVariant()};
 }
 
@@ -318,7 +316,7 @@ QString ServiceUtilisateurs::creer(const SaisieUtilisateur& s)
     validerSaisie(s, true);
     const QString hache = hacherMotDePasse(s.password, cout_);
     refuserDoublons([&] {
-        base_.transaction([&](ConnexionTransaction& c) {
+        transactionRejouable(base_, [&](ConnexionTransaction& c) {
             verifierUnicite(c, s, 0);
             const std::optional<ChoixGroupe> g = groupeChoisi(c, s.groupId);
             if (!g)
@@ -346,7 +344,7 @@ QString ServiceUtilisateurs::modifier(const LigneUtilisateur& ligne, const Saisi
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("users.edit"));
     refuserDoublons([&] {
-        base_.transaction([&](ConnexionTransaction& c) {
+        transactionRejouable(base_, [&](ConnexionTransaction& c) {
             const CompteStocke compte = verrouillerCompte(c, ligne.id);
             exigerAdministrateurPourCompte(compte, u);
             validerSaisie(s, false);

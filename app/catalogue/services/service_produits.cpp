@@ -8,6 +8,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "core/session/verrou_session.h"
 
 #include <QDateTime>
@@ -82,15 +83,6 @@ qint64 idCategorie(ConnexionTransaction& cx, const QString& code)
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Code catégorie invalide."));
     return lireEntier(l.first().valeur(u"id"));
-}
-
-// Counts the rows of a table of another module that refer to a product; none while it does not exist.
-qint64 compterReferences(ConnexionTransaction& cx, const QString& sql, qint64 id)
-{
-    return siTableAbsente<qint64>(0, [&] {
-        const Lignes l = cx.executer(sql, {{"i", id}}).lignes;
-        return l.isEmpty() ? 0 : lireEntier(l.first().valeur(u"n"));
-    });
 }
 
 } // namespace
@@ -511,23 +503,25 @@ QString ServiceProduits::basculerStatut(qint64 id)
 QString ServiceProduits::supprimerProduit(qint64 id)
 {
     exigerDroit(QStringLiteral("products.delete"));
+    const std::pair<const char*, const char*> usages[] = {
+        {"SELECT COUNT(*) AS n FROM mouvements WHERE produit_id = :id AND deleted_at IS NULL", "mouvement(s) de stock"},
+        {"SELECT COUNT(*) AS n FROM ventedetails WHERE produit_id = :id", "vente(s) validee(s)"},
+        {"SELECT COUNT(*) AS n FROM ventedetailtemps WHERE produit_id = :id", "vente(s) en cours"},
+        {"SELECT COUNT(*) AS n FROM compositions WHERE parent_id = :id OR enfant_id = :id", "composition(s) plat/menu"},
+        {"SELECT COUNT(*) AS n FROM commande_details WHERE produit_id = :id", "ligne(s) de commande fournisseur"},
+        {"SELECT COUNT(*) AS n FROM achats WHERE produit_id = :id", "achat(s)/bon(s) de livraison"}};
+    QStringList comptages;
+    for (const auto& u : usages)
+        comptages << QString::fromUtf8(u.first);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
-            throw ErreurMetier(introuvable);
-        const std::pair<const char*, const char*> usages[] = {
-            {"SELECT COUNT(*) AS n FROM mouvements WHERE produit_id = :i AND deleted_at IS NULL", "mouvement(s) de stock"},
-            {"SELECT COUNT(*) AS n FROM ventedetails WHERE produit_id = :i", "vente(s) validee(s)"},
-            {"SELECT COUNT(*) AS n FROM ventedetailtemps WHERE produit_id = :i", "vente(s) en cours"},
-            {"SELECT COUNT(*) AS n FROM compositions WHERE parent_id = :i OR enfant_id = :i", "composition(s) plat/menu"},
-            {"SELECT COUNT(*) AS n FROM commande_details WHERE produit_id = :i", "ligne(s) de commande fournisseur"},
-            {"SELECT COUNT(*) AS n FROM achats WHERE produit_id = :i", "achat(s)/bon(s) de livraison"}};
-        QStringList restants;
-        for (const auto& [sql, libelle] : usages)
-            if (const qint64 n = compterReferences(cx, QString::fromUtf8(sql), id); n > 0)
-                restants << QString::number(n) + u' ' + QString::fromUtf8(libelle);
-        if (!restants.isEmpty())
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer ce produit : ") + restants.join(QStringLiteral(", ")) + u'.');
-        cx.executer(QStringLiteral("DELETE FROM produits WHERE id = :i"), {{"i", id}});
+        supprimerReference(cx, QStringLiteral("produits"), id, introuvable, comptages, [&](const Ligne&, const QList<qint64>& n) {
+            QStringList restants;
+            for (qsizetype i = 0; i < n.size(); ++i)
+                if (n[i] > 0)
+                    restants << QString::number(n[i]) + u' ' + QString::fromUtf8(usages[i].second);
+            if (!restants.isEmpty())
+                throw ErreurMetier(QStringLiteral("Impossible de supprimer ce produit : ") + restants.join(QStringLiteral(", ")) + u'.');
+        });
     });
     return QStringLiteral("Produit supprimé avec succès.");
 }
@@ -602,11 +596,14 @@ QString ServiceProduits::modifierCategorie(qint64 id, const QString& libelle, st
 QString ServiceProduits::supprimerCategorie(qint64 id)
 {
     exigerDroit(QStringLiteral("products.categorie_delete"));
-    if (!base_.requete(QStringLiteral("SELECT id FROM produits WHERE categorie_id = :i LIMIT 1"), {{"i", id}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : des produits y sont rattachés."));
-    if (base_.executer(QStringLiteral("UPDATE categories SET deleted_at = NOW(), updated_at = NOW() WHERE id = :i AND deleted_at IS NULL"),
-                       {{"i", id}})
-        == 0)
-        throw ErreurMetier(QStringLiteral("Catégorie introuvable."));
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        supprimerReference(cx, QStringLiteral("categories"), id, QStringLiteral("Catégorie introuvable."),
+                           {QStringLiteral("SELECT COUNT(*) AS n FROM produits WHERE categorie_id = :id")},
+                           [](const Ligne&, const QList<qint64>& n) {
+                               if (n[0] > 0)
+                                   throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : des produits y sont rattachés."));
+                           },
+                           Suppression::Douce);
+    });
     return QStringLiteral("Catégorie supprimée.");
 }

@@ -3,6 +3,7 @@
 #include "catalogue/services/numerotation_catalogue.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/references.h"
 #include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -238,22 +239,17 @@ void ServicePromotions::supprimer(qint64 id)
 {
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("promotions.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT titre, numpromotion FROM promotions WHERE id = :i AND deleted_at IS NULL FOR UPDATE"),
-                                     {{"i", id}})
-                             .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(promotionIntrouvable);
-        const qint64 n = siTableAbsente<qint64>(0, [&] {
-            return lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM promotion_applications WHERE promotion_id = :i"), {{"i", id}})
-                                  .lignes.first()
-                                  .valeur(u"n"));
-        });
-        if (n >= 1)
-            throw ErreurMetier(QStringLiteral("Cette promotion a été appliquée ") + QString::number(n)
-                               + QStringLiteral(" fois. Vous ne pouvez pas la supprimer."));
-        cx.executer(QStringLiteral("UPDATE promotions SET deleted_at = NOW() WHERE id = :i"), {{"i", id}});
+        const Ligne p = supprimerReference(
+            cx, QStringLiteral("promotions"), id, promotionIntrouvable,
+            {QStringLiteral("SELECT COUNT(*) AS n FROM promotion_applications WHERE promotion_id = :id")},
+            [](const Ligne&, const QList<qint64>& n) {
+                if (n[0] >= 1)
+                    throw ErreurMetier(QStringLiteral("Cette promotion a été appliquée ") + QString::number(n[0])
+                                       + QStringLiteral(" fois. Vous ne pouvez pas la supprimer."));
+            },
+            Suppression::Douce);
         journaliserAudit(cx, QStringLiteral("suppression"), modulePromotions, acteur,
-                         {modulePromotions, id, {{"titre", l.first().texte(u"titre")}, {"numpromotion", l.first().texte(u"numpromotion")}}, {}});
+                         {modulePromotions, id, {{"titre", p.texte(u"titre")}, {"numpromotion", p.texte(u"numpromotion")}}, {}});
     });
 }
 

@@ -8,6 +8,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "hr/paie/baremes_paie.h"
 #include "hr/services/outils_rh.h"
 #include "kit/libelles_paiement.h"
@@ -84,9 +85,12 @@ qint64 calculerEtEnregistrerBulletin(ConnexionTransaction& cx, qint64 employeId,
                                    "WHERE bulletin_paie_id = :b AND statut = 'deduite'"), b);
     }
 
-    const std::optional<Ligne> contrat = rh::contratDeLaPeriode(cx, employeId, debut, fin);
-    if (!contrat)
-        throw ErreurMetier(QStringLiteral("Aucun contrat en vigueur sur la période ") + periode + u'.');
+    const QString sansContrat = QStringLiteral("Aucun contrat en vigueur sur la période ") + periode + u'.';
+    const std::optional<Ligne> enVigueur = rh::contratDeLaPeriode(cx, employeId, debut, fin);
+    if (!enVigueur)
+        throw ErreurMetier(sansContrat);
+    // Read again behind its guard, which its deletion writes too.
+    const std::optional<Ligne> contrat = exigerReference(cx, QStringLiteral("rh_contrats"), lireEntier(enVigueur->valeur(u"id")), sansContrat);
     std::optional<Ligne> parametres;
     if (!employe->estNul(u"societe_id"))
         parametres = premiere(cx.executer(QStringLiteral("SELECT * FROM rh_parametres_paie WHERE societe_id = :s ORDER BY id LIMIT 1"),

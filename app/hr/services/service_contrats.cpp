@@ -5,7 +5,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "hr/services/outils_rh.h"
-#include "kit/documents/verification_reference.h"
+#include "core/donnees/references.h"
 
 using namespace rh;
 
@@ -177,13 +177,13 @@ QString ServiceContrats::supprimer(qint64 id)
 {
     exigerDroit(droitGestionContrats);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerLigne(cx, QStringLiteral("rh_contrats"), id, contratIntrouvable);
         // A payslip keeps the contract it was computed from.
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
-        if (!cx.executer(QStringLiteral("SELECT id FROM rh_bulletins_paie WHERE contrat_id = :i LIMIT 1 LOCK IN SHARE MODE"), {{"i", id}})
-                 .lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Ce contrat est utilisé par des bulletins de paie."));
-        cx.executer(QStringLiteral("DELETE FROM rh_contrats WHERE id = :i"), {{"i", id}});
+        supprimerReference(cx, QStringLiteral("rh_contrats"), id, contratIntrouvable,
+                           {QStringLiteral("SELECT COUNT(*) AS n FROM rh_bulletins_paie WHERE contrat_id = :id")},
+                           [](const Ligne&, const QList<qint64>& n) {
+                               if (n[0] > 0)
+                                   throw ErreurMetier(QStringLiteral("Ce contrat est utilisé par des bulletins de paie."));
+                           });
         return QStringLiteral("Contrat supprimé.");
     });
 }

@@ -6,7 +6,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "hr/services/outils_rh.h"
-#include "kit/documents/verification_reference.h"
+#include "core/donnees/references.h"
 
 #include <QRegularExpression>
 
@@ -382,11 +382,10 @@ QString ServiceEmployes::creerEmploye(ConnexionTransaction& cx, const FicheEmplo
 QString ServiceEmployes::supprimerEmploye(qint64 id)
 {
     exigerDroit(QStringLiteral("rh.employes.manage|rh.employes.supprimer"));
-    if (base_.executer(QStringLiteral("UPDATE rh_employes SET deleted_at = NOW(), updated_at = NOW() "
-                                      "WHERE id = :i AND deleted_at IS NULL"),
-                       {{"i", id}})
-        == 0)
-        throw ErreurMetier(employeIntrouvable);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        supprimerReference(cx, QStringLiteral("rh_employes"), id, employeIntrouvable, {}, [](const Ligne&, const QList<qint64>&) {},
+                           Suppression::Douce);
+    });
     return QStringLiteral("Employé supprimé.");
 }
 

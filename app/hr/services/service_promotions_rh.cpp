@@ -6,7 +6,7 @@
 #include "core/donnees/outils_service.h"
 #include "core/donnees/garde.h"
 #include "hr/services/outils_rh.h"
-#include "kit/documents/verification_reference.h"
+#include "core/donnees/references.h"
 
 using namespace rh;
 

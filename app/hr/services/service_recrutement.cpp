@@ -5,7 +5,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "hr/services/outils_rh.h"
-#include "kit/documents/verification_reference.h"
+#include "core/donnees/references.h"
 
 #include <QRegularExpression>
 

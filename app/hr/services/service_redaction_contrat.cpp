@@ -4,6 +4,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "core/donnees/dossier_fichiers.h"
 #include "core/valeurs/service_devise_magasin.h"
 #include "kit/documents/service_documents.h"
@@ -339,15 +340,13 @@ QString ServiceRedactionContrat::supprimerPatron(qint64 id)
 {
     exigerDroit(droitModeles);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        cx.executer(QStringLiteral("SELECT id FROM rh_modeles_contrat WHERE id = :i FOR UPDATE"), {{"i", id}});
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
-        const qint64 n = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM rh_contrats WHERE modele_contrat_id = :i LOCK IN SHARE MODE"),
-                                                {{"i", id}})
-                                        .lignes.first()
-                                        .valeur(u"n"));
-        if (n > 0)
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer ce patron : il est utilisé par %1 contrat(s).").arg(n));
-        cx.executer(QStringLiteral("DELETE FROM rh_modeles_contrat WHERE id = :i"), {{"i", id}});
+        supprimerReference(cx, QStringLiteral("rh_modeles_contrat"), id, QStringLiteral("Patron introuvable."),
+                           {QStringLiteral("SELECT COUNT(*) AS n FROM rh_contrats WHERE modele_contrat_id = :id")},
+                           [](const Ligne&, const QList<qint64>& n) {
+                               if (n[0] > 0)
+                                   throw ErreurMetier(
+                                       QStringLiteral("Impossible de supprimer ce patron : il est utilisé par %1 contrat(s).").arg(n[0]));
+                           });
         return QStringLiteral("Patron de contrat supprimé.");
     });
 }
@@ -506,18 +505,25 @@ QString ServiceRedactionContrat::genererContrat(qint64 contratId, std::optional<
     exigerDroit(QStringLiteral("rh.contrats.manage"));
     if (base_.requete(QStringLiteral("SELECT id FROM rh_contrats WHERE id = :i"), {{"i", contratId}}).isEmpty())
         throw ErreurMetier(QStringLiteral("Contrat introuvable."));
-    const Lignes m = modeleId
-        ? base_.requete(QStringLiteral("SELECT id, contenu FROM rh_modeles_contrat WHERE id = :i"), {{"i", *modeleId}})
-        : base_.requete(QStringLiteral("SELECT id, contenu FROM rh_modeles_contrat WHERE actif = 1 AND par_defaut = 1 ORDER BY id LIMIT 1"));
-    if (modeleId && m.isEmpty())
-        throw ErreurMetier(QStringLiteral("Patron introuvable."));
-    // Template values escaped, then the whole text sanitised again.
-    const QString texte = m.isEmpty() ? clausesStandard(contratId)
-                                      : nettoyerHtml(remplacerVariables(m.first().texte(u"contenu"), chargerVariablesContrat(contratId), true));
-    const QVariant modele = m.isEmpty() ? QVariant() : QVariant(lireEntier(m.first().valeur(u"id")));
+    const QMap<QString, QString> variables = chargerVariablesContrat(contratId);
+    const QString standard = modeleId ? QString() : clausesStandard(contratId);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM rh_contrats WHERE id = :i FOR UPDATE"), {{"i", contratId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Contrat introuvable."));
+        // The template read in the transaction, behind its guard, which its deletion writes too.
+        std::optional<qint64> idModele = modeleId;
+        if (!idModele)
+            for (const Ligne& d : cx.executer(QStringLiteral("SELECT id FROM rh_modeles_contrat WHERE actif = 1 AND par_defaut = 1 "
+                                                             "ORDER BY id LIMIT 1"))
+                                      .lignes)
+                idModele = lireEntier(d.valeur(u"id"));
+        const std::optional<Ligne> m =
+            idModele ? std::optional<Ligne>(exigerReference(cx, QStringLiteral("rh_modeles_contrat"), *idModele,
+                                                            QStringLiteral("Patron introuvable.")))
+                     : std::nullopt;
+        // Template values escaped, then the whole text sanitised again.
+        const QString texte = m ? nettoyerHtml(remplacerVariables(m->texte(u"contenu"), variables, true)) : standard;
+        const QVariant modele = m ? QVariant(*idModele) : QVariant();
         // A new text is not what was signed: the signature goes as with an edit.
         cx.executer(QStringLiteral("UPDATE rh_contrats SET clauses = :c, modele_contrat_id = :m, signature_electronique_statut = 'genere', "
                                    "signature_electronique_date = NULL, signature_chemin = NULL, updated_at = NOW() WHERE id = :i"),

@@ -14,6 +14,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "projects/services/outils_analyse_projet.h"
 #include "projects/services/service_referentiel_projet.h"
 
@@ -269,19 +270,16 @@ QString ServiceAnalyseProjet::supprimer(qint64 id)
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("projets.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT nom, code, statut_id, budget_prevu, revenu_prevu FROM projets "
-                                                    "WHERE id = :i AND deleted_at IS NULL FOR UPDATE"),
-                                     {{"i", id}})
-                             .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(introuvable);
-        for (const char* sql : {"SELECT 1 FROM taches WHERE projet_id = :i AND deleted_at IS NULL LIMIT 1",
-                                "SELECT 1 FROM projet_depenses WHERE projet_id = :i LIMIT 1",
-                                "SELECT 1 FROM projet_recettes WHERE projet_id = :i LIMIT 1"})
-            if (!cx.executer(QString::fromLatin1(sql), {{"i", id}}).lignes.isEmpty())
-                throw ErreurMetier(QStringLiteral("Suppression impossible : ce projet contient des tâches, des dépenses ou des recettes."));
-        cx.executer(QStringLiteral("UPDATE projets SET deleted_at = NOW(), updated_at = NOW() WHERE id = :i"), {{"i", id}});
-        const Ligne& p = l.first();
+        const Ligne p = supprimerReference(
+            cx, QStringLiteral("projets"), id, introuvable,
+            {QStringLiteral("SELECT COUNT(*) AS n FROM taches WHERE projet_id = :id AND deleted_at IS NULL"),
+             QStringLiteral("SELECT COUNT(*) AS n FROM projet_depenses WHERE projet_id = :id"),
+             QStringLiteral("SELECT COUNT(*) AS n FROM projet_recettes WHERE projet_id = :id")},
+            [](const Ligne&, const QList<qint64>& n) {
+                if (n[0] > 0 || n[1] > 0 || n[2] > 0)
+                    throw ErreurMetier(QStringLiteral("Suppression impossible : ce projet contient des tâches, des dépenses ou des recettes."));
+            },
+            Suppression::Douce);
         journaliserAudit(cx, QStringLiteral("suppression"), module, u,
                          {.typeModele = typeProjet, .idModele = id,
                           .avant = {{"nom", p.texte(u"nom")}, {"code", p.texte(u"code")}, {"statut_id", p.texte(u"statut_id")},

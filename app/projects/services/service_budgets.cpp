@@ -11,7 +11,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
-#include "kit/documents/verification_reference.h"
+#include "core/donnees/references.h"
 
 #include <QHash>
 #include <cmath>
@@ -564,16 +564,14 @@ QString ServiceBudgets::supprimer(qint64 id)
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("budgets.delete"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT libelle, type, annee, montant_prevu, statut FROM budgets "
-                                                    "WHERE id = :i AND deleted_at IS NULL FOR UPDATE"),
-                                     {{"i", id}})
-                             .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(introuvable);
-        const Ligne& b = l.first();
-        if (!estModifiable(b.texte(u"statut")))
-            throw ErreurMetier(QStringLiteral("Ce budget n'est plus supprimable dans son statut actuel (") + b.texte(u"statut") + QStringLiteral(")."));
-        cx.executer(QStringLiteral("UPDATE budgets SET deleted_at = NOW(), updated_at = NOW() WHERE id = :i"), {{"i", id}});
+        const Ligne b = supprimerReference(
+            cx, QStringLiteral("budgets"), id, introuvable, {},
+            [](const Ligne& l, const QList<qint64>&) {
+                if (!estModifiable(l.texte(u"statut")))
+                    throw ErreurMetier(QStringLiteral("Ce budget n'est plus supprimable dans son statut actuel (") + l.texte(u"statut")
+                                       + QStringLiteral(")."));
+            },
+            Suppression::Douce);
         journaliserAudit(cx, QStringLiteral("suppression"), QStringLiteral("budgets"), u,
                          {.typeModele = typeBudget, .idModele = id,
                           .avant = {{"libelle", b.texte(u"libelle")}, {"type", b.texte(u"type")}, {"annee", b.texte(u"annee")},

@@ -7,7 +7,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
-#include "kit/documents/verification_reference.h"
+#include "core/donnees/references.h"
 
 #include <QHash>
 

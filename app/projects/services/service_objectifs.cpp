@@ -8,7 +8,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
-#include "kit/documents/verification_reference.h"
+#include "core/donnees/references.h"
 
 #include <cmath>
 

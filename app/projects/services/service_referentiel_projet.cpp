@@ -4,7 +4,7 @@
 #include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
-#include "kit/documents/verification_reference.h"
+#include "core/donnees/references.h"
 
 namespace {
 const QString valeurIntrouvable = QStringLiteral("Valeur introuvable.");

@@ -7,6 +7,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "projects/services/service_referentiel_projet.h"
 
 #include <QSet>
@@ -194,14 +195,9 @@ QString ServiceTaches::supprimer(qint64 id)
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("taches.manage|taches.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT titre, projet_id, statut_id, responsable_id FROM taches WHERE id = :i "
-                                                    "AND deleted_at IS NULL FOR UPDATE"),
-                                     {{"i", id}})
-                             .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(tacheIntrouvable);
-        cx.executer(QStringLiteral("UPDATE taches SET deleted_at = NOW(), updated_at = NOW() WHERE id = :i"), {{"i", id}});
-        auditer(cx, QStringLiteral("suppression"), u, id, carte(l.first(), {"titre", "projet_id", "statut_id", "responsable_id"}), {});
+        const Ligne t = supprimerReference(cx, QStringLiteral("taches"), id, tacheIntrouvable, {}, [](const Ligne&, const QList<qint64>&) {},
+                                           Suppression::Douce);
+        auditer(cx, QStringLiteral("suppression"), u, id, carte(t, {"titre", "projet_id", "statut_id", "responsable_id"}), {});
         return QStringLiteral("Tâche supprimée.");
     });
 }

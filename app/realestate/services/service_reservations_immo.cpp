@@ -126,9 +126,12 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
         code = l.first();
     }
     const Ligne bien = biens.first();
-    const QString statutBien = bien[u"statut"];
-    if (statutBien == u"vendu" || statutBien == u"hors_service" || statutBien == u"vente_en_attente")
-        throw ErreurMetier(QStringLiteral("Ce bien n'est plus disponible (statut : %1).").arg(statutBien));
+    // Sold or out of service meanwhile: read again under the lock.
+    const auto refuserSiIndisponible = [](const QString& statut) {
+        if (statut == u"vendu" || statut == u"hors_service" || statut == u"vente_en_attente")
+            throw ErreurMetier(QStringLiteral("Ce bien n'est plus disponible (statut : %1).").arg(statut));
+    };
+    refuserSiIndisponible(bien[u"statut"]);
     if (chauffeur && (((*chauffeur)[u"statut"] != u"disponible" && (*chauffeur)[u"statut"] != u"en_mission")
                       || (*chauffeur)[u"permis_expire"] == u"1"))
         throw ErreurMetier(QStringLiteral("Ce chauffeur n'est pas assignable (statut indisponible/inactif ou permis expiré)."));
@@ -148,9 +151,13 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
     const QString d = formaterDateHeureSql(*arrivee), f = formaterDateHeureSql(*depart);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // Property, then room, then driver: every booking takes them in this order.
-        cx.executer(QStringLiteral("SELECT id FROM im_biens WHERE id = :b FOR UPDATE"), {{"b", *s.bienId}});
-        // The guards of the property and the driver, which leases write too (on a cluster's nodes as well).
+        const Lignes verrouille = cx.executer(QStringLiteral("SELECT statut FROM im_biens WHERE id = :b FOR UPDATE"), {{"b", *s.bienId}}).lignes;
+        // The guards of the property and the driver, which leases and the property's sale write too (on a cluster's
+        // nodes as well).
         ecrireGarde(cx, QStringLiteral("im_biens"), *s.bienId);
+        if (verrouille.isEmpty())
+            throw ErreurMetier(QStringLiteral("Bien introuvable."));
+        refuserSiIndisponible(verrouille.first().texte(u"statut"));
         // A live lease on the period leaves no room for a stay.
         if (!cx.executer(QStringLiteral("SELECT 1 FROM im_locations WHERE bien_id = :b AND statut IN ('actif', 'en_attente') AND "
                                         "date_debut < DATE(:f) + INTERVAL 1 DAY AND (date_fin IS NULL OR date_fin > DATE(:d)) LIMIT 1"),

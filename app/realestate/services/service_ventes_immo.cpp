@@ -4,6 +4,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -78,7 +79,8 @@ void refuserSiReservationVivante(ConnexionTransaction& cx, std::optional<qint64>
 {
     if (!bienId)
         return;
-    // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
+    // Behind the property's guard, which a booking writes too (on a cluster's nodes as well).
+    ecrireGarde(cx, QStringLiteral("im_biens"), *bienId);
     const Lignes r = cx.executer(QStringLiteral("SELECT id, numero, DATE(date_arrivee_prevue) AS d FROM im_reservations WHERE "
                                                 "bien_id = :b AND statut NOT IN ('annulee', 'no_show', 'expiree', 'checkout') "
                                                 "ORDER BY date_arrivee_prevue, id LIMIT 1 LOCK IN SHARE MODE"),

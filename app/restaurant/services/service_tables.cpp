@@ -1,6 +1,7 @@
 #include "restaurant/services/service_tables.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/references.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "core/valeurs/formats_affichage.h"
@@ -412,12 +413,16 @@ QString ServiceTables::desactiverTable(qint64 id)
     exigerDroit(QStringLiteral("tables.delete"));
     // The checks run again as locking reads, so a sale started meanwhile refuses.
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const VerificationSuppressionTable v = verifier(surConnexion(cx), id);
-        if (v.motif)
-            throw ErreurMetier(*v.motif);
-        cx.executer(QStringLiteral("UPDATE table_restaurants SET deleted_at = NOW(), statut = 'inactive', updated_at = NOW() "
-                                   "WHERE id = :i AND deleted_at IS NULL"),
-                    {{"i", id}});
+        VerificationSuppressionTable v;
+        supprimerReference(
+            cx, QStringLiteral("table_restaurants"), id, tableIntrouvable, {},
+            [&](const Ligne&, const QList<qint64>&) {
+                v = verifier(surConnexion(cx), id);
+                if (v.motif)
+                    throw ErreurMetier(*v.motif);
+            },
+            Suppression::Douce);
+        cx.executer(QStringLiteral("UPDATE table_restaurants SET statut = 'inactive' WHERE id = :i"), {{"i", id}});
         cx.executer(QStringLiteral("UPDATE reservations SET statut = 'annulee', updated_at = NOW() WHERE table_restaurant_id = :i "
                                    "AND date_reservation >= CURDATE() AND statut <> 'annulee'"),
                     {{"i", id}});

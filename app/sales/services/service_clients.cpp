@@ -1,7 +1,7 @@
 #include "sales/services/service_clients.h"
 
 #include "core/donnees/erreur_metier.h"
-#include "core/donnees/garde.h"
+#include "core/donnees/references.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "core/session/verrou_session.h"
@@ -167,34 +167,18 @@ QString ServiceClients::modifierClient(qint64 id, const SaisieClient& s)
 QString ServiceClients::supprimerClient(qint64 id)
 {
     exigerDroit(QStringLiteral("clients.delete"));
-    // One transaction, the row locked, so that a sale recorded meanwhile is counted; on a cluster the guard,
-    // which a sale's customer check writes too.
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        ecrireGarde(cx, QStringLiteral("clients"), id);
-        const Lignes l = cx.executer(QStringLiteral("SELECT nom FROM clients WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(clientIntrouvable);
-        const QString nom = l.first().texte(u"nom");
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
-        const qint64 ventes = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE client_id = :id "
-                                                                    "AND deleted_at IS NULL LOCK IN SHARE MODE"),
-                                                     {{"id", id}})
-                                             .lignes.first()
-                                             .texte(u"n"));
-        const qint64 paiements = siTableAbsente<qint64>(0, [&] {
-            // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
-            return lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM paiements_clients WHERE client_id = :id "
-                                                         "LOCK IN SHARE MODE"),
-                                          {{"id", id}})
-                                  .lignes.first()
-                                  .texte(u"n"));
-        });
-        if (ventes > 0 || paiements > 0)
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer « %1 » : %2 vente(s) et %3 paiement(s) y sont liés.")
-                                   .arg(nom)
-                                   .arg(ventes)
-                                   .arg(paiements));
-        cx.executer(QStringLiteral("DELETE FROM clients WHERE id = :id"), {{"id", id}});
-        return QStringLiteral("Client « %1 » supprimé.").arg(nom);
+        const Ligne client = supprimerReference(
+            cx, QStringLiteral("clients"), id, clientIntrouvable,
+            {QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE client_id = :id AND deleted_at IS NULL"),
+             QStringLiteral("SELECT COUNT(*) AS n FROM paiements_clients WHERE client_id = :id")},
+            [](const Ligne& c, const QList<qint64>& n) {
+                if (n[0] > 0 || n[1] > 0)
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer « %1 » : %2 vente(s) et %3 paiement(s) y sont liés.")
+                                           .arg(c.texte(u"nom"))
+                                           .arg(n[0])
+                                           .arg(n[1]));
+            });
+        return QStringLiteral("Client « %1 » supprimé.").arg(client.texte(u"nom"));
     });
 }

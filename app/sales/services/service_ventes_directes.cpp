@@ -5,9 +5,11 @@
 #include "sales/services/service_ventes_directes.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "sales/services/codes_clients.h"
@@ -91,9 +93,13 @@ std::map<qint64, Ligne> verrouillerProduits(ConnexionTransaction& cx, const Lign
     std::map<qint64, Ligne> produits;
     if (ids.isEmpty())
         return produits;
-    // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
-    for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE").arg(listeIds(ids)))
-                              .lignes)
+    // Behind their guards, which a product's deletion writes too: one message.
+    QList<std::pair<QString, QVariantMap>> suite;
+    for (qint64 id : ids)
+        suite << instructionGarde(QStringLiteral("produits"), QString::number(id));
+    suite.append({QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE").arg(listeIds(ids)), {}});
+    const QList<ResultatRequete> lus = cx.executerEnSuite(suite);
+    for (const Ligne& p : lus.last().lignes)
         produits.emplace(lireEntier(p.texte(u"id")), p);
     return produits;
 }
@@ -210,9 +216,7 @@ qint64 ServiceVentesDirectes::creerVenteDirecte(std::optional<qint64> clientId, 
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         std::optional<qint64> client = clientId;
         if (client) {
-            if (cx.executer(QStringLiteral("SELECT id FROM clients WHERE id = :c LOCK IN SHARE MODE"), {{"c", *client}})
-                    .lignes.isEmpty())
-                throw ErreurMetier(QStringLiteral("Ce client est introuvable."));
+            exigerReference(cx, QStringLiteral("clients"), *client, QStringLiteral("Ce client est introuvable."));
         } else if (!nom.isEmpty()) {
             const QString lecture = QStringLiteral("SELECT id FROM clients WHERE nom = :n ORDER BY id LIMIT 1");
             client = entierColonne(premiere(cx.executer(lecture, {{"n", nom}}).lignes), u"id");

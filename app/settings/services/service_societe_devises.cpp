@@ -1,6 +1,7 @@
 #include "settings/services/service_societe.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/references.h"
 #include "settings/outils_reglages.h"
 
 using namespace reglages;
@@ -181,22 +182,24 @@ QString ServiceSociete::supprimerDevise(const FicheDevise& devise)
 {
     exigerDroit(droitConfigDevises);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne stockee = lireDevise(cx, devise.id);
-        if (devise.actif || stockee.valeur(u"actif") == QStringLiteral("1"))
-            refuserDevise(QStringLiteral("Impossible de supprimer la devise active : activez d'abord une autre devise."));
-        const QString symbole = stockee.texte(u"symbole");
-        const Lignes magasin = cx.executer(QStringLiteral("SELECT NomMagasin FROM magasins WHERE devise = :s ORDER BY id "
-                                                          "LIMIT 1 FOR UPDATE"),
-                                           {{"s", symbole}})
-                                   .lignes;
-        if (!magasin.isEmpty())
-            refuserDevise(QStringLiteral("La devise « ") + symbole + QStringLiteral(" » est celle du magasin « ")
-                    + magasin.first().texte(u"NomMagasin")
-                    + QStringLiteral(" » : choisissez d'abord une autre devise pour ce magasin."));
         // The row and its rates stay: amounts of past dates still read their rate.
-        cx.executer(QStringLiteral("UPDATE devises SET deleted_at = NOW(), actif = 0, disponible = 0, updated_at = NOW() "
-                                   "WHERE id = :id"),
-                    {{"id", devise.id}});
+        supprimerReference(
+            cx, QStringLiteral("devises"), devise.id, deviseIntrouvable, {},
+            [&](const Ligne& stockee, const QList<qint64>&) {
+                if (devise.actif || stockee.valeur(u"actif") == QStringLiteral("1"))
+                    refuserDevise(QStringLiteral("Impossible de supprimer la devise active : activez d'abord une autre devise."));
+                const QString symbole = stockee.texte(u"symbole");
+                const Lignes magasin = cx.executer(QStringLiteral("SELECT NomMagasin FROM magasins WHERE devise = :s ORDER BY id "
+                                                                  "LIMIT 1 FOR UPDATE"),
+                                                   {{"s", symbole}})
+                                           .lignes;
+                if (!magasin.isEmpty())
+                    refuserDevise(QStringLiteral("La devise « ") + symbole + QStringLiteral(" » est celle du magasin « ")
+                                  + magasin.first().texte(u"NomMagasin")
+                                  + QStringLiteral(" » : choisissez d'abord une autre devise pour ce magasin."));
+            },
+            Suppression::Douce);
+        cx.executer(QStringLiteral("UPDATE devises SET actif = 0, disponible = 0 WHERE id = :id"), {{"id", devise.id}});
     });
     return QStringLiteral("Devise supprimée.");
 }

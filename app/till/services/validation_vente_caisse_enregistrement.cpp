@@ -11,7 +11,7 @@
 #include "core/session/etat_session.h"
 #include "core/session/verrou_session.h"
 #include "core/valeurs/arrondi.h"
-#include "kit/documents/verification_reference.h"
+#include "core/donnees/references.h"
 #include "stock/services/lots_peremption.h"
 #include "till/services/statut_table.h"
 #include "till/services/tva_ligne.h"

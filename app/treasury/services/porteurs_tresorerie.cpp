@@ -8,6 +8,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 namespace {
 
@@ -549,19 +550,13 @@ QString ServiceTresorerie::supprimerCategorie(qint64 categorieId)
 {
     exigerDroit(droitGerer);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // The row is locked before uses are counted: a movement written meanwhile waits or is seen.
-        if (cx.executer(QStringLiteral("SELECT id FROM categories_mouvement_tresorerie WHERE id = :id FOR UPDATE"),
-                        {{"id", categorieId}})
-                .lignes.isEmpty())
-            return;
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
-        if (!cx.executer(QStringLiteral("SELECT id FROM mouvements_tresorerie WHERE categorie_mouvement_id = :id LIMIT 1 "
-                                        "LOCK IN SHARE MODE"),
-                         {{"id", categorieId}})
-                 .lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : elle est utilisée par au moins un "
-                                              "mouvement de trésorerie."));
-        cx.executer(QStringLiteral("DELETE FROM categories_mouvement_tresorerie WHERE id = :id"), {{"id", categorieId}});
+        supprimerReference(cx, QStringLiteral("categories_mouvement_tresorerie"), categorieId, QStringLiteral("Catégorie introuvable."),
+                           {QStringLiteral("SELECT COUNT(*) AS n FROM mouvements_tresorerie WHERE categorie_mouvement_id = :id")},
+                           [](const Ligne&, const QList<qint64>& n) {
+                               if (n[0] > 0)
+                                   throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : elle est utilisée "
+                                                                     "par au moins un mouvement de trésorerie."));
+                           });
     });
     return QStringLiteral("Catégorie supprimée avec succès.");
 }

@@ -8,6 +8,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -166,12 +167,9 @@ ResultatOperation ServiceDepenses::enregistrer(const SaisieDepense& s)
 
     QString libelleType;
     const qint64 id = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes t = cx.executer(QStringLiteral("SELECT libelle FROM type_depenses WHERE id = :id LOCK IN SHARE MODE"),
-                                     {{"id", *s.typeId}})
-                             .lignes;
-        if (t.isEmpty())
-            throw ErreurMetier(QStringLiteral("La catégorie de dépense sélectionnée est invalide."));
-        libelleType = t.first().texte(u"libelle");
+        libelleType = exigerReference(cx, QStringLiteral("type_depenses"), *s.typeId,
+                                      QStringLiteral("La catégorie de dépense sélectionnée est invalide."))
+                          .texte(u"libelle");
         // The paying counter is locked first, so a closing point submitted meanwhile is seen.
         const QString verrou = especes ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" LOCK IN SHARE MODE");
         if (s.guichetId &&
@@ -311,19 +309,13 @@ QString ServiceDepenses::supprimerType(qint64 typeId)
 {
     exigerDroit(QStringLiteral("type_depenses.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // Locked before the uses are counted: an expense recorded meanwhile waits, then is counted.
-        if (cx.executer(QStringLiteral("SELECT id FROM type_depenses WHERE id = :id FOR UPDATE"), {{"id", typeId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Catégorie introuvable."));
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
-        const qint64 n = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM depenses WHERE type_depense_id = :id "
-                                                               "LOCK IN SHARE MODE"),
-                                                {{"id", typeId}})
-                                        .lignes.first()
-                                        .valeur(u"n"));
-        if (n >= 1)
-            throw ErreurMetier(QStringLiteral("Cette catégorie est utilisée par ") + QString::number(n) +
-                               QStringLiteral(" dépense(s) : elle ne peut pas être supprimée."));
-        cx.executer(QStringLiteral("DELETE FROM type_depenses WHERE id = :id"), {{"id", typeId}});
+        supprimerReference(cx, QStringLiteral("type_depenses"), typeId, QStringLiteral("Catégorie introuvable."),
+                           {QStringLiteral("SELECT COUNT(*) AS n FROM depenses WHERE type_depense_id = :id")},
+                           [](const Ligne&, const QList<qint64>& n) {
+                               if (n[0] >= 1)
+                                   throw ErreurMetier(QStringLiteral("Cette catégorie est utilisée par ") + QString::number(n[0]) +
+                                                      QStringLiteral(" dépense(s) : elle ne peut pas être supprimée."));
+                           });
     });
     return QStringLiteral("Categorie supprimée avec succès !");
 }

@@ -11,6 +11,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 namespace {
 
@@ -297,11 +298,9 @@ double verifierOperation(const QString& sens, const QString& montant, const QStr
 
 void verifierCategorie(ConnexionTransaction& cx, std::optional<qint64> categorieId)
 {
-    if (categorieId && cx.executer(QStringLiteral("SELECT id FROM categories_mouvement_tresorerie WHERE id = :id LOCK IN "
-                                                  "SHARE MODE"),
-                                   {{"id", *categorieId}})
-                           .lignes.isEmpty())
-        throw ErreurMetier(QStringLiteral("La catégorie sélectionnée est invalide."));
+    if (categorieId)
+        exigerReference(cx, QStringLiteral("categories_mouvement_tresorerie"), *categorieId,
+                        QStringLiteral("La catégorie sélectionnée est invalide."));
 }
 
 // The relative change of the balance, checked first for an exit.

@@ -453,4 +453,37 @@ TEST_F(BulletinsTest, Courses)
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_bulletin_paie_lignes WHERE bulletin_paie_id = :i AND libelle = 'Avance sur salaire'"), {{"i", autre}}), "1");
 }
 
+// A contract deleted while a payslip is computed on it, on any node: the payslip or the deletion is refused, never a
+// payslip on a deleted contract.
+TEST_F(BulletinsTest, ContratSupprimePendantUnBulletin)
+{
+    connecterAvec(droitsPaie + QStringList{"rh.contrats.manage"});
+    const auto contrat = [&](qint64 employe) {
+        return insererId(base(), QStringLiteral("INSERT INTO rh_contrats (employe_id, date_debut, salaire, statut) VALUES "
+                                                "(:e, '2024-01-01', 200000, 'actif')"),
+                         {{"e", employe}});
+    };
+    const qint64 e0 = employeDirect(base(), QStringLiteral("Témoin"));
+    const qint64 c0 = contrat(e0);
+    generer(e0);
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM gardes WHERE portee = 'rh_contrats' AND cle = :c"), {{"c", c0}}), "1");
+    const auto [d, f] = bornesPeriode(QStringLiteral("2024-02"));
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 e = employeDirect(base(), QStringLiteral("Tour %1").arg(tour));
+        const qint64 c = contrat(e);
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceContrats(b).supprimer(c);
+            else
+                ServiceBulletins(b).genererBulletin(e, QStringLiteral("2024-02"), d, f);
+        });
+        const bool supprime = valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_contrats WHERE id = :c"), {{"c", c}}) == "0";
+        const bool bulletin = valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_bulletins_paie WHERE employe_id = :e"), {{"e", e}}) == "1";
+        EXPECT_NE(supprime, bulletin) << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprime ? 1 : 0), supprime ? QStringLiteral("Aucun contrat en vigueur sur la période 2024-02.")
+                                                    : QStringLiteral("Ce contrat est utilisé par des bulletins de paie."))
+            << "tour " << tour;
+    }
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "kit/documents/verification_reference.h"
+#include "core/donnees/references.h"
 
 #include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
