@@ -69,9 +69,11 @@ TEST_F(ServiceUtilisateursTest, CompteDansUnGroupeSupprime)
     for (int tour = 0; tour < 6; ++tour) {
         const qint64 g = groupe(QStringLiteral("Tour %1").arg(tour));
         const QString nom = QStringLiteral("course%1").arg(tour);
+        LigneGroupe cible;
+        cible.id = g;
         const QStringList r = course(2, [&](BaseDonnees& b, int i) {
             if (i == 0)
-                ServiceGroupes(b).supprimer(LigneGroupe{.id = g});
+                ServiceGroupes(b).supprimer(cible);
             else
                 ServiceUtilisateurs(b, 4).creer(saisie(nom, g));
         });
