@@ -323,7 +323,7 @@ TEST_F(VentesDirectesTest, AnnulationRemetStockAuCoutMoyen)
 
 // A credit sale with valid payments is not cancelled under them, from the desk or the sales list: the refusal names
 // them; once they are cancelled the sale is. 411000 and the treasury's receivables say the same all along.
-TEST_F(VentesDirectesTest, VenteAcrediteRegleeNonAnnuleeSousSesReglements)
+TEST_F(VentesDirectesTest, VenteACreditRegleeNonAnnuleeSousSesReglements)
 {
     connecterAvec(droitsVentes + QStringList{"ventes.encaisser_credit", "tresorerie.view"});
     base().executer("DELETE FROM paiements_clients");
@@ -352,6 +352,14 @@ TEST_F(VentesDirectesTest, VenteAcrediteRegleeNonAnnuleeSousSesReglements)
                                                         "WHERE c.numero_compte = '411000' AND e.is_valide = 1 AND e.deleted_at IS NULL"));
         return QStringLiteral("%1|%2").arg(livre, 0, 'f', 2).arg(paiements.chargerSynthese().creances, 0, 'f', 2);
     };
+    const auto codesReglements = [&](qint64 v) {
+        return valeur(base(), "SELECT GROUP_CONCAT(code ORDER BY id SEPARATOR ', ') FROM paiements_clients WHERE vente_id = :v AND "
+                              "statut = 'valide'", {{"v", v}});
+    };
+    const auto annulerReglements = [&](qint64 v) {
+        for (const Ligne& r : base().requete("SELECT id FROM paiements_clients WHERE vente_id = :v AND statut = 'valide'", {{"v", v}}))
+            paiements.annulerPaiementClient(lireEntier(r.valeur(u"id")));
+    };
     const std::function<QString(qint64)> annulations[] = {[&](qint64 v) { return service.annulerVenteDirecte(v); },
                                                           [&](qint64 v) { return historique.annulerVente(v).message; }};
     for (const auto& annuler : annulations) {
@@ -360,22 +368,16 @@ TEST_F(VentesDirectesTest, VenteAcrediteRegleeNonAnnuleeSousSesReglements)
         // 1 500 spread oldest first: 1 180 on the first sale, 320 on the second.
         paiements.reglerClientGlobal(client, {jour, "espece", "1500", std::nullopt});
         paiements.reglerVente(b, {jour, "espece", "500", std::nullopt});
-        const QString reglementsB = valeur(base(), "SELECT GROUP_CONCAT(code ORDER BY id SEPARATOR ', ') FROM paiements_clients WHERE "
-                                                   "vente_id = :v AND statut = 'valide'", {{"v", b}});
+        EXPECT_EQ(codesReglements(b).count(u','), 1) << "two payments on the second sale";
         for (const qint64 v : {a, b}) {
-            const QString attendu = valeur(base(), "SELECT GROUP_CONCAT(code ORDER BY id SEPARATOR ', ') FROM paiements_clients WHERE "
-                                                   "vente_id = :v AND statut = 'valide'", {{"v", v}});
-            EXPECT_EQ(refus([&] { annuler(v); }), "Annulez d'abord les règlements de cette vente. " + attendu);
+            EXPECT_EQ(refus([&] { annuler(v); }), "Annulez d'abord les règlements de cette vente. " + codesReglements(v));
             EXPECT_EQ(statut(v), "valide");
         }
-        EXPECT_EQ(reglementsB.count(u','), 1) << reglementsB.toStdString();
         EXPECT_EQ(accord(), "1540.00|1540.00");
-        for (const Ligne& r : base().requete("SELECT id FROM paiements_clients WHERE vente_id = :v AND statut = 'valide'", {{"v", b}}))
-            paiements.annulerPaiementClient(lireEntier(r.valeur(u"id")));
+        annulerReglements(b);
         EXPECT_EQ(refus([&] { annuler(b); }), "");
         EXPECT_EQ(accord(), "0.00|0.00");
-        for (const Ligne& r : base().requete("SELECT id FROM paiements_clients WHERE vente_id = :v AND statut = 'valide'", {{"v", a}}))
-            paiements.annulerPaiementClient(lireEntier(r.valeur(u"id")));
+        annulerReglements(a);
         EXPECT_EQ(refus([&] { annuler(a); }), "");
         EXPECT_EQ(accord(), "0.00|0.00");
     }
