@@ -736,7 +736,8 @@ QString declarationTva(Simulation& s, qint64 id)
 
 // ---- Invariants of the later events: settled facts stay settled.
 
-// The customer's account and the treasury's receivables: what the sales on credit still ask for, by the test's count too.
+// The customers' account and the treasury's receivables, per customer (411000's lines through their sale or
+// payment) and in all: what the sales on credit still ask for, by the test's count too.
 QString creancesClients(Simulation& s)
 {
     const double livre = soldeCompte(s, QStringLiteral("411%"));
@@ -744,6 +745,19 @@ QString creancesClients(Simulation& s)
     QStringList e;
     if (!egaux(livre, tresorerie))
         e << QStringLiteral("411000 au débit de %1, créances de la trésorerie %2").arg(m(livre), m(tresorerie));
+    for (const Ligne& l : s.b.requete(QStringLiteral(
+             "SELECT COALESCE(v.client_id, r.client_id) AS client, SUM(IF(e.sens = 'debit', e.montant, -e.montant)) AS solde FROM "
+             "ecritures_comptables e JOIN plans_comptables p ON p.id = e.plan_comptable_id LEFT JOIN ventes v ON e.reference_type = "
+             "'Vente' AND v.id = e.reference_id LEFT JOIN paiements_clients r ON e.reference_type = 'PaiementClient' AND r.id = "
+             "e.reference_id WHERE p.numero_compte LIKE '411%' AND e.is_valide = 1 AND e.deleted_at IS NULL GROUP BY 1"))) {
+        const std::optional<qint64> client = entierOuNull(l.valeur(u"client"));
+        FiltreImpayes f;
+        f.tiersId = client;
+        const double du = client ? s.paiements.listerCreancesClients(f).resteTotal : 0.0;
+        if (!egaux(lireDecimal(l.valeur(u"solde")), du))
+            e << QStringLiteral("client #%1 : 411000 au débit de %2, la trésorerie lui demande %3")
+                     .arg(client ? QString::number(*client) : QStringLiteral("?"), m(lireDecimal(l.valeur(u"solde"))), m(du));
+    }
     if (!egaux(tresorerie, s.modele.creances))
         e << QStringLiteral("créances de la trésorerie %1, crédit ouvert du client %2").arg(m(tresorerie), m(s.modele.creances));
     return e.join(QStringLiteral("; "));
