@@ -239,6 +239,37 @@ TEST_F(DeclarationsTvaTest, PropositionEtLiquidationLisentLesMemesComptes)
     }
 }
 
+// What is posted into a declared month after its settlement (a cancellation, a late delivery note, a hand entry on
+// 4451) reaches the next return once: ledger = what the returns declared + the next proposal, at every step.
+TEST_F(DeclarationsTvaTest, EcrituresTardivesDUnMoisDeclareVontALaDeclarationSuivante)
+{
+    base().executer("INSERT INTO plans_comptables (numero_compte, classe, libelle, nature, categorie, is_debit, is_actif) SELECT "
+                    "'445100', '4', 'TVA récupérable sur immobilisations', 'actif', 'tiers', 1, 1 FROM DUAL WHERE NOT EXISTS "
+                    "(SELECT 1 FROM plans_comptables WHERE numero_compte = '445100')");
+    const auto declarer = [&](const QString& debut, const QString& fin) {
+        const std::pair<double, double> p = s.calculerPeriode(debut, fin);
+        s.declarer(idDe(creer(QString::number(p.first), QString::number(p.second), "", debut, fin)));
+        return p;
+    };
+    poster("445710", "credit", 180, "2026-03-10");
+    EXPECT_EQ(declarer("2026-03-01", "2026-03-31"), std::pair(180.0, 0.0));
+    // After the settlement, still inside March: the sale cancelled, goods received, a fixed asset's VAT typed by hand.
+    poster("445710", "debit", 180, "2026-03-20");
+    poster("445660", "debit", 90, "2026-03-25");
+    poster("445100", "debit", 45, "2026-03-28");
+    poster("445710", "credit", 360, "2026-04-10");
+    EXPECT_EQ(s.calculerPeriode("2026-04-01", "2026-04-30"), std::pair(180.0, 135.0));
+    EXPECT_EQ(declarer("2026-04-01", "2026-04-30"), std::pair(180.0, 135.0));
+    for (const char* compte : {"445710", "445660", "445100"})
+        EXPECT_EQ(soldePeriode(compte, "2000-01-01", "2100-12-31"), "0.00") << compte;
+    // Carried once: May reads only what came after April's settlement, March's late line included.
+    poster("445660", "debit", 30, "2026-03-30");
+    EXPECT_EQ(s.calculerPeriode("2026-05-01", "2026-05-31"), std::pair(0.0, 30.0));
+    EXPECT_EQ(declarer("2026-05-01", "2026-05-31"), std::pair(0.0, 30.0));
+    EXPECT_EQ(s.calculerPeriode("2026-06-01", "2026-06-30"), std::pair(0.0, 0.0));
+    EXPECT_DOUBLE_EQ(-soldePeriode("444000", "2000-01-01", "2100-12-31").toDouble(), 180 + 180 - 135 - 30);
+}
+
 // A month declared once: a second return over it is refused when created and when declared, its accounts settled once.
 TEST_F(DeclarationsTvaTest, PeriodeDejaDeclaree)
 {

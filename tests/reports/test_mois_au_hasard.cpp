@@ -456,6 +456,83 @@ void demarque(Simulation& s)
     s.noter(QStringLiteral("démarque %1×%2").arg(q).arg(a.code));
 }
 
+// ---- Later events that meet a settled fact: a credit sale cancelled after its customer paid on it.
+
+struct ReglementJoue {
+    qint64 id = 0;
+    double montant = 0;
+    std::optional<qint64> session;
+};
+
+QList<ReglementJoue> reglementsValides(Simulation& s, qint64 vente)
+{
+    QList<ReglementJoue> r;
+    for (const Ligne& l : s.b.requete(QStringLiteral("SELECT id, montant, session_id FROM paiements_clients WHERE vente_id = :v AND "
+                                                     "statut = 'valide' AND deleted_at IS NULL ORDER BY id"),
+                                      {{"v", vente}}))
+        r.append({lireEntier(l.valeur(u"id")), lireDecimal(l.valeur(u"montant")), entierOuNull(l.valeur(u"session_id"))});
+    return r;
+}
+
+// A credit sale, unpaid, partly or fully paid, cancelled from the desk or the sales list. A paid one is refused
+// under its payments; or its payments are cancelled first (their cash given back from where it is now), then the sale.
+void annulationCredit(Simulation& s)
+{
+    QList<int> candidates;
+    for (int i = 0; i < s.modele.ventes.size(); ++i)
+        if (s.modele.ventes[i].credit)
+            candidates << i;
+    if (candidates.isEmpty())
+        return;
+    const int i = candidates.at(s.entre(0, int(candidates.size()) - 1));
+    const VenteJouee v = s.modele.ventes.at(i);
+    const QList<ReglementJoue> reglements = reglementsValides(s, v.id);
+    double paye = 0;
+    for (const ReglementJoue& r : reglements)
+        paye += r.montant;
+    const auto annuler = [&] {
+        if (v.comptoir && s.pile(50))
+            s.directes.annulerVenteDirecte(v.id);
+        else
+            s.historique.annulerVente(v.id);
+    };
+    const QString refus = QStringLiteral("Annulez d'abord les règlements de cette vente.");
+    if (!reglements.isEmpty() && s.pile(50)) {
+        try {
+            annuler();
+        } catch (const std::exception& e) {
+            if (!QString::fromUtf8(e.what()).startsWith(refus))
+                throw;
+            s.noter(QStringLiteral("annulation de la vente à crédit #%1 (%2, %3 réglés) refusée").arg(v.id).arg(v.total).arg(paye));
+            return;
+        }
+        // Cancelled under its payments: what they paid stays valid on a cancelled sale.
+        s.modele.creances -= v.total - paye;
+        s.noter(QStringLiteral("vente à crédit #%1 (%2) annulée sous ses règlements de %3").arg(v.id).arg(v.total).arg(paye));
+    } else {
+        for (const ReglementJoue& r : reglements)
+            if (r.session && s.modele.tiroirs.contains(*r.session) && s.modele.tiroirs.value(*r.session) < r.montant)
+                return;
+        for (const ReglementJoue& r : reglements) {
+            s.paiements.annulerPaiementClient(r.id);
+            s.modele.caisse -= r.montant;
+            if (r.session && s.modele.tiroirs.contains(*r.session))
+                s.modele.tiroirs[*r.session] -= r.montant;
+        }
+        annuler();
+        s.modele.creances -= v.total - paye;
+        s.noter(QStringLiteral("vente à crédit #%1 du %2 (%3) annulée, %4 règlement(s) de %5 annulé(s) avant")
+                    .arg(v.id)
+                    .arg(v.jour.toString(Qt::ISODate))
+                    .arg(v.total)
+                    .arg(reglements.size())
+                    .arg(paye));
+    }
+    s.modele.ventes.removeAt(i);
+    for (auto q = v.quantites.cbegin(); q != v.quantites.cend(); ++q)
+        s.modele.stocks[q.key()] += q.value();
+}
+
 const QList<Evenement> evenements{
     {"vente à la caisse", 40, venteCaisse},
     {"vente au comptoir", 20, venteComptoir},
@@ -468,6 +545,7 @@ const QList<Evenement> evenements{
     {"bon de livraison", 3, bonLivraison},
     {"immobilisation", 1, immobilisation},
     {"démarque", 3, demarque},
+    {"annulation d'une vente à crédit", 5, annulationCredit},
 };
 
 // "" once played, else why a service refused it: the run stops there.
@@ -650,9 +728,13 @@ QString declarationTva(Simulation& s, qint64 id)
 {
     QStringList e;
     const Ligne d = s.b.requete(QStringLiteral("SELECT * FROM declarations_tva WHERE id = :i"), {{"i", id}}).first();
-    const QVariantMap periode{{"d", d.texte(u"periode_debut").left(10)}, {"f", d.texte(u"periode_fin").left(10)}};
-    const QString dans = QStringLiteral(" AND e.date_ecriture BETWEEN :d AND :f");
-    const QString horsLiquidation = dans + QStringLiteral(" AND COALESCE(e.reference_type, '') <> 'LiquidationTva'");
+    const QVariantMap periode{{"d", d.texte(u"periode_debut").left(10)}, {"f", d.texte(u"periode_fin").left(10)}, {"i", id}};
+    // The period and what earlier declared periods received after their settlement, which this return carries.
+    const QString dans = QStringLiteral(" AND (e.date_ecriture BETWEEN :d AND :f OR EXISTS (SELECT 1 FROM declarations_tva t WHERE "
+                                        "t.id <> :i AND t.statut IN ('declare', 'paye') AND t.periode_fin < :d AND e.date_ecriture "
+                                        "BETWEEN t.periode_debut AND t.periode_fin))");
+    const QString horsLiquidation =
+        dans + QStringLiteral(" AND NOT (COALESCE(e.reference_type, '') = 'LiquidationTva' AND e.reference_id = :i)");
     const double collecteeLivre = -soldeCompte(s, QStringLiteral("4457%"), horsLiquidation, periode);
     const double deductibleLivre = soldeCompte(s, QStringLiteral("445%"), horsLiquidation, periode) + collecteeLivre;
     const double collectee = lireDecimal(d.valeur(u"tva_collectee")), deductible = lireDecimal(d.valeur(u"tva_deductible"));
@@ -706,6 +788,97 @@ QString tvaCollecteeDesVentes(Simulation& s)
     return std::abs(livre - attendue) <= marge + 1e-6
                ? QString()
                : QStringLiteral("4457 : %1 collectés, %2 aux taux des produits vendus").arg(m(livre), m(attendue));
+}
+
+// ---- Invariants of the later events: settled facts stay settled.
+
+// The customers' account and the treasury's receivables, per customer (411000's lines through their sale or
+// payment) and in all: what the sales on credit still ask for, by the test's count too.
+QString creancesClients(Simulation& s)
+{
+    const double livre = soldeCompte(s, QStringLiteral("411%"));
+    const double tresorerie = s.paiements.chargerSynthese().creances;
+    QStringList e;
+    if (!egaux(livre, tresorerie))
+        e << QStringLiteral("411000 au débit de %1, créances de la trésorerie %2").arg(m(livre), m(tresorerie));
+    for (const Ligne& l : s.b.requete(QStringLiteral(
+             "SELECT COALESCE(v.client_id, r.client_id) AS client, SUM(IF(e.sens = 'debit', e.montant, -e.montant)) AS solde FROM "
+             "ecritures_comptables e JOIN plans_comptables p ON p.id = e.plan_comptable_id LEFT JOIN ventes v ON e.reference_type = "
+             "'Vente' AND v.id = e.reference_id LEFT JOIN paiements_clients r ON e.reference_type = 'PaiementClient' AND r.id = "
+             "e.reference_id WHERE p.numero_compte LIKE '411%' AND e.is_valide = 1 AND e.deleted_at IS NULL GROUP BY 1"))) {
+        const std::optional<qint64> client = entierOuNull(l.valeur(u"client"));
+        FiltreImpayes f;
+        f.tiersId = client;
+        const double du = client ? s.paiements.listerCreancesClients(f).resteTotal : 0.0;
+        if (!egaux(lireDecimal(l.valeur(u"solde")), du))
+            e << QStringLiteral("client #%1 : 411000 au débit de %2, la trésorerie lui demande %3")
+                     .arg(client ? QString::number(*client) : QStringLiteral("?"), m(lireDecimal(l.valeur(u"solde"))), m(du));
+    }
+    if (!egaux(tresorerie, s.modele.creances))
+        e << QStringLiteral("créances de la trésorerie %1, crédit ouvert du client %2").arg(m(tresorerie), m(s.modele.creances));
+    return e.join(QStringLiteral("; "));
+}
+
+// Every posting on the VAT accounts reaches a return: the ledger's net VAT is what the returns declared and what the
+// proposal of the first period after them holds (a month of the run, or what came after the last return).
+QString tvaDeclareeOuProposee(Simulation& s, const QDate& premierMois)
+{
+    const double livre = -soldeCompte(s, QStringLiteral("445%"), QStringLiteral(" AND COALESCE(e.reference_type, '') <> 'LiquidationTva'"));
+    const Ligne d = s.b.requete(QStringLiteral("SELECT COALESCE(SUM(tva_collectee - tva_deductible), 0) AS n, MAX(periode_fin) AS f "
+                                               "FROM declarations_tva WHERE statut IN ('declare', 'paye')"))
+                        .first();
+    const double declaree = lireDecimal(d.valeur(u"n"));
+    const QDate debut = d.estNul(u"f") ? premierMois : QDate::fromString(d.texte(u"f").left(10), Qt::ISODate).addDays(1);
+    const auto [collectee, deductible] =
+        s.tva.calculerPeriode(debut.toString(Qt::ISODate), debut.addMonths(1).addDays(-1).toString(Qt::ISODate));
+    if (egaux(livre, declaree + collectee - deductible))
+        return {};
+    return QStringLiteral("TVA nette au grand livre %1, déclarée %2, proposée à partir du %3 : %4 − %5")
+        .arg(m(livre), m(declaree), debut.toString(Qt::ISODate), m(collectee), m(deductible));
+}
+
+// A closed session as its closing left it, whatever was cancelled since.
+struct SessionCloturee {
+    qint64 id = 0;
+    double attendu = 0, compte = 0; // the X ticket's expected cash, the drawer counted
+};
+
+QString sessionsFermeesInchangees(Simulation& s, const QList<SessionCloturee>& fermees)
+{
+    QStringList e;
+    for (const SessionCloturee& f : fermees) {
+        const SyntheseCaisseSession r = s.brouillard.syntheseSession(f.id);
+        const double stocke = s.decimal(QStringLiteral("SELECT ecart FROM sessionventes WHERE id = :i"), {{"i", f.id}});
+        if (!egaux(r.soldeTheorique, f.attendu))
+            e << QStringLiteral("session #%1 : le résumé attend %2, son ticket X %3").arg(f.id).arg(m(r.soldeTheorique), m(f.attendu));
+        if (!egaux(stocke, std::round(f.compte - r.soldeTheorique)) || !egaux(r.ecart.value_or(0), stocke))
+            e << QStringLiteral("session #%1 : écart enregistré %2, lu %3, compté %4 − attendu %5")
+                     .arg(f.id)
+                     .arg(m(stocke), m(r.ecart.value_or(0)), m(f.compte), m(r.soldeTheorique));
+    }
+    return e.join(QStringLiteral("; "));
+}
+
+// The month's return, declared and sometimes paid, read back: "" when it agrees with the ledger, or nothing to declare.
+QString declarerMois(Simulation& s, const QString& du, const QString& au)
+{
+    const auto [collectee, deductible] = s.tva.calculerPeriode(du, au);
+    s.noter(QStringLiteral("déclaration TVA %1 collectée, %2 déductible").arg(collectee).arg(deductible));
+    if (collectee == 0 && deductible == 0)
+        return {};
+    const QString numero = s.tva.creerBrouillon(QString::number(collectee, 'f', 2), QString::number(deductible, 'f', 2), QString(),
+                                                du, au, QString());
+    const qint64 id = s.texte(QStringLiteral("SELECT id FROM declarations_tva WHERE numero_declaration = :n"), {{"n", numero}})
+                          .toLongLong();
+    s.tva.declarer(id);
+    if (collectee - deductible > 0) {
+        const bool especes = s.pile(40) && s.modele.caisse >= collectee - deductible;
+        s.tva.payer(id, especes ? QStringLiteral("especes") : QStringLiteral("virement"));
+        if (especes)
+            s.modele.caisse -= collectee - deductible;
+    }
+    deplacerVersLeJour(s);
+    return declarationTva(s, id);
 }
 
 // ---- The run.
@@ -840,9 +1013,19 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         {"310000 ne lit jamais un crédit", [&] { return stockComptableNonCrediteur(s); }},
         {"la TVA collectée est celle des ventes à leurs taux", [&] { return tvaCollecteeDesVentes(s); }},
     };
+    // Settled facts read again each day: the customer's debt, the declared VAT, the closed sessions.
+    QList<SessionCloturee> fermees;
+    const QList<std::pair<const char*, std::function<QString()>>> invariantsDesFaitsAcquis{
+        {"411000 = créances de la trésorerie", [&] { return creancesClients(s); }},
+        {"la TVA de chaque période déclarée atteint une déclaration", [&] { return tvaDeclareeOuProposee(s, premier); }},
+        {"une session fermée garde ce que sa clôture a compté", [&] { return sessionsFermeesInchangees(s, fermees); }},
+    };
 
     for (int k = 0; k < nombreMois; ++k) {
         const QDate debutMois = premier.addMonths(k);
+        const QString du = debutMois.toString(Qt::ISODate), au = debutMois.addMonths(1).addDays(-1).toString(Qt::ISODate);
+        // The first month's return, and sometimes a later one's, is declared on its last day but one.
+        const bool declareTot = k == 0 || s.pile(50);
         // Days spread over the month, the last one near its end.
         QList<int> quantiemes;
         for (int j = 1; j <= jours; ++j)
@@ -870,6 +1053,8 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
                 if (f.rapport)
                     verifier(QStringLiteral("la session fermée s'accorde avec son résumé et son ticket X"),
                              sessionFermee(s, *f.rapport, compte, especesVentes));
+                if (f.rapport)
+                    fermees.append({f.rapport->sessionId, f.rapport->especesAttendues, compte});
             }
             s.session.reset();
             s.sessionResto.reset();
@@ -879,11 +1064,14 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
             deplacerVersLeJour(s);
             for (const auto& [nom, invariant] : invariantsDuJour)
                 verifier(QString::fromUtf8(nom), invariant());
+            if (declareTot && j == quantiemes.at(quantiemes.size() - 2))
+                verifier(QStringLiteral("la déclaration, sa liquidation et le grand livre disent la même TVA"), declarerMois(s, du, au));
+            for (const auto& [nom, invariant] : invariantsDesFaitsAcquis)
+                verifier(QString::fromUtf8(nom), invariant());
         }
         // The month's payslip, its return declared and paid, then the month closed.
         s.journal.clear();
         s.reel = s.texte(QStringLiteral("SELECT CURDATE()"));
-        const QString du = debutMois.toString(Qt::ISODate), au = debutMois.addMonths(1).addDays(-1).toString(Qt::ISODate);
         try {
             const qint64 bulletin = s.bulletins.genererBulletin(s.employeId, debutMois.toString(QStringLiteral("yyyy-MM")), du, au);
             const QString valide = s.bulletins.validerBulletin(bulletin);
@@ -893,26 +1081,14 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         } catch (const std::exception& x) {
             return resultat(QStringLiteral("bulletin refusé : ") + QString::fromUtf8(x.what()));
         }
-        const auto [collectee, deductible] = s.tva.calculerPeriode(du, au);
-        s.noter(QStringLiteral("déclaration TVA %1 collectée, %2 déductible").arg(collectee).arg(deductible));
-        if (collectee != 0 || deductible != 0) {
-            const QString numero = s.tva.creerBrouillon(QString::number(collectee, 'f', 2), QString::number(deductible, 'f', 2), QString(),
-                                                        du, au, QString());
-            const qint64 id = s.texte(QStringLiteral("SELECT id FROM declarations_tva WHERE numero_declaration = :n"), {{"n", numero}})
-                                  .toLongLong();
-            s.tva.declarer(id);
-            if (collectee - deductible > 0) {
-                const bool especes = s.pile(40) && s.modele.caisse >= collectee - deductible;
-                s.tva.payer(id, especes ? QStringLiteral("especes") : QStringLiteral("virement"));
-                if (especes)
-                    s.modele.caisse -= collectee - deductible;
-            }
-            deplacerVersLeJour(s);
-            verifier(QStringLiteral("la déclaration, sa liquidation et le grand livre disent la même TVA"), declarationTva(s, id));
-        }
+        // A month declared before its end is covered: what it received since goes to the next return.
+        if (!declareTot)
+            verifier(QStringLiteral("la déclaration, sa liquidation et le grand livre disent la même TVA"), declarerMois(s, du, au));
         s.clotures.cloturerMois(debutMois.month());
         deplacerVersLeJour(s);
         for (const auto& [nom, invariant] : invariantsDuJour)
+            verifier(QString::fromUtf8(nom), invariant());
+        for (const auto& [nom, invariant] : invariantsDesFaitsAcquis)
             verifier(QString::fromUtf8(nom), invariant());
     }
     return resultat();

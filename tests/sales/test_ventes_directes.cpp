@@ -1,4 +1,6 @@
+#include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
+#include "treasury/services/service_paiements.h"
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/service_sessions_caisse.h"
 #include "till/services/service_panier_caisse.h"
@@ -329,6 +331,80 @@ TEST_F(VentesDirectesTest, AnnulationRemetStockAuCoutMoyen)
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(quantiteMouv, '|', cmup) FROM mouvements WHERE typeMouvement = 'Annulation vente directe'"),
               "2.000|520.00");
     EXPECT_EQ(refus([&] { service.annulerVenteDirecte(v); }), "Cette vente est déjà annulée.");
+}
+
+// A credit sale with valid payments is not cancelled under them, from the desk or the sales list: the refusal names
+// them; once they are cancelled the sale is. 411000 and the treasury's receivables say the same all along.
+TEST_F(VentesDirectesTest, VenteACreditRegleeNonAnnuleeSousSesReglements)
+{
+    connecterAvec(droitsVentes + QStringList{"ventes.encaisser_credit", "tresorerie.view"});
+    base().executer("DELETE FROM paiements_clients");
+    base().executer("UPDATE configurations_comptables SET valeur = '1' WHERE cle = 'compta_auto_vente'");
+    base().executer("UPDATE configurations_comptables SET valeur = '530000' WHERE cle = 'compte_caisse'");
+    // An open year covering today, so that the sales and payments are posted.
+    base().executer("DELETE FROM clotures_mensuelles");
+    base().executer("DELETE FROM exercices_comptables");
+    base().executer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) VALUES ('Exercice', "
+                    "MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 1) + INTERVAL 11 MONTH), 0, NOW())");
+    base().executer("UPDATE configurations_comptables SET valeur = (SELECT id FROM exercices_comptables) WHERE cle = 'exercice_encours_id'");
+    const QString jour = QDate::currentDate().toString(Qt::ISODate);
+    const qint64 client = inserer(base(), "INSERT INTO clients (nom, telephone, created_at) VALUES ('Kouamé', '0102', NOW())");
+    const qint64 p = produit(base(), "Pagne", 1180, 1000, 50);
+    ServicePaiements paiements(base());
+    ServiceHistoriqueVentes historique(base());
+    const auto venteACredit = [&](int quantite) {
+        const qint64 v = service.creerVenteDirecte(client, {}, {}, jour);
+        ajouter(v, p, quantite);
+        service.validerVenteDirecte(v, true, "Credit", {}, 0);
+        return v;
+    };
+    const auto accord = [&] {
+        const double livre = lireDecimal(valeur(base(), "SELECT COALESCE(SUM(IF(e.sens = 'debit', e.montant, -e.montant)), 0) FROM "
+                                                        "ecritures_comptables e JOIN plans_comptables c ON c.id = e.plan_comptable_id "
+                                                        "WHERE c.numero_compte = '411000' AND e.is_valide = 1 AND e.deleted_at IS NULL"));
+        return QStringLiteral("%1|%2").arg(livre, 0, 'f', 2).arg(paiements.chargerSynthese().creances, 0, 'f', 2);
+    };
+    const auto codesReglements = [&](qint64 v) {
+        return valeur(base(), "SELECT GROUP_CONCAT(code ORDER BY id SEPARATOR ', ') FROM paiements_clients WHERE vente_id = :v AND "
+                              "statut = 'valide'", {{"v", v}});
+    };
+    const auto annulerReglements = [&](qint64 v) {
+        for (const Ligne& r : base().requete("SELECT id FROM paiements_clients WHERE vente_id = :v AND statut = 'valide'", {{"v", v}}))
+            paiements.annulerPaiementClient(lireEntier(r.valeur(u"id")));
+    };
+    const std::function<QString(qint64)> annulations[] = {[&](qint64 v) { return service.annulerVenteDirecte(v); },
+                                                          [&](qint64 v) { return historique.annulerVente(v).message; }};
+    for (const auto& annuler : annulations) {
+        const qint64 a = venteACredit(1), b = venteACredit(2);
+        ASSERT_EQ(accord(), "3540.00|3540.00");
+        // 1 500 spread oldest first: 1 180 on the first sale, 320 on the second.
+        paiements.reglerClientGlobal(client, {jour, "espece", "1500", std::nullopt});
+        paiements.reglerVente(b, {jour, "espece", "500", std::nullopt});
+        EXPECT_EQ(codesReglements(b).count(u','), 1) << "two payments on the second sale";
+        for (const qint64 v : {a, b}) {
+            EXPECT_EQ(refus([&] { annuler(v); }), "Annulez d'abord les règlements de cette vente. " + codesReglements(v));
+            EXPECT_EQ(statut(v), "valide");
+        }
+        EXPECT_EQ(accord(), "1540.00|1540.00");
+        annulerReglements(b);
+        EXPECT_EQ(refus([&] { annuler(b); }), "");
+        EXPECT_EQ(accord(), "0.00|0.00");
+        annulerReglements(a);
+        EXPECT_EQ(refus([&] { annuler(a); }), "");
+        EXPECT_EQ(accord(), "0.00|0.00");
+    }
+    // A payment recorded while the sale is cancelled: one of them wins, and the books agree whichever.
+    const qint64 v = venteACredit(1);
+    const QStringList r = course(2, [&](BaseDonnees& bd, int i) {
+        if (i == 0)
+            ServicePaiements(bd).reglerVente(v, {jour, "espece", "500", std::nullopt});
+        else
+            ServiceVentesDirectes(bd).annulerVenteDirecte(v);
+    });
+    const bool annulee = statut(v) == u"annuler";
+    const QString reglees = valeur(base(), "SELECT COUNT(*) FROM paiements_clients WHERE vente_id = :v AND statut = 'valide'", {{"v", v}});
+    EXPECT_NE(annulee, reglees == u"1") << r.join(u'|').toStdString();
+    EXPECT_EQ(accord(), annulee ? "0.00|0.00" : "680.00|680.00");
 }
 
 TEST_F(VentesDirectesTest, PrecommandeEtSuppression)

@@ -53,27 +53,35 @@ struct SoldeTva {
     QString compte;
     qint64 solde = 0; // cents
     bool collectee = false;
+    bool dansPeriode = false; // a line dated in the period itself, not only carried
 };
 
 // The VAT accounts of the period as the ledger holds them, settlements left out, in account order: the collected
 // account of the settings and every 4457x, and every other 445x account (recoverable: on goods, on fixed assets,
 // ...) with the deductible account of the settings. One rule for a return's proposal and its settlement.
+// What was posted into an earlier declared period after its settlement is carried: the earlier periods' postings
+// with their settlements, which cleared all but what came later.
 template <typename Lire>
 QList<SoldeTva> soldesTvaPeriode(Lire lire, const QString& collectee, const QString& deductible, const QString& aDecaisser,
                                  const QString& debut, const QString& fin)
 {
     QList<SoldeTva> r;
-    for (const Ligne& l : lire(QStringLiteral("SELECT p.numero_compte AS compte, SUM(IF(e.sens = 'debit', e.montant, -e.montant)) AS solde "
+    for (const Ligne& l : lire(QStringLiteral("SELECT p.numero_compte AS compte, SUM(IF(e.sens = 'debit', e.montant, -e.montant)) AS solde, "
+                                              "MAX(e.date_ecriture BETWEEN :d AND :f) AS dans "
                                               "FROM ecritures_comptables e JOIN plans_comptables p ON p.id = e.plan_comptable_id WHERE "
                                               "(p.numero_compte IN (:c, :dd) OR p.numero_compte LIKE '445%') AND p.numero_compte <> :ad "
-                                              "AND e.date_ecriture BETWEEN :d AND :f AND e.is_valide = 1 AND e.deleted_at IS NULL "
-                                              "AND (e.reference_type IS NULL OR e.reference_type <> :t) GROUP BY p.numero_compte "
-                                              "ORDER BY p.numero_compte"),
+                                              "AND e.is_valide = 1 AND e.deleted_at IS NULL AND (((e.date_ecriture BETWEEN :d AND :f "
+                                              "OR EXISTS (SELECT 1 FROM declarations_tva t WHERE t.statut IN ('declare', 'paye') AND "
+                                              "t.periode_fin < :d AND e.date_ecriture BETWEEN t.periode_debut AND t.periode_fin)) AND "
+                                              "(e.reference_type IS NULL OR e.reference_type <> :t)) OR (e.reference_type = :t AND "
+                                              "e.reference_id IN (SELECT t.id FROM declarations_tva t WHERE t.statut IN ('declare', "
+                                              "'paye') AND t.periode_fin < :d))) GROUP BY p.numero_compte ORDER BY p.numero_compte"),
                                QVariantMap{{"c", collectee}, {"dd", deductible}, {"ad", aDecaisser}, {"d", debut}, {"f", fin},
                                            {"t", typeLiquidation}})) {
         const QString compte = l.texte(u"compte");
         r.append({compte, centimes(lireDecimal(l.valeur(u"solde"))),
-                  compte == collectee || (compte != deductible && compte.startsWith(QLatin1String("4457")))});
+                  compte == collectee || (compte != deductible && compte.startsWith(QLatin1String("4457"))),
+                  l.texte(u"dans") == u"1"});
     }
     // Collected accounts first, as a return reads.
     std::stable_partition(r.begin(), r.end(), [](const SoldeTva& s) { return s.collectee; });
@@ -148,7 +156,7 @@ std::pair<double, double> ServiceDeclarationsTva::calculerPeriode(const QString&
     const ComptesTva c = comptesTva(ctx);
     const QList<SoldeTva> soldes = soldesTvaPeriode([&](const QString& sql, const QVariantMap& p) { return base_.requete(sql, p); },
                                                     c.collectee, c.deductible, c.aDecaisser, debut.trimmed(), fin.trimmed());
-    if (soldes.isEmpty())
+    if (std::none_of(soldes.cbegin(), soldes.cend(), [](const SoldeTva& s) { return s.dansPeriode || s.solde != 0; }))
         return ServiceIndicateursComptables(base_).tvaPeriode(debut.trimmed(), fin.trimmed());
     qint64 collectee = 0, deductible = 0;
     for (const SoldeTva& s : soldes)

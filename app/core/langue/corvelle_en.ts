@@ -21499,6 +21499,10 @@ city:Abidjan  → searches the “City” column
       <source>(?#278)^Nouvelle vente de véhicule \(approbation dès (.+)\)$</source>
       <translation>New sale of vehicle (approval from {1})</translation>
     </message>
+    <message>
+      <source>(?#279)^Annulez d'abord les règlements de cette vente\. (.+)$</source>
+      <translation>Cancel this sale's settlements first. {1}</translation>
+    </message>
   </context>
   <context>
     <name>Cles</name>

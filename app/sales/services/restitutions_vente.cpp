@@ -1,9 +1,23 @@
 #include "sales/services/restitutions_vente.h"
 
 #include "core/donnees/base_donnees.h"
+#include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 
+#include <QStringList>
 #include <algorithm>
+
+void refuserAnnulationVenteReglee(ConnexionTransaction& cx, qint64 venteId)
+{
+    QStringList codes;
+    for (const Ligne& p : cx.executer(QStringLiteral("SELECT code FROM paiements_clients WHERE vente_id = :v AND statut = 'valide' "
+                                                     "AND deleted_at IS NULL ORDER BY id"),
+                                      {{"v", venteId}})
+                              .lignes)
+        codes << p.texte(u"code");
+    if (!codes.isEmpty())
+        throw ErreurMetier(QStringLiteral("Annulez d'abord les règlements de cette vente. %1").arg(codes.join(QStringLiteral(", "))));
+}
 
 void restituerLotsPeremption(ConnexionTransaction& cx, qint64 venteId)
 {

@@ -6,6 +6,9 @@
 class ConnexionTransaction;
 #include <QtGlobal>
 
+// Refuses the cancellation of a sale that still has valid customer payments, naming them; run after the sale's row
+// is locked, as a payment locks it before it is recorded.
+void refuserAnnulationVenteReglee(ConnexionTransaction& cx, qint64 venteId);
 // The sale's expiry-lot consumptions return to their lots, never above the
 // quantity delivered; one 'restitution' row per consumption.
 void restituerLotsPeremption(ConnexionTransaction& cx, qint64 venteId);

@@ -176,6 +176,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId)
         const Ligne& vente = ventes.first();
         if (vente.texte(u"statut") != QLatin1String("valide"))
             throw ErreurMetier(QStringLiteral("Cette vente est déjà annulée."));
+        refuserAnnulationVenteReglee(cx, venteId);
         const Lignes lignes =
             cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v ORDER BY id"), {{"v", venteId}}).lignes;
         if (lignes.isEmpty())

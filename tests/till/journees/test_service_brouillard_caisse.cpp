@@ -1,6 +1,8 @@
 #include "till/journees/services/service_brouillard_caisse.h"
 
 #include "core/donnees/lecture_valeurs.h"
+#include "till/journees/services/service_journees.h"
+#include "till/journees/services/service_sessions_caisse.h"
 #include "till/outils_test_caisse.h"
 
 using namespace caisse_test;
@@ -167,6 +169,31 @@ TEST_F(BrouillardTest, SyntheseEtMouvementsDUneSession)
                                                                    [&] { service.mouvementsSession(99999); }})
         EXPECT_EQ(refus(lire), QStringLiteral("Session introuvable."));
     EXPECT_TRUE(service.repartitionVentesSession(99999).isEmpty());
+}
+
+// A closed session keeps what its closing counted: a sale cancelled afterwards changes neither its expected cash,
+// nor its turnover, nor its gap, which stay those of its X ticket.
+TEST_F(BrouillardTest, SessionFermeeGardeSaCloture)
+{
+    connecterAvec({QStringLiteral("caisse.brouillard.view"), QStringLiteral("session.close")});
+    const qint64 s = base().transaction([&](ConnexionTransaction& cx) {
+        return cx.executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, user_id, montantTrouveCaisse, statut, "
+                                          "statutMontantTrouveCaisse, type_caisse, created_at) VALUES ('SES1', '7', 7, 10000, "
+                                          "'Ouvert', 'confirmer', 'caisse', NOW())")).dernierIdInsere;
+    });
+    const qint64 v = insererVente(base(), s, 7, {"valide", "Espece", 1180, 1180, 0});
+    insererVente(base(), s, 7, {"valide", "Espece", 1180, 2000, 820});
+    ServiceJournees journees(base());
+    const ResultatFermetureSession f = ServiceSessionsCaisse(base(), journees).fermerSession(QStringLiteral("Awa"), s, 12360);
+    ASSERT_TRUE(f.rapport);
+    EXPECT_DOUBLE_EQ(f.rapport->especesAttendues, 12360);
+    base().executer(QStringLiteral("UPDATE ventes SET statut = 'vente annulée', dateAnnulation = NOW() WHERE id = :v"), {{"v", v}});
+    const SyntheseCaisseSession r = service.syntheseSession(s);
+    EXPECT_DOUBLE_EQ(r.soldeTheorique, f.rapport->especesAttendues);
+    EXPECT_DOUBLE_EQ(r.chiffreAffaires, 2360);
+    EXPECT_EQ(r.soldeDeclare, 12360);
+    EXPECT_EQ(r.ecart, 0);
+    EXPECT_DOUBLE_EQ(*r.soldeDeclare - *r.ecart, r.soldeTheorique);
 }
 
 TEST_F(BrouillardTest, JustificationDeLEcart)

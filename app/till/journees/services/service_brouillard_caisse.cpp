@@ -290,6 +290,11 @@ SyntheseCaisseSession ServiceBrouillardCaisse::syntheseSession(qint64 s)
         const auto corrigee = statut == QLatin1String("Fermer") ? declarationCorrigee(s) : std::nullopt;
         r.soldeDeclare = corrigee ? corrigee->first : lireDecimal(row.valeur(u"montantDeclare"));
         r.ecart = corrigee ? corrigee->second : lireDecimal(row.valeur(u"ecart"));
+        // What its closing counted stays: a sale cancelled later is paid back from where the cash is now.
+        if (statut == QLatin1String("Fermer") && !row.estNul(u"montantDeclare") && !row.estNul(u"ecart"))
+            r.soldeTheorique = lireDecimal(row.valeur(u"montantDeclare")) - lireDecimal(row.valeur(u"ecart"));
+        if (statut == QLatin1String("Fermer") && !row.estNul(u"chiffreAffaire"))
+            r.chiffreAffaires = lireDecimal(row.valeur(u"chiffreAffaire"));
     }
     return r;
 }
