@@ -119,7 +119,8 @@ struct Fonction {
     qsizetype debut, fin;
     QSet<QString> ecritures; // tables written by the function's own statements
     QSet<QString> insertions;
-    QSet<QString> litteraux; // its one-word string literals (a guard's scope)
+    QSet<QString> litteraux; // its one-word string literals (a guard's scope, a table named at run time)
+    bool ecritureVariable = false; // writes a table whose name is joined at run time
     bool garde = false;
     QSet<QString> appels;
     QList<Lecture> lectures;
@@ -130,6 +131,8 @@ const QRegularExpression reTableLue(QStringLiteral("\\b(?:FROM|JOIN)\\s+`?(\\w+)
 const QRegularExpression reEcriture(
     QStringLiteral("(?<!FOR )(?<!KEY )\\b(?:UPDATE(?:\\s+IGNORE)?|INSERT(?:\\s+IGNORE)?\\s+INTO|REPLACE\\s+INTO|DELETE\\s+FROM)\\s+`?(\\w+)`?"));
 const QRegularExpression reInsertion(QStringLiteral("\\b(?:INSERT(?:\\s+IGNORE)?\\s+INTO|REPLACE\\s+INTO)\\s+`?(\\w+)`?"));
+const QRegularExpression reEcritureVariable(
+    QStringLiteral("\\b(?:UPDATE|INSERT\\s+INTO|DELETE\\s+FROM)\\s*(?:\"\\)?\\s*\\+|%\\d)"));
 const QRegularExpression reGarde(QStringLiteral("\\b(?:ecrireGarde|instructionGarde)\\s*\\(|\\bgardes\\b"));
 const QRegularExpression reLitteral(QStringLiteral("\"(\\w+)\""));
 const QRegularExpression reLitteralSql(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
@@ -205,7 +208,7 @@ QList<Fonction> fonctions(const Source& s)
                 continue;
             const Genre g = pile.takeLast();
             if (g == Corps) {
-                Fonction f{&s, classe, nom, debutCorps, i + 1, {}, {}, {}, false, {}, {}};
+                Fonction f{&s, classe, nom, debutCorps, i + 1, {}, {}, {}, false, false, {}, {}};
                 r << f;
             } else if (g == Portee && !classes.isEmpty()) {
                 classes.removeLast();
@@ -225,6 +228,7 @@ QList<Fonction> fonctions(const Source& s)
         for (const QRegularExpressionMatch& m : reLitteral.globalMatch(code))
             f.litteraux << m.captured(1);
         f.garde = reGarde.match(code).hasMatch();
+        f.ecritureVariable = reEcritureVariable.match(code).hasMatch();
         for (const QRegularExpressionMatch& m : reAppel.globalMatch(s.structure.mid(f.debut, f.fin - f.debut)))
             f.appels << m.captured(1);
         f.appels.remove(f.nom);
@@ -363,7 +367,11 @@ struct Analyse {
     {
         return [this, table, insertion](const QSet<int>& fs) {
             return std::any_of(fs.cbegin(), fs.cend(),
-                               [&](int g) { return (insertion ? toutes.at(g).insertions : toutes.at(g).ecritures).contains(table); });
+                               [&](int g) {
+                                   const Fonction& x = toutes.at(g);
+                                   return (insertion ? x.insertions : x.ecritures).contains(table)
+                                          || (x.ecritureVariable && x.litteraux.contains(table));
+                               });
         };
     }
 

@@ -4,6 +4,7 @@
 #include "core/ecrans/assets.h"
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/numero_document.h"
 #include "core/session/mot_de_passe.h"
 
@@ -176,6 +177,8 @@ BilanInstallation installerBase(const OptionsInstallation& options, const std::f
 
     // 5. The first administrator, in the system group.
     bd.transaction([&](ConnexionTransaction& tx) {
+        // A missing administrator locks nothing: two set-ups meet on this guard.
+        ecrireGarde(tx, QStringLiteral("installation"), QStringLiteral("administrateur"));
         if (!tx.executer(QStringLiteral("SELECT id FROM users WHERE profile = 'SupperAdmin' LIMIT 1 FOR UPDATE")).lignes.isEmpty())
             return;
         if (options.motDePasseAdministrateur.isEmpty())

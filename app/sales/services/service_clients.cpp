@@ -175,14 +175,13 @@ QString ServiceClients::supprimerClient(qint64 id)
         if (l.isEmpty())
             throw ErreurMetier(clientIntrouvable);
         const QString nom = l.first().texte(u"nom");
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
+        // verrou: garde clients écrite par ServiceValidationVenteCaisse::enregistrerValidationVente
         const qint64 ventes = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE client_id = :id "
                                                                     "AND deleted_at IS NULL LOCK IN SHARE MODE"),
                                                      {{"id", id}})
                                              .lignes.first()
                                              .texte(u"n"));
         const qint64 paiements = siTableAbsente<qint64>(0, [&] {
-            // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
             return lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM paiements_clients WHERE client_id = :id "
                                                          "LOCK IN SHARE MODE"),
                                           {{"id", id}})

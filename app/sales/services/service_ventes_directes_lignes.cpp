@@ -47,6 +47,7 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
             throw ErreurMetier(QStringLiteral("Produit introuvable"));
         const Ligne& p = produits.first();
         const QString libelle = p.texte(u"libelle");
+        // verrou: ligne compteurs_documents écrite par ServiceVentesDirectes::ajouterProduit
         const Lignes existante = cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v AND produit_id = :p "
                                                             "ORDER BY id LIMIT 1 FOR UPDATE"),
                                              {{"v", venteId}, {"p", produitId}})

@@ -203,7 +203,7 @@ QString ServiceRegularisationsCloture::demanderRegularisation(qint64 sessionId, 
     const QString m = motif.trimmed();
     return refuserDoublon(QStringLiteral("Une correction est déjà en attente pour cette session."), [&] {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            // verrou: une seule correction en attente par session, tenue par la clé unique (refuserDoublon)
+            // verrou: clé unique regularisations_cloture.regularisations_cloture_session_en_attente_unique
             const Lignes s = cx.executer(QStringLiteral("SELECT statut, montantDeclare, ecart FROM sessionventes WHERE id = :id FOR UPDATE"),
                                          {{"id", sessionId}}).lignes;
             if (s.isEmpty())
