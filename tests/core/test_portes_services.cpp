@@ -49,22 +49,6 @@ Sources lireSources(const QString& dossier)
     return s;
 }
 
-// A '%' literal joined to a value with '+': a LIKE pattern built by hand.
-QStringList motifsAssemblesALaMain(const QHash<QString, QString>& fichiers)
-{
-    static const QString pourcent = QStringLiteral(R"((?:u?'%'|"%"|(?:QStringLiteral|QLatin1String|QString|QLatin1Char)\(\s*u?["']%["']\s*\)))");
-    static const QRegularExpression joint(QStringLiteral(R"((?:%1\s*\+(?!=))|(?:\+\s*%1))").arg(pourcent));
-    QStringList r;
-    for (auto it = fichiers.begin(); it != fichiers.end(); ++it) {
-        const QStringList lignes = it.value().split(u'\n');
-        for (qsizetype i = 0; i < lignes.size(); ++i)
-            if (joint.match(lignes.at(i)).hasMatch())
-                r << it.key() + u':' + QString::number(i + 1);
-    }
-    r.sort();
-    return r;
-}
-
 struct Fonction {
     QString classe; // empty for a free function
     QString nom;
@@ -105,6 +89,103 @@ QList<Fonction> definitions(const QString& fichier, const QString& texte)
         r.append({m.captured(1), m.captured(2), fichier, texte.mid(accolade + 1, j - accolade - 1), dessus.startsWith(marqueOuvert),
                   texte.mid(m.capturedEnd(), accolade - m.capturedEnd()).contains(QStringLiteral("ConnexionTransaction&"))});
     }
+    return r;
+}
+
+// The expression bound to `nom` in a parameter map of `corps` ({"nom", v},
+// insert("nom", v), ["nom"] = v), or empty when there is none.
+QStringList valeursLiees(const QString& corps, const QString& nom)
+{
+    const QString cle = QStringLiteral(R"((?:"%1"|QStringLiteral\(\s*"%1"\s*\)|u"%1"|QLatin1String\(\s*"%1"\s*\)))")
+                            .arg(QRegularExpression::escape(nom));
+    const QRegularExpression lien(QStringLiteral(R"((?:\{\s*%1\s*,|insert\(\s*%1\s*,|\[\s*%1\s*\]\s*=))").arg(cle));
+    QStringList r;
+    for (auto it = lien.globalMatch(corps); it.hasNext();) {
+        const qsizetype debut = it.next().capturedEnd();
+        int profondeur = 0;
+        qsizetype j = debut;
+        for (; j < corps.size(); ++j) {
+            const QChar c = corps.at(j);
+            if (c == u'"' || c == u'\'') {
+                for (++j; j < corps.size() && corps.at(j) != c; j += corps.at(j) == u'\\' ? 2 : 1) {}
+                continue;
+            }
+            if (c == u'(' || c == u'{' || c == u'[')
+                ++profondeur;
+            else if (c == u')' || c == u'}' || c == u']' || c == u';' || (c == u',' && profondeur == 0)) {
+                if (profondeur-- == 0 || c == u';')
+                    break;
+            }
+        }
+        r << corps.mid(debut, j - debut).trimmed();
+    }
+    return r;
+}
+
+// A value that is a motifContient(...) call (a prefix or suffix without its first
+// or last '%'), or a variable the function assigns from one.
+bool vientDeMotifContient(const QString& corps, const QString& valeur)
+{
+    static const QRegularExpression appel(QStringLiteral(R"(^motifContient\s*\((.*)\)$)"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression bout(QStringLiteral(R"(\s*\.\s*(?:mid|chopped)\(1\)$)"));
+    if (const QRegularExpressionMatch m = appel.match(QString(valeur).remove(bout)); m.hasMatch()) {
+        // One call, all of the value: not a pattern glued to another text.
+        int profondeur = 0;
+        for (const QChar c : m.captured(1)) {
+            profondeur += c == u'(' ? 1 : c == u')' ? -1 : 0;
+            if (profondeur < 0)
+                return false;
+        }
+        return true;
+    }
+    static const QRegularExpression identifiant(QStringLiteral(R"(^[A-Za-z_]\w*$)"));
+    if (corps.isEmpty() || !identifiant.match(valeur).hasMatch())
+        return false;
+    // Every value the variable is given is one call's, something gives it one, and nothing changes it after.
+    const QString v = QStringLiteral(R"((?<![\w.>:])%1\s*)").arg(valeur);
+    const QRegularExpression affectation(v + QStringLiteral(R"((?:=(?!=)\s*([^;]*)|\{([^;]*)\})\s*;)"));
+    const QRegularExpression changement(v + QStringLiteral(R"((?:\+=|%=|\.\s*(?:append|prepend|insert|replace|push_back|push_front|fill|chop|truncate)\s*\())"));
+    if (changement.match(corps).hasMatch())
+        return false;
+    bool une = false;
+    for (auto it = affectation.globalMatch(corps); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!vientDeMotifContient(QString(), (m.captured(1) + m.captured(2)).trimmed()))
+            return false;
+        une = true;
+    }
+    return une;
+}
+
+// "file:line" of each LIKE parameter whose bound value is not a motifContient(...)
+// (arg(), '%' joined by + or %, QChar, prepend/append all build one by hand), and
+// of each SQL text that builds a pattern itself (CONCAT with a '%').
+QStringList motifsAssemblesALaMain(const QHash<QString, QString>& fichiers)
+{
+    static const QRegularExpression parametreLike(QStringLiteral(R"(\bLIKE\s+:(\w+))"));
+    static const QRegularExpression concatSql(QStringLiteral(R"(\bCONCAT\s*\([^;]*'%'|\bLIKE\s+CONCAT\b)"));
+    QStringList r;
+    for (auto it = fichiers.begin(); it != fichiers.end(); ++it) {
+        const QString& texte = it.value();
+        const auto ligne = [&](qsizetype position) { return it.key() + u':' + QString::number(texte.left(position).count(u'\n') + 1); };
+        for (auto m = concatSql.globalMatch(texte); m.hasNext();)
+            r << ligne(m.next().capturedStart());
+        for (const Fonction& f : definitions(it.key(), texte)) {
+            const qsizetype debutCorps = texte.indexOf(f.corps);
+            QSet<QString> vus;
+            for (auto m = parametreLike.globalMatch(f.corps); m.hasNext();) {
+                const QRegularExpressionMatch p = m.next();
+                if (vus.contains(p.captured(1)))
+                    continue;
+                vus << p.captured(1);
+                const QStringList valeurs = valeursLiees(f.corps, p.captured(1));
+                if (valeurs.isEmpty() || !std::all_of(valeurs.cbegin(), valeurs.cend(), [&](const QString& v) { return vientDeMotifContient(f.corps, v); }))
+                    r << ligne(debutCorps + p.capturedStart());
+            }
+        }
+    }
+    r.removeDuplicates();
+    r.sort();
     return r;
 }
 
@@ -238,8 +319,56 @@ TEST(PortesServices, AucunMotifLikeAssembleALaMain)
 {
     const Sources s = lireSources(racine);
     ASSERT_GT(s.services.size(), 100) << racine.toStdString();
-    const QStringList motifs = motifsAssemblesALaMain(s.services);
-    EXPECT_TRUE(motifs.isEmpty()) << "a LIKE pattern is built by motifContient:\n" << motifs.join(u'\n').toStdString();
+    QHash<QString, QString> fichiers = s.services;
+    fichiers.insert(s.entetes);
+    const QStringList motifs = motifsAssemblesALaMain(fichiers);
+    EXPECT_TRUE(motifs.isEmpty()) << "a value bound to LIKE is motifContient(...), or a variable assigned from it:\n"
+                                  << motifs.join(u'\n').toStdString();
+}
+
+// Every way of building a pattern by hand is found; motifContient's value, itself or through a variable, is not.
+TEST(PortesServices, LesMotifsLikeFaitsALaMainSontTrouves)
+{
+    struct Cas {
+        const char* nom;
+        const char* corps;
+        bool faute;
+    };
+    const Cas cas[] = {
+        {"motifContient", R"c(return base_.requete("SELECT 1 WHERE a LIKE :q", {{"q", motifContient(t)}});)c", false},
+        {"une variable qui en vient", R"c(const QString m = motifContient(t.trimmed());
+    return base_.requete(QStringLiteral("SELECT 1 WHERE a LIKE :m OR b LIKE :m"), {{QStringLiteral("m"), m}});)c", false},
+        {"un préfixe", R"c(return base_.requete("SELECT 1 WHERE a LIKE :p", {{"p", motifContient(t).mid(1)}});)c", false},
+        {"une carte remplie par insert", R"c(QVariantMap v;
+    v.insert(QStringLiteral("q"), motifContient(t));
+    return base_.requete("SELECT 1 WHERE a LIKE :q", v);)c", false},
+        {"des '%' joints par +", R"c(return base_.requete("SELECT 1 WHERE a LIKE :q", {{"q", u'%' + t + u'%'}});)c", true},
+        {"arg()", R"c(return base_.requete("SELECT 1 WHERE a LIKE :q", {{"q", QStringLiteral("%%1%").arg(t)}});)c", true},
+        {"QStringBuilder %", R"c(return base_.requete("SELECT 1 WHERE a LIKE :q", {{"q", QString(u'%' % t % u'%')}});)c", true},
+        {"QChar", R"c(const QString m = QChar(u'%') + t + QChar(37);
+    return base_.requete("SELECT 1 WHERE a LIKE :q", {{"q", m}});)c", true},
+        {"prepend et append", R"c(QString m = t;
+    m.prepend(u'%');
+    m.append(u'%');
+    return base_.requete("SELECT 1 WHERE a LIKE :q", {{"q", m}});)c", true},
+        {"motifContient changé après", R"c(QString m = motifContient(t);
+    m += u'_';
+    return base_.requete("SELECT 1 WHERE a LIKE :q", {{"q", m}});)c", true},
+        {"motifContient joint à un texte", R"c(return base_.requete("SELECT 1 WHERE a LIKE :q", {{"q", motifContient(t) + u'%'}});)c", true},
+        {"une variable affectée deux fois", R"c(QString m = motifContient(t);
+    if (t.isEmpty())
+        m = t;
+    return base_.requete("SELECT 1 WHERE a LIKE :q", {{"q", m}});)c", true},
+        {"CONCAT('%' en SQL", R"c(return base_.requete("SELECT 1 WHERE a LIKE CONCAT('%', :q, '%')", {{"q", motifContient(t)}});)c", true},
+        {"liée ailleurs", R"c(return base_.requete("SELECT 1 WHERE a LIKE :q", parametres);)c", true},
+    };
+    for (const Cas& c : cas) {
+        const QHash<QString, QString> fichiers{
+            {QStringLiteral("x/services/service_x.cpp"),
+             QStringLiteral("Lignes ServiceX::chercher(const QString& t)\n{\n    %1\n}\n").arg(QString::fromUtf8(c.corps))}};
+        const QStringList trouves = motifsAssemblesALaMain(fichiers);
+        EXPECT_EQ(!trouves.isEmpty(), c.faute) << c.nom << " : " << trouves.join(u' ').toStdString();
+    }
 }
 
 TEST(PortesServices, ChaqueFonctionAppeleeParUnEcranOuvreSurSaPorte)
