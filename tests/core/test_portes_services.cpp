@@ -5,9 +5,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -56,6 +62,7 @@ struct Fonction {
     QString corps;
     bool marque = false;
     bool dansTransaction = false; // takes the caller's transaction: an inner step, never a screen's call
+    QString parametres;           // the text between its parentheses
 };
 
 // The top-level function definitions of a source file, bodies included.
@@ -87,7 +94,8 @@ QList<Fonction> definitions(const QString& fichier, const QString& texte)
         const qsizetype precedente = ligne > 0 ? texte.lastIndexOf(u'\n', ligne - 1) : -1;
         const QString dessus = ligne > 0 ? texte.mid(precedente + 1, ligne - precedente - 1).trimmed() : QString();
         r.append({m.captured(1), m.captured(2), fichier, texte.mid(accolade + 1, j - accolade - 1), dessus.startsWith(marqueOuvert),
-                  texte.mid(m.capturedEnd(), accolade - m.capturedEnd()).contains(QStringLiteral("ConnexionTransaction&"))});
+                  texte.mid(m.capturedEnd(), accolade - m.capturedEnd()).contains(QStringLiteral("ConnexionTransaction&")),
+                  texte.mid(m.capturedEnd(), accolade - m.capturedEnd())});
     }
     return r;
 }
@@ -315,6 +323,142 @@ QStringList fonctionsAvecIdActeur(const QHash<QString, QString>& entetes)
     return r;
 }
 
+// The columns that record who acted, by their names in the schema's reference.
+QSet<QString> colonnesActeur(const QString& schema)
+{
+    static const QRegularExpression nom(
+        QStringLiteral(R"(^(?:user_id\w*|\w*_user_id|auteur\w*|createur|modificateur|valideur\w*|demandeur\w*|\w+_par(?:_id)?|\w+_by|\w+Par)$)"));
+    QFile f(schema);
+    QSet<QString> r;
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    const QJsonObject tables = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("tables")).toObject();
+    for (const QJsonValue& t : tables)
+        for (const QJsonValue& c : t.toObject().value(QStringLiteral("colonnes")).toArray())
+            if (const QString n = c.toObject().value(QStringLiteral("nom")).toString(); nom.match(n).hasMatch())
+                r << n.toLower();
+    return r;
+}
+
+// The marker of a column that holds the object of the action, not who acts.
+const QString marqueObjet = QStringLiteral("// objet: ");
+
+// "file:line fonction colonne" of each actor column written with a value that is
+// not the session's user (a UtilisateurActuel's id, the gate's or a caller's),
+// unless the statement says the column holds the action's object.
+QStringList acteursHorsSession(const QHash<QString, QString>& fichiers, const QSet<QString>& colonnes)
+{
+    // Names that hold a session user: declared as one, or given a gate's answer.
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(\bUtilisateurActuel\s*>?\s*[&*]?\s*(\w+)|\b(\w+)\s*=\s*(?:exigerDroit\w*|utilisateurActuel|exiger\w*)\s*\()"));
+    QSet<QString> session;
+    for (const QString& texte : fichiers)
+        for (auto m = declaration.globalMatch(texte); m.hasNext();) {
+            const QRegularExpressionMatch d = m.next();
+            session << d.captured(1) + d.captured(2);
+        }
+    // Its id or its name (a column that keeps who acted by name).
+    static const QRegularExpression idSession(
+        QStringLiteral(R"(^\(?\s*\*?\s*(?:\w+\s*(?:\.|->)\s*)*(\w+)\s*\)?\s*(?:\.|->)\s*(?:value\(\)\s*\.\s*)?(?:id|nom|nomComplet\(\))$)"));
+    static const QRegularExpression appelSession(
+        QStringLiteral(R"(^(?:exigerDroit\w*|utilisateurActuel|exiger\w*)\s*\(.*\)\s*\.\s*(?:id|nom|nomComplet\(\))$)"));
+    // No one: a write that no user made.
+    static const QRegularExpression personne(QStringLiteral(R"(^(?:0|QVariant\(\)|QString\(\)|std::nullopt|nullptr)$)"));
+    static const QRegularExpression alternative(QStringLiteral(R"(^[^?]+\?\s*(.+?)\s*:\s*(.+)$)"));
+    static const QRegularExpression enveloppe(QStringLiteral(R"(^(?:QString::number|QVariant|parametre)\s*\((.*)\)$)"));
+    std::function<bool(QString)> idDeLaSession = [&](QString valeur) {
+        for (QRegularExpressionMatch e = enveloppe.match(valeur); e.hasMatch(); e = enveloppe.match(valeur))
+            valeur = e.captured(1).trimmed();
+        if (const QRegularExpressionMatch a = alternative.match(valeur); a.hasMatch()) {
+            const QStringList branches{a.captured(1), a.captured(2)};
+            return std::all_of(branches.cbegin(), branches.cend(),
+                               [&](const QString& b) { return personne.match(b).hasMatch() || idDeLaSession(b); });
+        }
+        const QRegularExpressionMatch m = idSession.match(valeur);
+        return (m.hasMatch() && session.contains(m.captured(1))) || appelSession.match(valeur).hasMatch();
+    };
+    // The session's id, or a variable of the function given it.
+    const auto deLaSession = [&](const QString& corps, const QString& valeur) {
+        if (idDeLaSession(valeur))
+            return true;
+        const QRegularExpression alias(QStringLiteral(R"(\b(?:const\s+)?(?:qint64|auto|QVariant)\s+%1\s*=\s*([^;]*);)").arg(QRegularExpression::escape(valeur)));
+        const QRegularExpressionMatch a = alias.match(corps);
+        return a.hasMatch() && idDeLaSession(a.captured(1).trimmed());
+    };
+    static const QRegularExpression jointure(QStringLiteral(R"("\s*")"));
+    static const QRegularExpression insertion(
+        QStringLiteral(R"(\b(?:INSERT|REPLACE)(?:\s+IGNORE)?\s+INTO\s+`?\w+`?\s*\(([^()]*)\)\s*VALUES\s*\(((?:[^()]|\([^()]*\))*)\))"));
+    static const QRegularExpression miseAJour(QStringLiteral(R"(\bUPDATE\s+`?\w+`?[^;]*?\bSET\b)"));
+    static const QRegularExpression affectation(QStringLiteral(R"(`?(\w+)`?\s*=\s*:(\w+))"));
+    QStringList r;
+    for (auto it = fichiers.begin(); it != fichiers.end(); ++it) {
+        const QString& texte = it.value();
+        for (const Fonction& f : definitions(it.key(), texte)) {
+            // The statement's literals joined, at their places, so that a statement reads as one.
+            QString sql = f.corps;
+            for (auto j = jointure.globalMatch(f.corps); j.hasNext();) {
+                const QRegularExpressionMatch m = j.next();
+                sql[m.capturedStart()] = u' ';
+                sql[m.capturedEnd() - 1] = u' ';
+            }
+            QList<std::pair<qsizetype, std::pair<QString, QString>>> ecrits; // position, column, parameter
+            for (auto m = insertion.globalMatch(sql); m.hasNext();) {
+                const QRegularExpressionMatch i = m.next();
+                const QStringList cols = i.captured(1).split(u',');
+                QStringList vals;
+                int profondeur = 0;
+                QString v;
+                for (const QChar c : i.captured(2)) {
+                    profondeur += c == u'(' ? 1 : c == u')' ? -1 : 0;
+                    if (c == u',' && profondeur == 0) {
+                        vals << v;
+                        v.clear();
+                    } else {
+                        v += c;
+                    }
+                }
+                vals << v;
+                for (qsizetype k = 0; k < cols.size() && k < vals.size(); ++k) {
+                    const QString valeur = vals.at(k).trimmed();
+                    if (valeur.startsWith(u':'))
+                        ecrits.append({i.capturedStart(), {cols.at(k).trimmed().remove(u'`').toLower(), valeur.mid(1)}});
+                }
+            }
+            for (auto m = miseAJour.globalMatch(sql); m.hasNext();) {
+                const QRegularExpressionMatch u = m.next();
+                qsizetype fin = sql.indexOf(QStringLiteral("WHERE"), u.capturedEnd());
+                const qsizetype pointVirgule = sql.indexOf(u';', u.capturedEnd());
+                fin = fin < 0 || (pointVirgule >= 0 && pointVirgule < fin) ? pointVirgule : fin;
+                for (auto a = affectation.globalMatch(sql.mid(u.capturedEnd(), fin - u.capturedEnd())); a.hasNext();) {
+                    const QRegularExpressionMatch x = a.next();
+                    ecrits.append({u.capturedStart(), {x.captured(1).toLower(), x.captured(2)}});
+                }
+            }
+            for (const auto& [position, ecrit] : ecrits) {
+                const auto& [colonne, parametre] = ecrit;
+                if (!colonnes.contains(colonne))
+                    continue;
+                // The statement's own binding: the first one after it, else the last one before it (a map filled first).
+                const QStringList suivants = valeursLiees(f.corps.mid(position), parametre);
+                const QStringList precedents = valeursLiees(f.corps.left(position), parametre);
+                if (!suivants.isEmpty() ? deLaSession(f.corps, suivants.first())
+                                        : !precedents.isEmpty() && deLaSession(f.corps, precedents.last()))
+                    continue;
+                // The marker on the statement's lines, from the line above it to its parameters' binding.
+                const qsizetype avant = f.corps.lastIndexOf(u'\n', f.corps.lastIndexOf(u'\n', position) - 1);
+                const qsizetype lien = f.corps.indexOf(QRegularExpression(QStringLiteral(R"("%1")").arg(parametre)), position);
+                if (f.corps.mid(avant + 1, (lien < 0 ? position : lien) - avant).contains(marqueObjet))
+                    continue;
+                const qsizetype debut = texte.indexOf(f.corps);
+                r << QStringLiteral("%1:%2 %3 %4").arg(it.key()).arg(texte.left(debut + position).count(u'\n') + 1).arg(f.nom, colonne);
+            }
+        }
+    }
+    r.removeDuplicates();
+    r.sort();
+    return r;
+}
+
 TEST(PortesServices, AucunMotifLikeAssembleALaMain)
 {
     const Sources s = lireSources(racine);
@@ -390,6 +534,81 @@ TEST(PortesServices, AucuneFonctionNePrendLIdDeLActeur)
                                    QStringLiteral("class ServiceX {\npublic:\n    void lire(qint64 clientId);\n"
                                                   "    QString ecrire(const QString& t,\n                   qint64 userId);\n};\n")}};
     EXPECT_EQ(fonctionsAvecIdActeur(essai).join(u' ').toStdString(), "x service_x.h ecrire");
+}
+
+// Whatever the parameter's name, an actor column takes the session's user.
+TEST(PortesServices, ChaqueActeurEcritVientDeLaSession)
+{
+    const QSet<QString> colonnes = colonnesActeur(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../assets/schema_reference.json"));
+    ASSERT_TRUE(colonnes.contains(QStringLiteral("user_id")) && colonnes.contains(QStringLiteral("valide_par_id")));
+    Sources s = lireSources(racine);
+    QHash<QString, QString> fichiers = s.services;
+    fichiers.insert(s.entetes);
+    const QStringList fautes = acteursHorsSession(fichiers, colonnes);
+    EXPECT_TRUE(fautes.isEmpty()) << "write the id of the UtilisateurActuel the gate returned, or say \"// objet: <raison>\" "
+                                     "where the column holds the action's object:\n"
+                                  << fautes.join(u'\n').toStdString();
+}
+
+// The ways around: an actor handed in under any name, as a field, or by name; what the session gives is not one.
+TEST(PortesServices, LesActeursHorsSessionSontTrouves)
+{
+    const QSet<QString> colonnes{QStringLiteral("user_id"), QStringLiteral("auteur"), QStringLiteral("valide_par_id")};
+    struct Cas {
+        const char* nom;
+        const char* fonction;
+        bool faute;
+    };
+    const Cas cas[] = {
+        {"la porte", R"c(void ServiceX::creer(const QString& t)
+{
+    const UtilisateurActuel acteur = exigerDroit(QStringLiteral("x.create"));
+    base_.executer(QStringLiteral("INSERT INTO x (libelle, user_id, created_at) VALUES (:l, :u, NOW())"), {{"l", t}, {"u", acteur.id}});
+})c", false},
+        {"l'appelant, par la session", R"c(void ecrire(ConnexionTransaction& cx, const UtilisateurActuel* auteur)
+{
+    cx.executer(QStringLiteral("INSERT INTO x (user_id, auteur) VALUES (:u, :n)"),
+                {{"u", auteur ? QVariant(auteur->id) : QVariant()}, {"n", auteur ? auteur->nom : QString()}});
+})c", false},
+        {"un alias de la porte", R"c(void ServiceX::creer()
+{
+    const qint64 u = exigerDroit(QStringLiteral("x.create")).id;
+    base_.executer(QStringLiteral("INSERT INTO x (user_id) "
+                                  "VALUES (:u)"), {{"u", u}});
+})c", false},
+        {"un id de vendeur", R"c(void ServiceX::creer(qint64 idVendeur)
+{
+    exigerDroit(QStringLiteral("x.create"));
+    base_.executer(QStringLiteral("INSERT INTO x (user_id) VALUES (:u)"), {{"u", idVendeur}});
+})c", true},
+        {"un nom d'auteur", R"c(void ServiceX::fermer(const QString& auteur, qint64 id)
+{
+    exigerDroit(QStringLiteral("x.close"));
+    base_.executer(QStringLiteral("UPDATE x SET statut = 'ferme', auteur = :a WHERE id = :i"), {{"a", auteur}, {"i", id}});
+})c", true},
+        {"un champ d'une structure", R"c(void ecrire(ConnexionTransaction& cx, const Ligne& h)
+{
+    cx.executer(QStringLiteral("UPDATE x SET valide_par_id = :v WHERE id = :i"), {{"v", h.utilisateur}, {"i", h.id}});
+})c", true},
+        {"une carte remplie avant", R"c(void ServiceX::creer(qint64 valideur)
+{
+    exigerDroit(QStringLiteral("x.create"));
+    QVariantMap p;
+    p.insert("v", valideur);
+    base_.executer(QStringLiteral("UPDATE x SET valide_par_id = :v"), p);
+})c", true},
+        {"l'objet de l'action, dit", R"c(void ServiceX::affecter(qint64 employe)
+{
+    exigerDroit(QStringLiteral("x.edit"));
+    // objet: l'employé affecté, choisi dans le formulaire
+    base_.executer(QStringLiteral("UPDATE x SET user_id = :u"), {{"u", employe}});
+})c", false},
+    };
+    for (const Cas& c : cas) {
+        const QHash<QString, QString> fichiers{{QStringLiteral("x/services/service_x.cpp"), QString::fromUtf8(c.fonction)}};
+        const QStringList trouves = acteursHorsSession(fichiers, colonnes);
+        EXPECT_EQ(!trouves.isEmpty(), c.faute) << c.nom << " : " << trouves.join(u' ').toStdString();
+    }
 }
 
 // The checks themselves: a hand-built pattern and an ungated screen call are found.

@@ -238,7 +238,7 @@ TEST_F(VentesDirectesTest, TicketXDUneSessionAuxDeuxGuichets)
               "1|2000.00|820.00,1|0.00|0.00,1|1000.00|410.00");
 
     ServiceJournees journees(base());
-    const RapportFermetureSession r = *ServiceSessionsCaisse(base(), journees).fermerSession("Awa", session, 500 + 3540 + 590).rapport;
+    const RapportFermetureSession r = *ServiceSessionsCaisse(base(), journees).fermerSession(session, 500 + 3540 + 590).rapport;
     EXPECT_DOUBLE_EQ(r.chiffreAffaires, 5900);
     EXPECT_DOUBLE_EQ(r.especesNettes, 4130);
     EXPECT_DOUBLE_EQ(r.ventesHorsEspeces, 1770);
@@ -458,7 +458,7 @@ TEST_F(VentesDirectesTest, FermetureDeSessionPendantLesValidations)
                 while (validees < 7 && postesFinis < 7)
                     std::this_thread::yield();
                 ServiceJournees j(b);
-                rapport = ServiceSessionsCaisse(b, j).fermerSession(QStringLiteral("Awa"), s, 0).rapport;
+                rapport = ServiceSessionsCaisse(b, j).fermerSession(s, 0).rapport;
                 return;
             }
             struct Fin {
