@@ -177,9 +177,14 @@ BilanInstallation installerBase(const OptionsInstallation& options, const std::f
 
     // 5. The first administrator, in the system group.
     bd.transaction([&](ConnexionTransaction& tx) {
-        // A missing administrator locks nothing: two set-ups meet on this guard.
+        const auto administrateur = [&] {
+            return !tx.executer(QStringLiteral("SELECT id FROM users WHERE profile = 'SupperAdmin' LIMIT 1 FOR UPDATE")).lignes.isEmpty();
+        };
+        if (administrateur())
+            return;
+        // A missing administrator locks nothing: two set-ups meet on this guard, the second then finds the first's.
         ecrireGarde(tx, QStringLiteral("installation"), QStringLiteral("administrateur"));
-        if (!tx.executer(QStringLiteral("SELECT id FROM users WHERE profile = 'SupperAdmin' LIMIT 1 FOR UPDATE")).lignes.isEmpty())
+        if (administrateur())
             return;
         if (options.motDePasseAdministrateur.isEmpty())
             throw ErreurMetier(QStringLiteral("Mot de passe de l'administrateur requis."));

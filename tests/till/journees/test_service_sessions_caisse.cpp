@@ -60,7 +60,7 @@ TEST_F(SessionsCaisseTest, OuvertureEtFermetureDeLaJournee)
               QStringLiteral("Fermez toutes les sessions avant de fermer la journée."));
     base().executer(QStringLiteral("UPDATE sessionventes SET statut = 'Fermer'"));
     EXPECT_EQ(journees.fermerJournee(), QStringLiteral("Journée fermée avec succès."));
-    EXPECT_EQ(n("SELECT CONCAT(statut, '|', modificateur, '|', dateFermeture = CURDATE()) FROM journees"), "Fermer|Awa|1");
+    EXPECT_EQ(n("SELECT CONCAT(statut, '|', modificateur, '|', dateFermeture = CURDATE()) FROM journees"), "Fermer|Kouassi|1");
 
     // Today's day is closed: neither the panel nor a session opening makes another.
     EXPECT_EQ(refus([&] { journees.ouvrirJournee(); }),
@@ -97,7 +97,7 @@ TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
     const ResultatOuvertureSession r = sessions.ouvrirSession(10000);
     EXPECT_EQ(r.message, QStringLiteral("La session a été créée avec succès."));
     EXPECT_FALSE(r.avertissement);
-    EXPECT_EQ(n("SELECT CONCAT(numero, '|', createur) FROM journees"), "JOU00000001|Awa");
+    EXPECT_EQ(n("SELECT CONCAT(numero, '|', createur) FROM journees"), "JOU00000001|Kouassi");
     EXPECT_EQ(n("SELECT CONCAT_WS('|', s.numero, s.vendeur, s.user_id, s.montantTrouveCaisse, s.statutMontantTrouveCaisse, "
                 "s.type_caisse, s.origine, s.journee_id = j.id) FROM sessionventes s, journees j"),
               "SES00000001|7|7|10000|confirmer|caisse|web|1");
@@ -346,7 +346,7 @@ TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
         EXPECT_EQ(r.rapport->fondCaisse, c.fond);
         EXPECT_EQ(n(QStringLiteral("SELECT CONCAT_WS('|', montantDeclare, chiffreAffaire, ecart) FROM sessionventes")), c.stocke);
         EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, fermerPar, statut_verrouillage, dateHeureFermeture IS NOT NULL) FROM sessionventes"),
-                  "Fermer|Awa|deverrouille|1");
+                  "Fermer|Kouassi|deverrouille|1");
     }
     ContexteDevises::instance().appliquer({fcfa}, QStringLiteral("FCFA"), std::nullopt, std::nullopt, {});
 
@@ -478,7 +478,7 @@ TEST_F(SessionsCaisseTest, FermeturesRefuseesOuSansVente)
     EXPECT_TRUE(r.sansVente);
     EXPECT_FALSE(r.rapport);
     EXPECT_EQ(r.message, QStringLiteral("Session fermée : aucune vente enregistrée."));
-    EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, fermerPar, COALESCE(montantDeclare, 'nul')) FROM sessionventes"), "Pas de vente|Awa|nul");
+    EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, fermerPar, COALESCE(montantDeclare, 'nul')) FROM sessionventes"), "Pas de vente|Kouassi|nul");
     EXPECT_EQ(refus([&] { sessions.fermerSession(s, 0); }), QStringLiteral("Cette session est déjà fermée."));
 }
 
