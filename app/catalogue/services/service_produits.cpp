@@ -5,6 +5,7 @@
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/dossier_fichiers.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
@@ -512,6 +513,8 @@ QString ServiceProduits::supprimerProduit(qint64 id)
 {
     exigerDroit(QStringLiteral("products.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // On a cluster the guard, which a desk or restaurant line of the product writes too, before its uses are counted.
+        ecrireGarde(cx, QStringLiteral("produits"), id);
         if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
             throw ErreurMetier(introuvable);
         const std::pair<const char*, const char*> usages[] = {

@@ -2,6 +2,7 @@
 
 #include "restaurant/services/service_caisse_resto.h"
 
+#include "core/donnees/garde.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
@@ -332,7 +333,8 @@ QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, double quantite
         if (!ligne.estNul(u"envoye_cuisine_at"))
             throw ErreurMetier(QStringLiteral("Cet article a déjà été envoyé en cuisine : impossible de modifier la quantité. "
                                               "Annulez-le si besoin."));
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
+        ecrireGarde(cx, QStringLiteral("produits"), lireEntier(ligne.texte(u"produit_id")));
+        // verrou: garde produits écrite par ServiceProduits::supprimerProduit
         const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :i FOR UPDATE"),
                                       {{"i", lireEntier(ligne.texte(u"produit_id"))}})
                               .lignes;
