@@ -38,7 +38,7 @@ protected:
 TEST_F(VentesDirectesTest, ProduitSupprimePendantUnAjout)
 {
     connecterAvec(droitsVentes + QStringList{QStringLiteral("products.delete")});
-    for (int tour = 0; tour < 6; ++tour) {
+    for (int tour = 0; tour < 20; ++tour) {
         base().executer("DELETE FROM ventedetails");
         base().executer("DELETE FROM produits");
         const qint64 v = vente();
