@@ -13,6 +13,8 @@
 // key). A FOR UPDATE of a row that may be missing (its condition covers no
 // unique key of the table) followed by an insert into the same table holds
 // only under a guard.
+#include "admin/services/service_schema.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -265,14 +267,11 @@ QList<Fonction> fonctions(const Source& s)
 }
 
 // The unique keys of each table (primary key included), as column sets, read
-// from the schema's reference.
-QHash<QString, QList<QSet<QString>>> lireClesUniques(const QString& chemin, QHash<QString, QSet<QString>>* noms = nullptr)
+// from the schema's reference (lireSchemaReference's shape).
+QHash<QString, QList<QSet<QString>>> lireClesUniques(const QJsonObject& schema, QHash<QString, QSet<QString>>* noms = nullptr)
 {
     QHash<QString, QList<QSet<QString>>> r;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return r;
-    const QJsonObject tables = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("tables")).toObject();
+    const QJsonObject tables = schema.value(QStringLiteral("tables")).toObject();
     static const QRegularExpression cle(QStringLiteral("(?:PRIMARY KEY|UNIQUE KEY\\s+`(\\w+)`)\\s*\\(([^)]*)\\)"));
     for (auto t = tables.begin(); t != tables.end(); ++t) {
         const QString create = t.value().toObject().value(QStringLiteral("create")).toString();
@@ -297,7 +296,7 @@ struct Analyse {
     QHash<QString, QList<QSet<QString>>> clesUniques;
     QHash<QString, QSet<QString>> nomsClesUniques;
 
-    Analyse(const QString& racine, const QString& schema)
+    Analyse(const QString& racine, const QJsonObject& schema)
     {
         QDirIterator it(racine, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
         QStringList chemins;
@@ -489,13 +488,12 @@ struct Analyse {
 };
 
 const QString racineApp = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../app");
-const QString schemaReference = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../assets/schema_reference.json");
 
 TEST(LecturesVerrouillantesTest, ChacuneEcritCeQuElleVerrouilleOuDonneSaRaison)
 {
-    const Analyse a(racineApp, schemaReference);
+    const Analyse a(racineApp, lireSchemaReference());
     ASSERT_GT(a.lectures(), 100) << "sources introuvables : " << racineApp.toStdString();
-    ASSERT_GT(a.clesUniques.size(), 100) << "schéma introuvable : " << schemaReference.toStdString();
+    ASSERT_GT(a.clesUniques.size(), 100) << "schéma de référence sans tables";
     const QStringList fautes = a.sansGarde();
     EXPECT_TRUE(fautes.isEmpty()) << fautes.size()
                                   << " lecture(s) verrouillante(s) dont la fonction n'écrit ni la ligne verrouillée ni une garde, "
@@ -620,13 +618,12 @@ TEST(LecturesVerrouillantesTest, CeQuiCouvreUneLecture)
         QTemporaryDir dossier;
         ASSERT_TRUE(dossier.isValid());
         for (const auto& [nom, texte] : {std::pair{QStringLiteral("essai.cpp"), QByteArray(c.source)},
-                                         std::pair{QStringLiteral("vente.h"), autreCote.toUtf8()},
-                                         std::pair{QStringLiteral("schema.json"), schema}}) {
+                                         std::pair{QStringLiteral("vente.h"), autreCote.toUtf8()}}) {
             QFile f(dossier.filePath(nom));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(texte);
         }
-        const Analyse a(dossier.path(), dossier.filePath(QStringLiteral("schema.json")));
+        const Analyse a(dossier.path(), QJsonDocument::fromJson(schema).object());
         EXPECT_EQ(!a.sansGarde().isEmpty(), c.faute) << c.nom << " : " << a.sansGarde().join(u'\n').toStdString();
     }
 }

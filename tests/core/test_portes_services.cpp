@@ -2,11 +2,12 @@
 // every public service function a screen calls opens with its gate or says
 // why it is open.
 
+#include "admin/services/service_schema.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
@@ -324,16 +325,12 @@ QStringList fonctionsAvecIdActeur(const QHash<QString, QString>& entetes)
 }
 
 // The columns that record who acted, by their names in the schema's reference.
-QSet<QString> colonnesActeur(const QString& schema)
+QSet<QString> colonnesActeur(const QJsonObject& schema)
 {
     static const QRegularExpression nom(
         QStringLiteral(R"(^(?:user_id\w*|\w*_user_id|auteur\w*|createur|modificateur|valideur\w*|demandeur\w*|\w+_par(?:_id)?|\w+_by|\w+Par)$)"));
-    QFile f(schema);
     QSet<QString> r;
-    if (!f.open(QIODevice::ReadOnly))
-        return r;
-    const QJsonObject tables = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("tables")).toObject();
-    for (const QJsonValue& t : tables)
+    for (const QJsonValue& t : schema.value(QStringLiteral("tables")).toObject())
         for (const QJsonValue& c : t.toObject().value(QStringLiteral("colonnes")).toArray())
             if (const QString n = c.toObject().value(QStringLiteral("nom")).toString(); nom.match(n).hasMatch())
                 r << n.toLower();
@@ -539,7 +536,7 @@ TEST(PortesServices, AucuneFonctionNePrendLIdDeLActeur)
 // Whatever the parameter's name, an actor column takes the session's user.
 TEST(PortesServices, ChaqueActeurEcritVientDeLaSession)
 {
-    const QSet<QString> colonnes = colonnesActeur(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../assets/schema_reference.json"));
+    const QSet<QString> colonnes = colonnesActeur(lireSchemaReference());
     ASSERT_TRUE(colonnes.contains(QStringLiteral("user_id")) && colonnes.contains(QStringLiteral("valide_par_id")));
     Sources s = lireSources(racine);
     QHash<QString, QString> fichiers = s.services;
