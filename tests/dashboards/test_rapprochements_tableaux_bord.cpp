@@ -59,10 +59,10 @@ TEST_P(RapprochementsTest, VentesDeLaCaisseSessionsEtCreances)
 {
     caisse_test::insererProduit(base(), {QStringLiteral("A"), 1000, 50});
     caisse_test::insererProduit(base(), {QStringLiteral("B"), 2500, 50});
-    sessions.ouvrirSession(0, QStringLiteral("Kouassi"));
+    sessions.ouvrirSession(0);
     {
         PosteConnecte poste(8);
-        sessions.ouvrirSession(0, QStringLiteral("Traoré"));
+        sessions.ouvrirSession(0);
     }
 
     struct Cas {
@@ -85,7 +85,7 @@ TEST_P(RapprochementsTest, VentesDeLaCaisseSessionsEtCreances)
     }
     // Seller 8 closes his session; a cart left open and a deleted sale count nowhere.
     const qint64 session8 = lireEntier(caisse_test::valeur(base(), QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = '8'")));
-    sessions.fermerSession(QStringLiteral("Traoré"), session8, 4500);
+    sessions.fermerSession(session8, 4500);
     panier.ajouterProduit(std::nullopt, QStringLiteral("B"), {}, std::nullopt, std::nullopt, std::nullopt);
     const qint64 supprimee = vendre(QStringLiteral("B"), 4, 7);
     base().executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :i"), {{"i", supprimee}});
@@ -116,7 +116,7 @@ TEST_P(RapprochementsTest, VentesDeLaCaisseSessionsEtCreances)
 TEST_P(RapprochementsTest, BudgetsDuMoisEtDeLAnnee)
 {
     caisse_test::insererProduit(base(), {QStringLiteral("A"), 1500, 50});
-    sessions.ouvrirSession(0, QStringLiteral("Kouassi"));
+    sessions.ouvrirSession(0);
     vendre(QStringLiteral("A"), 2, 7);
 
     const QDate j = QDate::fromString(caisse_test::valeur(base(), QStringLiteral("SELECT CURDATE()")), Qt::ISODate);

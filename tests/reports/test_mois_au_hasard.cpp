@@ -1035,9 +1035,9 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
             s.journal.clear();
             s.reel = s.texte(QStringLiteral("SELECT CURDATE()"));
             s.fond = 500.0 * s.entre(0, 20);
-            s.sessions.ouvrirSession(qint64(s.fond), QStringLiteral("Kouassi"));
+            s.sessions.ouvrirSession(qint64(s.fond));
             s.session = s.sessions.sessionOuverte()->id;
-            s.sessions.ouvrirSession(0, QStringLiteral("Kouassi"), QStringLiteral("resto"));
+            s.sessions.ouvrirSession(0, QStringLiteral("resto"));
             s.sessionResto = s.texte(QStringLiteral("SELECT MAX(id) FROM sessionventes WHERE type_caisse = 'resto'")).toLongLong();
             s.modele.tiroirs = {{*s.session, s.fond}, {*s.sessionResto, 0}};
             for (int e = 0; e < evenementsParJour; ++e)
@@ -1049,7 +1049,7 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
                     if (v.session == session)
                         especesVentes += v.especes;
                 const double compte = s.modele.tiroirs.value(session);
-                const ResultatFermetureSession f = s.sessions.fermerSession(QStringLiteral("Kouassi"), session, compte);
+                const ResultatFermetureSession f = s.sessions.fermerSession(session, compte);
                 if (f.rapport)
                     verifier(QStringLiteral("la session fermée s'accorde avec son résumé et son ticket X"),
                              sessionFermee(s, *f.rapport, compte, especesVentes));
@@ -1059,7 +1059,7 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
             s.session.reset();
             s.sessionResto.reset();
             s.modele.tiroirs.clear();
-            s.journees.fermerJournee(QStringLiteral("Kouassi"));
+            s.journees.fermerJournee();
             verifier(QStringLiteral("le brouillard et le résumé du jour s'additionnent"), journeeResumee(s));
             deplacerVersLeJour(s);
             for (const auto& [nom, invariant] : invariantsDuJour)

@@ -84,7 +84,7 @@ TEST_F(MoisBoutiqueTest, LesChiffresDuMoisSAccordent)
     // A: 1 180 (1 000 + 180 VAT); B: 590 (500 + 90 VAT).
     const qint64 a = produit(QStringLiteral("A"), 1180, 1000);
     const qint64 b = produit(QStringLiteral("B"), 590, 500);
-    sessions.ouvrirSession(0, QStringLiteral("Kouassi"));
+    sessions.ouvrirSession(0);
     vendreCaisse({{QStringLiteral("A"), 2}, {QStringLiteral("B"), 1}}); // 2 950 = 2 500 + 450
     vendreCaisse({{QStringLiteral("B"), 3}});                            // 1 770 = 1 500 + 270
     const qint64 directe = venteDirecte(a, 1);                           // 1 180 = 1 000 + 180

@@ -203,7 +203,7 @@ TEST_F(HistoriqueVentesTest, FermetureDeSessionPendantLesAnnulations)
         const QStringList r = course(8, [&](BaseDonnees& b, int i) {
             if (i == 0) {
                 ServiceJournees j(b);
-                ServiceSessionsCaisse(b, j).fermerSession(QStringLiteral("Awa"), s, 30000);
+                ServiceSessionsCaisse(b, j).fermerSession(s, 30000);
                 return;
             }
             ServiceHistoriqueVentes h(b);

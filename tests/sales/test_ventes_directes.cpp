@@ -1,3 +1,4 @@
+#include "catalogue/services/service_produits.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
 #include "treasury/services/service_paiements.h"
@@ -33,6 +34,28 @@ protected:
     }
     QString statut(qint64 v) { return valeur(base(), "SELECT statut FROM ventes WHERE id = :v", {{"v", v}}); }
 };
+
+// A product deleted on one workstation while another adds it to a desk sale: either the deletion or the line is
+// refused, never a line left naming a product that is gone.
+TEST_F(VentesDirectesTest, ProduitSupprimePendantUnAjout)
+{
+    connecterAvec(droitsVentes + QStringList{QStringLiteral("products.delete")});
+    for (int tour = 0; tour < 20; ++tour) {
+        base().executer("DELETE FROM ventedetails");
+        base().executer("DELETE FROM produits");
+        const qint64 v = vente();
+        const qint64 p = produit(base(), "Pagne", 1180, 1000, 10);
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceProduits(b).supprimerProduit(p);
+            else
+                ServiceVentesDirectes(b).ajouterProduit(v, p);
+        });
+        const bool supprime = valeur(base(), "SELECT COUNT(*) FROM produits WHERE id = :p", {{"p", p}}) == "0";
+        const bool ajoute = valeur(base(), "SELECT COUNT(*) FROM ventedetails WHERE produit_id = :p", {{"p", p}}) == "1";
+        EXPECT_NE(supprime, ajoute) << "tour " << tour << " : " << r.join(u'|').toStdString();
+    }
+}
 
 // The desk's validation whose connection is cut around its COMMIT says what was recorded: dropped before the server,
 // the sale still waits and is validated once later; committed, it is reported validated, with its number.
@@ -252,7 +275,7 @@ TEST_F(VentesDirectesTest, TicketXDUneSessionAuxDeuxGuichets)
               "1|2000.00|820.00,1|0.00|0.00,1|1000.00|410.00");
 
     ServiceJournees journees(base());
-    const RapportFermetureSession r = *ServiceSessionsCaisse(base(), journees).fermerSession("Awa", session, 500 + 3540 + 590).rapport;
+    const RapportFermetureSession r = *ServiceSessionsCaisse(base(), journees).fermerSession(session, 500 + 3540 + 590).rapport;
     EXPECT_DOUBLE_EQ(r.chiffreAffaires, 5900);
     EXPECT_DOUBLE_EQ(r.especesNettes, 4130);
     EXPECT_DOUBLE_EQ(r.ventesHorsEspeces, 1770);
@@ -546,7 +569,7 @@ TEST_F(VentesDirectesTest, FermetureDeSessionPendantLesValidations)
                 while (validees < 7 && postesFinis < 7)
                     std::this_thread::yield();
                 ServiceJournees j(b);
-                rapport = ServiceSessionsCaisse(b, j).fermerSession(QStringLiteral("Awa"), s, 0).rapport;
+                rapport = ServiceSessionsCaisse(b, j).fermerSession(s, 0).rapport;
                 return;
             }
             struct Fin {

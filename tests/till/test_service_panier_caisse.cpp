@@ -880,7 +880,7 @@ TEST_F(PanierCaisseTest, VenteValideePendantQueLaSessionSeFerme)
     insererProduit(base(), {QStringLiteral("F1"), 1000, 100});
     ServiceJournees journees(base());
     ServiceSessionsCaisse sessions(base(), journees);
-    sessions.ouvrirSession(0, QStringLiteral("Kouassi"));
+    sessions.ouvrirSession(0);
     const qint64 session = lireEntier(n("SELECT id FROM sessionventes WHERE statut = 'Ouvert'"));
     ajouter(QStringLiteral("F1"));
     valider(QStringLiteral("1000"));
@@ -891,7 +891,7 @@ TEST_F(PanierCaisseTest, VenteValideePendantQueLaSessionSeFerme)
     QString fermeture, vente;
     std::thread fermer([&] {
         try {
-            sessions.fermerSession(QStringLiteral("Kouassi"), session, 0);
+            sessions.fermerSession(session, 0);
             fermeture = QStringLiteral("fermée");
         } catch (const ErreurMetier& e) {
             fermeture = e.message();
@@ -946,7 +946,7 @@ TEST_F(PanierCaisseTest, FermetureDeSessionPendantLesVentes)
         base().executer(QStringLiteral("UPDATE sessionventes SET statut = 'Fermer'"));
         for (const qint64 u : {7, 201, 202, 203, 204}) {
             const PosteConnecte poste(u);
-            sessions.ouvrirSession(0, QStringLiteral("V"));
+            sessions.ouvrirSession(0);
         }
         const qint64 session = lireEntier(n("SELECT id FROM sessionventes WHERE vendeur = '7' AND statut = 'Ouvert'"));
         ajouter(QStringLiteral("F1"));
@@ -960,7 +960,7 @@ TEST_F(PanierCaisseTest, FermetureDeSessionPendantLesVentes)
                 ServiceSessionsCaisse s(b, j);
                 for (int k = 0; k < 400 && !fermee; ++k) {
                     try {
-                        s.fermerSession(QStringLiteral("Kouassi"), session, 0);
+                        s.fermerSession(session, 0);
                         ++fermetures;
                         fermee = true;
                     } catch (const ErreurMetier& e) {

@@ -81,7 +81,7 @@ void ecrireGardesMoisCloture(ConnexionTransaction& cx, qint64 mois, qint64 annee
 {
     ecrireGardeMois(cx, mois, annee);
     cx.executer(QStringLiteral("UPDATE gardes SET version = version + 1 WHERE portee = :p AND cle LIKE :c"),
-                {{"p", porteeGardeMois}, {"c", cleGardeMois(mois, annee) + QStringLiteral("|%")}});
+                {{"p", porteeGardeMois}, {"c", motifContient(cleGardeMois(mois, annee) + u'|').mid(1)}});
 }
 
 void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso, const QString& magasinChaine)

@@ -13,7 +13,7 @@ void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransactio
                                                              const UtilisateurActuel& auteur)
 {
     // The note is locked before anything is read, so the posted test sees another workstation's piece.
-    // verrou: deux comptabilisations écrivent aussi le compteur des pièces du journal
+    // verrou: ligne compteurs_comptables écrite par ServiceBonsLivraison::comptabiliserAchatDansTransaction
     const Lignes l =
         cx.executer(QStringLiteral("SELECT * FROM bonlivraisons WHERE id = :i FOR UPDATE"), {{"i", bonLivraisonId}}).lignes;
     const ContexteComptable ctx = chargerContexteComptable(cx);

@@ -200,7 +200,7 @@ void ServiceComptesComptables::comptabiliserOperation(const OperationEnAttente& 
     const Ligne d = l.first();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // Locked before the posted test, so two postings of one expense wait for each other.
-        // verrou: deux comptabilisations écrivent aussi le compteur des pièces du journal
+        // verrou: ligne compteurs_comptables écrite par ServiceComptesComptables::comptabiliserOperation
         cx.executer(QStringLiteral("SELECT id FROM depenses WHERE id = :i FOR UPDATE"), {{"i", operation.id}});
         const ContexteComptable ctx = chargerContexteComptable(cx);
         comptabiliserDepense(ctx, cx, avantBlancCompte(d.texte(u"dateDepense")), QStringLiteral("Dépense ") + d.texte(u"type_libelle"),

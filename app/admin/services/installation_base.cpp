@@ -4,6 +4,7 @@
 #include "core/ecrans/assets.h"
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/numero_document.h"
 #include "core/session/mot_de_passe.h"
 
@@ -176,7 +177,14 @@ BilanInstallation installerBase(const OptionsInstallation& options, const std::f
 
     // 5. The first administrator, in the system group.
     bd.transaction([&](ConnexionTransaction& tx) {
-        if (!tx.executer(QStringLiteral("SELECT id FROM users WHERE profile = 'SupperAdmin' LIMIT 1 FOR UPDATE")).lignes.isEmpty())
+        const auto administrateur = [&] {
+            return !tx.executer(QStringLiteral("SELECT id FROM users WHERE profile = 'SupperAdmin' LIMIT 1 FOR UPDATE")).lignes.isEmpty();
+        };
+        if (administrateur())
+            return;
+        // A missing administrator locks nothing: two set-ups meet on this guard, the second then finds the first's.
+        ecrireGarde(tx, QStringLiteral("installation"), QStringLiteral("administrateur"));
+        if (administrateur())
             return;
         if (options.motDePasseAdministrateur.isEmpty())
             throw ErreurMetier(QStringLiteral("Mot de passe de l'administrateur requis."));

@@ -5,6 +5,7 @@
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/dossier_fichiers.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"

@@ -42,6 +42,7 @@ qint64 ouvrirJournalSession(BaseDonnees& base, qint64 compteConnecte, std::optio
                                            : std::chrono::duration_cast<std::chrono::microseconds>(
                                                  std::chrono::system_clock::now().time_since_epoch()).count();
         id = base.transaction([&](ConnexionTransaction& c) {
+            // objet: le compte que la connexion vient d'ouvrir, avant toute session
             return c.executer(QStringLiteral("INSERT INTO session_journaux (user_id, session_id, connecte_a, ip_address, "
                                              "created_at, updated_at) VALUES (:u, :s, NOW(), :ip, NOW(), NOW())"),
                               {{QStringLiteral("u"), compteConnecte},

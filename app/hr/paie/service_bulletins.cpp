@@ -175,7 +175,6 @@ qint64 calculerEtEnregistrerBulletin(ConnexionTransaction& cx, qint64 employeId,
                          arrondirCentimes(brut / double(jours) * n)});
     }
     // Locked so that two payslips never take the same instalment or advance.
-    // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
     const Lignes echeances = cx.executer(QStringLiteral("SELECT id, numero_echeance, montant FROM rh_echeances_pret WHERE statut = 'a_venir' "
                                                         "AND date_echeance BETWEEN :d AND :f AND pret_id IN (SELECT id FROM rh_prets "
                                                         "WHERE employe_id = :e AND statut = 'valide') ORDER BY id FOR UPDATE"), ed).lignes;

@@ -421,8 +421,8 @@ QString ServiceDossiersRh::ajouterParticipant(qint64 formationId, std::optional<
         throw ErreurMetier(employeRequis);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, QStringLiteral("rh_formations"), formationId, formationIntrouvable);
-        // verrou: un employé archivé entre-temps reste restaurable, avec ce qui le nomme
-        if (cx.executer(QStringLiteral("SELECT 1 FROM rh_employes WHERE id = :i AND deleted_at IS NULL LOCK IN SHARE MODE"),
+        // An employee archived meanwhile stays restorable with what names him: no lock to take.
+        if (cx.executer(QStringLiteral("SELECT 1 FROM rh_employes WHERE id = :i AND deleted_at IS NULL"),
                         {{"i", *employeId}})
                 .lignes.isEmpty())
             throw ErreurMetier(employeIntrouvable);

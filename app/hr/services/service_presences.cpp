@@ -155,7 +155,7 @@ QString ServicePresences::enregistrerPointage(const QString& date, std::optional
     const auto enregistrer = [&] {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
             // The employee row serialises the saves of his days (no gap locks to deadlock on).
-            // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
+            // verrou: clé unique rh_pointages.rh_pointages_employe_id_date_unique
             const Lignes e = cx.executer(QStringLiteral("SELECT societe_id FROM rh_employes WHERE id = :i AND deleted_at IS NULL FOR UPDATE"),
                                          {{"i", *employeId}})
                                  .lignes;

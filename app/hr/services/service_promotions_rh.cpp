@@ -275,8 +275,8 @@ QString ServicePromotionsRh::remettreEquipement(qint64 id, std::optional<qint64>
         const QString statut = q.first().texte(u"statut");
         if (statut != QLatin1String("disponible"))
             throw ErreurMetier(QStringLiteral("Cet équipement n'est pas disponible (") + statut + QStringLiteral(")."));
-        // verrou: un employé archivé entre-temps reste restaurable, avec ce qui le nomme
-        if (cx.executer(QStringLiteral("SELECT 1 FROM rh_employes WHERE id = :i AND deleted_at IS NULL LOCK IN SHARE MODE"),
+        // An employee archived meanwhile stays restorable with what names him: no lock to take.
+        if (cx.executer(QStringLiteral("SELECT 1 FROM rh_employes WHERE id = :i AND deleted_at IS NULL"),
                         {{"i", *employeId}})
                 .lignes.isEmpty())
             throw ErreurMetier(employeIntrouvable);

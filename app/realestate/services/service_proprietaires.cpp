@@ -94,7 +94,6 @@ QString ServiceProprietaires::genererReversement(qint64 proprietaireId, const QS
         throw ErreurMetier(QStringLiteral("Les frais supplémentaires ne peuvent pas être négatifs."));
     const double f = arrondirCentimes(frais);
     const qint64 net = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
         const Lignes rows = cx.executer(QStringLiteral("SELECT m.id, m.montant_loyer, m.montant_commission, m.montant_net FROM "
                                                        "im_commissions m JOIN im_paiements p ON p.id = m.paiement_id WHERE "
                                                        "m.proprietaire_id = :c AND m.statut = 'calculee' AND DATE(p.date_paiement) "

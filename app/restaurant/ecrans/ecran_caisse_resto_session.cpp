@@ -169,9 +169,9 @@ void EcranCaisseResto::ouvrirSession()
         [base, fond]() -> std::function<QString()> {
             // Not an integer, or negative: no float.
             const qint64 montantFond = std::max<qint64>(0, entierOuNull(fond->texte().trimmed()).value_or(0));
-            return [base, montantFond, u = utilisateurCourant()] {
+            return [base, montantFond] {
                 ServiceJournees journees(*base);
-                return ServiceSessionsCaisse(*base, journees).ouvrirSession(montantFond, u.nom, QStringLiteral("resto")).message;
+                return ServiceSessionsCaisse(*base, journees).ouvrirSession(montantFond, QStringLiteral("resto")).message;
             };
         },
         [this] { recharger(); });
@@ -195,9 +195,9 @@ void EcranCaisseResto::ouvrirFermetureSession()
                 d->refuserChamp(champ->ligne(), traduire(QStringLiteral("Le montant compté en caisse est invalide.")));
                 return {};
             }
-            return [base, compte, id, u = utilisateurCourant()] {
+            return [base, compte, id] {
                 ServiceJournees journees(*base);
-                return ServiceSessionsCaisse(*base, journees).fermerSession(u.nom, id, compte).message;
+                return ServiceSessionsCaisse(*base, journees).fermerSession(id, compte).message;
             };
         },
         [garde] {

@@ -2,6 +2,7 @@
 
 #include "restaurant/services/service_caisse_resto.h"
 
+#include "core/donnees/garde.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
@@ -94,7 +95,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                          "NULL LIMIT 1) AS r_ligne FROM ventes v WHERE v.encours_cle = :k AND v.user_id = :u AND "
                          "v.type_caisse = 'resto' AND v.statut = 'encours' AND v.deleted_at IS NULL AND (v.session_id = "
                          "(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND statut = 'Ouvert' "
-                         "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) OR %1) FOR UPDATE")  // verrou: la vente en cours n'est travaillée que par la caisse de son vendeur
+                         "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) OR %1) FOR UPDATE")
               .arg(vide),
           {{"k", QStringLiteral("%1_resto").arg(acteur.id)}, {"u", acteur.id}, {"vd", QString::number(acteur.id)}, {"p", produitId}}},
          {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE encours_cle = :k AND statut = 'encours' "
@@ -337,7 +338,8 @@ QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, double quantite
         if (!ligne.estNul(u"envoye_cuisine_at"))
             throw ErreurMetier(QStringLiteral("Cet article a déjà été envoyé en cuisine : impossible de modifier la quantité. "
                                               "Annulez-le si besoin."));
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
+        ecrireGarde(cx, QStringLiteral("produits"), lireEntier(ligne.texte(u"produit_id")));
+        // verrou: garde produits écrite par ServiceProduits::supprimerProduit
         const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :i FOR UPDATE"),
                                       {{"i", lireEntier(ligne.texte(u"produit_id"))}})
                               .lignes;

@@ -378,10 +378,12 @@ void ServiceCaisseResto::transfererCommande(qint64 venteId, qint64 nouveauPropri
                             > 0;
         if (occupe)
             tenirEnAttente(cx, venteId, true);
+        // objet: le serveur qui reçoit la commande, choisi dans le transfert
         cx.executer(QStringLiteral("UPDATE ventes SET user_id = :u, vendeur = :n, session_id = :s, verrouille_par = NULL, "
                                    "verrouille_le = NULL WHERE id = :i"),
                     {{"u", nouveauProprietaire}, {"n", texteOuNul(u.first().valeur(u"name"))}, {"s", s.first().texte(u"id")},
                      {"i", venteId}});
+        // objet: le serveur qui reçoit la commande
         cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET user_id = :u, session_id = :s WHERE vente_id = :v"),
                     {{"u", nouveauProprietaire}, {"s", s.first().texte(u"id")}, {"v", venteId}});
         OptionsAudit o;

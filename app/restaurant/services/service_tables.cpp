@@ -290,6 +290,7 @@ qint64 ServiceTables::creerTable(const FicheTable& fiche)
             return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
                 bool service = false;
                 if (fiche.estService)
+                    // verrou: clé unique table_restaurants.table_restaurants_service_unique
                     service = cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE type = 'service' "
                                                          "AND deleted_at IS NULL FOR UPDATE"))
                                   .lignes.isEmpty();

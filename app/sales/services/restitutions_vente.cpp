@@ -28,6 +28,7 @@ void restituerLotsPeremption(ConnexionTransaction& cx, qint64 venteId)
             .lignes;
     if (consommations.isEmpty())
         return;
+    // verrou: ligne ventes écrite par ServiceHistoriqueVentes::annulerVente
     if (!cx.executer(QStringLiteral("SELECT id FROM consommations_lots_peremption WHERE vente_id = :v "
                                     "AND type = 'restitution' LIMIT 1 FOR UPDATE"),
                      {{"v", venteId}})
@@ -62,6 +63,7 @@ void reprendrePointsFidelite(ConnexionTransaction& cx, qint64 venteId)
                             .lignes;
     if (gain.isEmpty())
         return;
+    // verrou: ligne ventes écrite par ServiceHistoriqueVentes::annulerVente
     if (!cx.executer(QStringLiteral("SELECT id FROM mouvements_points_fidelite WHERE vente_id = :v "
                                     "AND type = 'reprise_annulation' LIMIT 1 FOR UPDATE"),
                      {{"v", venteId}})

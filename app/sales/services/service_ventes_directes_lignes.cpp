@@ -2,6 +2,7 @@
 
 #include "sales/services/service_ventes_directes.h"
 
+#include "core/donnees/garde.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/nombre_saisi.h"
@@ -39,7 +40,8 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne vente = verrouillerVenteEnAttente(cx, venteId,
                                                       QStringLiteral("Impossible d'ajouter des produits à une vente déjà validée."));
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
+        ecrireGarde(cx, QStringLiteral("produits"), produitId);
+        // verrou: garde produits écrite par ServiceProduits::supprimerProduit
         const Lignes produits = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :p LOCK IN SHARE MODE"),
                                             {{"p", produitId}})
                                     .lignes;
@@ -47,6 +49,7 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
             throw ErreurMetier(QStringLiteral("Produit introuvable"));
         const Ligne& p = produits.first();
         const QString libelle = p.texte(u"libelle");
+        // verrou: ligne compteurs_documents écrite par ServiceVentesDirectes::ajouterProduit
         const Lignes existante = cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v AND produit_id = :p "
                                                             "ORDER BY id LIMIT 1 FOR UPDATE"),
                                              {{"v", venteId}, {"p", produitId}})

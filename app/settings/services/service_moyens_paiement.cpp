@@ -1,6 +1,7 @@
 #include "settings/services/service_moyens_paiement.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
 #include "settings/outils_reglages.h"
 
 #include <QJsonArray>
@@ -42,18 +43,6 @@ QString echapperJsonAscii(const QString& s)
             r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
         else
             r += c;
-    }
-    return r;
-}
-
-// Literal text inside a LIKE pattern whose escape character is "!".
-QString echapperLike(const QString& s)
-{
-    QString r;
-    for (QChar c : s) {
-        if (c == u'!' || c == u'%' || c == u'_')
-            r += u'!';
-        r += c;
     }
     return r;
 }
@@ -196,12 +185,10 @@ bool ServiceMoyensPaiement::nomUtilise(const QStringList& noms)
                 formes << f;
     }
     for (const QString& f : formes) {
-        const QString motif = echapperLike(f) + QStringLiteral("\"%");
         const Lignes l = lignesSiTableExiste(
-            base_,
-            QStringLiteral("SELECT id FROM ventes WHERE details_paiement LIKE :a ESCAPE '!' "
-                           "OR details_paiement LIKE :b ESCAPE '!' LIMIT 1"),
-            {{"a", QStringLiteral("%\"moyen\": \"") + motif}, {"b", QStringLiteral("%\"moyen\":\"") + motif}});
+            base_, QStringLiteral("SELECT id FROM ventes WHERE details_paiement LIKE :a OR details_paiement LIKE :b LIMIT 1"),
+            {{"a", motifContient(QStringLiteral("\"moyen\": \"") + f + u'"')},
+             {"b", motifContient(QStringLiteral("\"moyen\":\"") + f + u'"')}});
         if (!l.isEmpty())
             return true;
     }

@@ -306,7 +306,7 @@ QString ServiceCommandes::supprimerCommande(qint64 commandeId)
         ecrireGarde(cx, QStringLiteral("commandes"), commandeId);
         if (cx.executer(QStringLiteral("SELECT id FROM commandes WHERE id = :id FOR UPDATE"), {{"id", commandeId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Commande introuvable."));
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
+        // verrou: ligne commandes écrite par ServiceBonsLivraison::creer
         const qint64 n = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM bonlivraisons WHERE commande_id = :id "
                                                                "LOCK IN SHARE MODE"),
                                                 {{"id", commandeId}})

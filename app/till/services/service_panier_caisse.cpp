@@ -441,7 +441,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
          {QStringLiteral("SELECT v.id, v.numvente, v.contexte_vente_id, v.serveur_id, d.id AS ligne_id, d.quantiteVendue FROM ventes v "
                          "LEFT JOIN ventedetailtemps d ON d.vente_id = v.id AND d.produit_id = (SELECT id FROM produits WHERE "
                          "codebarre = :c LIMIT 1) AND d.user_id = :u AND d.statut = 'encours' WHERE v.encours_cle = :k%1 "
-                         "FOR UPDATE")  // verrou: la vente en cours n'est travaillée que par la caisse de son vendeur
+                         "FOR UPDATE")  // verrou: clé unique ventes.ventes_encours_cle_unique
               .arg(siVerrouTenu),
           {{"u", acteur.id}, {"c", code}, {"n", verrou.value(QStringLiteral("n"))}, {"k", cleVenteEncours(acteur.id, QStringLiteral("caisse"))}}},
          {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE encours_cle = :k)")),

@@ -18,7 +18,7 @@ QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); 
 
 std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 vendeurId)
 {
-    // verrou: la vente en cours n'est travaillée que par la caisse de son vendeur
+    // verrou: ligne ventedetailtemps écrite par ServicePanierCaisse::negocierPrix
     const Lignes l = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE encours_cle = :k FOR UPDATE"),
                                  {{"k", ServicePanierCaisse::cleVenteEncours(vendeurId, QStringLiteral("caisse"))}})
                          .lignes;

@@ -76,6 +76,7 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
     const double ouverture = lireDecimal(g.valeur(u"solde_actuel"));
     const QVariant ecart = compte ? QVariant(arrondirCentimes(*compte - ouverture)) : QVariant();
     const qint64 id = refuserDoublon(QStringLiteral("Ce guichet a déjà une session ouverte."), [&] {
+        // objet: le caissier de la session, qui l'a demandée quand un responsable l'approuve
         return cx.executer(QStringLiteral("INSERT INTO sessions_guichet (guichet_id, ouverte_par, ouverte_le, "
                                           "solde_ouverture, solde_compte_ouverture, ecart_ouverture, "
                                           "ecart_ouverture_motif, statut, created_at, updated_at) VALUES (:g, :u, "

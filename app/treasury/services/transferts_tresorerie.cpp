@@ -86,8 +86,8 @@ Porteurs porteursTransfert(ConnexionTransaction& cx, const Ligne& t)
                 QStringLiteral("transfert_caisse_centrale_coffre")};
     if (k == u"guichet_vers_coffre") {
         const PorteurTresorerie g = porteur("guichet", t, u"guichet_source_id");
-        // verrou: sur un serveur seul ; l'écrivain concurrent n'écrit ni cette ligne ni une garde
-        const Lignes l = cx.executer(QStringLiteral("SELECT coffre_fort_id FROM guichets WHERE id = :id LOCK IN SHARE MODE"),
+        // A desk's safe is set when the desk is created and never changes: no lock to take.
+        const Lignes l = cx.executer(QStringLiteral("SELECT coffre_fort_id FROM guichets WHERE id = :id"),
                                      {{"id", g.id}})
                              .lignes;
         if (l.isEmpty())

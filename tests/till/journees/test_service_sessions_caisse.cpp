@@ -33,7 +33,7 @@ protected:
     qint64 ouvrir(qint64 user, qint64 fond = 0, const QString& type = QStringLiteral("caisse"))
     {
         const PosteConnecte poste(user);
-        sessions.ouvrirSession(fond, QStringLiteral("Kouassi"), type);
+        sessions.ouvrirSession(fond, type);
         return lireEntier(valeur(base(), QStringLiteral("SELECT MAX(id) FROM sessionventes")));
     }
     QString n(const QString& sql) { return valeur(base(), sql); }
@@ -44,9 +44,9 @@ protected:
 
 TEST_F(SessionsCaisseTest, OuvertureEtFermetureDeLaJournee)
 {
-    EXPECT_EQ(refus([&] { journees.fermerJournee(QStringLiteral("K")); }), QStringLiteral("Aucune journée ouverte."));
-    EXPECT_EQ(journees.ouvrirJournee(QStringLiteral("Kouassi")), QStringLiteral("Journée ouverte avec succès."));
-    EXPECT_EQ(journees.ouvrirJournee(QStringLiteral("Kouassi")), QStringLiteral("Une journée est déjà ouverte."));
+    EXPECT_EQ(refus([&] { journees.fermerJournee(); }), QStringLiteral("Aucune journée ouverte."));
+    EXPECT_EQ(journees.ouvrirJournee(), QStringLiteral("Journée ouverte avec succès."));
+    EXPECT_EQ(journees.ouvrirJournee(), QStringLiteral("Une journée est déjà ouverte."));
     const std::optional<JourneeVente> j = journees.journeeOuverte();
     ASSERT_TRUE(j);
     EXPECT_EQ(j->numero, QStringLiteral("JOU00000001"));
@@ -56,23 +56,23 @@ TEST_F(SessionsCaisseTest, OuvertureEtFermetureDeLaJournee)
     // A prepared, unconfirmed session still blocks the closing.
     base().executer(QStringLiteral("INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse) "
                                    "VALUES ('8', 8, 'Ouvert', 'encours')"));
-    EXPECT_EQ(refus([&] { journees.fermerJournee(QStringLiteral("K")); }),
+    EXPECT_EQ(refus([&] { journees.fermerJournee(); }),
               QStringLiteral("Fermez toutes les sessions avant de fermer la journée."));
     base().executer(QStringLiteral("UPDATE sessionventes SET statut = 'Fermer'"));
-    EXPECT_EQ(journees.fermerJournee(QStringLiteral("Awa")), QStringLiteral("Journée fermée avec succès."));
-    EXPECT_EQ(n("SELECT CONCAT(statut, '|', modificateur, '|', dateFermeture = CURDATE()) FROM journees"), "Fermer|Awa|1");
+    EXPECT_EQ(journees.fermerJournee(), QStringLiteral("Journée fermée avec succès."));
+    EXPECT_EQ(n("SELECT CONCAT(statut, '|', modificateur, '|', dateFermeture = CURDATE()) FROM journees"), "Fermer|Kouassi|1");
 
     // Today's day is closed: neither the panel nor a session opening makes another.
-    EXPECT_EQ(refus([&] { journees.ouvrirJournee(QStringLiteral("K")); }),
+    EXPECT_EQ(refus([&] { journees.ouvrirJournee(); }),
               QStringLiteral("Une journée existe déjà pour aujourd'hui (déjà clôturée)."));
-    EXPECT_EQ(refus([&] { sessions.ouvrirSession(0, QStringLiteral("K")); }),
+    EXPECT_EQ(refus([&] { sessions.ouvrirSession(0); }),
               QStringLiteral("La journée du ") + dateServeur("%d/%m/%Y") + QStringLiteral(" est déjà clôturée."));
     EXPECT_EQ(n("SELECT COUNT(*) FROM journees"), "1");
     EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes WHERE statut = 'Ouvert'"), "0");
 
     // No session open, no day open, but a session row still open elsewhere: the sessions message first.
     base().executer(QStringLiteral("INSERT INTO sessionventes (vendeur, statut) VALUES ('8', 'Ouvert')"));
-    EXPECT_EQ(refus([&] { journees.fermerJournee(QStringLiteral("K")); }),
+    EXPECT_EQ(refus([&] { journees.fermerJournee(); }),
               QStringLiteral("Fermez toutes les sessions avant de fermer la journée."));
 }
 
@@ -80,24 +80,24 @@ TEST_F(SessionsCaisseTest, DroitsDesOperations)
 {
     connecterAvec({QStringLiteral("journee.view"), QStringLiteral("session.view")});
     for (const auto& action : std::initializer_list<std::function<void()>>{
-             [&] { journees.ouvrirJournee(QStringLiteral("K")); }, [&] { journees.fermerJournee(QStringLiteral("K")); },
-             [&] { sessions.ouvrirSession(0, QStringLiteral("K")); },
-             [&] { sessions.ouvrirSession(0, QStringLiteral("K"), QStringLiteral("resto")); }})
+             [&] { journees.ouvrirJournee(); }, [&] { journees.fermerJournee(); },
+             [&] { sessions.ouvrirSession(0); },
+             [&] { sessions.ouvrirSession(0, QStringLiteral("resto")); }})
         EXPECT_EQ(refus(action), refusDroit);
     connecterAvec({QStringLiteral("restaurants.caisse")});
     const qint64 s = ouvrir(7, 0, QStringLiteral("resto"));
     connecterAvec({QStringLiteral("session.open")});
-    EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, 0); }), refusDroit);
+    EXPECT_EQ(refus([&] { sessions.fermerSession(s, 0); }), refusDroit);
     EXPECT_EQ(n("SELECT COUNT(*) FROM journees"), "1");
 }
 
 TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
 {
     // No day at all: today's is created by the opener, then the session, numbered per store.
-    const ResultatOuvertureSession r = sessions.ouvrirSession(10000, QStringLiteral("Awa"));
+    const ResultatOuvertureSession r = sessions.ouvrirSession(10000);
     EXPECT_EQ(r.message, QStringLiteral("La session a été créée avec succès."));
     EXPECT_FALSE(r.avertissement);
-    EXPECT_EQ(n("SELECT CONCAT(numero, '|', createur) FROM journees"), "JOU00000001|Awa");
+    EXPECT_EQ(n("SELECT CONCAT(numero, '|', createur) FROM journees"), "JOU00000001|Kouassi");
     EXPECT_EQ(n("SELECT CONCAT_WS('|', s.numero, s.vendeur, s.user_id, s.montantTrouveCaisse, s.statutMontantTrouveCaisse, "
                 "s.type_caisse, s.origine, s.journee_id = j.id) FROM sessionventes s, journees j"),
               "SES00000001|7|7|10000|confirmer|caisse|web|1");
@@ -111,7 +111,7 @@ TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
     }
 
     // The same seller's second opening at that till is refused; another till type is his own.
-    EXPECT_EQ(refus([&] { sessions.ouvrirSession(0, QStringLiteral("Awa")); }),
+    EXPECT_EQ(refus([&] { sessions.ouvrirSession(0); }),
               QStringLiteral("Ouverture de session déjà en cours."));
     connecterAvec(droitsCaisse + QStringList{QStringLiteral("restaurants.caisse")});
     ouvrir(7, 0, QStringLiteral("resto"));
@@ -122,12 +122,12 @@ TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
     // Yesterday's day still open: the session goes to it with a warning naming it.
     viderCaisse(base());
     const qint64 hier = insererJournee(base(), -1);
-    const ResultatOuvertureSession h = sessions.ouvrirSession(0, QStringLiteral("Awa"));
+    const ResultatOuvertureSession h = sessions.ouvrirSession(0);
     const QDate d = QDate::fromString(n("SELECT CURDATE() - INTERVAL 1 DAY"), Qt::ISODate);
     EXPECT_EQ(h.avertissement, QStringLiteral("Vous travaillez sur la journée du ") + d.toString(QStringLiteral("dd/MM/yyyy"))
                                    + QStringLiteral(" (non clôturée)."));
     EXPECT_EQ(n("SELECT journee_id FROM sessionventes"), QString::number(hier));
-    EXPECT_EQ(journees.ouvrirJournee(QStringLiteral("K")), QStringLiteral("Une journée est déjà ouverte."));
+    EXPECT_EQ(journees.ouvrirJournee(), QStringLiteral("Une journée est déjà ouverte."));
     EXPECT_EQ(n("SELECT COUNT(*) FROM journees"), "1");
 
     // A prepared session is confirmed with its own float.
@@ -135,7 +135,7 @@ TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
                                    "statutMontantTrouveCaisse, type_caisse) VALUES ('8', 8, 2500, 'Ouvert', 'encours', 'caisse')"));
     {
         const PosteConnecte poste(8);
-        EXPECT_EQ(sessions.ouvrirSession(99999, QStringLiteral("T")).message, QStringLiteral("La session est ouverte."));
+        EXPECT_EQ(sessions.ouvrirSession(99999).message, QStringLiteral("La session est ouverte."));
         EXPECT_EQ(sessions.sessionOuverte()->fondCaisse, 2500);
     }
     EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes WHERE vendeur = '8'"), "1");
@@ -161,7 +161,7 @@ TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
     // The day: one opens it, the other finds it open.
     perdant(courseDeuxPostes(parametresNoeud(0), parametresNoeud(1), [](BaseDonnees& b) {
                 ServiceJournees j(b);
-                const QString m = j.ouvrirJournee(QStringLiteral("K"));
+                const QString m = j.ouvrirJournee();
                 if (m != QStringLiteral("Journée ouverte avec succès."))
                     throw ErreurMetier(m); // the race helper reports refusals only
                 return QString();
@@ -173,7 +173,7 @@ TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
     perdant(courseDeuxPostes(parametresNoeud(0), parametresNoeud(1), [](BaseDonnees& b) {
                 ServiceJournees j(b);
                 ServiceSessionsCaisse s(b, j);
-                s.ouvrirSession(0, QStringLiteral("K"));
+                s.ouvrirSession(0);
                 return QString();
             }),
             QStringLiteral("Ouverture de session déjà en cours."));
@@ -187,7 +187,7 @@ TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
         ServiceSessionsCaisse s(b, j);
         const qint64 v = vendeur++;
         const PosteConnecte poste(v);
-        s.ouvrirSession(0, QStringLiteral("K"));
+        s.ouvrirSession(0);
         return QString();
     });
     EXPECT_EQ(r, (QStringList{QString(), QString()}));
@@ -207,7 +207,7 @@ TEST_F(SessionsCaisseTest, FermetureDontLaValidationSePerd)
     ServiceSessionsCaisse parRelais(b, j);
     const PosteConnecte poste(7);
     relais.armer(RelaisCoupure::Coupure::avantEnvoi);
-    const QString refuse = refus([&] { parRelais.fermerSession(QStringLiteral("Awa"), s, 1000); });
+    const QString refuse = refus([&] { parRelais.fermerSession(s, 1000); });
     EXPECT_TRUE(refuse.contains(QStringLiteral("elle est toujours ouverte"))) << refuse.toStdString();
     EXPECT_EQ(n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)), "Ouvert");
 
@@ -215,7 +215,7 @@ TEST_F(SessionsCaisseTest, FermetureDontLaValidationSePerd)
         for (int i = 0; i < 200 && n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)) == QLatin1String("Ouvert"); ++i)
             QThread::msleep(50);
     });
-    const ResultatFermetureSession r = parRelais.fermerSession(QStringLiteral("Awa"), s, 1000);
+    const ResultatFermetureSession r = parRelais.fermerSession(s, 1000);
     EXPECT_TRUE(r.message.startsWith(QStringLiteral("Session fermée."))) << r.message.toStdString();
     EXPECT_TRUE(r.sansVente);
     EXPECT_EQ(n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)), "Pas de vente");
@@ -230,13 +230,13 @@ TEST_F(SessionsCaisseTest, HuitPostesFermentLaSessionPuisLaJournee)
     insererVente(base(), s, 7, {"valide", "Espece", 2500, 3000, 500});
     QStringList r = course(8, [&](BaseDonnees& b, int) {
         ServiceJournees j(b);
-        ServiceSessionsCaisse(b, j).fermerSession(QStringLiteral("Awa"), s, 3500);
+        ServiceSessionsCaisse(b, j).fermerSession(s, 3500);
     });
     EXPECT_EQ(succesCourse(r), 1) << r.join(u'\n').toStdString();
     EXPECT_EQ(r.count(QStringLiteral("Cette session est déjà fermée.")), 7) << r.join(u'\n').toStdString();
     EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, chiffreAffaire, ecart) FROM sessionventes"), "Fermer|2500.00|0.00");
 
-    r = course(8, [](BaseDonnees& b, int) { ServiceJournees(b).fermerJournee(QStringLiteral("Awa")); });
+    r = course(8, [](BaseDonnees& b, int) { ServiceJournees(b).fermerJournee(); });
     EXPECT_EQ(succesCourse(r), 1) << r.join(u'\n').toStdString();
     EXPECT_EQ(r.count(QStringLiteral("Aucune journée ouverte.")), 7) << r.join(u'\n').toStdString();
     EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(statut)) FROM journees"), "1|Fermer");
@@ -248,14 +248,14 @@ TEST_F(SessionsCaisseTest, HuitPostesOuvrentDesSessionsPendantLaFermetureDeLaJou
 {
     for (int tour = 0; tour < 30; ++tour) {
         viderCaisse(base());
-        journees.ouvrirJournee(QStringLiteral("Kouassi"));
+        journees.ouvrirJournee();
         const QStringList r = course(8, [&](BaseDonnees& b, int i) {
             ServiceJournees j(b);
             if (i == 0)
-                j.fermerJournee(QStringLiteral("Awa"));
+                j.fermerJournee();
             else {
                 const PosteConnecte poste(100 + i);
-                ServiceSessionsCaisse(b, j).ouvrirSession(0, QStringLiteral("K"));
+                ServiceSessionsCaisse(b, j).ouvrirSession(0);
             }
         });
         EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes s JOIN journees j ON j.id = s.journee_id WHERE s.statut = 'Ouvert' "
@@ -285,15 +285,15 @@ TEST_F(SessionsCaisseTest, VerrousNommesPropresABase)
         ASSERT_TRUE(prendreVerrouNomme(cx, nomVerrouSession(vendeur, QStringLiteral("caisse"))));
         QElapsedTimer chrono;
         chrono.start();
-        EXPECT_EQ(journeesAutre.ouvrirJournee(QStringLiteral("K")), QStringLiteral("Journée ouverte avec succès."));
-        EXPECT_EQ(sessionsAutre.ouvrirSession(0, QStringLiteral("K")).message, QStringLiteral("La session a été créée avec succès."));
+        EXPECT_EQ(journeesAutre.ouvrirJournee(), QStringLiteral("Journée ouverte avec succès."));
+        EXPECT_EQ(sessionsAutre.ouvrirSession(0).message, QStringLiteral("La session a été créée avec succès."));
         EXPECT_LT(chrono.elapsed(), 3000);
         autre.transaction([&](ConnexionTransaction& ca) {
             EXPECT_LE(nomVerrouDeLaBase(ca, verrouJournee).size(), 64);
             EXPECT_NE(nomVerrouDeLaBase(ca, verrouJournee), nomVerrouDeLaBase(cx, verrouJournee));
         });
     });
-    EXPECT_EQ(journees.ouvrirJournee(QStringLiteral("K")), QStringLiteral("Journée ouverte avec succès."));
+    EXPECT_EQ(journees.ouvrirJournee(), QStringLiteral("Journée ouverte avec succès."));
     autre.deconnecter();
     supprimerBase(nomAutre);
 }
@@ -336,7 +336,7 @@ TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
         const qint64 s = ouvrir(7, c.fond);
         for (const Vente& v : c.ventes)
             insererVente(base(), s, 7, v);
-        const ResultatFermetureSession r = sessions.fermerSession(QStringLiteral("Awa"), s, c.compte);
+        const ResultatFermetureSession r = sessions.fermerSession(s, c.compte);
         EXPECT_FALSE(r.sansVente);
         EXPECT_EQ(r.message, QStringLiteral("Session fermée."));
         ASSERT_TRUE(r.rapport);
@@ -346,7 +346,7 @@ TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
         EXPECT_EQ(r.rapport->fondCaisse, c.fond);
         EXPECT_EQ(n(QStringLiteral("SELECT CONCAT_WS('|', montantDeclare, chiffreAffaire, ecart) FROM sessionventes")), c.stocke);
         EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, fermerPar, statut_verrouillage, dateHeureFermeture IS NOT NULL) FROM sessionventes"),
-                  "Fermer|Awa|deverrouille|1");
+                  "Fermer|Kouassi|deverrouille|1");
     }
     ContexteDevises::instance().appliquer({fcfa}, QStringLiteral("FCFA"), std::nullopt, std::nullopt, {});
 
@@ -359,7 +359,7 @@ TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
     base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, session_id, categorie_id, totalGeneral) VALUES "
                                    "(:v, :s, NULL, 1000), (:v, :s, NULL, 500), (:v, :s, 99, 250), (:a, :s, NULL, 1500)"),
                     {{"v", v1}, {"s", s}, {"a", annulee}});
-    const RapportFermetureSession r = *sessions.fermerSession(QStringLiteral("Awa"), s, 36000).rapport;
+    const RapportFermetureSession r = *sessions.fermerSession(s, 36000).rapport;
     EXPECT_EQ(r.numero, QStringLiteral("SES00000001"));
     EXPECT_EQ(r.vendeur, QStringLiteral("Kouassi"));
     EXPECT_EQ(r.nombreVentes, 2) << "a cancelled sale counts in none of the ticket's totals";
@@ -434,7 +434,7 @@ TEST_F(SessionsCaisseTest, FermetureAttendLeSoldeTheoriqueDuBrouillard)
         const QList<MouvementCaisse> m = brouillard.mouvementsSession(s);
         ASSERT_FALSE(m.isEmpty());
         EXPECT_DOUBLE_EQ(m.last().solde, c.attendu) << "the running balance ends on the expected cash";
-        const RapportFermetureSession r = *sessions.fermerSession(QStringLiteral("Awa"), s, c.attendu).rapport;
+        const RapportFermetureSession r = *sessions.fermerSession(s, c.attendu).rapport;
         EXPECT_DOUBLE_EQ(r.especesAttendues, c.attendu);
         EXPECT_DOUBLE_EQ(r.ecart, 0);
         EXPECT_DOUBLE_EQ(r.creancesEspeces, c.clientEspeces);
@@ -452,34 +452,34 @@ TEST_F(SessionsCaisseTest, FermeturesRefuseesOuSansVente)
     const qint64 s = ouvrir(7, 1000);
     // Bad counted amounts change nothing.
     for (double m : {-1.0, std::nan(""), 1000000000.01})
-        EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, m); }), QStringLiteral("Montant compté invalide."));
+        EXPECT_EQ(refus([&] { sessions.fermerSession(s, m); }), QStringLiteral("Montant compté invalide."));
     EXPECT_EQ(refus([&] {
                   const PosteConnecte poste(8);
-                  sessions.ouvrirSession(-1, QStringLiteral("K"));
+                  sessions.ouvrirSession(-1);
               }),
               QStringLiteral("Montant du fond de caisse invalide."));
-    EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), 999999, 0); }), QStringLiteral("Session introuvable."));
+    EXPECT_EQ(refus([&] { sessions.fermerSession(999999, 0); }), QStringLiteral("Session introuvable."));
 
     // A held sale of that seller at that till, in any session, blocks; at the restaurant till it does not.
     insererVente(base(), std::nullopt, 7, {"attente", "Espece", 100, 0, 0});
-    EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, 0); }),
+    EXPECT_EQ(refus([&] { sessions.fermerSession(s, 0); }),
               QStringLiteral("Des ventes non validées (en attente ou en cours) empêchent la fermeture."));
     base().executer(QStringLiteral("UPDATE ventes SET type_caisse = 'resto'"));
 
     base().executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'verrouille'"));
-    EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, 0); }),
+    EXPECT_EQ(refus([&] { sessions.fermerSession(s, 0); }),
               QStringLiteral("Session verrouillée : déverrouillez-la avant cette action."));
     base().executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'deverrouille'"));
     EXPECT_EQ(n("SELECT statut FROM sessionventes"), "Ouvert");
 
     // Only cancelled sales: no sale, nothing declared.
     insererVente(base(), s, 7, {"vente annulée", "Espece", 4000, 4000, 0});
-    const ResultatFermetureSession r = sessions.fermerSession(QStringLiteral("Awa"), s, 5000);
+    const ResultatFermetureSession r = sessions.fermerSession(s, 5000);
     EXPECT_TRUE(r.sansVente);
     EXPECT_FALSE(r.rapport);
     EXPECT_EQ(r.message, QStringLiteral("Session fermée : aucune vente enregistrée."));
-    EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, fermerPar, COALESCE(montantDeclare, 'nul')) FROM sessionventes"), "Pas de vente|Awa|nul");
-    EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, 0); }), QStringLiteral("Cette session est déjà fermée."));
+    EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, fermerPar, COALESCE(montantDeclare, 'nul')) FROM sessionventes"), "Pas de vente|Kouassi|nul");
+    EXPECT_EQ(refus([&] { sessions.fermerSession(s, 0); }), QStringLiteral("Cette session est déjà fermée."));
 }
 
 TEST_F(SessionsCaisseTest, GardeDuVerrouDeSession)

@@ -147,13 +147,13 @@ void PanneauJourneeSession::construire()
     cj->addWidget(etatJour);
     auto* ouvrirJour = bouton(traduire(QStringLiteral("Ouvrir la journée")), RoleBouton::Plein, [this] {
         auto journees = journees_;
-        executerActionPanneau([journees] { return journees->ouvrirJournee(utilisateurCourant().nom); });
+        executerActionPanneau([journees] { return journees->ouvrirJournee(); });
     }, iconeSoleil(paletteCorvelle().surPrimaire));
     ouvrirJour->setObjectName(QStringLiteral("ouvrirJournee"));
     ouvrirJour->setProperty("actif", !j && aLeDroitCourant(QStringLiteral("journee.open")));
     auto* fermerJour = bouton(traduire(QStringLiteral("Fermer la journée")), RoleBouton::Contour, [this] {
         auto journees = journees_;
-        executerActionPanneau([journees] { return journees->fermerJournee(utilisateurCourant().nom); });
+        executerActionPanneau([journees] { return journees->fermerJournee(); });
     }, iconeLune());
     fermerJour->setObjectName(QStringLiteral("fermerJournee"));
     fermerJour->setProperty("actif", bool(j) && aLeDroitCourant(QStringLiteral("journee.close")));
@@ -275,8 +275,7 @@ void PanneauJourneeSession::ouvrirMaSession()
         const std::optional<qint64> fond = lireFondCaisse(texte);
         if (!fond)
             throw ErreurMetier(QStringLiteral("Montant du fond de caisse invalide."));
-        const UtilisateurConnecte u = utilisateurCourant();
-        const ResultatOuvertureSession r = sessions->ouvrirSession(*fond, u.nom);
+        const ResultatOuvertureSession r = sessions->ouvrirSession(*fond);
         return r.avertissement ? r.message + u'\n' + *r.avertissement : r.message;
     });
 }
@@ -316,7 +315,7 @@ void PanneauJourneeSession::fermerMaSession()
             if (!montant)
                 return {};
             return [sessions, id, m = *montant, resultat] {
-                *resultat = sessions->fermerSession(utilisateurCourant().nom, id, m);
+                *resultat = sessions->fermerSession(id, m);
                 return (*resultat)->sansVente ? (*resultat)->message : QString();
             };
         },

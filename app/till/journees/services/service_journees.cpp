@@ -30,14 +30,14 @@ JourneeVente JourneeVente::depuisLigne(const Ligne& l)
     return j;
 }
 
-qint64 creerJournee(ConnexionTransaction& connexion, const QString& createur)
+qint64 creerJournee(ConnexionTransaction& connexion, const UtilisateurActuel& createur)
 {
     const CodesSocieteMagasin codes = lireCodesSocieteMagasin(connexion);
     const QString numero = numeroDocument(connexion, codes.codeMagasin, QStringLiteral("JOU"), QStringLiteral("journees"));
     return connexion.executer(QStringLiteral(
         "INSERT INTO journees (code_societe, code_magasin, numero, createur, dateJournee, heureOuverture, statut, "
         "created_at, updated_at) VALUES (:cs, :cm, :num, :createur, CURDATE(), CURTIME(), 'Ouvert', NOW(), NOW())"),
-        {{"cs", codes.codeSociete}, {"cm", codes.codeMagasin}, {"num", numero}, {"createur", createur}})
+        {{"cs", codes.codeSociete}, {"cm", codes.codeMagasin}, {"num", numero}, {"createur", createur.nom}})
         .dernierIdInsere;
 }
 
@@ -60,9 +60,9 @@ QList<JourneeVente> ServiceJournees::dernieresJournees()
     return r;
 }
 
-QString ServiceJournees::ouvrirJournee(const QString& createur)
+QString ServiceJournees::ouvrirJournee()
 {
-    exigerDroit(QStringLiteral("journee.open"));
+    const UtilisateurActuel createur = exigerDroit(QStringLiteral("journee.open"));
     try {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
             if (!prendreVerrouNomme(cx, verrouJournee))
@@ -84,9 +84,9 @@ QString ServiceJournees::ouvrirJournee(const QString& createur)
     }
 }
 
-QString ServiceJournees::fermerJournee(const QString& modificateur)
+QString ServiceJournees::fermerJournee()
 {
-    exigerDroit(QStringLiteral("journee.close"));
+    const UtilisateurActuel modificateur = exigerDroit(QStringLiteral("journee.close"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (!prendreVerrouNomme(cx, verrouJournee))
             throw ErreurMetier(QStringLiteral("Une opération sur la journée est déjà en cours, réessayez."));
@@ -101,7 +101,7 @@ QString ServiceJournees::fermerJournee(const QString& modificateur)
             throw ErreurMetier(QStringLiteral("Aucune journée ouverte."));
         cx.executer(QStringLiteral("UPDATE journees SET modificateur = :m, dateFermeture = CURDATE(), heureFermeture = CURTIME(), "
                                    "dateHeureFermeture = NOW(), statut = 'Fermer', updated_at = NOW() WHERE id = :id"),
-                    {{"m", modificateur}, {"id", lireEntier(jour.first().valeur(u"id"))}});
+                    {{"m", modificateur.nom}, {"id", lireEntier(jour.first().valeur(u"id"))}});
         return QStringLiteral("Journée fermée avec succès.");
     });
 }

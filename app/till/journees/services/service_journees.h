@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class UtilisateurActuel;
+
 // A sales day as the panel lists it.
 struct JourneeVente {
     qint64 id = 0;
@@ -18,8 +20,9 @@ struct JourneeVente {
 };
 
 // Creates today's day (server date) on a connection holding the day lock,
-// after its caller checked that no day is open and today has none. → its id.
-qint64 creerJournee(ConnexionTransaction& connexion, const QString& createur);
+// after its caller checked that no day is open and today has none; its creator
+// is the gate's user. → its id.
+qint64 creerJournee(ConnexionTransaction& connexion, const UtilisateurActuel& createur);
 
 // The company's sales day: at most one open at a time, one per date.
 class ServiceJournees {
@@ -30,9 +33,9 @@ public:
     // The 15 latest days, newest first.
     QList<JourneeVente> dernieresJournees();
     // Right journee.open. → "Journée ouverte avec succès." or "Une journée est déjà ouverte.".
-    QString ouvrirJournee(const QString& createur);
+    QString ouvrirJournee();
     // Right journee.close. → "Journée fermée avec succès.".
-    QString fermerJournee(const QString& modificateur);
+    QString fermerJournee();
 
 private:
     BaseDonnees& base_;

@@ -65,18 +65,17 @@ struct LigneHistorique {
     QString action;
     std::optional<double> montantAvant, ecartAvant, montantApres, ecartApres;
     std::optional<QString> motif;
-    qint64 utilisateur;
+    const UtilisateurActuel& auteur;
 };
 
 void ecrireHistoriqueRegularisation(ConnexionTransaction& cx, const LigneHistorique& h)
 {
-    const Lignes u = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"), {{"u", h.utilisateur}}).lignes;
     cx.executer(QStringLiteral("INSERT INTO regularisations_historique (uuid, session_id, regularisation_uuid, action, montant_avant, "
                                "montant_apres, ecart_avant, ecart_apres, motif, user_id, auteur, origine, appareil, created_at) "
                                "VALUES (UUID(), :s, :r, :a, :ma, :mp, :ea, :ep, :m, :u, :n, 'desktop', 'Bureau', NOW())"),
                 {{"s", h.session}, {"r", h.uuid}, {"a", h.action}, {"ma", nombre(h.montantAvant)}, {"mp", nombre(h.montantApres)},
                  {"ea", nombre(h.ecartAvant)}, {"ep", nombre(h.ecartApres)}, {"m", h.motif ? QVariant(*h.motif) : QVariant()},
-                 {"u", h.utilisateur}, {"n", u.isEmpty() ? QVariant() : QVariant(u.first().texte(u"name"))}});
+                 {"u", h.auteur.id}, {"n", h.auteur.nom}});
 }
 
 void auditer(ConnexionTransaction& cx, const QString& action, qint64 session, const UtilisateurActuel& auteur, QVariantMap apres,
@@ -203,7 +202,7 @@ QString ServiceRegularisationsCloture::demanderRegularisation(qint64 sessionId, 
     const QString m = motif.trimmed();
     return refuserDoublon(QStringLiteral("Une correction est déjà en attente pour cette session."), [&] {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            // verrou: une seule correction en attente par session, tenue par la clé unique (refuserDoublon)
+            // verrou: clé unique regularisations_cloture.regularisations_cloture_session_en_attente_unique
             const Lignes s = cx.executer(QStringLiteral("SELECT statut, montantDeclare, ecart FROM sessionventes WHERE id = :id FOR UPDATE"),
                                          {{"id", sessionId}}).lignes;
             if (s.isEmpty())
@@ -227,7 +226,7 @@ QString ServiceRegularisationsCloture::demanderRegularisation(qint64 sessionId, 
                                        "NOW(), NOW())"),
                         {{"uuid", uuid}, {"s", sessionId}, {"ma", eff.montant}, {"mc", montant}, {"d", montant - eff.montant},
                          {"ea", eff.ecart}, {"ep", ecartApres}, {"m", m}, {"u", u.id}});
-            ecrireHistoriqueRegularisation(cx, {sessionId, uuid, QStringLiteral("demande"), eff.montant, eff.ecart, montant, ecartApres, m, u.id});
+            ecrireHistoriqueRegularisation(cx, {sessionId, uuid, QStringLiteral("demande"), eff.montant, eff.ecart, montant, ecartApres, m, u});
             auditer(cx, QStringLiteral("regularisation_demandee"), sessionId, u,
                     {{"montant_corrige", montant}, {"ecart", ecartApres}, {"origine", QStringLiteral("desktop")}}, m);
             return QStringLiteral("Correction demandée : elle attend l'approbation d'un responsable.");
@@ -259,7 +258,7 @@ QString ServiceRegularisationsCloture::modifierRegularisation(qint64 id, const Q
                     {{"mc", montant}, {"d", montant - r.montantAvant}, {"ep", ecartApres}, {"m", m}, {"id", id}});
         const qint64 session = lireEntier(l.first().valeur(u"session_id"));
         ecrireHistoriqueRegularisation(cx, {session, l.first().texte(u"uuid"), QStringLiteral("modification"), r.montantCorrige,
-                                            r.ecartApres, montant, ecartApres, m, u.id});
+                                            r.ecartApres, montant, ecartApres, m, u});
         auditer(cx, QStringLiteral("regularisation_modifiee"), session, u, {{"montant_corrige", montant}}, m);
         return QStringLiteral("Demande modifiée (l'ancienne version reste dans l'historique).");
     });
@@ -283,7 +282,7 @@ QString ServiceRegularisationsCloture::annulerRegularisation(qint64 id, const st
                     {{"u", u.id}, {"m", motif ? QVariant(*motif) : QVariant()}, {"id", id}});
         const qint64 session = lireEntier(l.first().valeur(u"session_id"));
         ecrireHistoriqueRegularisation(cx, {session, l.first().texte(u"uuid"), QStringLiteral("annulation"), r.montantCorrige,
-                                            r.ecartApres, std::nullopt, std::nullopt, motif, u.id});
+                                            r.ecartApres, std::nullopt, std::nullopt, motif, u});
         auditer(cx, QStringLiteral("regularisation_annulee"), session, u, {}, motif);
         return QStringLiteral("Demande annulée.");
     });
@@ -322,7 +321,7 @@ QString ServiceRegularisationsCloture::deciderRegularisation(qint64 id, bool app
         ecrireHistoriqueRegularisation(cx, {session, l.first().texte(u"uuid"),
                                             approuver ? QStringLiteral("approbation") : QStringLiteral("refus"), r.montantAvant,
                                             r.ecartAvant, approuver ? std::optional(r.montantCorrige) : std::nullopt,
-                                            approuver ? std::optional(r.ecartApres) : std::nullopt, raison, u.id});
+                                            approuver ? std::optional(r.ecartApres) : std::nullopt, raison, u});
         auditer(cx, approuver ? QStringLiteral("regularisation_approuvee") : QStringLiteral("regularisation_refusee"), session, u,
                 {{"montant_corrige", r.montantCorrige}, {"ecart", r.ecartApres}}, raison);
         return approuver ? QStringLiteral("Correction approuvée.") : QStringLiteral("Correction refusée.");

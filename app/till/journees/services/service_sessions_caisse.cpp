@@ -62,7 +62,7 @@ bool estFermee(const QString& statut)
 void enregistrerMontantsDevises(ConnexionTransaction&, qint64, const QString& = QStringLiteral("montant_ouverture")) {}
 
 // The day step: the open day (lowest id), else today's, created. → (day id, warning).
-std::pair<qint64, std::optional<QString>> journeeDeLaSession(ConnexionTransaction& cx, const QString& nomUtilisateur)
+std::pair<qint64, std::optional<QString>> journeeDeLaSession(ConnexionTransaction& cx, const UtilisateurActuel& acteur)
 {
     if (!prendreVerrouNomme(cx, verrouJournee))
         throw ErreurMetier(QStringLiteral("Une ouverture est déjà en cours, réessayez."));
@@ -74,7 +74,7 @@ std::pair<qint64, std::optional<QString>> journeeDeLaSession(ConnexionTransactio
         if (!aujourdhui.isEmpty())
             throw ErreurMetier(QStringLiteral("La journée du ") + aujourdhui.first().texte(u"jour")
                                + QStringLiteral(" est déjà clôturée."));
-        return {creerJournee(cx, nomUtilisateur), std::nullopt};
+        return {creerJournee(cx, acteur), std::nullopt};
     }
     const qint64 id = lireEntier(ouverte.first().valeur(u"id"));
     // Written by the day's closing too: the two conflict on every node.
@@ -171,15 +171,14 @@ SessionCaisse SessionCaisse::depuisLigne(const Ligne& l)
     return s;
 }
 
-ResultatOuvertureSession ServiceSessionsCaisse::ouvrirSession(qint64 fondCaisse, const QString& nomUtilisateur,
-                                                              const QString& typeCaisse)
+ResultatOuvertureSession ServiceSessionsCaisse::ouvrirSession(qint64 fondCaisse, const QString& typeCaisse)
 {
     const UtilisateurActuel acteur = exigerDroit(droitSession(typeCaisse, true));
     if (fondCaisse < 0 || fondCaisse > qint64(montantCompteMaximum))
         throw ErreurMetier(QStringLiteral("Montant du fond de caisse invalide."));
     const QString vendeur = QString::number(acteur.id);
     auto ouvrir = [&](ConnexionTransaction& cx) {
-        const auto [journee, avertissement] = journeeDeLaSession(cx, nomUtilisateur);
+        const auto [journee, avertissement] = journeeDeLaSession(cx, acteur);
         if (!prendreVerrouNomme(cx, nomVerrouSession(acteur, typeCaisse)))
             throw ErreurMetier(sessionEnCours);
         // A session already open for this seller and till (another workstation won).
@@ -224,15 +223,14 @@ ResultatOuvertureSession ServiceSessionsCaisse::ouvrirSession(qint64 fondCaisse,
     }
 }
 
-ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nomUtilisateur, qint64 sessionId,
-                                                              double montantCompte)
+ResultatFermetureSession ServiceSessionsCaisse::fermerSession(qint64 sessionId, double montantCompte)
 {
     // The right depends on the session's till, read under its lock.
     const UtilisateurActuel acteur = utilisateurActuel();
     if (!std::isfinite(montantCompte) || montantCompte < 0 || montantCompte > montantCompteMaximum)
         throw ErreurMetier(QStringLiteral("Montant compté invalide."));
     try {
-        return fermerSessionUneFois(acteur, nomUtilisateur, sessionId, montantCompte);
+        return fermerSessionUneFois(acteur, sessionId, montantCompte);
     } catch (const ErreurValidationIncertaine& e) {
         QString statut;
         const IssueValidation issue = base_.issueValidation(e, [&](ConnexionUnique& c) {
@@ -254,8 +252,8 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
     }
 }
 
-ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const UtilisateurActuel& acteur, const QString& nomUtilisateur,
-                                                                    qint64 sessionId, double montantCompte)
+ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const UtilisateurActuel& acteur, qint64 sessionId,
+                                                                    double montantCompte)
 {
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // Locked first: a validation holds the session until it commits, so the sums below count every sale.
@@ -291,7 +289,7 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const Utili
         if (chiffreAffaires == 0.0) {
             cx.executer(QStringLiteral("UPDATE sessionventes SET statut = 'Pas de vente', fermerPar = :p, dateHeureFermeture = NOW(), "
                                        "statut_verrouillage = 'deverrouille', updated_at = NOW() WHERE id = :id"),
-                        {{"p", nomUtilisateur}, {"id", sessionId}});
+                        {{"p", acteur.nom}, {"id", sessionId}});
             return ResultatFermetureSession{true, QStringLiteral("Session fermée : aucune vente enregistrée."), std::nullopt};
         }
         RapportFermetureSession r;
@@ -312,7 +310,7 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const Utili
                                    "dateHeureFermeture = NOW(), fermerPar = :p, statut = 'Fermer', statut_verrouillage = 'deverrouille', "
                                    "updated_at = NOW() WHERE id = :id"),
                     {{"md", arrondir(montantCompte, 0)}, {"ca", arrondir(chiffreAffaires, 0)}, {"ec", arrondir(r.ecart, 0)},
-                     {"p", nomUtilisateur}, {"id", sessionId}});
+                     {"p", acteur.nom}, {"id", sessionId}});
         enregistrerMontantsDevises(cx, sessionId, QStringLiteral("montant_fermeture"));
         r.totauxParCategorie = totauxParCategorie(cx, sessionId);
         // A mixed payment's cash under cash, the rest under its mode (a desk sale paid cash and by card keeps the mode

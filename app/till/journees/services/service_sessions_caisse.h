@@ -76,10 +76,9 @@ public:
     ServiceSessionsCaisse(BaseDonnees& base, ServiceJournees& journees) : base_(base), journees_(journees) {}
 
     // The logged-in user's session, right session.open ('caisse') or restaurants.caisse ('resto').
-    ResultatOuvertureSession ouvrirSession(qint64 fondCaisse, const QString& nomUtilisateur,
-                                           const QString& typeCaisse = QStringLiteral("caisse"));
+    ResultatOuvertureSession ouvrirSession(qint64 fondCaisse, const QString& typeCaisse = QStringLiteral("caisse"));
     // Right session.close ('caisse') or restaurants.caisse ('resto').
-    ResultatFermetureSession fermerSession(const QString& nomUtilisateur, qint64 sessionId, double montantCompte);
+    ResultatFermetureSession fermerSession(qint64 sessionId, double montantCompte);
     // The logged-in user's open session of the standard till.
     std::optional<SessionCaisse> sessionOuverte();
     // sessionOuverte's statement for the seller a gate returned, to send with others.
@@ -87,8 +86,7 @@ public:
 
 private:
     // fermerSession's transaction, its lost COMMIT not yet resolved.
-    ResultatFermetureSession fermerSessionUneFois(const UtilisateurActuel& acteur, const QString& nomUtilisateur, qint64 sessionId,
-                                                  double montantCompte);
+    ResultatFermetureSession fermerSessionUneFois(const UtilisateurActuel& acteur, qint64 sessionId, double montantCompte);
     BaseDonnees& base_;
     ServiceJournees& journees_;
 };

@@ -195,7 +195,7 @@ std::optional<QString> ServiceVersements::crediterCaisseVersement(qint64 verseme
     try {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
             // The deposit row is locked first, so two credits of one deposit run one after the other.
-            // verrou: deux crédits du versement écrivent aussi le solde du même porteur
+            // verrou: ligne guichets écrite par ServiceVersements::crediterCaisseVersement
             const Lignes l = cx.executer(QStringLiteral("SELECT v.*, u.name AS nom_vendeur FROM versements v LEFT JOIN users u "
                                                         "ON u.id = v.vendeur WHERE v.id = :id FOR UPDATE"), {{"id", versementId}}).lignes;
             if (l.isEmpty())
