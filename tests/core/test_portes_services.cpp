@@ -1,8 +1,9 @@
-// Checks on the sources: every search pattern goes through motifContient, and
-// every public service function a screen calls opens with its gate or says
-// why it is open.
+// Checks on the sources: every search pattern goes through motifContient, no
+// function takes the actor's id, and every actor written comes from the session.
+// (The gates of what screens call: test_portes_ecrans.cpp.)
 
 #include "admin/services/service_schema.h"
+#include "core/analyse_sources.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -19,9 +20,6 @@
 namespace {
 
 const QString racine = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../app");
-
-// The one-line reason of an open function, on the line just above its definition.
-const QString marqueOuvert = QStringLiteral("// ouvert: ");
 
 QString lire(const QString& chemin)
 {
@@ -66,38 +64,12 @@ struct Fonction {
     QString parametres;           // the text between its parentheses
 };
 
-// The top-level function definitions of a source file, bodies included.
+// The function definitions of a source file, bodies included: out of line, inline in their class, indented.
 QList<Fonction> definitions(const QString& fichier, const QString& texte)
 {
-    static const QRegularExpression debut(QStringLiteral(R"(^[A-Za-z][^\n;{}()]*?\b(?:([A-Z]\w*)::)?([a-z]\w*)\s*\()"),
-                                          QRegularExpression::MultilineOption);
     QList<Fonction> r;
-    auto it = debut.globalMatch(texte);
-    qsizetype fin = 0;
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.capturedStart() < fin)
-            continue;
-        const qsizetype accolade = texte.indexOf(u'{', m.capturedEnd());
-        const qsizetype pointVirgule = texte.indexOf(u';', m.capturedEnd());
-        if (accolade < 0 || (pointVirgule >= 0 && pointVirgule < accolade))
-            continue;
-        int profondeur = 0;
-        qsizetype j = accolade;
-        for (; j < texte.size(); ++j) {
-            if (texte.at(j) == u'{')
-                ++profondeur;
-            else if (texte.at(j) == u'}' && --profondeur == 0)
-                break;
-        }
-        fin = j;
-        const qsizetype ligne = texte.lastIndexOf(u'\n', m.capturedStart());
-        const qsizetype precedente = ligne > 0 ? texte.lastIndexOf(u'\n', ligne - 1) : -1;
-        const QString dessus = ligne > 0 ? texte.mid(precedente + 1, ligne - precedente - 1).trimmed() : QString();
-        r.append({m.captured(1), m.captured(2), fichier, texte.mid(accolade + 1, j - accolade - 1), dessus.startsWith(marqueOuvert),
-                  texte.mid(m.capturedEnd(), accolade - m.capturedEnd()).contains(QStringLiteral("ConnexionTransaction&")),
-                  texte.mid(m.capturedEnd(), accolade - m.capturedEnd())});
-    }
+    for (const analyse_sources::Definition& d : analyse_sources::definitionsDuFichier(fichier, texte))
+        r.append({d.f.classe, d.f.nom, fichier, d.corps, d.f.marque, d.f.dansTransaction, d.f.parametres});
     return r;
 }
 
@@ -192,104 +164,6 @@ QStringList motifsAssemblesALaMain(const QHash<QString, QString>& fichiers)
                     r << ligne(debutCorps + p.capturedStart());
             }
         }
-    }
-    r.removeDuplicates();
-    r.sort();
-    return r;
-}
-
-// Public member functions of the Service* classes declared in the headers.
-QHash<QString, QSet<QString>> fonctionsPubliques(const QHash<QString, QString>& entetes)
-{
-    static const QRegularExpression classe(QStringLiteral(R"(\bclass\s+(Service\w*)\b[^;{]*\{)"));
-    static const QRegularExpression acces(QStringLiteral(R"(^\s*(public|private|protected)\s*:)"));
-    static const QRegularExpression nom(QStringLiteral(R"(\b([a-z]\w*)\s*\()"));
-    QHash<QString, QSet<QString>> r;
-    for (const QString& texte : entetes) {
-        auto it = classe.globalMatch(texte);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            int profondeur = 0;
-            bool publique = false;
-            QSet<QString>& noms = r[m.captured(1)];
-            for (const QString& ligne : texte.mid(m.capturedEnd()).split(u'\n')) {
-                if (profondeur == 0) {
-                    if (const QRegularExpressionMatch a = acces.match(ligne); a.hasMatch()) {
-                        publique = a.captured(1) == QLatin1String("public");
-                        continue;
-                    }
-                    if (publique)
-                        for (auto n = nom.globalMatch(ligne); n.hasNext();)
-                            noms.insert(n.next().captured(1));
-                }
-                profondeur += int(ligne.count(u'{')) - int(ligne.count(u'}'));
-                if (profondeur < 0)
-                    break;
-            }
-        }
-    }
-    return r;
-}
-
-// "Classe::fonction" of the public service functions called by a screen that
-// open with no gate, before their first use of the database, and carry no reason.
-QStringList fonctionsSansPorte(const Sources& s)
-{
-    static const QRegularExpression appel(QStringLiteral(R"((?:\.|->)\s*([a-z]\w*)\s*\()"));
-    static const QRegularExpression porte(QStringLiteral(R"(\b(?:exiger\w*|utilisateurActuel|utilisateurAJour|utilisateurSession\w*|refuserDroit|refusSansDroit)\s*\()"));
-    static const QRegularExpression base(QStringLiteral(R"(\b(?:base_|base|cx)\b|\btransaction\w*\s*\()"));
-    static const QRegularExpression nomAppele(QStringLiteral(R"(\b([a-z]\w*)\s*\()"));
-    QSet<QString> appelees;
-    for (const QString& texte : s.ecrans)
-        for (auto it = appel.globalMatch(texte); it.hasNext();)
-            appelees.insert(it.next().captured(1));
-    QList<Fonction> toutes;
-    for (auto it = s.services.begin(); it != s.services.end(); ++it)
-        toutes += definitions(it.key(), it.value());
-    const auto tete = [](const Fonction& f) {
-        const QRegularExpressionMatch d = base.match(f.corps);
-        return d.hasMatch() ? f.corps.left(d.capturedStart()) : f.corps;
-    };
-    // Gated: a gate before the database, or a call there to a gated function of its class or a gated free function.
-    QSet<qsizetype> gardees;
-    for (qsizetype i = 0; i < toutes.size(); ++i)
-        if (toutes[i].marque || porte.match(tete(toutes[i])).hasMatch())
-            gardees.insert(i);
-    for (bool encore = true; encore;) {
-        encore = false;
-        for (qsizetype i = 0; i < toutes.size(); ++i) {
-            if (gardees.contains(i))
-                continue;
-            QSet<QString> noms;
-            for (auto n = nomAppele.globalMatch(tete(toutes[i])); n.hasNext();)
-                noms.insert(n.next().captured(1));
-            for (qsizetype g : std::as_const(gardees))
-                if ((toutes[g].classe == toutes[i].classe || toutes[g].classe.isEmpty()) && g != i && noms.contains(toutes[g].nom)) {
-                    gardees.insert(i);
-                    encore = true;
-                    break;
-                }
-        }
-    }
-    const QHash<QString, QSet<QString>> publiques = fonctionsPubliques(s.entetes);
-    QStringList r;
-    for (qsizetype i = 0; i < toutes.size(); ++i) {
-        const Fonction& f = toutes[i];
-        if (gardees.contains(i) || f.dansTransaction || !f.classe.startsWith(QStringLiteral("Service")) || !appelees.contains(f.nom)
-            || !publiques.value(f.classe).contains(f.nom))
-            continue;
-        // Nothing of the database, nor another function of its class: a computation or the workstation's own state.
-        bool touche = base.match(f.corps).hasMatch();
-        for (auto n = nomAppele.globalMatch(f.corps); !touche && n.hasNext();) {
-            const QString appele = n.next().captured(1);
-            for (const Fonction& g : toutes)
-                if (g.classe == f.classe && g.nom == appele && &g != &f) {
-                    touche = true;
-                    break;
-                }
-        }
-        if (touche)
-            r << f.fichier.section(u'/', 0, 0) + u' ' + f.classe + QStringLiteral("::") + f.nom;
     }
     r.removeDuplicates();
     r.sort();
@@ -512,15 +386,6 @@ TEST(PortesServices, LesMotifsLikeFaitsALaMainSontTrouves)
     }
 }
 
-TEST(PortesServices, ChaqueFonctionAppeleeParUnEcranOuvreSurSaPorte)
-{
-    const Sources s = lireSources(racine);
-    ASSERT_GT(s.ecrans.size(), 100) << racine.toStdString();
-    const QStringList sansPorte = fonctionsSansPorte(s);
-    EXPECT_TRUE(sansPorte.isEmpty()) << "open with exigerDroit/utilisateurActuel, or a line \"// ouvert: <raison>\" above:\n"
-                                     << sansPorte.join(u'\n').toStdString();
-}
-
 // The acting user comes from the session (exigerDroit, utilisateurActuel), never from an id the caller hands in.
 TEST(PortesServices, AucuneFonctionNePrendLIdDeLActeur)
 {
@@ -608,7 +473,7 @@ TEST(PortesServices, LesActeursHorsSessionSontTrouves)
     }
 }
 
-// The checks themselves: a hand-built pattern and an ungated screen call are found.
+// The check itself: a hand-built pattern is found.
 TEST(PortesServices, LesVerificationsTrouventUnAjout)
 {
     QHash<QString, QString> services{
@@ -616,17 +481,6 @@ TEST(PortesServices, LesVerificationsTrouventUnAjout)
          QStringLiteral("Lignes ServiceX::chercher(const QString& t)\n{\n    return base_.requete(\"SELECT 1 WHERE a LIKE :q\", "
                         "{{\"q\", u'%' + t + u'%'}});\n}\n")}};
     EXPECT_EQ(motifsAssemblesALaMain(services).join(u' ').toStdString(), "x/services/service_x.cpp:3");
-    Sources s;
-    s.ecrans.insert(QStringLiteral("x/ecrans/ecran_x.cpp"), QStringLiteral("void f() { service.chercher(t); service.voir(); s.libre(); }"));
-    s.entetes.insert(QStringLiteral("x/services/service_x.h"),
-                     QStringLiteral("class ServiceX {\npublic:\n    Lignes chercher(const QString& t);\n    Lignes voir();\n"
-                                    "    Lignes libre();\nprivate:\n    BaseDonnees& base_;\n};\n"));
-    s.services.insert(QStringLiteral("x/services/service_x.cpp"),
-                      services.value(QStringLiteral("x/services/service_x.cpp"))
-                          + QStringLiteral("\nLignes ServiceX::voir()\n{\n    exigerDroit(QStringLiteral(\"x.view\"));\n    return "
-                                           "base_.requete(\"SELECT 1\");\n}\n\n// ouvert: liste de choix\nLignes ServiceX::libre()\n{\n"
-                                           "    return base_.requete(\"SELECT 2\");\n}\n"));
-    EXPECT_EQ(fonctionsSansPorte(s).join(u' ').toStdString(), "x ServiceX::chercher");
 }
 
 } // namespace

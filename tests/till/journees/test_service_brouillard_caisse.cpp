@@ -184,7 +184,7 @@ TEST_F(BrouillardTest, SessionFermeeGardeSaCloture)
     const qint64 v = insererVente(base(), s, 7, {"valide", "Espece", 1180, 1180, 0});
     insererVente(base(), s, 7, {"valide", "Espece", 1180, 2000, 820});
     ServiceJournees journees(base());
-    const ResultatFermetureSession f = ServiceSessionsCaisse(base(), journees).fermerSession(QStringLiteral("Awa"), s, 12360);
+    const ResultatFermetureSession f = ServiceSessionsCaisse(base(), journees).fermerSession(s, 12360);
     ASSERT_TRUE(f.rapport);
     EXPECT_DOUBLE_EQ(f.rapport->especesAttendues, 12360);
     base().executer(QStringLiteral("UPDATE ventes SET statut = 'vente annulée', dateAnnulation = NOW() WHERE id = :v"), {{"v", v}});
