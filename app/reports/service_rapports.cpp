@@ -2,6 +2,7 @@
 
 #include "reports/service_rapports.h"
 
+#include "accounting/services/cumuls_ventes.h"
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "core/valeurs/arrondi.h"
@@ -134,6 +135,50 @@ TotauxVentes ServiceRapports::calculerTotauxVentes(const QString& condition, con
     return {lireDecimal(l.first().texte(u"ca")), lireEntier(l.first().texte(u"n"))};
 }
 
+QMap<QDate, TotauxVentes> ServiceRapports::totauxParJour(const QDate& du, const QDate& au)
+{
+    QMap<QDate, TotauxVentes> r;
+    if (!du.isValid() || !au.isValid() || du > au)
+        return r;
+    // Summed over slices and nodes, the day totals hold each day's valid sales exactly; the sales themselves before they are kept.
+    const Lignes lignes = cumulsVentesTenus(base_)
+        ? requete(QStringLiteral("SELECT jour AS j, SUM(montant) AS t, SUM(nombre) AS n FROM ventes_totaux_jours_noeuds "
+                                 "WHERE jour BETWEEN :d AND :f GROUP BY jour"),
+                  joursIso(du, au))
+        : requete(QStringLiteral("SELECT DATE(v.dateValidation) AS j, SUM(v.totalVente) AS t, COUNT(*) AS n FROM ventes v WHERE ")
+                      + conditionVenteValide + QStringLiteral(" AND ") + periodeVentes + QStringLiteral(" GROUP BY DATE(v.dateValidation)"),
+                  bornes(du, au));
+    for (const Ligne& l : lignes)
+        r.insert(QDate::fromString(partieDate(l.texte(u"j")), Qt::ISODate), {lireDecimal(l.texte(u"t")), lireEntier(l.texte(u"n"))});
+    return r;
+}
+
+TotauxVentes ServiceRapports::totauxPeriode(const QDate& du, const QDate& au)
+{
+    TotauxVentes t;
+    for (const TotauxVentes& j : totauxParJour(du, au)) {
+        t.chiffreAffaires += j.chiffreAffaires;
+        t.nombre += j.nombre;
+    }
+    return t;
+}
+
+QMap<int, TotauxVentes> ServiceRapports::totauxParMois(int annee)
+{
+    QMap<int, TotauxVentes> m;
+    for (int i = 1; i <= 12; ++i)
+        m.insert(i, {});
+    if (annee < 1000 || annee > 9999)
+        return m; // as in conditionAnnee
+    const QMap<QDate, TotauxVentes> jours = totauxParJour(QDate(annee, 1, 1), QDate(annee, 12, 31));
+    for (auto it = jours.cbegin(); it != jours.cend(); ++it) {
+        TotauxVentes& t = m[it.key().month()];
+        t.chiffreAffaires += it->chiffreAffaires;
+        t.nombre += it->nombre;
+    }
+    return m;
+}
+
 TableauRapport ServiceRapports::construireTableauVentes(const QString& condition, const QVariantMap& parametres, const QString& titre)
 {
     // The last 2000 ids from the index alone, then only their rows.
@@ -185,18 +230,14 @@ QMap<int, AgregatMois> ServiceRapports::chargerAgregatsMois(int annee, bool avec
     QMap<int, AgregatMois> m;
     for (int i = 1; i <= 12; ++i)
         m.insert(i, {});
-    const auto [cond, p] = conditionAnnee(QStringLiteral("v.dateValidation"), annee);
-    for (const Ligne& l : requete(QStringLiteral("SELECT MONTH(v.dateValidation) AS m, SUM(v.totalVente) AS ca, COUNT(*) AS n FROM ventes v WHERE ")
-                                      + conditionVenteValide + QStringLiteral(" AND ") + cond + QStringLiteral(" GROUP BY MONTH(v.dateValidation)"),
-                                  p)) {
-        const int mois = int(lireEntier(l.texte(u"m")));
-        if (m.contains(mois)) {
-            m[mois].chiffreAffaires = lireDecimal(l.texte(u"ca"));
-            m[mois].nombre = lireEntier(l.texte(u"n"));
-        }
+    const QMap<int, TotauxVentes> totaux = totauxParMois(annee);
+    for (auto it = totaux.cbegin(); it != totaux.cend(); ++it) {
+        m[it.key()].chiffreAffaires = it->chiffreAffaires;
+        m[it.key()].nombre = it->nombre;
     }
     if (!avecMarges)
         return m;
+    const auto [cond, p] = conditionAnnee(QStringLiteral("v.dateValidation"), annee);
     for (const Ligne& l : requete(QStringLiteral("SELECT MONTH(v.dateValidation) AS m, SUM(d.marge) AS mg FROM ventedetails d "
                                                  "JOIN ventes v ON v.id = d.vente_id WHERE ")
                                       + conditionVenteValide + QStringLiteral(" AND ") + cond + QStringLiteral(" GROUP BY MONTH(v.dateValidation)"),
@@ -211,10 +252,10 @@ QMap<int, AgregatMois> ServiceRapports::chargerAgregatsMois(int annee, bool avec
 ComparaisonAnnuelle ServiceRapports::comparerAnneePrecedente(int annee)
 {
     auto total = [this](int a) {
-        const auto [cond, p] = conditionAnnee(QStringLiteral("v.dateValidation"), a);
-        return lireTotal(QStringLiteral("SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes v WHERE ") + conditionVenteValide
-                             + QStringLiteral(" AND ") + cond,
-                         p);
+        double t = 0.0;
+        for (const TotauxVentes& m : totauxParMois(a))
+            t += m.chiffreAffaires;
+        return t;
     };
     ComparaisonAnnuelle c;
     c.precedent = total(annee - 1);

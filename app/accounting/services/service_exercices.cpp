@@ -106,11 +106,10 @@ QList<ExerciceComptable> ServiceExercices::lister()
 {
     exigerDroit(QStringLiteral("comptabilite.view"));
     QList<ExerciceComptable> r;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, (SELECT COUNT(DISTINCT CASE WHEN e.numero_piece "
-                                                       "LIKE '%-C' THEN LEFT(e.numero_piece, CHAR_LENGTH(e.numero_piece) - 2) "
-                                                       "ELSE e.numero_piece END) FROM ecritures_comptables e WHERE "
-                                                       "e.exercice_id = x.id AND e.deleted_at IS NULL) AS nb FROM "
-                                                       "exercices_comptables x ORDER BY x.date_debut DESC, x.id DESC"))) {
+    // Each year's pieces from exercice_piece_comptee_index alone.
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, (SELECT COUNT(DISTINCT e.piece_comptee) FROM ecritures_comptables e "
+                                                       "WHERE e.exercice_id = x.id) AS nb FROM exercices_comptables x "
+                                                       "ORDER BY x.date_debut DESC, x.id DESC"))) {
         ExerciceComptable e;
         e.id = lireEntier(l.valeur(u"id"));
         e.libelle = l.texte(u"libelle");

@@ -126,11 +126,15 @@ PageVentes ServiceHistoriqueVentes::listerVentes(bool inclureAnnulees, int page,
     const Lignes n = base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM ventes v WHERE ") + conditions, p);
     r.total = n.isEmpty() ? 0 : lireEntier(n.first().texte(u"n"));
     p.insert(QStringLiteral("o"), qMax(0, page) * 20);
+    // The page's ids from ventes_statut_liste_index alone, in its order; then only their rows.
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT v.id, v.numTicket, v.numvente, v.dateValidation, v.totalVente, "
                                                        "v.modePaiement, v.statut, c.nom AS client, "
-                                                       "TRIM(CONCAT(COALESCE(u.prenom, ''), ' ', COALESCE(u.name, ''))) AS vendeur") +
-                                            jointures + conditions +
-                                            QStringLiteral(" ORDER BY v.created_at DESC, v.id DESC LIMIT 20 OFFSET :o"),
+                                                       "TRIM(CONCAT(COALESCE(u.prenom, ''), ' ', COALESCE(u.name, ''))) AS vendeur "
+                                                       "FROM (SELECT v.id FROM ventes v WHERE ") +
+                                            conditions +
+                                            QStringLiteral(" ORDER BY v.created_at DESC, v.id DESC LIMIT 20 OFFSET :o) k JOIN ventes v ON v.id = k.id "
+                                                           "LEFT JOIN clients c ON c.id = v.client_id LEFT JOIN users u ON u.id = v.user_id "
+                                                           "ORDER BY v.created_at DESC, v.id DESC"),
                                         p)) {
         VenteHistorique v;
         v.id = lireEntier(l.texte(u"id"));

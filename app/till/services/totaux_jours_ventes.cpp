@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -115,10 +116,10 @@ QList<std::pair<QString, QVariantMap>> requetesCumulsVentes(QList<qint64> ventes
     // only under that lock, so plain reads give them as committed. No locking read of a range: it would wait on the
     // next sale's uncommitted rows, and two tills noting interleaved sales would deadlock.
     return {{QStringLiteral("SELECT id, statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL AS c, DATE(dateValidation) AS j, "
-                            "totalVente AS m, COALESCE(tva, 0) AS t FROM ventes WHERE id IN (")
+                            "totalVente AS m, COALESCE(tva, 0) AS t, COALESCE(user_id, 0) AS u, modePaiement AS mp FROM ventes WHERE id IN (")
                  + ids + QStringLiteral(") ORDER BY id FOR UPDATE"),
              {}},
-            {QStringLiteral("SELECT vente_id, jour, montant, tva FROM ventes_totaux_parts WHERE compte = 1 AND vente_id IN (") + ids
+            {QStringLiteral("SELECT vente_id, jour, montant, tva, vendeur, mode FROM ventes_totaux_parts WHERE compte = 1 AND vente_id IN (") + ids
                  + QStringLiteral(") ORDER BY vente_id FOR UPDATE"),
              {}},
             {QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (") + ids
@@ -144,13 +145,14 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
                           bool avecValidation)
 {
     struct Etat {
-        QString jour, montant, tva;
+        QString jour, montant, tva, vendeur;
+        std::optional<QString> mode;
         bool operator==(const Etat&) const = default;
     };
     QHash<qint64, Etat> apres; // the sales that count, and those that counted (`avant`)
     for (const Ligne& l : lus[0].lignes)
         if (l.texte(u"c") == QLatin1String("1"))
-            apres.insert(l.texte(u"id").toLongLong(), {l.texte(u"j"), l.texte(u"m"), l.texte(u"t")});
+            apres.insert(l.texte(u"id").toLongLong(), {l.texte(u"j"), l.texte(u"m"), l.texte(u"t"), l.texte(u"u"), l.valeur(u"mp")});
 
     // The writes decide nothing more: one message, in the order below.
     QList<std::pair<QString, QVariantMap>> ecritures;
@@ -162,24 +164,27 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         for (qint64 v : ventes) {
             const auto e = apres.constFind(v);
             if (e == apres.constEnd()) {
-                valeurs << QStringLiteral("(%1, 0, NULL, 0, 0)").arg(v);
+                valeurs << QStringLiteral("(%1, 0, NULL, 0, 0, 0, NULL)").arg(v);
                 continue;
             }
-            valeurs << QStringLiteral("(%1, 1, :j%1, :m%1, :t%1)").arg(v);
+            valeurs << QStringLiteral("(%1, 1, :j%1, :m%1, :t%1, :u%1, :mp%1)").arg(v);
             p.insert(QStringLiteral("j%1").arg(v), e->jour);
             p.insert(QStringLiteral("m%1").arg(v), e->montant);
             p.insert(QStringLiteral("t%1").arg(v), e->tva);
+            p.insert(QStringLiteral("u%1").arg(v), e->vendeur);
+            p.insert(QStringLiteral("mp%1").arg(v), e->mode ? QVariant(*e->mode) : QVariant());
         }
-        ecrire(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant, tva) VALUES ") + valeurs.join(u',')
+        ecrire(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant, tva, vendeur, mode) VALUES ") + valeurs.join(u',')
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE compte_avant = compte, jour_avant = jour, montant_avant = montant, "
-                                    "tva_avant = tva, compte = VALUES(compte), jour = VALUES(jour), montant = VALUES(montant), "
-                                    "tva = VALUES(tva)"),
+                                    "tva_avant = tva, vendeur_avant = vendeur, mode_avant = mode, compte = VALUES(compte), jour = VALUES(jour), "
+                                    "montant = VALUES(montant), tva = VALUES(tva), vendeur = VALUES(vendeur), mode = VALUES(mode)"),
                p);
     }
 
     QHash<qint64, Etat> avant;
     for (const Ligne& l : lus[1].lignes)
-        avant.insert(l.texte(u"vente_id").toLongLong(), {l.texte(u"jour"), l.texte(u"montant"), l.texte(u"tva")});
+        avant.insert(l.texte(u"vente_id").toLongLong(),
+                     {l.texte(u"jour"), l.texte(u"montant"), l.texte(u"tva"), l.texte(u"vendeur"), l.valeur(u"mode")});
 
     // The lines by product: as kept for the sales that counted, as they stand for those that count.
     QHash<qint64, PartsProduits> produitsAvant, produitsApres;
@@ -199,6 +204,7 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         int nombre = 0;
     };
     std::map<std::pair<QString, int>, Total> totaux; // (day, slice)
+    std::map<std::tuple<QString, QString, QString, bool>, Total> vendeurs;
     std::map<std::pair<QString, qint64>, Ecart> jours;               // (day, product)
     QList<qint64> partsRetirees, partsPosees;
     for (qint64 v : ventes) {
@@ -206,18 +212,19 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         const bool compteeAvant = a != avant.constEnd(), compteeApres = b != apres.constEnd();
         const int tranche = int(v % 16);
         if (compteeAvant != compteeApres || (compteeAvant && !(*a == *b))) {
-            if (compteeAvant) {
-                Total& t = totaux[{a->jour, tranche}];
-                t.montant.ajouter(a->montant, true);
-                t.tva.ajouter(a->tva, true);
-                t.nombre -= 1;
-            }
-            if (compteeApres) {
-                Total& t = totaux[{b->jour, tranche}];
-                t.montant.ajouter(b->montant, false);
-                t.tva.ajouter(b->tva, false);
-                t.nombre += 1;
-            }
+            const auto compter = [&](const Etat& e, bool retrait) {
+                Total& t = totaux[{e.jour, tranche}];
+                t.montant.ajouter(e.montant, retrait);
+                t.tva.ajouter(e.tva, retrait);
+                t.nombre += retrait ? -1 : 1;
+                Total& x = vendeurs[{e.jour, e.vendeur, e.mode.value_or(QString()), !e.mode}];
+                x.montant.ajouter(e.montant, retrait);
+                x.nombre += retrait ? -1 : 1;
+            };
+            if (compteeAvant)
+                compter(*a, true);
+            if (compteeApres)
+                compter(*b, false);
         }
         const PartsProduits& pa = produitsAvant.value(v);
         const PartsProduits& pb = produitsApres.value(v);
@@ -286,6 +293,26 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         ecrire(QStringLiteral("INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) VALUES ") + valeurs.join(u',')
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), "
                                     "nombre = nombre + VALUES(nombre)"),
+               p);
+    }
+    if (!vendeurs.empty()) {
+        QStringList valeurs;
+        QVariantMap p;
+        int i = 0;
+        for (const auto& [cle, t] : vendeurs) {
+            valeurs << QStringLiteral("(:j%1, %2, :u%1, :mp%1, %3, %4, %5)")
+                           .arg(i)
+                           .arg(noeud, std::get<3>(cle) ? QStringLiteral("1") : QStringLiteral("0"),
+                                t.montant.sql(QStringLiteral("m%1").arg(i), "DECIMAL(17,2)", p))
+                           .arg(t.nombre);
+            p.insert(QStringLiteral("j%1").arg(i), std::get<0>(cle));
+            p.insert(QStringLiteral("u%1").arg(i), std::get<1>(cle).toLongLong());
+            p.insert(QStringLiteral("mp%1").arg(i), std::get<2>(cle));
+            ++i;
+        }
+        ecrire(QStringLiteral("INSERT INTO ventes_totaux_vendeurs_noeuds (jour, noeud, vendeur, mode, sans_mode, montant, nombre) VALUES ")
+                   + valeurs.join(u',')
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre)"),
                p);
     }
     if (jours.empty()) {
