@@ -8,6 +8,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "accounting/services/cumuls_ventes.h"
 
 #include <QHash>
 #include <algorithm>
@@ -188,14 +189,9 @@ ResultatRapport ServiceRapports::produireChiffreAffairesAnnuel(int annee)
 ResultatRapport ServiceRapports::produireMargeParVente(const QDate& du, const QDate& au)
 {
     const QVariantMap p = bornes(du, au);
-    // Totals by one aggregate over every sale; the list stops at 2000 rows.
-    const Lignes totaux = requete(QStringLiteral("SELECT COALESCE(SUM(v.totalVente), 0) AS ca, "
-                                                 "COALESCE(SUM((SELECT COALESCE(SUM(d.marge), 0) FROM ventedetails d WHERE d.vente_id = v.id)), 0) AS mg "
-                                                 "FROM ventes v WHERE ")
-                                      + conditionVenteValide + QStringLiteral(" AND ") + periodeVentes,
-                                  p);
-    const double ca = totaux.isEmpty() ? 0.0 : lireDecimal(totaux.first().texte(u"ca"));
-    const double marge = totaux.isEmpty() ? 0.0 : lireDecimal(totaux.first().texte(u"mg"));
+    // Totals over every sale; the list stops at 2000 rows.
+    const double ca = totauxPeriode(du, au).chiffreAffaires;
+    const double marge = margePeriode(du, au);
     const Lignes lignes = requete(QStringLiteral("SELECT v.numvente, v.dateValidation, v.totalVente, "
                                                  "(SELECT COALESCE(SUM(d.marge), 0) FROM ventedetails d WHERE d.vente_id = v.id) AS marge "
                                                  "FROM (SELECT v.id FROM ventes v WHERE ")
@@ -294,7 +290,11 @@ ResultatRapport ServiceRapports::produireMeilleursMois(const QDate& aujourdhui)
         p.insert(QStringLiteral("d") + i, debutJournee(premier));
         p.insert(QStringLiteral("f") + i, finJournee(premier.addDays(premier.daysInMonth() - 1)));
     }
-    if (!plages.isEmpty())
+    if (cumulsVentesTenus(base_)) {
+        const QMap<std::pair<int, int>, double> marges = margesParMois(QDate(aujourdhui.year() - 2, 1, 1), QDate(aujourdhui.year(), 12, 31));
+        for (MoisClasse& m : tous)
+            m.a.marge = marges.value({m.annee, m.mois}, 0.0);
+    } else if (!plages.isEmpty())
         for (const Ligne& l : requete(QStringLiteral("SELECT YEAR(v.dateValidation) AS a, MONTH(v.dateValidation) AS m, SUM(d.marge) AS mg "
                                                      "FROM ventedetails d JOIN ventes v ON v.id = d.vente_id WHERE ")
                                           + conditionVenteValide + QStringLiteral(" AND (") + plages.join(QStringLiteral(" OR "))

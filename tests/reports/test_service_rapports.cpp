@@ -249,6 +249,7 @@ TEST_F(Rapports, LesCumulsDonnentLesChiffresDesVentes)
     base().executer("UPDATE ventes SET statut = :s, dateAnnulation = '2024-03-05 09:00:00' WHERE id = :v", {{"s", u8("vente annulée")}, {"v", annulee}});
     const qint64 credit = vente("2024-03-01 10:00:00", "Credit", "valide");
     base().executer("UPDATE ventes SET montant_paye = totalVente / 2, statut_paiement = 'partiel' WHERE id = :v", {{"v", credit}});
+    base().executer("UPDATE ventedetails SET marge = marge + 1.25 WHERE vente_id = :v", {{"v", credit}});
     const qint64 mixte = vente("2024-03-02 23:59:59", "Mixte", "valide");
     base().executer("UPDATE ventes SET espece = totalVente / 2, details_paiement = 'Espece+Mobile' WHERE id = :v", {{"v", mixte}});
 

@@ -35,9 +35,10 @@ struct Somme {
 struct PartProduit {
     QString quantite;
     int lignes = 0;
+    QString marge;
     bool operator==(const PartProduit&) const = default;
 };
-using PartsProduits = std::map<qint64, PartProduit>; // by product
+using PartsProduits = std::map<qint64, PartProduit>; // by product, 0 for the lines without one
 
 
 struct Ecart {
@@ -122,11 +123,12 @@ QList<std::pair<QString, QVariantMap>> requetesCumulsVentes(QList<qint64> ventes
             {QStringLiteral("SELECT vente_id, jour, montant, tva, vendeur, mode FROM ventes_totaux_parts WHERE compte = 1 AND vente_id IN (") + ids
                  + QStringLiteral(") ORDER BY vente_id FOR UPDATE"),
              {}},
-            {QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (") + ids
+            {QStringLiteral("SELECT vente_id, produit_id, quantite, lignes, marge FROM ventes_produits_parts WHERE vente_id IN (") + ids
                  + QStringLiteral(")"),
              {}},
-            {QStringLiteral("SELECT vente_id, produit_id, SUM(quantiteVendue) AS q, COUNT(*) AS n FROM ventedetails WHERE vente_id IN (") + ids
-                 + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id"),
+            {QStringLiteral("SELECT vente_id, COALESCE(produit_id, 0) AS produit_id, SUM(quantiteVendue) AS quantite, COUNT(*) AS lignes, "
+                            "COALESCE(SUM(marge), 0) AS marge FROM ventedetails WHERE vente_id IN (")
+                 + ids + QStringLiteral(") GROUP BY vente_id, COALESCE(produit_id, 0)"),
              {}}};
 }
 
@@ -188,15 +190,16 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
 
     // The lines by product: as kept for the sales that counted, as they stand for those that count.
     QHash<qint64, PartsProduits> produitsAvant, produitsApres;
+    const auto lirePart = [](const Ligne& l) { return PartProduit{l.texte(u"quantite"), l.texte(u"lignes").toInt(), l.texte(u"marge")}; };
     for (const Ligne& l : lus[2].lignes) {
         const qint64 v = l.texte(u"vente_id").toLongLong();
         if (avant.contains(v))
-            produitsAvant[v][l.texte(u"produit_id").toLongLong()] = {l.texte(u"quantite"), l.texte(u"lignes").toInt()};
+            produitsAvant[v][l.texte(u"produit_id").toLongLong()] = lirePart(l);
     }
     for (const Ligne& l : lus[3].lignes) {
         const qint64 v = l.texte(u"vente_id").toLongLong();
         if (apres.contains(v))
-            produitsApres[v][l.texte(u"produit_id").toLongLong()] = {l.texte(u"q"), l.texte(u"n").toInt()};
+            produitsApres[v][l.texte(u"produit_id").toLongLong()] = lirePart(l);
     }
 
     struct Total {
@@ -206,6 +209,7 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
     std::map<std::pair<QString, int>, Total> totaux; // (day, slice)
     std::map<std::tuple<QString, QString, QString, bool>, Total> vendeurs;
     std::map<std::pair<QString, qint64>, Ecart> jours;               // (day, product)
+    std::map<std::pair<QString, int>, Somme> marges;                 // (day, slice)
     QList<qint64> partsRetirees, partsPosees;
     for (qint64 v : ventes) {
         const auto a = avant.constFind(v), b = apres.constFind(v);
@@ -233,6 +237,9 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         if (compteeAvant && !pa.empty()) {
             partsRetirees << v;
             for (const auto& [produit, x] : pa) {
+                marges[{a->jour, tranche}].ajouter(x.marge, true);
+                if (produit == 0)
+                    continue;
                 Ecart& e = jours[{a->jour, produit}];
                 e.quantite.ajouter(x.quantite, true);
                 e.lignes -= x.lignes;
@@ -242,6 +249,9 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         if (compteeApres && !pb.empty()) {
             partsPosees << v;
             for (const auto& [produit, x] : pb) {
+                marges[{b->jour, tranche}].ajouter(x.marge, false);
+                if (produit == 0)
+                    continue;
                 Ecart& e = jours[{b->jour, produit}];
                 e.quantite.ajouter(x.quantite, false);
                 e.lignes += x.lignes;
@@ -269,11 +279,16 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         QVariantMap p;
         for (qint64 v : partsPosees)
             for (const auto& [produit, x] : produitsApres.value(v)) {
-                const QString nom = QStringLiteral("q%1_%2").arg(v).arg(produit);
-                valeurs << QStringLiteral("(%1, %2, CAST(:%3 AS DECIMAL(18,3)), %4)").arg(v).arg(produit).arg(nom).arg(x.lignes);
-                p.insert(nom, x.quantite);
+                const QString nom = QStringLiteral("%1_%2").arg(v).arg(produit);
+                valeurs << QStringLiteral("(%1, %2, CAST(:q%3 AS DECIMAL(18,3)), %4, CAST(:mg%3 AS DECIMAL(19,4)))")
+                               .arg(v)
+                               .arg(produit)
+                               .arg(nom)
+                               .arg(x.lignes);
+                p.insert(QStringLiteral("q") + nom, x.quantite);
+                p.insert(QStringLiteral("mg") + nom, x.marge);
             }
-        ecrire(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes) VALUES ") + valeurs.join(u','), p);
+        ecrire(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes, marge) VALUES ") + valeurs.join(u','), p);
     }
 
     if (!totaux.empty()) {
@@ -313,6 +328,19 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         ecrire(QStringLiteral("INSERT INTO ventes_totaux_vendeurs_noeuds (jour, noeud, vendeur, mode, sans_mode, montant, nombre) VALUES ")
                    + valeurs.join(u',')
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre)"),
+               p);
+    }
+    if (!marges.empty()) {
+        QStringList valeurs;
+        QVariantMap p;
+        int i = 0;
+        for (const auto& [cle, m] : marges) {
+            valeurs << QStringLiteral("(:j%1, %2, %3, %4)").arg(i).arg(noeud).arg(cle.second).arg(m.sql(QStringLiteral("mg%1").arg(i), "DECIMAL(19,4)", p));
+            p.insert(QStringLiteral("j%1").arg(i), cle.first);
+            ++i;
+        }
+        ecrire(QStringLiteral("INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge) VALUES ") + valeurs.join(u',')
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge)"),
                p);
     }
     if (jours.empty()) {
