@@ -141,7 +141,7 @@ Lignes ServiceRapports::lireTotauxVentes(const QDate& du, const QDate& au, const
         return {};
     // Summed over slices and nodes, the day totals hold each day's valid sales exactly; the sales themselves before they are kept.
     const bool cumuls = cumulsVentesTenus(base_);
-    const QString g = groupe.arg(cumuls ? QStringLiteral("jour") : QStringLiteral("v.dateValidation"));
+    const QString g = groupe.isEmpty() ? QString() : groupe.arg(cumuls ? QStringLiteral("jour") : QStringLiteral("v.dateValidation"));
     const QString selection = QStringLiteral("SELECT ") + (g.isEmpty() ? QStringLiteral("NULL") : g) + QStringLiteral(" AS g, ");
     const QString regroupement = g.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + g;
     if (cumuls)
