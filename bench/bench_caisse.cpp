@@ -192,11 +192,17 @@ void BM_scanPendantLaValidationDUnAutre(benchmark::State& etat)
     const PosteBench poste(vendeur);
     for (const int id : produitsVente)
         f.ajouter(id);
-    // The other seller's validation holds his open cart for the whole measure.
+    // The other seller's validation holds his open cart for the whole measure, locked by its id as the validation locks it.
     ConnexionUnique autre(f.p);
+    const Lignes panier = autre.executer(QStringLiteral("SELECT id FROM ventes WHERE user_id = %1 AND statut = 'encours' AND deleted_at IS NULL")
+                                             .arg(vendeurVente))
+                              .lignes;
+    if (panier.size() != 1) {
+        etat.SkipWithError("le panier de l'autre vendeur n'est pas unique");
+        return;
+    }
     autre.executer(QStringLiteral("START TRANSACTION"));
-    autre.executer(QStringLiteral("SELECT id FROM ventes WHERE user_id = %1 AND statut = 'encours' AND deleted_at IS NULL FOR UPDATE")
-                       .arg(vendeurVente));
+    autre.executer(QStringLiteral("SELECT id FROM ventes WHERE id = :id FOR UPDATE"), {{"id", panier.first().texte(u"id")}});
     int i = 0;
     for (auto _ : etat)
         f.ajouter(produitsVente[i++ % 10]);

@@ -2,6 +2,7 @@
 
 #include "reports/service_rapports.h"
 
+#include "accounting/services/cumuls_ventes.h"
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "core/valeurs/arrondi.h"
@@ -134,6 +135,74 @@ TotauxVentes ServiceRapports::calculerTotauxVentes(const QString& condition, con
     return {lireDecimal(l.first().texte(u"ca")), lireEntier(l.first().texte(u"n"))};
 }
 
+Lignes ServiceRapports::lireTotauxVentes(const QDate& du, const QDate& au, const QString& groupe)
+{
+    if (!du.isValid() || !au.isValid() || du > au)
+        return {};
+    // Summed over slices and nodes, the day totals hold each day's valid sales exactly; the sales themselves before they are kept.
+    const bool cumuls = cumulsVentesTenus(base_);
+    const QString g = groupe.isEmpty() ? QString() : groupe.arg(cumuls ? QStringLiteral("jour") : QStringLiteral("v.dateValidation"));
+    const QString selection = QStringLiteral("SELECT ") + (g.isEmpty() ? QStringLiteral("NULL") : g) + QStringLiteral(" AS g, ");
+    const QString regroupement = g.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + g;
+    if (cumuls)
+        return requete(selection + QStringLiteral("SUM(montant) AS t, SUM(nombre) AS n FROM ventes_totaux_jours_noeuds WHERE jour BETWEEN :d AND :f")
+                           + regroupement,
+                       joursIso(du, au));
+    return requete(selection + QStringLiteral("SUM(v.totalVente) AS t, COUNT(*) AS n FROM ventes v WHERE ") + conditionVenteValide
+                       + QStringLiteral(" AND ") + periodeVentes + regroupement,
+                   bornes(du, au));
+}
+
+TotauxVentes ServiceRapports::totauxPeriode(const QDate& du, const QDate& au)
+{
+    const Lignes l = lireTotauxVentes(du, au, QString());
+    if (l.isEmpty())
+        return {};
+    return {lireDecimal(l.first().texte(u"t")), lireEntier(l.first().texte(u"n"))};
+}
+
+QMap<int, TotauxVentes> ServiceRapports::totauxParMois(int annee)
+{
+    QMap<int, TotauxVentes> m;
+    for (int i = 1; i <= 12; ++i)
+        m.insert(i, {});
+    if (annee < 1000 || annee > 9999)
+        return m; // as in conditionAnnee
+    for (const Ligne& l : lireTotauxVentes(QDate(annee, 1, 1), QDate(annee, 12, 31), QStringLiteral("MONTH(%1)")))
+        m[int(lireEntier(l.texte(u"g")))] = {lireDecimal(l.texte(u"t")), lireEntier(l.texte(u"n"))};
+    return m;
+}
+
+double ServiceRapports::margePeriode(const QDate& du, const QDate& au)
+{
+    if (!du.isValid() || !au.isValid() || du > au)
+        return 0.0;
+    if (cumulsVentesTenus(base_))
+        return lireTotal(QStringLiteral("SELECT SUM(marge) AS t FROM ventes_marges_jours_noeuds WHERE jour BETWEEN :d AND :f"), joursIso(du, au));
+    return lireTotal(QStringLiteral("SELECT SUM(d.marge) AS t FROM ventes v JOIN ventedetails d ON d.vente_id = v.id WHERE ") + conditionVenteValide
+                         + QStringLiteral(" AND ") + periodeVentes,
+                     bornes(du, au));
+}
+
+QMap<std::pair<int, int>, double> ServiceRapports::margesParMois(const QDate& du, const QDate& au)
+{
+    QMap<std::pair<int, int>, double> r;
+    if (!du.isValid() || !au.isValid() || du > au)
+        return r;
+    const Lignes lignes = cumulsVentesTenus(base_)
+        ? requete(QStringLiteral("SELECT YEAR(jour) AS a, MONTH(jour) AS m, SUM(marge) AS mg FROM ventes_marges_jours_noeuds "
+                                 "WHERE jour BETWEEN :d AND :f GROUP BY YEAR(jour), MONTH(jour)"),
+                  joursIso(du, au))
+        : requete(QStringLiteral("SELECT YEAR(v.dateValidation) AS a, MONTH(v.dateValidation) AS m, SUM(d.marge) AS mg FROM ventedetails d "
+                                 "JOIN ventes v ON v.id = d.vente_id WHERE ")
+                      + conditionVenteValide + QStringLiteral(" AND ") + periodeVentes
+                      + QStringLiteral(" GROUP BY YEAR(v.dateValidation), MONTH(v.dateValidation)"),
+                  bornes(du, au));
+    for (const Ligne& l : lignes)
+        r.insert({int(lireEntier(l.texte(u"a"))), int(lireEntier(l.texte(u"m")))}, lireDecimal(l.texte(u"mg")));
+    return r;
+}
+
 TableauRapport ServiceRapports::construireTableauVentes(const QString& condition, const QVariantMap& parametres, const QString& titre)
 {
     // The last 2000 ids from the index alone, then only their rows.
@@ -185,36 +254,27 @@ QMap<int, AgregatMois> ServiceRapports::chargerAgregatsMois(int annee, bool avec
     QMap<int, AgregatMois> m;
     for (int i = 1; i <= 12; ++i)
         m.insert(i, {});
-    const auto [cond, p] = conditionAnnee(QStringLiteral("v.dateValidation"), annee);
-    for (const Ligne& l : requete(QStringLiteral("SELECT MONTH(v.dateValidation) AS m, SUM(v.totalVente) AS ca, COUNT(*) AS n FROM ventes v WHERE ")
-                                      + conditionVenteValide + QStringLiteral(" AND ") + cond + QStringLiteral(" GROUP BY MONTH(v.dateValidation)"),
-                                  p)) {
-        const int mois = int(lireEntier(l.texte(u"m")));
-        if (m.contains(mois)) {
-            m[mois].chiffreAffaires = lireDecimal(l.texte(u"ca"));
-            m[mois].nombre = lireEntier(l.texte(u"n"));
-        }
+    const QMap<int, TotauxVentes> totaux = totauxParMois(annee);
+    for (auto it = totaux.cbegin(); it != totaux.cend(); ++it) {
+        m[it.key()].chiffreAffaires = it->chiffreAffaires;
+        m[it.key()].nombre = it->nombre;
     }
-    if (!avecMarges)
+    if (!avecMarges || annee < 1000 || annee > 9999)
         return m;
-    for (const Ligne& l : requete(QStringLiteral("SELECT MONTH(v.dateValidation) AS m, SUM(d.marge) AS mg FROM ventedetails d "
-                                                 "JOIN ventes v ON v.id = d.vente_id WHERE ")
-                                      + conditionVenteValide + QStringLiteral(" AND ") + cond + QStringLiteral(" GROUP BY MONTH(v.dateValidation)"),
-                                  p)) {
-        const int mois = int(lireEntier(l.texte(u"m")));
-        if (m.contains(mois))
-            m[mois].marge = lireDecimal(l.texte(u"mg"));
-    }
+    const QMap<std::pair<int, int>, double> marges = margesParMois(QDate(annee, 1, 1), QDate(annee, 12, 31));
+    for (auto it = marges.cbegin(); it != marges.cend(); ++it)
+        if (m.contains(it.key().second))
+            m[it.key().second].marge = it.value();
     return m;
 }
 
 ComparaisonAnnuelle ServiceRapports::comparerAnneePrecedente(int annee)
 {
     auto total = [this](int a) {
-        const auto [cond, p] = conditionAnnee(QStringLiteral("v.dateValidation"), a);
-        return lireTotal(QStringLiteral("SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes v WHERE ") + conditionVenteValide
-                             + QStringLiteral(" AND ") + cond,
-                         p);
+        double t = 0.0;
+        for (const TotauxVentes& m : totauxParMois(a))
+            t += m.chiffreAffaires;
+        return t;
     };
     ComparaisonAnnuelle c;
     c.precedent = total(annee - 1);

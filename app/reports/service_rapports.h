@@ -48,6 +48,18 @@ public:
     Lignes requete(const QString& sql, const QVariantMap& parametres = {});
     double lireTotal(const QString& sql, const QVariantMap& parametres = {});
     TotauxVentes calculerTotauxVentes(const QString& condition, const QVariantMap& parametres);
+    // The valid sales over whole days (`t`, `n`), grouped by `groupe` on the day ("MONTH(%1)", or none: one row), from
+    // the day totals where they are kept.
+    Lignes lireTotauxVentes(const QDate& du, const QDate& au, const QString& groupe);
+    TotauxVentes totauxPeriode(const QDate& du, const QDate& au);
+    // The margin of their lines, from the day margins where they are kept: over the period, by (year, month).
+    double margePeriode(const QDate& du, const QDate& au);
+    QMap<std::pair<int, int>, double> margesParMois(const QDate& du, const QDate& au);
+    // The same by month of a year (1 to 12, every month present); a year no DATETIME holds has none.
+    QMap<int, TotauxVentes> totauxParMois(int annee);
+    // The valid sales over whole days by seller (`name`, `n`, `t`, the largest total first) or by payment mode
+    // (`modePaiement`, `n`, `t`), from the totals kept by seller and mode where they are kept.
+    Lignes totauxVendeursOuModes(bool parVendeur, const QDate& du, const QDate& au);
     TableauRapport construireTableauVentes(const QString& condition, const QVariantMap& parametres,
                                            const QString& titre = QStringLiteral("Ventes"));
     TableauRapport construireTableauMeilleursProduits(const QString& condition, const QVariantMap& parametres,

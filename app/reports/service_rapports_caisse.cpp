@@ -8,6 +8,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "accounting/services/cumuls_ventes.h"
 
 #include <QHash>
 #include <algorithm>
@@ -15,12 +16,34 @@
 
 using namespace rapports;
 
+Lignes ServiceRapports::totauxVendeursOuModes(bool parVendeur, const QDate& du, const QDate& au)
+{
+    if (!du.isValid() || !au.isValid() || du > au)
+        return {};
+    // Ties in the seller's or the mode's order, so that both reads give one order.
+    if (cumulsVentesTenus(base_))
+        return parVendeur
+            ? requete(QStringLiteral("SELECT u.name, x.n, x.t FROM (SELECT vendeur, SUM(nombre) AS n, SUM(montant) AS t "
+                                     "FROM ventes_totaux_vendeurs_noeuds WHERE jour BETWEEN :d AND :f GROUP BY vendeur "
+                                     "HAVING SUM(nombre) <> 0) x JOIN users u ON u.id = x.vendeur ORDER BY x.t DESC, u.id"),
+                      joursIso(du, au))
+            : requete(QStringLiteral("SELECT IF(sans_mode, NULL, MIN(mode)) AS modePaiement, SUM(nombre) AS n, SUM(montant) AS t "
+                                     "FROM ventes_totaux_vendeurs_noeuds WHERE jour BETWEEN :d AND :f GROUP BY mode, sans_mode "
+                                     "HAVING SUM(nombre) <> 0 ORDER BY t DESC, modePaiement"),
+                      joursIso(du, au));
+    return parVendeur ? requete(QStringLiteral("SELECT u.name, COUNT(*) AS n, SUM(v.totalVente) AS t FROM ventes v JOIN users u ON u.id = v.user_id WHERE ")
+                                    + conditionVenteValide + QStringLiteral(" AND ") + periodeVentes
+                                    + QStringLiteral(" GROUP BY u.id, u.name ORDER BY t DESC, u.id"),
+                                bornes(du, au))
+                      : requete(QStringLiteral("SELECT v.modePaiement, COUNT(*) AS n, SUM(v.totalVente) AS t FROM ventes v WHERE ")
+                                    + conditionVenteValide + QStringLiteral(" AND ") + periodeVentes
+                                    + QStringLiteral(" GROUP BY v.modePaiement ORDER BY t DESC, v.modePaiement"),
+                                bornes(du, au));
+}
+
 ResultatRapport ServiceRapports::produirePerformanceVendeurs(const QDate& du, const QDate& au)
 {
-    const Lignes lignes = requete(QStringLiteral("SELECT u.name, COUNT(*) AS n, SUM(v.totalVente) AS t FROM ventes v JOIN users u ON u.id = v.user_id WHERE ")
-                                      + conditionVenteValide + QStringLiteral(" AND ") + periodeVentes
-                                      + QStringLiteral(" GROUP BY u.id, u.name ORDER BY t DESC"),
-                                  bornes(du, au));
+    const Lignes lignes = totauxVendeursOuModes(true, du, au);
     double total = 0.0;
     TableauRapport t{{}, {"Vendeur", "Ventes", "CA", "Panier moyen"}, {}, {1, 2, 3}};
     for (const Ligne& l : lignes) {
@@ -70,10 +93,7 @@ ResultatRapport ServiceRapports::produireJournees(const QDate& du, const QDate& 
 
 ResultatRapport ServiceRapports::produireRepartitionPaiements(const QDate& du, const QDate& au)
 {
-    const Lignes lignes = requete(QStringLiteral("SELECT v.modePaiement, COUNT(*) AS n, SUM(v.totalVente) AS t FROM ventes v WHERE ")
-                                      + conditionVenteValide + QStringLiteral(" AND ") + periodeVentes
-                                      + QStringLiteral(" GROUP BY v.modePaiement ORDER BY t DESC"),
-                                  bornes(du, au));
+    const Lignes lignes = totauxVendeursOuModes(false, du, au);
     double total = 0.0;
     for (const Ligne& l : lignes)
         total += lireDecimal(l.texte(u"t"));
@@ -96,11 +116,8 @@ ResultatRapport ServiceRapports::produireHistoriquePaiements(const QDate& du, co
 
 ResultatRapport ServiceRapports::produireModesReglement(int annee)
 {
-    const auto [cond, p] = conditionAnnee(QStringLiteral("v.dateValidation"), annee);
-    const Lignes lignes = requete(QStringLiteral("SELECT v.modePaiement, COUNT(*) AS n, SUM(v.totalVente) AS t FROM ventes v WHERE ")
-                                      + conditionVenteValide + QStringLiteral(" AND ") + cond
-                                      + QStringLiteral(" GROUP BY v.modePaiement ORDER BY t DESC"),
-                                  p);
+    const Lignes lignes = annee < 1000 || annee > 9999 ? Lignes() // as in conditionAnnee
+                                                       : totauxVendeursOuModes(false, QDate(annee, 1, 1), QDate(annee, 12, 31));
     double total = 0.0;
     TableauRapport t{{}, {"Mode de paiement", "Ventes", "Montant"}, {}, {1, 2}};
     for (const Ligne& l : lignes) {

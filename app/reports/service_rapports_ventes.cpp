@@ -8,6 +8,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "accounting/services/cumuls_ventes.h"
 
 #include <QHash>
 #include <algorithm>
@@ -82,17 +83,17 @@ ResultatRapport ServiceRapports::produireVentesMois(int annee, int mois)
 ResultatRapport ServiceRapports::produireVentesAnnee(int annee)
 {
     const auto [cond, p] = conditionAnnee(QStringLiteral("v.dateValidation"), annee);
-    const TotauxVentes t = calculerTotauxVentes(cond, p);
-    QHash<int, std::pair<qint64, double>> parMois;
-    for (const Ligne& l : requete(QStringLiteral("SELECT MONTH(v.dateValidation) AS m, SUM(v.totalVente) AS t, COUNT(*) AS n FROM ventes v WHERE ")
-                                      + conditionVenteValide + QStringLiteral(" AND ") + cond + QStringLiteral(" GROUP BY MONTH(v.dateValidation)"),
-                                  p))
-        parMois.insert(int(lireEntier(l.texte(u"m"))), {lireEntier(l.texte(u"n")), lireDecimal(l.texte(u"t"))});
+    const QMap<int, TotauxVentes> parMois = totauxParMois(annee);
+    TotauxVentes t;
+    for (const TotauxVentes& m : parMois) {
+        t.chiffreAffaires += m.chiffreAffaires;
+        t.nombre += m.nombre;
+    }
     const ComparaisonAnnuelle c = comparerAnneePrecedente(annee);
     TableauRapport mois{"Par mois", {"Mois", "Ventes", "Total"}, {}, {1, 2}};
     for (int m = 1; m <= 12; ++m) {
-        const auto v = parMois.value(m, {0, 0.0});
-        mois.lignes.append({nomsMois().at(m - 1), QString::number(v.first), formaterMontant(v.second)});
+        const TotauxVentes v = parMois.value(m);
+        mois.lignes.append({nomsMois().at(m - 1), QString::number(v.nombre), formaterMontant(v.chiffreAffaires)});
     }
     const QString precedente = QString::number(annee - 1);
     return {QStringLiteral("Ventes de l'année ") + QString::number(annee),
@@ -107,7 +108,7 @@ ResultatRapport ServiceRapports::produireVentesAnnee(int annee)
 ResultatRapport ServiceRapports::produireVentesPeriode(const QDate& du, const QDate& au)
 {
     const QVariantMap p = bornes(du, au);
-    const TotauxVentes t = calculerTotauxVentes(periodeVentes, p);
+    const TotauxVentes t = totauxPeriode(du, au);
     return {QStringLiteral("Ventes du ") + formaterDateCourte(du) + QStringLiteral(" au ") + formaterDateCourte(au),
             {{"Chiffre d'affaires", formaterMontant(t.chiffreAffaires)},
              {"Nombre de ventes", QString::number(t.nombre)},
@@ -151,12 +152,9 @@ ResultatRapport ServiceRapports::produireVentesEnCours()
 
 ResultatRapport ServiceRapports::produireChiffreAffairesAnnuel(int annee)
 {
-    const auto [cond, p] = conditionAnnee(QStringLiteral("v.dateValidation"), annee);
     QHash<int, double> parMois;
-    for (const Ligne& l : requete(QStringLiteral("SELECT MONTH(v.dateValidation) AS m, SUM(v.totalVente) AS t FROM ventes v WHERE ")
-                                      + conditionVenteValide + QStringLiteral(" AND ") + cond + QStringLiteral(" GROUP BY MONTH(v.dateValidation)"),
-                                  p))
-        parMois.insert(int(lireEntier(l.texte(u"m"))), lireDecimal(l.texte(u"t")));
+    for (const auto& [mois, t] : totauxParMois(annee).toStdMap())
+        parMois.insert(mois, t.chiffreAffaires);
     double total = 0.0;
     int meilleur = 0, faible = 0;
     TableauRapport t{"Par mois", {"Mois", "CA"}, {}, {1}};
@@ -172,10 +170,9 @@ ResultatRapport ServiceRapports::produireChiffreAffairesAnnuel(int annee)
     auto texteMois = [&](int m) {
         return m == 0 ? QStringLiteral("—") : nomsMois().at(m - 1) + QStringLiteral(" (") + formaterMontant(parMois.value(m)) + u')';
     };
-    const auto [condP, pP] = conditionAnnee(QStringLiteral("v.dateValidation"), annee - 1);
-    const double precedent = lireTotal(QStringLiteral("SELECT COALESCE(SUM(v.totalVente), 0) AS t FROM ventes v WHERE ") + conditionVenteValide
-                                           + QStringLiteral(" AND ") + condP,
-                                       pP);
+    double precedent = 0.0;
+    for (const TotauxVentes& m : totauxParMois(annee - 1))
+        precedent += m.chiffreAffaires;
     const double evolution = precedent > 0 ? arrondir((total - precedent) / precedent * 100.0, 2) : 0.0;
     const QString prec = QString::number(annee - 1);
     return {QStringLiteral("Chiffre d'affaires ") + QString::number(annee),
@@ -192,14 +189,9 @@ ResultatRapport ServiceRapports::produireChiffreAffairesAnnuel(int annee)
 ResultatRapport ServiceRapports::produireMargeParVente(const QDate& du, const QDate& au)
 {
     const QVariantMap p = bornes(du, au);
-    // Totals by one aggregate over every sale; the list stops at 2000 rows.
-    const Lignes totaux = requete(QStringLiteral("SELECT COALESCE(SUM(v.totalVente), 0) AS ca, "
-                                                 "COALESCE(SUM((SELECT COALESCE(SUM(d.marge), 0) FROM ventedetails d WHERE d.vente_id = v.id)), 0) AS mg "
-                                                 "FROM ventes v WHERE ")
-                                      + conditionVenteValide + QStringLiteral(" AND ") + periodeVentes,
-                                  p);
-    const double ca = totaux.isEmpty() ? 0.0 : lireDecimal(totaux.first().texte(u"ca"));
-    const double marge = totaux.isEmpty() ? 0.0 : lireDecimal(totaux.first().texte(u"mg"));
+    // Totals over every sale; the list stops at 2000 rows.
+    const double ca = totauxPeriode(du, au).chiffreAffaires;
+    const double marge = margePeriode(du, au);
     const Lignes lignes = requete(QStringLiteral("SELECT v.numvente, v.dateValidation, v.totalVente, "
                                                  "(SELECT COALESCE(SUM(d.marge), 0) FROM ventedetails d WHERE d.vente_id = v.id) AS marge "
                                                  "FROM (SELECT v.id FROM ventes v WHERE ")
@@ -298,7 +290,11 @@ ResultatRapport ServiceRapports::produireMeilleursMois(const QDate& aujourdhui)
         p.insert(QStringLiteral("d") + i, debutJournee(premier));
         p.insert(QStringLiteral("f") + i, finJournee(premier.addDays(premier.daysInMonth() - 1)));
     }
-    if (!plages.isEmpty())
+    if (cumulsVentesTenus(base_)) {
+        const QMap<std::pair<int, int>, double> marges = margesParMois(QDate(aujourdhui.year() - 2, 1, 1), QDate(aujourdhui.year(), 12, 31));
+        for (MoisClasse& m : tous)
+            m.a.marge = marges.value({m.annee, m.mois}, 0.0);
+    } else if (!plages.isEmpty())
         for (const Ligne& l : requete(QStringLiteral("SELECT YEAR(v.dateValidation) AS a, MONTH(v.dateValidation) AS m, SUM(d.marge) AS mg "
                                                      "FROM ventedetails d JOIN ventes v ON v.id = d.vente_id WHERE ")
                                           + conditionVenteValide + QStringLiteral(" AND (") + plages.join(QStringLiteral(" OR "))

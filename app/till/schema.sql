@@ -127,8 +127,10 @@ CREATE TABLE `ventes` (
   KEY `ventes_vendeur_suppression_index` (`user_id`, `type_caisse`, `statut`, `deleted_at`),
   KEY `ventes_journee_id_index` (`journee_id`),
   KEY `ventes_created_at_index` (`created_at`),
-  KEY `ventes_statut_liste_index` (`statut`, `deleted_at`, `created_at`),
+  KEY `ventes_statut_liste_index` (`statut`, `deleted_at`, `created_at`, `id`, `numTicket`, `dateValidation`),
+  KEY `ventes_type_liste_index` (`typeVente`, `deleted_at`, `created_at`),
   KEY `ventes_statut_validation_index` (`statut`, `dateValidation`, `deleted_at`, `totalVente`),
+  KEY `ventes_validation_liste_index` (`statut`, `deleted_at`, `dateValidation`, `id`),
   KEY `ventes_credit_index` (`modePaiement`, `statut`, `deleted_at`, `montant_paye`, `totalVente`),
   KEY `ventes_table_id_index` (`table_id`),
   CONSTRAINT `ventes_table_id_foreign` FOREIGN KEY (`table_id`) REFERENCES `table_restaurants` (`id`)
@@ -410,7 +412,7 @@ CREATE TABLE `paniers` (
 -- What the sales triggers below keep for the dashboards. Each server writes only
 -- rows of its own `noeud` (CRC32 of its host name and port), signed deltas that
 -- readers sum over the nodes: two nodes of a cluster never write the same row
--- of the first two tables.
+-- of the first four tables.
 -- Valid, undeleted sales by day of validation (`tva`: their VAT, a null one as 0);
 -- `tranche` (the sale id modulo 16) spreads one day so tills do not queue on one row.
 CREATE TABLE `ventes_totaux_jours_noeuds` (
@@ -422,6 +424,18 @@ CREATE TABLE `ventes_totaux_jours_noeuds` (
   `nombre` INT NOT NULL DEFAULT 0,
   PRIMARY KEY (`jour`, `noeud`, `tranche`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The same sales by day, seller and payment mode, for the reports: `vendeur` 0
+-- for a sale without one, `sans_mode` 1 (and `mode` '') for one without a mode.
+CREATE TABLE `ventes_totaux_vendeurs_noeuds` (
+  `jour` DATE NOT NULL,
+  `noeud` INT UNSIGNED NOT NULL,
+  `vendeur` BIGINT UNSIGNED NOT NULL,
+  `mode` VARCHAR(30) NOT NULL,
+  `sans_mode` TINYINT(1) NOT NULL,
+  `montant` DECIMAL(17,2) NOT NULL DEFAULT 0,
+  `nombre` INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (`jour`, `noeud`, `vendeur`, `mode`, `sans_mode`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- The lines of those sales by day and product. A day counts for a product while
 -- the sum of its `lignes` is above zero; a node's row back at zero is deleted.
 CREATE TABLE `ventes_produits_jours_noeuds` (
@@ -432,6 +446,15 @@ CREATE TABLE `ventes_produits_jours_noeuds` (
   `lignes` INT NOT NULL DEFAULT 0,
   PRIMARY KEY (`jour`, `noeud`, `produit_id`),
   KEY `ventes_produits_jours_noeuds_produit_index` (`produit_id`, `jour`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The margin of every line of those sales (with a product or not) by day, in
+-- the slices of the day totals, for the reports.
+CREATE TABLE `ventes_marges_jours_noeuds` (
+  `jour` DATE NOT NULL,
+  `noeud` INT UNSIGNED NOT NULL,
+  `tranche` TINYINT UNSIGNED NOT NULL,
+  `marge` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  PRIMARY KEY (`jour`, `noeud`, `tranche`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- The day of each product's last counted sale line is the greatest `jour` of its
 -- rows, NULL for a product never sold; a row from its creation. A sale raises the
@@ -446,7 +469,7 @@ CREATE TABLE `produits_dernieres_ventes_noeuds` (
   PRIMARY KEY (`produit_id`, `noeud`),
   KEY `produits_dernieres_ventes_noeuds_jour_index` (`jour`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- Where no trigger keeps the three tables above (a Galera cluster), the
+-- Where no trigger keeps the five tables above (a Galera cluster), the
 -- services do: what a sale adds to the day totals, as last written, and what
 -- it added before that write (read in the same transaction)...
 CREATE TABLE `ventes_totaux_parts` (
@@ -459,14 +482,19 @@ CREATE TABLE `ventes_totaux_parts` (
   `montant_avant` DECIMAL(15,2) NOT NULL DEFAULT 0,
   `tva` DECIMAL(15,2) NOT NULL DEFAULT 0,
   `tva_avant` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `vendeur` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  `vendeur_avant` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  `mode` VARCHAR(30) NULL DEFAULT NULL,
+  `mode_avant` VARCHAR(30) NULL DEFAULT NULL,
   PRIMARY KEY (`vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- ...the same for its lines, by product, while it counts...
+-- ...the same for its lines, by product (0: the lines without one), with their margin, while it counts...
 CREATE TABLE `ventes_produits_parts` (
   `vente_id` BIGINT UNSIGNED NOT NULL,
   `produit_id` BIGINT UNSIGNED NOT NULL,
   `quantite` DECIMAL(18,3) NOT NULL DEFAULT 0,
   `lignes` INT NOT NULL DEFAULT 0,
+  `marge` DECIMAL(19,4) NOT NULL DEFAULT 0,
   PRIMARY KEY (`vente_id`, `produit_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- ...and, once what the triggers keep and these were rebuilt from the sales
@@ -479,13 +507,15 @@ CREATE TABLE `ventes_totaux_etat` (
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- A sale counts while it is valid, not deleted and dated; its lines count with it.
--- The triggers write only the three tables above them.
+-- The triggers write only the five tables above them.
 CREATE TRIGGER `ventes_cumuls_ajout` AFTER INSERT ON `ventes` FOR EACH ROW
 BEGIN
   IF NEW.statut = 'valide' AND NEW.deleted_at IS NULL AND NEW.dateValidation IS NOT NULL THEN
     INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre)
       VALUES (DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, NEW.totalVente, COALESCE(NEW.tva, 0), 1)
       ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), nombre = nombre + VALUES(nombre);
+    INSERT INTO ventes_totaux_vendeurs_noeuds (jour, noeud, vendeur, mode, sans_mode, montant, nombre) VALUES (DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(NEW.user_id, 0), COALESCE(NEW.modePaiement, ''), NEW.modePaiement IS NULL, NEW.totalVente, 1)
+      ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
   END IF;
 END;
 CREATE TRIGGER `ventes_cumuls_modification` AFTER UPDATE ON `ventes` FOR EACH ROW
@@ -503,7 +533,20 @@ BEGIN
         ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), nombre = nombre + VALUES(nombre);
     END IF;
   END IF;
+  IF NOT (meme_jour AND OLD.totalVente = NEW.totalVente AND OLD.user_id <=> NEW.user_id AND OLD.modePaiement <=> NEW.modePaiement) THEN
+    IF comptee_avant THEN
+      INSERT INTO ventes_totaux_vendeurs_noeuds (jour, noeud, vendeur, mode, sans_mode, montant, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(OLD.user_id, 0), COALESCE(OLD.modePaiement, ''), OLD.modePaiement IS NULL, -OLD.totalVente, -1)
+        ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
+    END IF;
+    IF comptee_apres THEN
+      INSERT INTO ventes_totaux_vendeurs_noeuds (jour, noeud, vendeur, mode, sans_mode, montant, nombre) VALUES (DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(NEW.user_id, 0), COALESCE(NEW.modePaiement, ''), NEW.modePaiement IS NULL, NEW.totalVente, 1)
+        ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
+    END IF;
+  END IF;
   IF comptee_avant AND NOT meme_jour THEN
+    INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge)
+      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -SUM(d.marge) FROM ventedetails d WHERE d.vente_id = OLD.id AND d.marge IS NOT NULL HAVING COUNT(*) > 0
+      ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
     INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
       SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
       WHERE d.vente_id = OLD.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
@@ -516,6 +559,9 @@ BEGIN
         x.ecritures = (x.ecritures + 1) % 256;
   END IF;
   IF comptee_apres AND NOT meme_jour THEN
+    INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge)
+      SELECT DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, SUM(d.marge) FROM ventedetails d WHERE d.vente_id = NEW.id AND d.marge IS NOT NULL HAVING COUNT(*) > 0
+      ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
     INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
       SELECT DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventedetails d
       WHERE d.vente_id = NEW.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
@@ -529,8 +575,13 @@ END;
 CREATE TRIGGER `ventes_cumuls_suppression` BEFORE DELETE ON `ventes` FOR EACH ROW
 BEGIN
   IF OLD.statut = 'valide' AND OLD.deleted_at IS NULL AND OLD.dateValidation IS NOT NULL THEN
+    INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge)
+      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -SUM(d.marge) FROM ventedetails d WHERE d.vente_id = OLD.id AND d.marge IS NOT NULL HAVING COUNT(*) > 0
+      ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
     INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -OLD.totalVente, -COALESCE(OLD.tva, 0), -1)
       ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), nombre = nombre + VALUES(nombre);
+    INSERT INTO ventes_totaux_vendeurs_noeuds (jour, noeud, vendeur, mode, sans_mode, montant, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(OLD.user_id, 0), COALESCE(OLD.modePaiement, ''), OLD.modePaiement IS NULL, -OLD.totalVente, -1)
+      ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
     INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
       SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
       WHERE d.vente_id = OLD.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
@@ -546,8 +597,16 @@ END;
 CREATE TRIGGER `ventedetails_cumuls_ajout` AFTER INSERT ON `ventedetails` FOR EACH ROW
 BEGIN
   DECLARE jour_vente DATE DEFAULT NULL;
+  DECLARE jour_marge DATE DEFAULT NULL;
+  IF NEW.produit_id IS NOT NULL OR NEW.marge IS NOT NULL THEN
+    SET jour_marge = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = NEW.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
+  END IF;
   IF NEW.produit_id IS NOT NULL THEN
-    SET jour_vente = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = NEW.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
+    SET jour_vente = jour_marge;
+  END IF;
+  IF jour_marge IS NOT NULL AND NEW.marge IS NOT NULL THEN
+    INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge) VALUES (jour_marge, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.vente_id % 16, NEW.marge)
+      ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
   END IF;
   IF jour_vente IS NOT NULL THEN
     INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.produit_id, NEW.quantiteVendue, 1)
@@ -560,6 +619,20 @@ CREATE TRIGGER `ventedetails_cumuls_modification` AFTER UPDATE ON `ventedetails`
 BEGIN
   DECLARE jour_avant DATE DEFAULT NULL;
   DECLARE jour_apres DATE DEFAULT NULL;
+  DECLARE marge_avant DATE DEFAULT NULL;
+  DECLARE marge_apres DATE DEFAULT NULL;
+  IF NOT (OLD.vente_id <=> NEW.vente_id AND OLD.marge <=> NEW.marge) THEN
+    SET marge_avant = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = OLD.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
+    SET marge_apres = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = NEW.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
+  END IF;
+  IF marge_avant IS NOT NULL AND OLD.marge IS NOT NULL THEN
+    INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge) VALUES (marge_avant, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.vente_id % 16, -OLD.marge)
+      ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
+  END IF;
+  IF marge_apres IS NOT NULL AND NEW.marge IS NOT NULL THEN
+    INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge) VALUES (marge_apres, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.vente_id % 16, NEW.marge)
+      ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
+  END IF;
   IF NOT (OLD.produit_id <=> NEW.produit_id AND OLD.vente_id <=> NEW.vente_id AND OLD.quantiteVendue = NEW.quantiteVendue) THEN
     IF OLD.produit_id IS NOT NULL THEN
       SET jour_avant = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = OLD.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
@@ -591,8 +664,16 @@ END;
 CREATE TRIGGER `ventedetails_cumuls_suppression` AFTER DELETE ON `ventedetails` FOR EACH ROW
 BEGIN
   DECLARE jour_vente DATE DEFAULT NULL;
+  DECLARE jour_marge DATE DEFAULT NULL;
+  IF OLD.produit_id IS NOT NULL OR OLD.marge IS NOT NULL THEN
+    SET jour_marge = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = OLD.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
+  END IF;
   IF OLD.produit_id IS NOT NULL THEN
-    SET jour_vente = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = OLD.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
+    SET jour_vente = jour_marge;
+  END IF;
+  IF jour_marge IS NOT NULL AND OLD.marge IS NOT NULL THEN
+    INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge) VALUES (jour_marge, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.vente_id % 16, -OLD.marge)
+      ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
   END IF;
   IF jour_vente IS NOT NULL THEN
     INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.produit_id, -OLD.quantiteVendue, -1)
@@ -614,6 +695,11 @@ DELETE FROM `ventes_totaux_jours_noeuds`;
 INSERT INTO `ventes_totaux_jours_noeuds` (jour, noeud, tranche, montant, tva, nombre)
   SELECT DATE(dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), id % 16, SUM(totalVente), SUM(COALESCE(tva, 0)), COUNT(*) FROM ventes
   WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL GROUP BY DATE(dateValidation), id % 16;
+DELETE FROM `ventes_totaux_vendeurs_noeuds`;
+INSERT INTO `ventes_totaux_vendeurs_noeuds` (jour, noeud, vendeur, mode, sans_mode, montant, nombre)
+  SELECT DATE(dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(user_id, 0), COALESCE(modePaiement, ''), modePaiement IS NULL,
+  SUM(totalVente), COUNT(*) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL
+  GROUP BY DATE(dateValidation), COALESCE(user_id, 0), COALESCE(modePaiement, ''), modePaiement IS NULL;
 DELETE FROM `ventes_produits_jours_noeuds`;
 INSERT INTO `ventes_produits_jours_noeuds` (jour, noeud, produit_id, quantite, lignes)
   SELECT DATE(v.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventes v
@@ -621,13 +707,18 @@ INSERT INTO `ventes_produits_jours_noeuds` (jour, noeud, produit_id, quantite, l
   WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL AND d.produit_id IS NOT NULL
   GROUP BY DATE(v.dateValidation), d.produit_id;
 DELETE FROM `ventes_totaux_parts`;
-INSERT INTO `ventes_totaux_parts` (vente_id, compte, jour, montant, tva)
-  SELECT id, 1, DATE(dateValidation), totalVente, COALESCE(tva, 0) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL;
+INSERT INTO `ventes_totaux_parts` (vente_id, compte, jour, montant, tva, vendeur, mode)
+  SELECT id, 1, DATE(dateValidation), totalVente, COALESCE(tva, 0), COALESCE(user_id, 0), modePaiement FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL;
+DELETE FROM `ventes_marges_jours_noeuds`;
+INSERT INTO `ventes_marges_jours_noeuds` (jour, noeud, tranche, marge)
+  SELECT DATE(v.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), v.id % 16, SUM(d.marge) FROM ventes v JOIN ventedetails d ON d.vente_id = v.id
+  WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL AND d.marge IS NOT NULL
+  GROUP BY DATE(v.dateValidation), v.id % 16;
 DELETE FROM `ventes_produits_parts`;
-INSERT INTO `ventes_produits_parts` (vente_id, produit_id, quantite, lignes)
-  SELECT d.vente_id, d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventes v JOIN ventedetails d ON d.vente_id = v.id
-  WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL AND d.produit_id IS NOT NULL
-  GROUP BY d.vente_id, d.produit_id;
+INSERT INTO `ventes_produits_parts` (vente_id, produit_id, quantite, lignes, marge)
+  SELECT d.vente_id, COALESCE(d.produit_id, 0), SUM(d.quantiteVendue), COUNT(*), COALESCE(SUM(d.marge), 0) FROM ventes v
+  JOIN ventedetails d ON d.vente_id = v.id WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL
+  GROUP BY d.vente_id, COALESCE(d.produit_id, 0);
 DELETE FROM `ventes_totaux_etat`;
 DELETE FROM `produits_dernieres_ventes_noeuds`;
 INSERT INTO `produits_dernieres_ventes_noeuds` (produit_id, noeud, jour)

@@ -8,6 +8,7 @@
 #include "core/donnees/outils_service.h"
 #include "settings/outils_test_reglages.h"
 #include "support/base_test.h"
+#include "support/cumuls_ventes_test.h"
 
 #include <QDate>
 
@@ -27,21 +28,7 @@ protected:
     }
     void TearDown() override { deconnecter(); }
 
-    // With `tenus`, the sales triggers and the tables they keep, as the schema
-    // makes them; without, no trigger (as on a Galera cluster): the figures
-    // must be the same either way.
-    static void cumulsVentes(bool tenus)
-    {
-        if (!tenus) {
-            for (const QString& d : declencheursCumulsVentes())
-                base().executer(QStringLiteral("DROP TRIGGER IF EXISTS ") + d);
-            return;
-        }
-        SchemaInstallation schema(base());
-        const ResultatSynchronisation r = schema.appliquer(schema.comparer(), parametresBase());
-        if (!r.erreurs.isEmpty())
-            throw std::runtime_error(r.erreurs.join(u'\n').toStdString());
-    }
+    static void cumulsVentes(bool tenus) { cumulsVentesTenusOuNon(base(), parametresBase(), tenus); }
 
     static qint64 inserer(const QString& sql, const QVariantMap& p = {})
     {

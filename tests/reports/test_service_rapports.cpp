@@ -1,8 +1,10 @@
 #include "reports/base_rapports_test.h"
+#include "support/cumuls_ventes_test.h"
 
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,6 +206,87 @@ TEST_F(Rapports, LesTotauxSAccordent)
     for (const QStringList& l : s.tableaux.at(0).lignes)
         jours += montant(l.at(3));
     EXPECT_EQ(jours, montant(s.resume.at(0).second));
+}
+
+// Random sales over three years, cancellations and deletions among them: every report that reads the kept sales
+// totals gives what it gives from the sales themselves (no trigger, as on a cluster before its synchronisation).
+TEST_F(Rapports, LesCumulsDonnentLesChiffresDesVentes)
+{
+    const qint64 g = inserer("`groups`", {{"name", "Caisse"}});
+    QList<qint64> vendeurs, produits;
+    for (const char* n : {"Awa", "Koffi", "Moussa"})
+        vendeurs << inserer("users", {{"name", n}, {"username", QString::fromLatin1(n).toLower()}, {"group_id", g}});
+    for (const char* n : {"Riz", "Huile", "Sucre", "Lait"})
+        produits << inserer("produits", {{"libelle", n}});
+    produits << 999999 << -1; // a product gone, a line without product
+    const QList<QVariant> modes{"Espece", "Credit", "Mixte", "Mobile", QVariant()};
+    QRandomGenerator hasard(20240315);
+    auto vente = [&](const QString& date, const QVariant& mode, const QString& statut) {
+        const qint64 v = inserer("ventes", {{"numvente", QStringLiteral("H%1").arg(hasard.generate())}, {"dateValidation", date},
+                                            {"created_at", date}, {"totalVente", hasard.bounded(1, 500000) / 100.0}, {"modePaiement", mode},
+                                            {"user_id", vendeurs.at(hasard.bounded(vendeurs.size()))}, {"statut", statut}});
+        for (int i = hasard.bounded(1, 4); i > 0; --i) {
+            const qint64 p = produits.at(hasard.bounded(produits.size()));
+            const QVariant taux = hasard.bounded(5) == 0 ? QVariant() : QVariant(hasard.bounded(0, 4000) / 100.0);
+            inserer("ventedetails", {{"vente_id", v}, {"produit_id", p > 0 ? QVariant(p) : QVariant()}, {"quantiteVendue", hasard.bounded(1, 9)},
+                                     {"totalGeneral", hasard.bounded(1, 200000) / 100.0}, {"marge", hasard.bounded(-500, 50000) / 100.0},
+                                     {"tauxMarge", taux}});
+        }
+        return v;
+    };
+    for (int i = 0; i < 240; ++i) {
+        const QString date = QDate(2022, 1, 1).addDays(hasard.bounded(900)).toString(Qt::ISODate)
+            + QStringLiteral(" %1:%2:00").arg(hasard.bounded(24), 2, 10, QChar(u'0')).arg(hasard.bounded(60), 2, 10, QChar(u'0'));
+        const int sorte = hasard.bounded(20);
+        const qint64 v = vente(date, modes.at(hasard.bounded(modes.size())), sorte == 0 ? QStringLiteral("attente") : QStringLiteral("valide"));
+        if (sorte == 1)
+            base().executer("UPDATE ventes SET statut = :s, dateAnnulation = NOW() WHERE id = :v", {{"s", u8("vente annulée")}, {"v", v}});
+        else if (sorte == 2)
+            base().executer("UPDATE ventes SET deleted_at = NOW() WHERE id = :v", {{"v", v}});
+    }
+    // Validated one day, cancelled another; a credit sale partly paid; a mixed payment.
+    const qint64 annulee = vente("2024-02-10 18:00:00", "Espece", "valide");
+    base().executer("UPDATE ventes SET statut = :s, dateAnnulation = '2024-03-05 09:00:00' WHERE id = :v", {{"s", u8("vente annulée")}, {"v", annulee}});
+    const qint64 credit = vente("2024-03-01 10:00:00", "Credit", "valide");
+    base().executer("UPDATE ventes SET montant_paye = totalVente / 2, statut_paiement = 'partiel' WHERE id = :v", {{"v", credit}});
+    base().executer("UPDATE ventedetails SET marge = marge + 1.25 WHERE vente_id = :v", {{"v", credit}});
+    const qint64 mixte = vente("2024-03-02 23:59:59", "Mixte", "valide");
+    base().executer("UPDATE ventes SET espece = totalVente / 2, details_paiement = 'Espece+Mobile' WHERE id = :v", {{"v", mixte}});
+
+    const QList<std::pair<QString, ValeursRapport>> rapports{
+        {"ventes_periode", {{"du", "2023-03-16"}, {"au", "2024-03-15"}}},
+        {"ventes_periode", {{"du", "2024-03-02"}, {"au", "2024-03-02"}}},
+        {"ventes_annee", {{"annee", "2024"}}},
+        {"ventes_annee", {{"annee", "2023"}}},
+        {"ca_annuel", {{"annee", "2023"}}},
+        {"benefices", {{"annee", "2023"}}},
+        {"meilleurs_mois", {}},
+        {"marge_vente", {{"du", "2023-03-16"}, {"au", "2024-03-15"}}},
+        {"marge_produit", {{"du", "2023-03-16"}, {"au", "2024-03-15"}}},
+        {"performance_vendeurs", {{"du", "2023-03-16"}, {"au", "2024-03-15"}}},
+        {"repartition_paiements", {{"du", "2023-03-16"}, {"au", "2024-03-15"}}},
+        {"modes_reglement", {{"annee", "2023"}}},
+    };
+    auto produireTous = [&] {
+        QList<ResultatRapport> r;
+        for (const auto& [code, valeurs] : rapports)
+            r << produire(code, valeurs);
+        return r;
+    };
+    ASSERT_TRUE(cumulsVentesTenus(base()));
+    const QList<ResultatRapport> cumuls = produireTous();
+    cumulsVentesTenusOuNon(base(), parametresBase(), false);
+    ASSERT_FALSE(cumulsVentesTenus(base()));
+    const QList<ResultatRapport> ventes = produireTous();
+    cumulsVentesTenusOuNon(base(), parametresBase(), true);
+    for (int i = 0; i < rapports.size(); ++i) {
+        SCOPED_TRACE(rapports.at(i).first.toStdString());
+        EXPECT_EQ(cumuls.at(i).resume, ventes.at(i).resume);
+        ASSERT_EQ(cumuls.at(i).tableaux.size(), ventes.at(i).tableaux.size());
+        for (int t = 0; t < cumuls.at(i).tableaux.size(); ++t)
+            EXPECT_EQ(cumuls.at(i).tableaux.at(t).lignes, ventes.at(i).tableaux.at(t).lignes);
+    }
+    EXPECT_NE(cumuls.at(0).resume.at(1).second, "0");
 }
 
 TEST_F(Rapports, ListesBorneesTotauxComplets)

@@ -21,8 +21,8 @@ protected:
         for (const Ligne& l : base().requete(QStringLiteral("SELECT TRIGGER_NAME AS t FROM information_schema.TRIGGERS "
                                                              "WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE IN ('ventes', 'ventedetails')")))
             base().executer(QStringLiteral("DROP TRIGGER `") + l.texte(u"t") + u'`');
-        for (const char* t : {"ventedetails", "ventes", "ventes_totaux_jours_noeuds", "ventes_totaux_parts", "ventes_produits_parts",
-                              "ventes_produits_jours_noeuds", "produits_dernieres_ventes_noeuds"})
+        for (const char* t : {"ventedetails", "ventes", "ventes_totaux_jours_noeuds", "ventes_totaux_vendeurs_noeuds", "ventes_totaux_parts",
+                              "ventes_marges_jours_noeuds", "ventes_produits_parts", "ventes_produits_jours_noeuds", "produits_dernieres_ventes_noeuds"})
             base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
         base().executer(QStringLiteral("DELETE FROM produits WHERE libelle LIKE 'Part %'"));
         produits_.clear();
@@ -37,7 +37,7 @@ protected:
     {
         base().transaction([&](ConnexionTransaction& cx) {
             for (const auto& [produit, quantite] : l)
-                cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:v, :p, :q)"),
+                cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, marge) VALUES (:v, :p, :q, :q * 3)"),
                             {{"v", v}, {"p", produit}, {"q", quantite}});
             tenirCumulsVentes(cx, {v});
         });
@@ -104,6 +104,17 @@ protected:
                   lire(QStringLiteral("SELECT DATE(dateValidation), CONCAT(SUM(totalVente), ' ', SUM(COALESCE(tva, 0))), COUNT(*) FROM ventes "
                                       "WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL GROUP BY 1 ORDER BY 1")))
             << etape;
+        EXPECT_EQ(lire(QStringLiteral("SELECT jour, SUM(marge), 0 FROM ventes_marges_jours_noeuds GROUP BY jour HAVING SUM(marge) <> 0 ORDER BY jour")),
+                  lire(QStringLiteral("SELECT DATE(v.dateValidation), SUM(d.marge), 0 FROM ventes v JOIN ventedetails d ON d.vente_id = v.id WHERE ")
+                       + comptee + QStringLiteral(" AND d.marge IS NOT NULL GROUP BY 1 HAVING SUM(d.marge) <> 0 ORDER BY 1")))
+            << etape;
+        EXPECT_EQ(lire(QStringLiteral("SELECT CONCAT(jour, ' ', vendeur, ' ', IF(sans_mode, '-', mode)), SUM(montant), SUM(nombre) "
+                                      "FROM ventes_totaux_vendeurs_noeuds GROUP BY jour, vendeur, mode, sans_mode "
+                                      "HAVING SUM(nombre) <> 0 OR SUM(montant) <> 0 ORDER BY 1")),
+                  lire(QStringLiteral("SELECT CONCAT(DATE(dateValidation), ' ', COALESCE(user_id, 0), ' ', COALESCE(modePaiement, '-')), "
+                                      "SUM(totalVente), COUNT(*) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL "
+                                      "AND dateValidation IS NOT NULL GROUP BY 1 ORDER BY 1")))
+            << etape;
     }
 };
 
@@ -134,6 +145,16 @@ TEST_F(TotauxJoursVentesTest, ChaqueEcritureNoteeGardeLesCumulsExacts)
         {"total and day of a valid sale", [&] {
              ecrire(v1, QStringLiteral("UPDATE ventes SET totalVente = 1750.5 WHERE id = :v"));
              ecrire(v2, QStringLiteral("UPDATE ventes SET dateValidation = '2026-03-07 00:00:00' WHERE id = :v"));
+         }},
+        {"margins of a valid sale's lines, a line without a product", [&] {
+             ecrire(v2, QStringLiteral("UPDATE ventedetails SET marge = 1.5 WHERE vente_id = :v"));
+             ecrire(v2, QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, marge) VALUES (:v, NULL, 1, -2.25)"));
+             ecrire(v1, QStringLiteral("UPDATE ventedetails SET marge = NULL WHERE vente_id = :v AND quantiteVendue = 0.25"));
+         }},
+        {"seller and payment mode of a valid sale", [&] {
+             ecrire(v1, QStringLiteral("UPDATE ventes SET user_id = 7, modePaiement = 'Credit' WHERE id = :v"));
+             ecrire(v2, QStringLiteral("UPDATE ventes SET modePaiement = 'Espece' WHERE id = :v"));
+             ecrire(v1, QStringLiteral("UPDATE ventes SET modePaiement = NULL WHERE id = :v"));
          }},
         {"cancelled", [&] { ecrire(v2, QStringLiteral("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v")); }},
         {"deleted then restored", [&] {

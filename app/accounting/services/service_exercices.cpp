@@ -106,11 +106,12 @@ QList<ExerciceComptable> ServiceExercices::lister()
 {
     exigerDroit(QStringLiteral("comptabilite.view"));
     QList<ExerciceComptable> r;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, (SELECT COUNT(DISTINCT CASE WHEN e.numero_piece "
-                                                       "LIKE '%-C' THEN LEFT(e.numero_piece, CHAR_LENGTH(e.numero_piece) - 2) "
-                                                       "ELSE e.numero_piece END) FROM ecritures_comptables e WHERE "
-                                                       "e.exercice_id = x.id AND e.deleted_at IS NULL) AS nb FROM "
-                                                       "exercices_comptables x ORDER BY x.date_debut DESC, x.id DESC"))) {
+    // Each year's pieces grouped in the order of exercice_piece_comptee_index, read alone.
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, COALESCE(n.nb, 0) AS nb FROM exercices_comptables x LEFT JOIN "
+                                                       "(SELECT p.exercice_id, COUNT(*) AS nb FROM (SELECT e.exercice_id, e.piece_comptee "
+                                                       "FROM ecritures_comptables e WHERE e.piece_comptee IS NOT NULL "
+                                                       "GROUP BY e.exercice_id, e.piece_comptee) p GROUP BY p.exercice_id) n "
+                                                       "ON n.exercice_id = x.id ORDER BY x.date_debut DESC, x.id DESC"))) {
         ExerciceComptable e;
         e.id = lireEntier(l.valeur(u"id"));
         e.libelle = l.texte(u"libelle");

@@ -15,6 +15,7 @@
 #include "till/services/stock_caisse.h"
 #include "till/services/validation_vente_caisse.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -119,18 +120,28 @@ PageVentes ServiceHistoriqueVentes::listerVentes(bool inclureAnnulees, int page,
     QVariantMap p;
     const QString t = recherche.trimmed();
     if (!t.isEmpty()) {
-        conditions += QStringLiteral(" AND (v.numTicket LIKE :q OR v.dateValidation LIKE :q OR v.id LIKE :q)");
+        // A date's or a number's text holds no Latin letter: with one, only the ticket can match.
+        static const QRegularExpression lettre(QStringLiteral("[A-Za-z]"));
+        conditions += t.contains(lettre) ? QStringLiteral(" AND v.numTicket LIKE :q")
+                                         : QStringLiteral(" AND (v.numTicket LIKE :q OR v.dateValidation LIKE :q OR v.id LIKE :q)");
         p.insert(QStringLiteral("q"), motifContient(t));
     }
     PageVentes r;
     const Lignes n = base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM ventes v WHERE ") + conditions, p);
     r.total = n.isEmpty() ? 0 : lireEntier(n.first().texte(u"n"));
-    p.insert(QStringLiteral("o"), qMax(0, page) * 20);
+    const qint64 decalage = qint64(qMax(0, page)) * 20;
+    if (decalage >= r.total)
+        return r; // no row on that page: the index is not walked again
+    p.insert(QStringLiteral("o"), decalage);
+    // The page's ids from ventes_statut_liste_index alone, in its order; then only their rows.
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT v.id, v.numTicket, v.numvente, v.dateValidation, v.totalVente, "
                                                        "v.modePaiement, v.statut, c.nom AS client, "
-                                                       "TRIM(CONCAT(COALESCE(u.prenom, ''), ' ', COALESCE(u.name, ''))) AS vendeur") +
-                                            jointures + conditions +
-                                            QStringLiteral(" ORDER BY v.created_at DESC, v.id DESC LIMIT 20 OFFSET :o"),
+                                                       "TRIM(CONCAT(COALESCE(u.prenom, ''), ' ', COALESCE(u.name, ''))) AS vendeur "
+                                                       "FROM (SELECT v.id FROM ventes v WHERE ") +
+                                            conditions +
+                                            QStringLiteral(" ORDER BY v.created_at DESC, v.id DESC LIMIT 20 OFFSET :o) k JOIN ventes v ON v.id = k.id "
+                                                           "LEFT JOIN clients c ON c.id = v.client_id LEFT JOIN users u ON u.id = v.user_id "
+                                                           "ORDER BY v.created_at DESC, v.id DESC"),
                                         p)) {
         VenteHistorique v;
         v.id = lireEntier(l.texte(u"id"));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -34,9 +35,10 @@ struct Somme {
 struct PartProduit {
     QString quantite;
     int lignes = 0;
+    QString marge;
     bool operator==(const PartProduit&) const = default;
 };
-using PartsProduits = std::map<qint64, PartProduit>; // by product
+using PartsProduits = std::map<qint64, PartProduit>; // by product, 0 for the lines without one
 
 
 struct Ecart {
@@ -115,17 +117,18 @@ QList<std::pair<QString, QVariantMap>> requetesCumulsVentes(QList<qint64> ventes
     // only under that lock, so plain reads give them as committed. No locking read of a range: it would wait on the
     // next sale's uncommitted rows, and two tills noting interleaved sales would deadlock.
     return {{QStringLiteral("SELECT id, statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL AS c, DATE(dateValidation) AS j, "
-                            "totalVente AS m, COALESCE(tva, 0) AS t FROM ventes WHERE id IN (")
+                            "totalVente AS m, COALESCE(tva, 0) AS t, COALESCE(user_id, 0) AS u, modePaiement AS mp FROM ventes WHERE id IN (")
                  + ids + QStringLiteral(") ORDER BY id FOR UPDATE"),
              {}},
-            {QStringLiteral("SELECT vente_id, jour, montant, tva FROM ventes_totaux_parts WHERE compte = 1 AND vente_id IN (") + ids
+            {QStringLiteral("SELECT vente_id, jour, montant, tva, vendeur, mode FROM ventes_totaux_parts WHERE compte = 1 AND vente_id IN (") + ids
                  + QStringLiteral(") ORDER BY vente_id FOR UPDATE"),
              {}},
-            {QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (") + ids
+            {QStringLiteral("SELECT vente_id, produit_id, quantite, lignes, marge FROM ventes_produits_parts WHERE vente_id IN (") + ids
                  + QStringLiteral(")"),
              {}},
-            {QStringLiteral("SELECT vente_id, produit_id, SUM(quantiteVendue) AS q, COUNT(*) AS n FROM ventedetails WHERE vente_id IN (") + ids
-                 + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id"),
+            {QStringLiteral("SELECT vente_id, COALESCE(produit_id, 0) AS produit_id, SUM(quantiteVendue) AS quantite, COUNT(*) AS lignes, "
+                            "COALESCE(SUM(marge), 0) AS marge FROM ventedetails WHERE vente_id IN (")
+                 + ids + QStringLiteral(") GROUP BY vente_id, COALESCE(produit_id, 0)"),
              {}}};
 }
 
@@ -144,13 +147,14 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
                           bool avecValidation)
 {
     struct Etat {
-        QString jour, montant, tva;
+        QString jour, montant, tva, vendeur;
+        std::optional<QString> mode;
         bool operator==(const Etat&) const = default;
     };
     QHash<qint64, Etat> apres; // the sales that count, and those that counted (`avant`)
     for (const Ligne& l : lus[0].lignes)
         if (l.texte(u"c") == QLatin1String("1"))
-            apres.insert(l.texte(u"id").toLongLong(), {l.texte(u"j"), l.texte(u"m"), l.texte(u"t")});
+            apres.insert(l.texte(u"id").toLongLong(), {l.texte(u"j"), l.texte(u"m"), l.texte(u"t"), l.texte(u"u"), l.valeur(u"mp")});
 
     // The writes decide nothing more: one message, in the order below.
     QList<std::pair<QString, QVariantMap>> ecritures;
@@ -162,36 +166,40 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         for (qint64 v : ventes) {
             const auto e = apres.constFind(v);
             if (e == apres.constEnd()) {
-                valeurs << QStringLiteral("(%1, 0, NULL, 0, 0)").arg(v);
+                valeurs << QStringLiteral("(%1, 0, NULL, 0, 0, 0, NULL)").arg(v);
                 continue;
             }
-            valeurs << QStringLiteral("(%1, 1, :j%1, :m%1, :t%1)").arg(v);
+            valeurs << QStringLiteral("(%1, 1, :j%1, :m%1, :t%1, :u%1, :mp%1)").arg(v);
             p.insert(QStringLiteral("j%1").arg(v), e->jour);
             p.insert(QStringLiteral("m%1").arg(v), e->montant);
             p.insert(QStringLiteral("t%1").arg(v), e->tva);
+            p.insert(QStringLiteral("u%1").arg(v), e->vendeur);
+            p.insert(QStringLiteral("mp%1").arg(v), e->mode ? QVariant(*e->mode) : QVariant());
         }
-        ecrire(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant, tva) VALUES ") + valeurs.join(u',')
+        ecrire(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant, tva, vendeur, mode) VALUES ") + valeurs.join(u',')
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE compte_avant = compte, jour_avant = jour, montant_avant = montant, "
-                                    "tva_avant = tva, compte = VALUES(compte), jour = VALUES(jour), montant = VALUES(montant), "
-                                    "tva = VALUES(tva)"),
+                                    "tva_avant = tva, vendeur_avant = vendeur, mode_avant = mode, compte = VALUES(compte), jour = VALUES(jour), "
+                                    "montant = VALUES(montant), tva = VALUES(tva), vendeur = VALUES(vendeur), mode = VALUES(mode)"),
                p);
     }
 
     QHash<qint64, Etat> avant;
     for (const Ligne& l : lus[1].lignes)
-        avant.insert(l.texte(u"vente_id").toLongLong(), {l.texte(u"jour"), l.texte(u"montant"), l.texte(u"tva")});
+        avant.insert(l.texte(u"vente_id").toLongLong(),
+                     {l.texte(u"jour"), l.texte(u"montant"), l.texte(u"tva"), l.texte(u"vendeur"), l.valeur(u"mode")});
 
     // The lines by product: as kept for the sales that counted, as they stand for those that count.
     QHash<qint64, PartsProduits> produitsAvant, produitsApres;
+    const auto lirePart = [](const Ligne& l) { return PartProduit{l.texte(u"quantite"), l.texte(u"lignes").toInt(), l.texte(u"marge")}; };
     for (const Ligne& l : lus[2].lignes) {
         const qint64 v = l.texte(u"vente_id").toLongLong();
         if (avant.contains(v))
-            produitsAvant[v][l.texte(u"produit_id").toLongLong()] = {l.texte(u"quantite"), l.texte(u"lignes").toInt()};
+            produitsAvant[v][l.texte(u"produit_id").toLongLong()] = lirePart(l);
     }
     for (const Ligne& l : lus[3].lignes) {
         const qint64 v = l.texte(u"vente_id").toLongLong();
         if (apres.contains(v))
-            produitsApres[v][l.texte(u"produit_id").toLongLong()] = {l.texte(u"q"), l.texte(u"n").toInt()};
+            produitsApres[v][l.texte(u"produit_id").toLongLong()] = lirePart(l);
     }
 
     struct Total {
@@ -199,25 +207,28 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         int nombre = 0;
     };
     std::map<std::pair<QString, int>, Total> totaux; // (day, slice)
+    std::map<std::tuple<QString, QString, QString, bool>, Total> vendeurs;
     std::map<std::pair<QString, qint64>, Ecart> jours;               // (day, product)
+    std::map<std::pair<QString, int>, Somme> marges;                 // (day, slice)
     QList<qint64> partsRetirees, partsPosees;
     for (qint64 v : ventes) {
         const auto a = avant.constFind(v), b = apres.constFind(v);
         const bool compteeAvant = a != avant.constEnd(), compteeApres = b != apres.constEnd();
         const int tranche = int(v % 16);
         if (compteeAvant != compteeApres || (compteeAvant && !(*a == *b))) {
-            if (compteeAvant) {
-                Total& t = totaux[{a->jour, tranche}];
-                t.montant.ajouter(a->montant, true);
-                t.tva.ajouter(a->tva, true);
-                t.nombre -= 1;
-            }
-            if (compteeApres) {
-                Total& t = totaux[{b->jour, tranche}];
-                t.montant.ajouter(b->montant, false);
-                t.tva.ajouter(b->tva, false);
-                t.nombre += 1;
-            }
+            const auto compter = [&](const Etat& e, bool retrait) {
+                Total& t = totaux[{e.jour, tranche}];
+                t.montant.ajouter(e.montant, retrait);
+                t.tva.ajouter(e.tva, retrait);
+                t.nombre += retrait ? -1 : 1;
+                Total& x = vendeurs[{e.jour, e.vendeur, e.mode.value_or(QString()), !e.mode}];
+                x.montant.ajouter(e.montant, retrait);
+                x.nombre += retrait ? -1 : 1;
+            };
+            if (compteeAvant)
+                compter(*a, true);
+            if (compteeApres)
+                compter(*b, false);
         }
         const PartsProduits& pa = produitsAvant.value(v);
         const PartsProduits& pb = produitsApres.value(v);
@@ -226,6 +237,9 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         if (compteeAvant && !pa.empty()) {
             partsRetirees << v;
             for (const auto& [produit, x] : pa) {
+                marges[{a->jour, tranche}].ajouter(x.marge, true);
+                if (produit == 0)
+                    continue;
                 Ecart& e = jours[{a->jour, produit}];
                 e.quantite.ajouter(x.quantite, true);
                 e.lignes -= x.lignes;
@@ -235,6 +249,9 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         if (compteeApres && !pb.empty()) {
             partsPosees << v;
             for (const auto& [produit, x] : pb) {
+                marges[{b->jour, tranche}].ajouter(x.marge, false);
+                if (produit == 0)
+                    continue;
                 Ecart& e = jours[{b->jour, produit}];
                 e.quantite.ajouter(x.quantite, false);
                 e.lignes += x.lignes;
@@ -262,11 +279,16 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         QVariantMap p;
         for (qint64 v : partsPosees)
             for (const auto& [produit, x] : produitsApres.value(v)) {
-                const QString nom = QStringLiteral("q%1_%2").arg(v).arg(produit);
-                valeurs << QStringLiteral("(%1, %2, CAST(:%3 AS DECIMAL(18,3)), %4)").arg(v).arg(produit).arg(nom).arg(x.lignes);
-                p.insert(nom, x.quantite);
+                const QString nom = QStringLiteral("%1_%2").arg(v).arg(produit);
+                valeurs << QStringLiteral("(%1, %2, CAST(:q%3 AS DECIMAL(18,3)), %4, CAST(:mg%3 AS DECIMAL(19,4)))")
+                               .arg(v)
+                               .arg(produit)
+                               .arg(nom)
+                               .arg(x.lignes);
+                p.insert(QStringLiteral("q") + nom, x.quantite);
+                p.insert(QStringLiteral("mg") + nom, x.marge);
             }
-        ecrire(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes) VALUES ") + valeurs.join(u','), p);
+        ecrire(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes, marge) VALUES ") + valeurs.join(u','), p);
     }
 
     if (!totaux.empty()) {
@@ -286,6 +308,39 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         ecrire(QStringLiteral("INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) VALUES ") + valeurs.join(u',')
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), "
                                     "nombre = nombre + VALUES(nombre)"),
+               p);
+    }
+    if (!vendeurs.empty()) {
+        QStringList valeurs;
+        QVariantMap p;
+        int i = 0;
+        for (const auto& [cle, t] : vendeurs) {
+            valeurs << QStringLiteral("(:j%1, %2, :u%1, :mp%1, %3, %4, %5)")
+                           .arg(i)
+                           .arg(noeud, std::get<3>(cle) ? QStringLiteral("1") : QStringLiteral("0"),
+                                t.montant.sql(QStringLiteral("m%1").arg(i), "DECIMAL(17,2)", p))
+                           .arg(t.nombre);
+            p.insert(QStringLiteral("j%1").arg(i), std::get<0>(cle));
+            p.insert(QStringLiteral("u%1").arg(i), std::get<1>(cle).toLongLong());
+            p.insert(QStringLiteral("mp%1").arg(i), std::get<2>(cle));
+            ++i;
+        }
+        ecrire(QStringLiteral("INSERT INTO ventes_totaux_vendeurs_noeuds (jour, noeud, vendeur, mode, sans_mode, montant, nombre) VALUES ")
+                   + valeurs.join(u',')
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre)"),
+               p);
+    }
+    if (!marges.empty()) {
+        QStringList valeurs;
+        QVariantMap p;
+        int i = 0;
+        for (const auto& [cle, m] : marges) {
+            valeurs << QStringLiteral("(:j%1, %2, %3, %4)").arg(i).arg(noeud).arg(cle.second).arg(m.sql(QStringLiteral("mg%1").arg(i), "DECIMAL(19,4)", p));
+            p.insert(QStringLiteral("j%1").arg(i), cle.first);
+            ++i;
+        }
+        ecrire(QStringLiteral("INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge) VALUES ") + valeurs.join(u',')
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge)"),
                p);
     }
     if (jours.empty()) {

@@ -1,10 +1,11 @@
 #pragma once
 
-// What the sales triggers keep for the dashboards (the day totals, the
-// product-day lines and each product's last sale day, in the till schema),
+// What the sales triggers keep for the dashboards and reports (the day totals, by
+// seller and payment mode too, the lines' day margins, the product-day lines and each product's last sale day, in the
+// till schema),
 // kept by the services where there are no triggers: on a Galera node. A
 // transaction that inserts or deletes a sale, writes its status, deletion,
-// validation date or total, or writes the lines of a sale that counts, notes
+// validation date, total, seller or payment mode, or writes the lines of a sale that counts, notes
 // the sale, unless it is valid neither before nor after (a cart, an open
 // order, a draft). Before its COMMIT, the node's rows take the difference
 // between what the sale counts now and what it counted, kept per sale

@@ -1,0 +1,275 @@
+// A year of till data at three sizes, up to 1,000,000 sales over the last twelve months (one in fifty cancelled, one
+// in five thousand a direct sale), 100,000 products, as many entry lines in one fiscal year and five stock movements
+// a sale: the report centre's summing reports over those twelve months, the desk's list on a store whose sales are
+// the till's, a history search that matches nothing, the fiscal years page and a year of stock movements, each as
+// one service call. Each figure is checked against a plain recount of the same rows before it is timed.
+#include "accounting/services/service_exercices.h"
+#include "base_bench.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/valeurs/contexte_devises.h"
+#include "reports/service_rapports.h"
+#include "sales/services/service_historique_ventes.h"
+#include "sales/services/service_ventes_directes.h"
+#include "stock/services/service_mouvements_stock.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<int>& tailles()
+{
+    static const std::vector<int> t = benchReduit() ? std::vector<int>{2000} : std::vector<int>{100000, 300000, 1000000};
+    return t;
+}
+const int nombreProduits = tailleBench(100000, 200);
+// Over the last 364 days, spread by a step prime to the span.
+const QString dateVente = QStringLiteral("NOW() - INTERVAL (seq * 7919 % 31449600) SECOND");
+
+struct Fixture {
+    ParametresConnexion p;
+    BaseDonnees base;
+    int ventes = 0;
+    qint64 exercice = 0;
+
+    Fixture()
+    {
+        p = compteBench(QStringLiteral("bench_annee_ventes"));
+        recreerBaseBench(base, p);
+        base.executer(QStringLiteral("INSERT INTO users (name, username) SELECT CONCAT('Vendeur ', seq), CONCAT('v', seq) FROM seq_1_to_20"));
+        base.executer(QStringLiteral("INSERT INTO produits (libelle, codebarre, quantitestock, prixachatttc, prixdeventettc, statut) "
+                                     "SELECT CONCAT('Produit ', seq), CONCAT('B', seq), 50, 100 + seq % 300, 150 + seq % 400, 'ac' "
+                                     "FROM seq_1_to_%1")
+                          .arg(nombreProduits));
+        const int a = QDate::currentDate().year();
+        exercice = base.transaction([&](ConnexionTransaction& cx) {
+            return cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, updated_at) "
+                                              "VALUES (:l, :d, :f, 0, NOW(), NOW())"),
+                               {{"l", QStringLiteral("Exercice %1").arg(a)}, {"d", QStringLiteral("%1-01-01").arg(a)}, {"f", QStringLiteral("%1-12-31").arg(a)}})
+                .dernierIdInsere;
+        });
+        connecterAvecDroits(base, 1, {QStringLiteral("system.all")});
+    }
+
+    // Sales, their lines, entry lines and movements up to `n` sales, in bulk.
+    void atteindre(int n)
+    {
+        for (int debut = ventes + 1; debut <= n; debut += 100000) {
+            const int fin = std::min(n, debut + 99999);
+            const QString plage = QStringLiteral("seq_%1_to_%2").arg(debut).arg(fin);
+            base.executer(QStringLiteral("INSERT INTO ventes (id, numvente, numTicket, user_id, statut, typeVente, totalVente, modePaiement, "
+                                         "dateValidation, created_at) SELECT seq, CONCAT('V', seq), CONCAT('T', seq), 1 + seq % 20, "
+                                         "IF(seq % 50 = 0, 'vente annulée', 'valide'), IF(seq % 5000 = 0, 'directe', NULL), 500 + seq % 5000, "
+                                         "ELT(1 + seq % 4, 'Espece', 'Credit', 'Mobile', 'Mixte'), %1, %1 FROM %2")
+                              .arg(dateVente, plage));
+            base.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral, marge, tauxMarge) "
+                                         "SELECT seq, 1 + seq % %2, 1 + seq % 4, 250 + seq % 2500, 50 + seq % 300, 20 FROM %1 "
+                                         "UNION ALL SELECT seq, 1 + (seq * 7) % %2, 1, 250 + seq % 2500, 40, 16 FROM %1")
+                              .arg(plage)
+                              .arg(nombreProduits));
+            // Pieces of three lines, one in ninety-seven a cancellation of the piece before it.
+            base.executer(QStringLiteral("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, libelle, plan_comptable_id, "
+                                         "sens, montant, exercice_id, is_valide, created_at) SELECT 1 + seq % 5, IF(seq % 97 = 0, "
+                                         "CONCAT('VT-', FLOOR(seq / 3) - 1, '-C'), CONCAT('VT-', FLOOR(seq / 3))), MAKEDATE(YEAR(CURDATE()), "
+                                         "1 + seq % 300), 'Ligne', 1 + seq % 20, IF(seq % 2, 'credit', 'debit'), 100, %2, 1, NOW() FROM %1")
+                              .arg(plage)
+                              .arg(exercice));
+            base.executer(QStringLiteral("INSERT INTO mouvements (produit_id, typeMouvement, quantiteAvant, quantiteMouv, quantiteApres, created_at) "
+                                         "SELECT 1 + seq % %1, 'vente', 10, -1, 9, %2 FROM seq_%3_to_%4")
+                              .arg(nombreProduits)
+                              .arg(dateVente)
+                              .arg(qint64(debut) * 5 - 4)
+                              .arg(qint64(fin) * 5));
+        }
+        if (n > ventes)
+            for (const char* t : {"ventes", "ventedetails", "ecritures_comptables", "mouvements"})
+                base.requete(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
+        ventes = std::max(ventes, n);
+    }
+
+    QString lire(const QString& sql, const QVariantMap& p = {}) { return base.requete(sql, p).first().valeurA(0).value_or(QString()); }
+};
+
+Fixture* fixture = nullptr;
+
+QDate aujourdhui() { return QDate::currentDate(); }
+QDate ilYaUnAn() { return aujourdhui().addYears(-1).addDays(1); }
+
+// A report over the last twelve months (or the current year), its figure `resume` beside the same figure recounted
+// from the sales with `recompte` (one value, formatted as an amount), on the same period.
+struct RapportMesure {
+    const char* code;
+    bool annee;
+    int resume;
+    const char* recompte;
+};
+
+const QString valides = QStringLiteral(" v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation BETWEEN :d AND :f");
+const std::vector<RapportMesure> rapportsMesures{
+    {"ventes_periode", false, 0, "SELECT SUM(v.totalVente) FROM ventes v WHERE"},
+    {"marge_vente", false, 1, "SELECT SUM(d.marge) FROM ventes v JOIN ventedetails d ON d.vente_id = v.id WHERE"},
+    {"performance_vendeurs", false, 0, "SELECT SUM(v.totalVente) FROM ventes v JOIN users u ON u.id = v.user_id WHERE"},
+    {"marge_produit", false, -1, "SELECT SUM(d.marge) AS m FROM ventes v JOIN ventedetails d ON d.vente_id = v.id WHERE"},
+    {"meilleurs_mois", false, 0, "SELECT SUM(v.totalVente) FROM ventes v WHERE"},
+    {"repartition_paiements", false, 0, "SELECT SUM(v.totalVente) FROM ventes v WHERE"},
+    {"ventes_annee", true, 0, "SELECT SUM(v.totalVente) FROM ventes v WHERE"},
+    {"benefices", true, 1, "SELECT SUM(v.totalVente) FROM ventes v WHERE"},
+    {"modes_reglement", true, 0, "SELECT SUM(v.totalVente) FROM ventes v WHERE"},
+};
+
+void mesurerRapport(benchmark::State& etat, const RapportMesure& r, int taille)
+{
+    Fixture& f = *fixture;
+    f.atteindre(taille);
+    const QDate j = aujourdhui();
+    const QDate du = r.annee ? QDate(j.year(), 1, 1) : ilYaUnAn(), au = r.annee ? QDate(j.year(), 12, 31) : j;
+    ValeursRapport v;
+    if (r.annee)
+        v = {{"annee", QString::number(j.year())}};
+    else
+        v = {{"du", du.toString(Qt::ISODate)}, {"au", au.toString(Qt::ISODate)}};
+    ServiceRapports s(f.base);
+    const ResultatRapport premier = s.produireRapport(QString::fromLatin1(r.code), v);
+    QString attendu, obtenu;
+    const QVariantMap bornes{{"d", du.toString(Qt::ISODate) + QStringLiteral(" 00:00:00")}, {"f", au.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")}};
+    if (QLatin1String(r.code) == QLatin1String("meilleurs_mois")) {
+        // The twelve best calendar months of the last three years: here, the months of the data.
+        attendu = formaterMontant(lireDecimal(f.lire(QStringLiteral("SELECT SUM(t) FROM (SELECT SUM(v.totalVente) AS t FROM ventes v WHERE v.statut = "
+                                                                     "'valide' AND v.deleted_at IS NULL GROUP BY YEAR(v.dateValidation), "
+                                                                     "MONTH(v.dateValidation) ORDER BY t DESC LIMIT 12) x"))));
+        obtenu = premier.resume.value(0).second;
+    } else if (r.resume < 0) {
+        // The best product's margin.
+        attendu = formaterMontant(lireDecimal(f.lire(QString::fromLatin1(r.recompte) + valides
+                                                         + QStringLiteral(" GROUP BY d.produit_id ORDER BY m DESC LIMIT 1"),
+                                                     bornes)));
+        obtenu = premier.tableaux.value(0).lignes.value(0).value(3);
+    } else {
+        attendu = formaterMontant(lireDecimal(f.lire(QString::fromLatin1(r.recompte) + valides, bornes)));
+        obtenu = premier.resume.value(r.resume).second;
+    }
+    if (obtenu != attendu) {
+        etat.SkipWithError((QStringLiteral("%1 : %2 au lieu de %3").arg(QLatin1String(r.code), obtenu, attendu)).toStdString().c_str());
+        return;
+    }
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(s.produireRapport(QString::fromLatin1(r.code), v).tableaux.size());
+    etat.counters["ventes"] = taille;
+}
+
+void BM_listeVentesDirectes(benchmark::State& etat, int taille)
+{
+    Fixture& f = *fixture;
+    f.atteindre(taille);
+    ServiceVentesDirectes s(f.base);
+    const qint64 attendu = lireEntier(f.lire(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE typeVente = 'directe' AND deleted_at IS NULL")));
+    const PageVentesDirectes page = s.listerVentesDirectes(0, {}, {});
+    if (page.total != attendu || page.lignes.size() != std::min<qint64>(attendu, 20)) {
+        etat.SkipWithError("liste des ventes directes incomplète");
+        return;
+    }
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(s.listerVentesDirectes(0, {}, {}).total);
+    etat.counters["ventes"] = taille;
+}
+
+void BM_rechercheHistoriqueSansResultat(benchmark::State& etat, int taille)
+{
+    Fixture& f = *fixture;
+    f.atteindre(taille);
+    ServiceHistoriqueVentes s(f.base);
+    const QString recherche = QStringLiteral("T-introuvable");
+    const qint64 attendu = lireEntier(f.lire(QStringLiteral("SELECT COUNT(*) FROM ventes v WHERE v.deleted_at IS NULL AND v.statut = 'valide' AND "
+                                                            "(v.numTicket LIKE :q OR v.dateValidation LIKE :q OR v.id LIKE :q)"),
+                                             {{"q", QStringLiteral("%T-introuvable%")}}));
+    const PageVentes page = s.listerVentes(false, 0, recherche);
+    if (page.total != attendu || !page.ventes.isEmpty()) {
+        etat.SkipWithError("la recherche trouve des ventes");
+        return;
+    }
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(s.listerVentes(false, 0, recherche).total);
+    etat.counters["ventes"] = taille;
+}
+
+void BM_exercices(benchmark::State& etat, int taille)
+{
+    Fixture& f = *fixture;
+    f.atteindre(taille);
+    ServiceExercices s(f.base);
+    const qint64 attendu = lireEntier(f.lire(QStringLiteral("SELECT COUNT(DISTINCT CASE WHEN numero_piece LIKE '%-C' THEN LEFT(numero_piece, "
+                                                            "CHAR_LENGTH(numero_piece) - 2) ELSE numero_piece END) FROM ecritures_comptables "
+                                                            "WHERE exercice_id = :e AND deleted_at IS NULL"),
+                                             {{"e", f.exercice}}));
+    qint64 obtenu = -1;
+    for (const ExerciceComptable& e : s.lister())
+        if (e.id == f.exercice)
+            obtenu = e.nbEcritures;
+    if (obtenu != attendu) {
+        etat.SkipWithError(QStringLiteral("%1 pièces au lieu de %2").arg(obtenu).arg(attendu).toStdString().c_str());
+        return;
+    }
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(s.lister().size());
+    etat.counters["lignes"] = taille;
+}
+
+void BM_mouvementsAnnee(benchmark::State& etat, int taille)
+{
+    Fixture& f = *fixture;
+    f.atteindre(taille);
+    ServiceMouvementsStock s(f.base);
+    const QDate du = ilYaUnAn(), au = aujourdhui();
+    const qint64 attendu = lireEntier(f.lire(QStringLiteral("SELECT COUNT(*) FROM mouvements WHERE deleted_at IS NULL AND created_at BETWEEN :d AND :f"),
+                                             {{"d", du.toString(Qt::ISODate) + QStringLiteral(" 00:00:00")},
+                                              {"f", au.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")}}));
+    const PageMouvements page = s.listerMouvements(du, au, 0, std::nullopt, 50);
+    if (page.total != attendu || page.mouvements.size() != std::min<qint64>(attendu, 50)) {
+        etat.SkipWithError(QStringLiteral("%1 mouvements au lieu de %2").arg(page.total).arg(attendu).toStdString().c_str());
+        return;
+    }
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(s.listerMouvements(du, au, 0, std::nullopt, 50).total);
+    etat.counters["mouvements"] = double(taille) * 5;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Fixture f;
+    fixture = &f;
+    // Size by size, the data only growing.
+    for (const int n : tailles()) {
+        const std::string t = "/" + std::to_string(n);
+        for (const RapportMesure& r : rapportsMesures)
+            benchmark::RegisterBenchmark(("rapport_" + std::string(r.code) + t).c_str(), mesurerRapport, r, n)
+                ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
+        benchmark::RegisterBenchmark(("BM_listeVentesDirectes" + t).c_str(), BM_listeVentesDirectes, n)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(5));
+        benchmark::RegisterBenchmark(("BM_rechercheHistoriqueSansResultat" + t).c_str(), BM_rechercheHistoriqueSansResultat, n)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
+        benchmark::RegisterBenchmark(("BM_exercices" + t).c_str(), BM_exercices, n)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
+        benchmark::RegisterBenchmark(("BM_mouvementsAnnee" + t).c_str(), BM_mouvementsAnnee, n)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
+    }
+    std::vector<std::string> noms;
+    for (const RapportMesure& r : rapportsMesures)
+        noms.push_back("rapport_" + std::string(r.code) + "/1000000");
+    std::vector<CibleBench> cibles;
+    for (std::size_t i = 0; i < noms.size(); ++i)
+        cibles.push_back({noms[i].c_str(), rapportsMesures[i].code, 500});
+    cibles.push_back({"BM_listeVentesDirectes/1000000", "Ventes directes, liste et compte (1 M ventes de caisse)", 200});
+    cibles.push_back({"BM_rechercheHistoriqueSansResultat/1000000", "Historique des ventes, recherche sans résultat", 500});
+    cibles.push_back({"BM_exercices/1000000", "Page des exercices, 1 M lignes", 300});
+    cibles.push_back({"BM_mouvementsAnnee/1000000", "Une année de mouvements de stock, 5 M mouvements", 300});
+    RapportCibles rapport(cibles);
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return rapport.codeSortie();
+}
