@@ -802,8 +802,9 @@ TEST_F(BaseDonneesTest, ConnexionTueeJamaisPreteeDeNouveau)
     EXPECT_EQ(bd.requete(QStringLiteral("SELECT GROUP_CONCAT(n) AS n FROM essai")).first().texte(u"n"), QStringLiteral("2"));
 }
 
-// The connection cut around the message that carries the COMMIT: before the server got it (rolled back) or after
-// it committed (recorded). Either way the outcome is unknown to the caller, never replayed, and read back on a new
+// The connection cut around the message that carries the COMMIT: before the server got it (rolled back), after it
+// committed (recorded), or while it is still on its way, delivered once the read-back is over (the lost session ended
+// first: rolled back). Either way the outcome is unknown to the caller, never replayed, and read back on a new
 // connection. Both ways of ending a transaction: the COMMIT with its last statement, and on its own.
 TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
 {
@@ -821,7 +822,9 @@ TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
         int attendu;
     };
     const Cas cas[] = {{RelaisCoupure::Coupure::apresEnvoi, true, 1}, {RelaisCoupure::Coupure::apresEnvoi, false, 1},
-                       {RelaisCoupure::Coupure::avantEnvoi, true, 0}, {RelaisCoupure::Coupure::avantEnvoi, false, 0}};
+                       {RelaisCoupure::Coupure::avantEnvoi, true, 0}, {RelaisCoupure::Coupure::avantEnvoi, false, 0},
+                       {RelaisCoupure::Coupure::retenue, true, 0},    {RelaisCoupure::Coupure::retenue, false, 0}};
+    const TextesIssue textes{QStringLiteral("non enregistrée"), QStringLiteral("inconnue")};
     int n = 100;
     for (const Cas& c : cas) {
         ++n;
@@ -846,15 +849,22 @@ TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
         } catch (const ErreurValidationIncertaine& e) {
             EXPECT_TRUE(e.connexionPerdue());
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("on ne sait pas"))) << e.what();
-            const IssueValidation issue = bd.issueValidation(e, [&](ConnexionUnique& u) {
-                return u.executer(QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = :n"), {{"n", n}}).lignes.first().texte(u"c") == u"1";
-            });
-            EXPECT_EQ(issue, c.attendu ? IssueValidation::enregistree : IssueValidation::nonEnregistree);
+            QString dit;
+            try {
+                dit = QString::number(bd.relireIssue<int>(
+                    e, [&](ConnexionUnique& u) { return compter(u, n) == 1 ? std::optional<int>(n) : std::nullopt; }, textes));
+            } catch (const ErreurMetier& m) {
+                dit = m.message();
+            }
+            if (c.coupure == RelaisCoupure::Coupure::retenue) {
+                EXPECT_TRUE(relais.attendreRetenueLivree());
+            }
+            EXPECT_EQ(dit, c.attendu ? QString::number(n) : textes.nonEnregistree);
         }
         EXPECT_EQ(appels, 1);
         EXPECT_EQ(nombre(n), c.attendu);
     }
-    EXPECT_EQ(relais.coupures(), 4);
+    EXPECT_EQ(relais.coupures(), 6);
     // Lost before the message with the COMMIT: a rollback, reported as before.
     try {
         bd.transaction([&](ConnexionTransaction& tx) {

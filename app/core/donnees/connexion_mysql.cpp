@@ -307,7 +307,8 @@ QByteArrayList ConnexionMysql::textesGardes(const QByteArrayList& textes, int fi
                                     "MESSAGE_TEXT = 'Transaction interrompue par le cluster'; END IF";
     static const QByteArray validationGardee = "BEGIN NOT ATOMIC " + garde + "; COMMIT; END";
     const auto debut = [](const QByteArray& t) {
-        return t == debutTransactionGalera[0] || t == debutTransactionGalera[1] || t == debutTransactionGalera[2];
+        return t == debutTransactionGalera[0] || t == debutTransactionGalera[1] || t == debutTransactionGalera[2]
+               || t == tailleClusterDebut;
     };
     QByteArrayList envoyes;
     envoyes.reserve(textes.size() * 2);

@@ -35,5 +35,7 @@ public:
     QString fermerJournee(const QString& modificateur);
 
 private:
+    // One closing's transaction; `fermee` gets the day it closed.
+    QString fermerJourneeUneFois(const QString& modificateur, qint64& fermee);
     BaseDonnees& base_;
 };
