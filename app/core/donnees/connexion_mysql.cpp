@@ -250,7 +250,11 @@ QList<ResultatRequete> ConnexionMysql::envoyer(const QByteArrayList& textes, int
         if (!etatDuPool(rang))
             noterEtat();
         if (rang < envoyees && texteDeRang(rang) >= 0) {
-            lireResultat(r[texteDeRang(rang)], duree);
+            const int t = texteDeRang(rang);
+            lireResultat(r[t], duree);
+            // Kept as soon as read: a message lost further on leaves it known.
+            if (textes[t] == tailleClusterDebut && !r[t].lignes.isEmpty())
+                tailleCluster = r[t].lignes.first().texte(u"t").toInt();
         } else if (MYSQL_RES* autre = mysql_store_result(mysql)) {
             mysql_free_result(autre);
         }

@@ -20,7 +20,7 @@ struct ConnexionMysql {
     // retourAutocommit, or a ROLLBACK then retourAutocommit (textesGardes).
     static constexpr const char* debutTransactionGalera[3] = {"SET autocommit = 0", "START TRANSACTION",
                                                               "SAVEPOINT corvelle_transaction"};
-    // Read after them, in the same message: the cluster's size as the transaction begins.
+    // Read after them, in the same message: the cluster's size as the transaction begins (kept in tailleCluster).
     static constexpr const char* tailleClusterDebut =
         "SELECT VARIABLE_VALUE AS t FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'wsrep_cluster_size'";
     static constexpr const char* validationGalera =

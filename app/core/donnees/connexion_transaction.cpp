@@ -161,13 +161,10 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
     }
     for (int essai = 0;; ++essai) {
         QByteArrayList textes;
-        int rangTaille = -1;
-        if (!commencee_ && c_->noeudGalera) {
+        if (!commencee_ && c_->noeudGalera)
             textes << ConnexionMysql::debutTransactionGalera[0] << ConnexionMysql::debutTransactionGalera[1]
-                   << ConnexionMysql::debutTransactionGalera[2];
-            rangTaille = int(textes.size());
-            textes << ConnexionMysql::tailleClusterDebut;
-        } else if (!commencee_)
+                   << ConnexionMysql::debutTransactionGalera[2] << ConnexionMysql::tailleClusterDebut;
+        else if (!commencee_)
             textes << debutTransaction;
         textes << enAttente_;
         const int avantDifferees = int(textes.size());
@@ -204,9 +201,6 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
             QList<ResultatRequete> r = c_->envoyer(textes, &reussies, principal + 1,
                                                    valider ? principal + 1 : int(textes.size()));
             noter();
-            // The cluster's size as this transaction began, for a read-back that needs it.
-            if (rangTaille >= 0 && !r.value(rangTaille).lignes.isEmpty())
-                c_->tailleCluster = r.value(rangTaille).lignes.first().texte(u"t").toInt();
             if (differeesReponses)
                 *differeesReponses = r.mid(avantDifferees, differees.size());
             if (valider && !lecturesValidation_.isEmpty()) {
