@@ -738,8 +738,9 @@ TEST_F(BaseDonneesTest, TransactionAnnuleeParLeServeurDansSonMessage)
         EXPECT_EQ(annulee, annuler);
         // START TRANSACTION, the three statements and this count; then the COMMIT and the release. A cluster
         // node's message also checks before the second and third statements that the transaction is still open,
-        // turns autocommit off and sets its savepoint first, and turns autocommit on again after its COMMIT.
-        EXPECT_EQ(questions() - avant, envoyees + (galera ? annuler ? 4 : 5 : 0));
+        // turns autocommit off, sets its savepoint and reads the cluster's size first, and turns autocommit on again
+        // after its COMMIT.
+        EXPECT_EQ(questions() - avant, envoyees + (galera ? annuler ? 5 : 6 : 0));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QString::fromLatin1(lignes));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT IS_FREE_LOCK('corvelle_essai@x') AS v")).first().texte(u"v"), QStringLiteral("1"));
         EXPECT_EQ(bd.requete(QStringLiteral("SELECT CONCAT(@@in_transaction, @@autocommit + 0) AS v")).first().texte(u"v"), QStringLiteral("01"));
