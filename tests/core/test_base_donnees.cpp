@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -16,6 +17,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <atomic>
+#include <csignal>
 #include <limits>
 #include <latch>
 #include <mysql.h>
@@ -1123,6 +1125,42 @@ TEST_F(BaseDonneesTest, NoeudCoupeDuClusterRefuseEnFrancais)
     ASSERT_EQ(attendre(QStringLiteral("Primary/Synced")), QStringLiteral("Primary/Synced"));
     EXPECT_NO_THROW(bd.connecter(noeud));
     EXPECT_NO_THROW(avant.requete(QStringLiteral("SELECT COUNT(*) FROM essai")));
+}
+
+// A node gone after a pooled connection opened: a COMMIT lost on that connection is settled against the cluster's size
+// as its transaction began, never against the larger one the connection saw when it opened (which the cluster is
+// already below). It stops a node: the cluster suite runs it alone (with CORVELLE_TEST_GALERA_SCRIPT).
+TEST_F(BaseDonneesTest, TailleDuClusterLueAuDebutDeLaTransaction)
+{
+    const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
+    const QString script = qEnvironmentVariable("CORVELLE_TEST_GALERA_SCRIPT");
+    if (nombreNoeuds() < 3 || dossierCluster.isEmpty() || script.isEmpty())
+        GTEST_SKIP() << "cluster seul (CORVELLE_TEST_GALERA_SCRIPT)";
+    RelaisCoupure relais(parametresNoeud(0));
+    BaseDonnees bd;
+    bd.connecter(relais.parametres());
+    bd.executer(QStringLiteral("INSERT INTO essai (n) VALUES (1)"));
+    ConnexionUnique admin(parametresNoeud(0));
+    const auto taille = [&] {
+        return admin.executer(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_cluster_size'")).lignes.first().texte(u"Value").toInt();
+    };
+    ASSERT_EQ(taille(), 3);
+    QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud3/mysqld.pid")));
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
+    for (int i = 0; i < 300 && taille() != 2; ++i)
+        QThread::msleep(100);
+    ASSERT_EQ(taille(), 2);
+
+    relais.armer(RelaisCoupure::Coupure::avantEnvoi);
+    try {
+        bd.transaction([](ConnexionTransaction& tx) { tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (2)")); });
+        ADD_FAILURE() << "la coupure doit être signalée";
+    } catch (const ErreurValidationIncertaine& e) {
+        EXPECT_EQ(e.session().tailleCluster, 2);
+    }
+    EXPECT_EQ(QProcess::execute(script, {QStringLiteral("demarrer"), dossierCluster, QStringLiteral("3")}), 0);
+    EXPECT_EQ(taille(), 3);
 }
 
 // On a cluster, a transaction aborted by another node's write while one of its
