@@ -38,14 +38,21 @@ struct RelaisCoupure::Etat {
         }
     }
 
-    void livrerRetenue(int numero, int serveurSql, const QByteArray& paquet)
+    // Noted before the client sees the cut: its read-back's connection comes after.
+    void livrerRetenue(int numero, int client, int serveurSql, const QByteArray& paquet)
     {
         {
-            std::unique_lock<std::mutex> l(m);
+            std::lock_guard<std::mutex> l(m);
             retenueSur = numero;
-            changement.wait(l, [&] { return livrer || arret; });
         }
-        if (envoyerTout(serveurSql, paquet.constData(), std::size_t(paquet.size()))) {
+        ::shutdown(client, SHUT_RDWR);
+        bool aLivrer = false;
+        {
+            std::unique_lock<std::mutex> l(m);
+            changement.wait(l, [&] { return livrer || arret; });
+            aLivrer = livrer; // a relay stopped first delivers nothing
+        }
+        if (aLivrer && envoyerTout(serveurSql, paquet.constData(), std::size_t(paquet.size()))) {
             pollfd f{serveurSql, POLLIN, 0};
             ::poll(&f, 1, 20000);
         }
@@ -125,8 +132,7 @@ struct RelaisCoupure::Etat {
                     break;
                 }
                 if (c == Coupure::retenue) {
-                    ::shutdown(client, SHUT_RDWR);
-                    livrerRetenue(numero, serveurSql, paquet);
+                    livrerRetenue(numero, client, serveurSql, paquet);
                     couper = true;
                     break;
                 }
