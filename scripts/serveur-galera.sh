@@ -167,8 +167,15 @@ demarrer_noeud() {
     amorce=(--wsrep-start-position="$position")
   fi
   "$MARIADBD" "${options[@]}" "${amorce[@]}" >/dev/null 2>&1 &
-  echo $! > "$rep/processus"
+  local pid=$!
+  echo "$pid" > "$rep/processus"
   demarres+=("$n")
+  # The child is still the shell until it has become the server (exec): it is judged only after that, 5 s at most.
+  for _ in $(seq 1 500); do
+    est_noeud "$n" "$pid" && break
+    [ -e "/proc/$pid" ] && [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" != Z ] || break
+    sleep 0.01
+  done
   [ "$attendre" = 1 ] && attendre_noeud "$n"
   return 0
 }

@@ -5,7 +5,10 @@
 #include "accounting/services/service_tableau_bord_comptable.h"
 #include "accounting/services/service_validation_vente.h"
 #include "core/session/etat_session.h"
+#include "support/relais_coupure.h"
 #include "support/session_reelle.h"
+
+#include <QThread>
 
 #include <atomic>
 
@@ -145,6 +148,34 @@ TEST_F(CloturesTest, MoisEtAnnee)
     EXPECT_EQ(refus([&] { s.moisExercice(); }), "Aucun exercice comptable en cours.");
     connecterAvec({"clotures.edit"});
     EXPECT_EQ(refus([&] { cloturer(1); }), refusDroit);
+}
+
+// The month's closing cut around its COMMIT says what was recorded: dropped before the server, or still on its way
+// when it reads back (delivered after), the month is still open and said so; committed, it is closed, once.
+TEST_F(CloturesTest, ClotureDontLaValidationSePerd)
+{
+    RelaisCoupure relais(parametresBase());
+    BaseDonnees b;
+    b.connecter(relais.parametres());
+    ServiceClotures parRelais(b);
+    const auto clos = [&] { return texte("SELECT COUNT(*) FROM clotures_mensuelles WHERE mois = 4 AND is_cloture = 1"); };
+    for (const RelaisCoupure::Coupure c : {RelaisCoupure::Coupure::avantEnvoi, RelaisCoupure::Coupure::retenue}) {
+        relais.armer(c);
+        const QString refuse = refus([&] { parRelais.cloturerMois(4); });
+        if (c == RelaisCoupure::Coupure::retenue) {
+            ASSERT_TRUE(relais.attendreRetenueLivree());
+        }
+        EXPECT_EQ(refuse, "La connexion au serveur a été perdue pendant la clôture : le mois n'a pas été clôturé. Recommencez la "
+                          "clôture.");
+        EXPECT_EQ(clos(), "0");
+    }
+    relais.armer(RelaisCoupure::Coupure::apresEnvoi, [&] {
+        for (int i = 0; i < 200 && clos() == QLatin1String("0"); ++i)
+            QThread::msleep(50);
+    });
+    EXPECT_NO_THROW(parRelais.cloturerMois(4));
+    EXPECT_EQ(clos(), "1");
+    EXPECT_EQ(relais.coupures(), 3);
 }
 
 // One workstation closes the month while seven post sales dated today: no

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -16,6 +17,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <atomic>
+#include <csignal>
 #include <limits>
 #include <latch>
 #include <mysql.h>
@@ -738,8 +740,9 @@ TEST_F(BaseDonneesTest, TransactionAnnuleeParLeServeurDansSonMessage)
         EXPECT_EQ(annulee, annuler);
         // START TRANSACTION, the three statements and this count; then the COMMIT and the release. A cluster
         // node's message also checks before the second and third statements that the transaction is still open,
-        // turns autocommit off and sets its savepoint first, and turns autocommit on again after its COMMIT.
-        EXPECT_EQ(questions() - avant, envoyees + (galera ? annuler ? 4 : 5 : 0));
+        // turns autocommit off, sets its savepoint and reads the cluster's size first, and turns autocommit on again
+        // after its COMMIT.
+        EXPECT_EQ(questions() - avant, envoyees + (galera ? annuler ? 5 : 6 : 0));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QString::fromLatin1(lignes));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT IS_FREE_LOCK('corvelle_essai@x') AS v")).first().texte(u"v"), QStringLiteral("1"));
         EXPECT_EQ(bd.requete(QStringLiteral("SELECT CONCAT(@@in_transaction, @@autocommit + 0) AS v")).first().texte(u"v"), QStringLiteral("01"));
@@ -802,8 +805,9 @@ TEST_F(BaseDonneesTest, ConnexionTueeJamaisPreteeDeNouveau)
     EXPECT_EQ(bd.requete(QStringLiteral("SELECT GROUP_CONCAT(n) AS n FROM essai")).first().texte(u"n"), QStringLiteral("2"));
 }
 
-// The connection cut around the message that carries the COMMIT: before the server got it (rolled back) or after
-// it committed (recorded). Either way the outcome is unknown to the caller, never replayed, and read back on a new
+// The connection cut around the message that carries the COMMIT: before the server got it (rolled back), after it
+// committed (recorded), or while it is still on its way, delivered once the read-back is over (the lost session ended
+// first: rolled back). Either way the outcome is unknown to the caller, never replayed, and read back on a new
 // connection. Both ways of ending a transaction: the COMMIT with its last statement, and on its own.
 TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
 {
@@ -821,7 +825,9 @@ TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
         int attendu;
     };
     const Cas cas[] = {{RelaisCoupure::Coupure::apresEnvoi, true, 1}, {RelaisCoupure::Coupure::apresEnvoi, false, 1},
-                       {RelaisCoupure::Coupure::avantEnvoi, true, 0}, {RelaisCoupure::Coupure::avantEnvoi, false, 0}};
+                       {RelaisCoupure::Coupure::avantEnvoi, true, 0}, {RelaisCoupure::Coupure::avantEnvoi, false, 0},
+                       {RelaisCoupure::Coupure::retenue, true, 0},    {RelaisCoupure::Coupure::retenue, false, 0}};
+    const TextesIssue textes{QStringLiteral("non enregistrée"), QStringLiteral("inconnue")};
     int n = 100;
     for (const Cas& c : cas) {
         ++n;
@@ -846,15 +852,22 @@ TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
         } catch (const ErreurValidationIncertaine& e) {
             EXPECT_TRUE(e.connexionPerdue());
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("on ne sait pas"))) << e.what();
-            const IssueValidation issue = bd.issueValidation(e, [&](ConnexionUnique& u) {
-                return u.executer(QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = :n"), {{"n", n}}).lignes.first().texte(u"c") == u"1";
-            });
-            EXPECT_EQ(issue, c.attendu ? IssueValidation::enregistree : IssueValidation::nonEnregistree);
+            QString dit;
+            try {
+                dit = QString::number(bd.relireIssue<int>(
+                    e, [&](ConnexionUnique& u) { return compter(u, n) == 1 ? std::optional<int>(n) : std::nullopt; }, textes));
+            } catch (const ErreurMetier& m) {
+                dit = m.message();
+            }
+            if (c.coupure == RelaisCoupure::Coupure::retenue) {
+                EXPECT_TRUE(relais.attendreRetenueLivree());
+            }
+            EXPECT_EQ(dit, c.attendu ? QString::number(n) : textes.nonEnregistree);
         }
         EXPECT_EQ(appels, 1);
         EXPECT_EQ(nombre(n), c.attendu);
     }
-    EXPECT_EQ(relais.coupures(), 4);
+    EXPECT_EQ(relais.coupures(), 6);
     // Lost before the message with the COMMIT: a rollback, reported as before.
     try {
         bd.transaction([&](ConnexionTransaction& tx) {
@@ -1112,6 +1125,42 @@ TEST_F(BaseDonneesTest, NoeudCoupeDuClusterRefuseEnFrancais)
     ASSERT_EQ(attendre(QStringLiteral("Primary/Synced")), QStringLiteral("Primary/Synced"));
     EXPECT_NO_THROW(bd.connecter(noeud));
     EXPECT_NO_THROW(avant.requete(QStringLiteral("SELECT COUNT(*) FROM essai")));
+}
+
+// A node gone after a pooled connection opened: a COMMIT lost on that connection is settled against the cluster's size
+// as its transaction began, never against the larger one the connection saw when it opened (which the cluster is
+// already below). It stops a node: the cluster suite runs it alone (with CORVELLE_TEST_GALERA_SCRIPT).
+TEST_F(BaseDonneesTest, TailleDuClusterLueAuDebutDeLaTransaction)
+{
+    const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
+    const QString script = qEnvironmentVariable("CORVELLE_TEST_GALERA_SCRIPT");
+    if (nombreNoeuds() < 3 || dossierCluster.isEmpty() || script.isEmpty())
+        GTEST_SKIP() << "cluster seul (CORVELLE_TEST_GALERA_SCRIPT)";
+    RelaisCoupure relais(parametresNoeud(0));
+    BaseDonnees bd;
+    bd.connecter(relais.parametres());
+    bd.executer(QStringLiteral("INSERT INTO essai (n) VALUES (1)"));
+    ConnexionUnique admin(parametresNoeud(0));
+    const auto taille = [&] {
+        return admin.executer(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_cluster_size'")).lignes.first().texte(u"Value").toInt();
+    };
+    ASSERT_EQ(taille(), 3);
+    QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud3/mysqld.pid")));
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
+    for (int i = 0; i < 300 && taille() != 2; ++i)
+        QThread::msleep(100);
+    ASSERT_EQ(taille(), 2);
+
+    relais.armer(RelaisCoupure::Coupure::avantEnvoi);
+    try {
+        bd.transaction([](ConnexionTransaction& tx) { tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (2)")); });
+        ADD_FAILURE() << "la coupure doit être signalée";
+    } catch (const ErreurValidationIncertaine& e) {
+        EXPECT_EQ(e.session().tailleCluster, 2);
+    }
+    EXPECT_EQ(QProcess::execute(script, {QStringLiteral("demarrer"), dossierCluster, QStringLiteral("3")}), 0);
+    EXPECT_EQ(taille(), 3);
 }
 
 // On a cluster, a transaction aborted by another node's write while one of its

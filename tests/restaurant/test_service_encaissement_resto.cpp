@@ -1,7 +1,10 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "restaurant/outils_test_caisse_resto.h"
 #include "restaurant/services/service_encaissement_resto.h"
+#include "support/relais_coupure.h"
 #include "till/outils_test_vente.h"
+
+#include <QThread>
 
 using namespace resto_test;
 
@@ -91,6 +94,34 @@ TEST_F(TestEncaissementResto, EspecesAvecMonnaieLibereLaTable)
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps")), "0");
     EXPECT_EQ(v(QStringLiteral("SELECT quantitestock + 0e0 FROM produits")), "8");
     EXPECT_EQ(caisse.commandeCourante().id, 0);
+}
+
+// The payment cut around its COMMIT is read back as the till's: still on its way when read back (delivered after), the
+// order is still there to pay; committed, it is validated, its posting's failure said.
+TEST_F(TestEncaissementResto, EncaissementDontLaValidationSePerd)
+{
+    RelaisCoupure relais(parametresBase());
+    BaseDonnees b;
+    b.connecter(relais.parametres());
+    ServiceEncaissementResto parRelais(b);
+    const SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("1000"));
+    const auto statut = [&] { return v(QStringLiteral("SELECT statut FROM ventes ORDER BY id DESC LIMIT 1")); };
+    relais.armer(RelaisCoupure::Coupure::retenue);
+    const QString retenue = refus([&] { parRelais.encaisser(s); });
+    ASSERT_TRUE(relais.attendreRetenueLivree());
+    EXPECT_TRUE(retenue.contains(QStringLiteral("panier est toujours là"))) << retenue.toStdString();
+    EXPECT_EQ(statut(), "encours");
+
+    base().executer(QStringLiteral("DELETE FROM exercices_comptables"));
+    relais.armer(RelaisCoupure::Coupure::apresEnvoi, [&] {
+        for (int i = 0; i < 200 && statut() != QLatin1String("valide"); ++i)
+            QThread::msleep(50);
+    });
+    const ResultatValidation r = parRelais.encaisser(s);
+    ASSERT_TRUE(r.erreurComptable);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', commentaire) FROM ventes WHERE id = %1").arg(r.venteId)),
+              QStringLiteral("valide|[COMPTA_ERREUR] ") + *r.erreurComptable);
+    EXPECT_EQ(relais.coupures(), 2);
 }
 
 TEST_F(TestEncaissementResto, ElectroniqueCreditEtPrixModifie)

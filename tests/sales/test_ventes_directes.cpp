@@ -58,7 +58,8 @@ TEST_F(VentesDirectesTest, ProduitSupprimePendantUnAjout)
 }
 
 // The desk's validation whose connection is cut around its COMMIT says what was recorded: dropped before the server,
-// the sale still waits and is validated once later; committed, it is reported validated, with its number.
+// or still on its way when the desk reads back (delivered after), the sale still waits and is validated once later;
+// committed, it is reported validated, with its number and its posting's failure.
 TEST_F(VentesDirectesTest, ValidationDontLaReponseSePerd)
 {
     connecterAvec(droitsVentes);
@@ -74,6 +75,13 @@ TEST_F(VentesDirectesTest, ValidationDontLaReponseSePerd)
     EXPECT_TRUE(refuse.contains(QStringLiteral("n'a pas été validée, elle est toujours en attente"))) << refuse.toStdString();
     EXPECT_NE(statut(v), QStringLiteral("valide"));
 
+    relais.armer(RelaisCoupure::Coupure::retenue);
+    const QString retenue = refus([&] { parRelais.validerVenteDirecte(v, false, "Espece", {}, 2000); });
+    ASSERT_TRUE(relais.attendreRetenueLivree());
+    EXPECT_TRUE(retenue.contains(QStringLiteral("n'a pas été validée, elle est toujours en attente"))) << retenue.toStdString();
+    EXPECT_NE(statut(v), QStringLiteral("valide"));
+
+    base().executer(QStringLiteral("DELETE FROM exercices_comptables"));
     relais.armer(RelaisCoupure::Coupure::apresEnvoi, [&] {
         for (int i = 0; i < 200 && statut(v) != QLatin1String("valide"); ++i)
             QThread::msleep(50);
@@ -85,8 +93,11 @@ TEST_F(VentesDirectesTest, ValidationDontLaReponseSePerd)
     ASSERT_EQ(r.avertissements.size(), 1);
     EXPECT_TRUE(r.avertissements.first().contains(numero)) << r.avertissements.first().toStdString();
     EXPECT_EQ(statut(v), QStringLiteral("valide"));
+    ASSERT_TRUE(r.erreurComptable);
+    EXPECT_EQ(valeur(base(), "SELECT commentaire FROM ventes WHERE id = :v", {{"v", v}}),
+              QStringLiteral("[COMPTA_ERREUR] ") + *r.erreurComptable);
     EXPECT_EQ(valeur(base(), "SELECT quantitestock + 0e0 FROM produits WHERE id = :p", {{"p", p}}), "9");
-    EXPECT_EQ(relais.coupures(), 2);
+    EXPECT_EQ(relais.coupures(), 3);
 }
 
 TEST_F(VentesDirectesTest, CreationNumerosClientRapideEtDate)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <poll.h>
@@ -18,6 +20,46 @@ struct RelaisCoupure::Etat {
     std::function<void()> apresEnvoi;
     std::atomic<int> coupures{0};
     std::unique_ptr<EcouteRelais> ecoute;
+    // The held message: the number of the connection it came on, then whether it may go and whether it went.
+    std::condition_variable changement;
+    int connexions = 0;
+    int retenueSur = 0;
+    bool livrer = false;
+    bool livree = false;
+    bool arret = false;
+
+    // A connection opened after the held one has closed: the held message goes.
+    void fermee(int numero)
+    {
+        std::lock_guard<std::mutex> l(m);
+        if (retenueSur > 0 && numero > retenueSur && !livrer) {
+            livrer = true;
+            changement.notify_all();
+        }
+    }
+
+    // Noted before the client sees the cut: its read-back's connection comes after.
+    void livrerRetenue(int numero, int client, int serveurSql, const QByteArray& paquet)
+    {
+        {
+            std::lock_guard<std::mutex> l(m);
+            retenueSur = numero;
+        }
+        ::shutdown(client, SHUT_RDWR);
+        bool aLivrer = false;
+        {
+            std::unique_lock<std::mutex> l(m);
+            changement.wait(l, [&] { return livrer || arret; });
+            aLivrer = livrer; // a relay stopped first delivers nothing
+        }
+        if (aLivrer && envoyerTout(serveurSql, paquet.constData(), std::size_t(paquet.size()))) {
+            pollfd f{serveurSql, POLLIN, 0};
+            ::poll(&f, 1, 20000);
+        }
+        std::lock_guard<std::mutex> l(m);
+        livree = true;
+        changement.notify_all();
+    }
 
     static bool envoyerTout(int s, const char* d, std::size_t n)
     {
@@ -30,23 +72,30 @@ struct RelaisCoupure::Etat {
         return true;
     }
 
-    // A COM_QUERY whose statements hold a COMMIT (alone, after another, or in a Galera node's block), unless they only
-    // read: a read-only transaction's COMMIT decides nothing, and the cut waits for the one that writes.
-    static bool porteValidation(const QByteArray& charge)
+    // A COM_QUERY whose statements hold a COMMIT (alone, after another, or in a Galera node's block) of a transaction
+    // that wrote, in that message or an earlier one (`ecrit`, kept per connection): a read-only transaction's COMMIT
+    // decides nothing, and the cut waits for the one that writes.
+    static bool porteValidation(const QByteArray& charge, bool& ecrit)
     {
         if (charge.isEmpty() || charge.at(0) != 0x03)
             return false;
-        static const QRegularExpression validation(QStringLiteral("(^|;\\s*)COMMIT(;|$| END)"));
-        static const QRegularExpression lecture(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression validation(QStringLiteral("(^|;\\s*)(COMMIT|ROLLBACK)(;|$| END)"));
         static const QRegularExpression ecriture(QStringLiteral("\\b(INSERT|UPDATE|DELETE|REPLACE)\\b"),
                                                  QRegularExpression::CaseInsensitiveOption);
-        const QString texte = QString::fromUtf8(charge.mid(1)).remove(QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
-        return validation.match(texte).hasMatch() && (ecriture.match(texte).hasMatch() || !lecture.match(texte).hasMatch());
+        const QString texte = QString::fromUtf8(charge.mid(1));
+        ecrit = ecrit || ecriture.match(texte).hasMatch();
+        const QRegularExpressionMatch fin = validation.match(texte);
+        if (!fin.hasMatch())
+            return false;
+        const bool porte = ecrit && fin.captured(2) == u"COMMIT";
+        ecrit = false;
+        return porte;
     }
 
-    void relayer(int client, int serveurSql)
+    void relayer(int numero, int client, int serveurSql)
     {
         QByteArray recu; // from the client, not yet forwarded (whole packets only)
+        bool ecrit = false; // the open transaction has written
         char tampon[1 << 16];
         for (;;) {
             pollfd f[2] = {{client, POLLIN, 0}, {serveurSql, POLLIN, 0}};
@@ -73,12 +122,17 @@ struct RelaisCoupure::Etat {
                 recu.remove(0, 4 + longueur);
                 std::optional<Coupure> c;
                 std::function<void()> apres;
-                if (porteValidation(paquet.mid(4))) {
+                if (porteValidation(paquet.mid(4), ecrit)) {
                     std::lock_guard<std::mutex> l(m);
                     c = std::exchange(armee, std::nullopt);
                     apres = std::exchange(apresEnvoi, {});
                 }
                 if (c == Coupure::avantEnvoi) {
+                    couper = true;
+                    break;
+                }
+                if (c == Coupure::retenue) {
+                    livrerRetenue(numero, client, serveurSql, paquet);
                     couper = true;
                     break;
                 }
@@ -98,20 +152,31 @@ struct RelaisCoupure::Etat {
         }
         ::shutdown(client, SHUT_RDWR);
         ::shutdown(serveurSql, SHUT_RDWR);
+        fermee(numero);
     }
 };
 
 RelaisCoupure::RelaisCoupure(const ParametresConnexion& serveur) : e_(std::make_unique<Etat>())
 {
     e_->ecoute = std::make_unique<EcouteRelais>(serveur, [e = e_.get()](int client, int serveurSql) {
+        int numero = 0;
+        {
+            std::lock_guard<std::mutex> l(e->m);
+            numero = ++e->connexions;
+        }
         std::vector<std::thread> fils;
-        fils.emplace_back([e, client, serveurSql] { e->relayer(client, serveurSql); });
+        fils.emplace_back([e, numero, client, serveurSql] { e->relayer(numero, client, serveurSql); });
         return fils;
     });
 }
 
 RelaisCoupure::~RelaisCoupure()
 {
+    {
+        std::lock_guard<std::mutex> l(e_->m);
+        e_->arret = true;
+        e_->changement.notify_all();
+    }
     e_->ecoute->arreter();
 }
 
@@ -130,3 +195,13 @@ void RelaisCoupure::armer(Coupure c, std::function<void()> apresEnvoi)
 void RelaisCoupure::refuserConnexions(bool oui) { e_->ecoute->refuserConnexions(oui); }
 
 int RelaisCoupure::coupures() const { return e_->coupures.load(); }
+
+bool RelaisCoupure::attendreRetenueLivree()
+{
+    std::unique_lock<std::mutex> l(e_->m);
+    const bool livree = e_->changement.wait_for(l, std::chrono::seconds(60), [&] { return e_->livree; });
+    e_->retenueSur = 0;
+    e_->livrer = false;
+    e_->livree = false;
+    return livree;
+}

@@ -346,8 +346,10 @@ TEST_F(PanierCaisseTest, ConnexionCoupeeEnPleineValidation)
 }
 
 // The checkout's connection cut around its COMMIT: the till reads back what was recorded before it says anything. Sent
-// and committed: the sale is validated, once. Never reached the server: the cart is still there, and is paid once.
-// Committed while no server answers afterwards: the outcome is unknown, and said so (on a cluster, another node tells).
+// and committed: the sale is validated, once, its posting's failure said. Never reached the server: the cart is still
+// there, and is paid once. Still on its way when the till reads back: the lost session is ended first, so the COMMIT
+// that lands later changes nothing. Committed while no server answers afterwards: the outcome is unknown, and said so
+// (on a cluster, another node tells).
 TEST_F(PanierCaisseTest, ValidationPerdueApresLEnvoiDuCommit)
 {
     insererProduit(base(), {QStringLiteral("K"), 100, 10});
@@ -362,13 +364,15 @@ TEST_F(PanierCaisseTest, ValidationPerdueApresLEnvoiDuCommit)
     const auto encaisser = [&] { return vc.validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {}); };
     const PosteConnecte poste(7);
 
-    // Committed, its answer lost.
+    // Committed, its answer lost; no fiscal year covers the day.
+    base().executer(QStringLiteral("DELETE FROM exercices_comptables"));
     ajouter(QStringLiteral("K"));
     const qint64 premiere = lireEntier(n("SELECT id FROM ventes WHERE statut = 'encours'"));
     relais.armer(RelaisCoupure::Coupure::apresEnvoi, attendreValidee);
     ResultatValidation r;
     ASSERT_NO_THROW(r = encaisser());
     EXPECT_EQ(r.venteId, premiere);
+    EXPECT_EQ(r.erreurComptable.value_or(QString()), QStringLiteral("Aucun exercice comptable ne couvre la date du jour."));
     EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(statut)) FROM ventes"), "1|valide");
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetails"), "1");
     EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits"), "9");
@@ -402,7 +406,16 @@ TEST_F(PanierCaisseTest, ValidationPerdueApresLEnvoiDuCommit)
         EXPECT_FALSE(inconnue.contains(QStringLiteral("aucune donnée"))) << inconnue.toStdString();
     }
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'"), "3");
-    EXPECT_EQ(relais.coupures(), 3);
+
+    // Held on its way, delivered once the read-back is over: what the till said is what the server has.
+    relais.refuserConnexions(false);
+    ajouter(QStringLiteral("K"));
+    relais.armer(RelaisCoupure::Coupure::retenue);
+    const QString retenue = refus(encaisser);
+    ASSERT_TRUE(relais.attendreRetenueLivree());
+    EXPECT_TRUE(retenue.contains(QStringLiteral("panier est toujours là"))) << retenue.toStdString();
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'"), "3");
+    EXPECT_EQ(relais.coupures(), 4);
 }
 
 // Tills on every node validate sales of shared products at once; with

@@ -121,16 +121,38 @@ void ServiceClotures::cloturerMois(int mois)
     if (!e)
         throw ErreurMetier(aucunExercice);
     const int annee = anneeDuMois(*e, mois);
+    try {
+        cloturerMoisUneFois(acteur, *e, mois, annee);
+    } catch (const ErreurValidationIncertaine& x) {
+        base_.relireIssue<bool>(
+            x,
+            [&](ConnexionUnique& c) -> std::optional<bool> {
+                if (c.executer(QStringLiteral("SELECT id FROM clotures_mensuelles WHERE exercice_id = :e AND mois = :m AND annee = "
+                                              ":a AND is_cloture = 1"),
+                               {{"e", e->id}, {"m", mois}, {"a", annee}}).lignes.isEmpty())
+                    return std::nullopt;
+                return true;
+            },
+            {QStringLiteral("La connexion au serveur a été perdue pendant la clôture : le mois n'a pas été clôturé. Recommencez "
+                            "la clôture."),
+             QStringLiteral("La connexion au serveur a été perdue pendant la clôture : on ne sait pas si le mois a été clôturé. "
+                            "Vérifiez son état dans la liste des mois, une fois le serveur joignable, avant de le clôturer de "
+                            "nouveau.")});
+    }
+}
+
+void ServiceClotures::cloturerMoisUneFois(const UtilisateurActuel& acteur, const ExerciceEnCours& e, int mois, int annee)
+{
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes x =
-            cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e->id}})
+            cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e.id}})
                 .lignes;
         if (x.isEmpty() || x.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(dejaClos);
         // The postings of the month write this row too: those running now commit first, later ones see the closing.
         ecrireGardesMoisCloture(cx, mois, annee);
         const Chiffres chiffres = ServiceIndicateursComptables::chiffresMois(cx, mois, annee);
-        const QVariantMap cle{{"e", e->id}, {"m", mois}, {"a", annee}};
+        const QVariantMap cle{{"e", e.id}, {"m", mois}, {"a", annee}};
         const Lignes m = cx.executer(QStringLiteral("SELECT id, is_cloture FROM clotures_mensuelles WHERE exercice_id = :e AND "
                                                     "mois = :m AND annee = :a FOR UPDATE"),
                                      cle)
@@ -166,7 +188,7 @@ void ServiceClotures::cloturerMois(int mois)
                             .arg(affectations.join(QStringLiteral(", "))),
                         p);
         }
-        ecrireSoldesMois(cx, idCloture, e->id, mois, annee);
+        ecrireSoldesMois(cx, idCloture, e.id, mois, annee);
         journaliserAudit(cx, QStringLiteral("mois_cloture"), module, acteur,
                          {.apres = {{"mois", mois}, {"annee", annee}, {"resultat_mensuel", chiffre(chiffres, "resultat_mensuel")}}});
     });

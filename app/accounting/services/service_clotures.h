@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+class UtilisateurActuel;
+
 struct ExerciceEnCours {
     int annee = 0; // calendar year of its start
     bool estCloture = false;
@@ -52,5 +54,6 @@ public:
     std::pair<QString, double> cloturerExercice(const QString& motDePasse);
 
 private:
+    void cloturerMoisUneFois(const UtilisateurActuel& acteur, const ExerciceEnCours& e, int mois, int annee);
     BaseDonnees& base_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/donnees/erreur_metier.h"
 #include "core/donnees/parametres_connexion.h"
 
 #include <QList>
@@ -80,7 +81,7 @@ public:
         unsigned long id = 0; // its CONNECTION_ID()
         bool galera = false;
         QStringList noeuds; // its cluster's nodes' client addresses, as its node saw them
-        int tailleCluster = 0;
+        int tailleCluster = 0; // as its node saw it at the transaction's start
     };
     ErreurValidationIncertaine(const ErreurBaseDonnees& perte, Session s);
     const Session& session() const noexcept { return session_; }
@@ -91,6 +92,12 @@ private:
 
 // What became of a transaction whose COMMIT outcome was unknown.
 enum class IssueValidation { enregistree, nonEnregistree, inconnue };
+
+// What a person is told of a write whose COMMIT was lost: not recorded, or no server can tell (and where to look).
+struct TextesIssue {
+    QString nonEnregistree;
+    QString inconnue;
+};
 
 class ConnexionUnique;
 
@@ -249,14 +256,28 @@ public:
         }
     }
 
-    // After an ErreurValidationIncertaine, on a new connection where that transaction is settled (its session over on
-    // its server, or its node gone from the cluster), `enregistree` reads whether its writes are there. Through the
-    // settings' server, else another node of its cluster; inconnue when no server can tell.
-    IssueValidation issueValidation(const ErreurValidationIncertaine& e, const std::function<bool(ConnexionUnique&)>& enregistree);
+    // After an ErreurValidationIncertaine, on a new connection where that transaction is settled (its session ended
+    // there by a KILL, or its node gone from the cluster), `lire` reads what it recorded, warnings included: the
+    // write's own result, or nullopt when its writes are not there (an ErreurMetier of its own when what it finds is
+    // neither). Not recorded, or no server can tell: an ErreurMetier with the matching text.
+    template <class R>
+    R relireIssue(const ErreurValidationIncertaine& e, const std::function<std::optional<R>(ConnexionUnique&)>& lire,
+                  const TextesIssue& textes)
+    {
+        std::optional<R> r;
+        const IssueValidation issue = issueValidation(e, [&](ConnexionUnique& c) {
+            r = lire(c);
+            return r.has_value();
+        });
+        if (issue == IssueValidation::enregistree)
+            return std::move(*r);
+        throw ErreurMetier(issue == IssueValidation::nonEnregistree ? textes.nonEnregistree : textes.inconnue);
+    }
     // How long issueValidation waits for a lost session to end, or for a dead node to leave its cluster.
     static constexpr int attenteIssueS = 20;
 
 private:
+    IssueValidation issueValidation(const ErreurValidationIncertaine& e, const std::function<bool(ConnexionUnique&)>& enregistree);
     void executerTransaction(const std::function<void(ConnexionTransaction&)>& f);
     std::shared_ptr<Pool> poolOuvert() const;
 

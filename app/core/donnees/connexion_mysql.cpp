@@ -250,7 +250,11 @@ QList<ResultatRequete> ConnexionMysql::envoyer(const QByteArrayList& textes, int
         if (!etatDuPool(rang))
             noterEtat();
         if (rang < envoyees && texteDeRang(rang) >= 0) {
-            lireResultat(r[texteDeRang(rang)], duree);
+            const int t = texteDeRang(rang);
+            lireResultat(r[t], duree);
+            // Kept as soon as read: a message lost further on leaves it known.
+            if (textes[t] == tailleClusterDebut && !r[t].lignes.isEmpty())
+                tailleCluster = r[t].lignes.first().texte(u"t").toInt();
         } else if (MYSQL_RES* autre = mysql_store_result(mysql)) {
             mysql_free_result(autre);
         }
@@ -307,7 +311,8 @@ QByteArrayList ConnexionMysql::textesGardes(const QByteArrayList& textes, int fi
                                     "MESSAGE_TEXT = 'Transaction interrompue par le cluster'; END IF";
     static const QByteArray validationGardee = "BEGIN NOT ATOMIC " + garde + "; COMMIT; END";
     const auto debut = [](const QByteArray& t) {
-        return t == debutTransactionGalera[0] || t == debutTransactionGalera[1] || t == debutTransactionGalera[2];
+        return t == debutTransactionGalera[0] || t == debutTransactionGalera[1] || t == debutTransactionGalera[2]
+               || t == tailleClusterDebut;
     };
     QByteArrayList envoyes;
     envoyes.reserve(textes.size() * 2);

@@ -163,7 +163,7 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
         QByteArrayList textes;
         if (!commencee_ && c_->noeudGalera)
             textes << ConnexionMysql::debutTransactionGalera[0] << ConnexionMysql::debutTransactionGalera[1]
-                   << ConnexionMysql::debutTransactionGalera[2];
+                   << ConnexionMysql::debutTransactionGalera[2] << ConnexionMysql::tailleClusterDebut;
         else if (!commencee_)
             textes << debutTransaction;
         textes << enAttente_;
@@ -342,25 +342,32 @@ ConnexionUnique::ConnexionUnique(std::unique_ptr<ConnexionMysql> c) : c_(std::mo
 
 namespace {
 
-// Waits, on the lost session's own server, until that session has no statement running (gone, or idle after its
-// message): its transaction is then committed or will only be rolled back.
+// Ends the lost session on its own server and waits until it is gone: its transaction is then committed or rolled
+// back for good (a killed session runs no COMMIT that is still on its way). False when it cannot be ended.
 bool sessionTerminee(ConnexionMysql& c, unsigned long id, int attenteS)
 {
+    if (id == 0)
+        return false;
+    const QVariantMap p{{"id", qulonglong(id)}};
+    try {
+        c.executer(QStringLiteral("KILL CONNECTION :id"), p);
+    } catch (const ErreurBaseDonnees& e) {
+        if (e.code() != 1094) // unknown thread: already gone
+            throw;
+    }
     QElapsedTimer t;
     t.start();
     for (;;) {
-        const Lignes l = c.executer(QStringLiteral("SELECT COMMAND AS c FROM information_schema.PROCESSLIST WHERE ID = :id"),
-                                    {{"id", qulonglong(id)}})
-                             .lignes;
-        if (l.isEmpty() || l.first().texte(u"c") == u"Sleep")
+        if (c.executer(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE ID = :id"), p).lignes.isEmpty())
             return true;
         if (t.elapsed() >= attenteS * 1000LL)
             return false;
-        QThread::msleep(50);
+        QThread::msleep(20);
     }
 }
 
-// On another node of the cluster: true once the group has fewer members than the lost node saw, it among the gone.
+// On another node of the cluster: true once the group has fewer members than the lost node saw at the transaction's
+// start, it among the gone.
 bool noeudSorti(ConnexionMysql& c, int taille, int attenteS)
 {
     QElapsedTimer t;
@@ -398,8 +405,16 @@ IssueValidation BaseDonnees::issueValidation(const ErreurValidationIncertaine& e
         try {
             std::unique_ptr<ConnexionMysql> c = ouvrirConnexion(q);
             const bool memeServeur = !s.serveur.isEmpty() && c->serveur == s.serveur;
-            if (memeServeur && !sessionTerminee(*c, s.id, attenteIssueS))
-                return IssueValidation::inconnue;
+            if (memeServeur) {
+                try {
+                    if (!sessionTerminee(*c, s.id, attenteIssueS))
+                        return IssueValidation::inconnue;
+                } catch (const ErreurBaseDonnees& x) {
+                    if (x.connexionPerdue())
+                        continue;
+                    return IssueValidation::inconnue; // a session this account may not end
+                }
+            }
             if (!memeServeur && !s.galera)
                 continue; // another server knows nothing of that session
             // A read on a node sees every write-set the cluster ordered before it.

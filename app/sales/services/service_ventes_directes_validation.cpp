@@ -4,6 +4,7 @@
 #include "sales/services/service_ventes_directes.h"
 
 #include "accounting/services/contexte_comptable.h"
+#include "accounting/services/service_comptes_comptables.h"
 #include "accounting/services/service_validation_vente.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/garde.h"
@@ -109,24 +110,32 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
     try {
         validerVenteDirecteUneFois(resultat, venteId, acteur, credit, modePaiement, paiementsElectroniques, recu, electronique);
     } catch (const ErreurValidationIncertaine& e) {
-        QString numero;
-        const IssueValidation issue = base_.issueValidation(e, [&](ConnexionUnique& c) {
-            const Lignes l = c.executer(QStringLiteral("SELECT statut, numvente FROM ventes WHERE id = :v"), {{"v", venteId}}).lignes;
-            numero = l.isEmpty() ? QString() : l.first().texte(u"numvente");
-            return !l.isEmpty() && l.first().texte(u"statut") == u"valide";
-        });
-        if (issue == IssueValidation::nonEnregistree)
-            throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant la validation : la vente %1 n'a pas été "
-                                              "validée, elle est toujours en attente. Validez-la de nouveau.")
-                                   .arg(numero));
-        if (issue == IssueValidation::inconnue)
-            throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant la validation : on ne sait pas si la "
-                                              "vente a été validée. Rouvrez-la depuis la liste des ventes directes, une fois le "
-                                              "serveur joignable, avant de la valider de nouveau."));
-        resultat = {};
-        resultat.avertissements << QStringLiteral("La connexion au serveur a été perdue pendant la validation, qui est bien "
-                                                  "enregistrée (vente %1).")
-                                       .arg(numero);
+        // The refusal names the sale as the read-back found it.
+        TextesIssue textes{QString(), QStringLiteral("La connexion au serveur a été perdue pendant la validation : on ne sait "
+                                                     "pas si la vente a été validée. Rouvrez-la depuis la liste des ventes "
+                                                     "directes, une fois le serveur joignable, avant de la valider de nouveau.")};
+        resultat = base_.relireIssue<ResultatValidationDirecte>(
+            e,
+            [&](ConnexionUnique& c) -> std::optional<ResultatValidationDirecte> {
+                const Lignes l = c.executer(QStringLiteral("SELECT statut, numvente, commentaire FROM ventes WHERE id = :v"),
+                                            {{"v", venteId}}).lignes;
+                const QString numero = l.isEmpty() ? QString() : l.first().texte(u"numvente");
+                textes.nonEnregistree = QStringLiteral("La connexion au serveur a été perdue pendant la validation : la vente "
+                                                       "%1 n'a pas été validée, elle est toujours en attente. Validez-la de "
+                                                       "nouveau.")
+                                            .arg(numero);
+                if (l.isEmpty() || l.first().texte(u"statut") != u"valide")
+                    return std::nullopt;
+                ResultatValidationDirecte r;
+                r.avertissements << QStringLiteral("La connexion au serveur a été perdue pendant la validation, qui est bien "
+                                                   "enregistrée (vente %1).")
+                                        .arg(numero);
+                const QString erreur = erreurComptabilisation(l.first().valeur(u"commentaire"));
+                if (!erreur.isEmpty())
+                    r.erreurComptable = erreur;
+                return r;
+            },
+            textes);
         try {
             resultat.vente = chargerVenteDirecte(venteId);
         } catch (const ErreurBaseDonnees&) {

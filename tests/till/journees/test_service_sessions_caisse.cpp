@@ -195,8 +195,8 @@ TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
     EXPECT_EQ(n("SELECT COUNT(DISTINCT numero) FROM sessionventes WHERE journee_id = (SELECT id FROM journees)"), "2");
 }
 
-// A closing whose connection is cut around its COMMIT: dropped before the server, the session is still open and
-// said so; committed, the closing is reported done.
+// A closing whose connection is cut around its COMMIT: dropped before the server, or still on its way when the
+// closing reads back (delivered after), the session is still open and said so; committed, the closing is reported done.
 TEST_F(SessionsCaisseTest, FermetureDontLaValidationSePerd)
 {
     const qint64 s = ouvrir(7, 1000);
@@ -211,6 +211,12 @@ TEST_F(SessionsCaisseTest, FermetureDontLaValidationSePerd)
     EXPECT_TRUE(refuse.contains(QStringLiteral("elle est toujours ouverte"))) << refuse.toStdString();
     EXPECT_EQ(n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)), "Ouvert");
 
+    relais.armer(RelaisCoupure::Coupure::retenue);
+    const QString retenue = refus([&] { parRelais.fermerSession(QStringLiteral("Awa"), s, 1000); });
+    ASSERT_TRUE(relais.attendreRetenueLivree());
+    EXPECT_TRUE(retenue.contains(QStringLiteral("elle est toujours ouverte"))) << retenue.toStdString();
+    EXPECT_EQ(n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)), "Ouvert");
+
     relais.armer(RelaisCoupure::Coupure::apresEnvoi, [&] {
         for (int i = 0; i < 200 && n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)) == QLatin1String("Ouvert"); ++i)
             QThread::msleep(50);
@@ -219,7 +225,36 @@ TEST_F(SessionsCaisseTest, FermetureDontLaValidationSePerd)
     EXPECT_TRUE(r.message.startsWith(QStringLiteral("Session fermée."))) << r.message.toStdString();
     EXPECT_TRUE(r.sansVente);
     EXPECT_EQ(n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)), "Pas de vente");
-    EXPECT_EQ(relais.coupures(), 2);
+    EXPECT_EQ(relais.coupures(), 3);
+}
+
+// The day's closing cut around its COMMIT says what was recorded: dropped before the server, or still on its way when
+// it reads back (delivered after), the day is still open and said so; committed, it is reported closed.
+TEST_F(SessionsCaisseTest, FermetureDeLaJourneeDontLaValidationSePerd)
+{
+    journees.ouvrirJournee(QStringLiteral("Kouassi"));
+    RelaisCoupure relais(parametresBase());
+    BaseDonnees b;
+    b.connecter(relais.parametres());
+    ServiceJournees parRelais(b);
+    const auto statutJour = [&] { return n("SELECT statut FROM journees"); };
+    for (const RelaisCoupure::Coupure c : {RelaisCoupure::Coupure::avantEnvoi, RelaisCoupure::Coupure::retenue}) {
+        relais.armer(c);
+        const QString refuse = refus([&] { parRelais.fermerJournee(QStringLiteral("Awa")); });
+        if (c == RelaisCoupure::Coupure::retenue) {
+            ASSERT_TRUE(relais.attendreRetenueLivree());
+        }
+        EXPECT_EQ(refuse, QStringLiteral("La connexion au serveur a été perdue pendant la fermeture : la journée n'a pas été "
+                                         "fermée, elle est toujours ouverte. Recommencez la fermeture."));
+        EXPECT_EQ(statutJour(), "Ouvert");
+    }
+    relais.armer(RelaisCoupure::Coupure::apresEnvoi, [&] {
+        for (int i = 0; i < 200 && statutJour() == QLatin1String("Ouvert"); ++i)
+            QThread::msleep(50);
+    });
+    EXPECT_EQ(parRelais.fermerJournee(QStringLiteral("Awa")), QStringLiteral("Journée fermée avec succès."));
+    EXPECT_EQ(statutJour(), "Fermer");
+    EXPECT_EQ(relais.coupures(), 3);
 }
 
 // Eight workstations close one session, then the day: each is closed once,

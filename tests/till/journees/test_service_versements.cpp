@@ -65,7 +65,7 @@ TEST_F(VersementsTest, ControlesDeSaisie)
 }
 
 // The deposit's connection cut around its COMMIT: read back before the answer. Committed: recorded and credited once;
-// dropped before the server: nothing recorded, and said so.
+// dropped before the server, or still on its way when it reads back (delivered after): nothing recorded, and said so.
 TEST_F(VersementsTest, ValidationPerdueRelueAvantDeRepondre)
 {
     RelaisCoupure relais(parametresBase());
@@ -87,7 +87,14 @@ TEST_F(VersementsTest, ValidationPerdueRelueAvantDeRepondre)
     EXPECT_TRUE(refuse.contains(QStringLiteral("le versement n'a pas été enregistré"))) << refuse.toStdString();
     EXPECT_EQ(n("SELECT COUNT(*) FROM versements"), "1");
     EXPECT_EQ(n("SELECT solde_actuel FROM coffres_forts"), "100.00");
-    EXPECT_EQ(relais.coupures(), 2);
+
+    relais.armer(RelaisCoupure::Coupure::retenue);
+    const QString retenue = refus([&] { parRelais.enregistrer(coffre, QStringLiteral("2025-03-05"), {}, QStringLiteral("50"), 7); });
+    ASSERT_TRUE(relais.attendreRetenueLivree());
+    EXPECT_TRUE(retenue.contains(QStringLiteral("le versement n'a pas été enregistré"))) << retenue.toStdString();
+    EXPECT_EQ(n("SELECT COUNT(*) FROM versements"), "1");
+    EXPECT_EQ(n("SELECT solde_actuel FROM coffres_forts"), "100.00");
+    EXPECT_EQ(relais.coupures(), 3);
 }
 
 TEST_F(VersementsTest, EnregistreEtCrediteUneSeuleFois)

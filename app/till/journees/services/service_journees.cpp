@@ -10,6 +10,7 @@
 namespace {
 
 const QString dejaOuverte = QStringLiteral("Une journée est déjà ouverte.");
+const QString journeeFermee = QStringLiteral("Journée fermée avec succès.");
 
 qint64 compter(ConnexionTransaction& cx, const QString& sql)
 {
@@ -87,6 +88,31 @@ QString ServiceJournees::ouvrirJournee()
 QString ServiceJournees::fermerJournee()
 {
     const UtilisateurActuel modificateur = exigerDroit(QStringLiteral("journee.close"));
+    qint64 fermee = 0; // the day its last attempt closed: read back when its COMMIT is lost
+    try {
+        return fermerJourneeUneFois(modificateur, fermee);
+    } catch (const ErreurValidationIncertaine& e) {
+        const QString inconnue = QStringLiteral("La connexion au serveur a été perdue pendant la fermeture : on ne sait pas si la "
+                                                "journée a été fermée. Vérifiez son statut dans « Dernières journées », une fois "
+                                                "le serveur joignable, avant de la fermer de nouveau.");
+        if (fermee == 0)
+            throw ErreurMetier(inconnue);
+        return base_.relireIssue<QString>(
+            e,
+            [&](ConnexionUnique& c) -> std::optional<QString> {
+                const Lignes l = c.executer(QStringLiteral("SELECT statut FROM journees WHERE id = :id"), {{"id", fermee}}).lignes;
+                if (l.isEmpty() || l.first().texte(u"statut") != u"Fermer")
+                    return std::nullopt;
+                return journeeFermee;
+            },
+            {QStringLiteral("La connexion au serveur a été perdue pendant la fermeture : la journée n'a pas été fermée, elle est "
+                            "toujours ouverte. Recommencez la fermeture."),
+             inconnue});
+    }
+}
+
+QString ServiceJournees::fermerJourneeUneFois(const UtilisateurActuel& modificateur, qint64& fermee)
+{
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (!prendreVerrouNomme(cx, verrouJournee))
             throw ErreurMetier(QStringLiteral("Une opération sur la journée est déjà en cours, réessayez."));
@@ -102,6 +128,7 @@ QString ServiceJournees::fermerJournee()
         cx.executer(QStringLiteral("UPDATE journees SET modificateur = :m, dateFermeture = CURDATE(), heureFermeture = CURTIME(), "
                                    "dateHeureFermeture = NOW(), statut = 'Fermer', updated_at = NOW() WHERE id = :id"),
                     {{"m", modificateur.nom}, {"id", lireEntier(jour.first().valeur(u"id"))}});
-        return QStringLiteral("Journée fermée avec succès.");
+        fermee = lireEntier(jour.first().valeur(u"id"));
+        return journeeFermee;
     });
 }

@@ -38,5 +38,7 @@ public:
     QString fermerJournee();
 
 private:
+    // One closing's transaction; `fermee` gets the day it closed.
+    QString fermerJourneeUneFois(const UtilisateurActuel& modificateur, qint64& fermee);
     BaseDonnees& base_;
 };

@@ -232,23 +232,23 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(qint64 sessionId, 
     try {
         return fermerSessionUneFois(acteur, sessionId, montantCompte);
     } catch (const ErreurValidationIncertaine& e) {
-        QString statut;
-        const IssueValidation issue = base_.issueValidation(e, [&](ConnexionUnique& c) {
-            const Lignes l = c.executer(QStringLiteral("SELECT statut FROM sessionventes WHERE id = :id"), {{"id", sessionId}}).lignes;
-            statut = l.isEmpty() ? QString() : l.first().texte(u"statut");
-            return estFermee(statut);
-        });
-        if (issue == IssueValidation::enregistree)
-            return ResultatFermetureSession{true, QStringLiteral("Session fermée. La connexion au serveur a été perdue pendant la "
-                                                                 "fermeture, qui est bien enregistrée : son rapport se consulte "
-                                                                 "dans « Sessions de caisse »."),
-                                            std::nullopt};
-        if (issue == IssueValidation::nonEnregistree)
-            throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant la fermeture : la session n'a pas été "
-                                              "fermée, elle est toujours ouverte. Recommencez la fermeture."));
-        throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant la fermeture : on ne sait pas si la session "
-                                          "a été fermée. Vérifiez son statut dans « Sessions de caisse », une fois le serveur "
-                                          "joignable, avant de la fermer de nouveau."));
+        return base_.relireIssue<ResultatFermetureSession>(
+            e,
+            [&](ConnexionUnique& c) -> std::optional<ResultatFermetureSession> {
+                const Lignes l =
+                    c.executer(QStringLiteral("SELECT statut FROM sessionventes WHERE id = :id"), {{"id", sessionId}}).lignes;
+                if (l.isEmpty() || !estFermee(l.first().texte(u"statut")))
+                    return std::nullopt;
+                return ResultatFermetureSession{true, QStringLiteral("Session fermée. La connexion au serveur a été perdue pendant "
+                                                                     "la fermeture, qui est bien enregistrée : son rapport se "
+                                                                     "consulte dans « Sessions de caisse »."),
+                                                std::nullopt};
+            },
+            {QStringLiteral("La connexion au serveur a été perdue pendant la fermeture : la session n'a pas été fermée, elle est "
+                            "toujours ouverte. Recommencez la fermeture."),
+             QStringLiteral("La connexion au serveur a été perdue pendant la fermeture : on ne sait pas si la session a été "
+                            "fermée. Vérifiez son statut dans « Sessions de caisse », une fois le serveur joignable, avant de la "
+                            "fermer de nouveau.")});
     }
 }
 

@@ -162,19 +162,23 @@ ResultatOperation ServiceVersements::enregistrer(std::optional<qint64> coffreId,
     try {
         id = enregistrerUneFois();
     } catch (const ErreurValidationIncertaine& e) {
-        const IssueValidation issue = ecrit == 0 ? IssueValidation::inconnue : base_.issueValidation(e, [&](ConnexionUnique& c) {
-            return !c.executer(QStringLiteral("SELECT id FROM versements WHERE id = :id AND numero = :n"),
-                               {{"id", ecrit}, {"n", numeroEcrit}}).lignes.isEmpty();
-        });
-        if (issue == IssueValidation::nonEnregistree)
-            throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant l'enregistrement : le versement n'a pas "
-                                              "été enregistré. Recommencez-le."));
-        if (issue == IssueValidation::inconnue)
-            throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant l'enregistrement : on ne sait pas si le "
-                                              "versement %1 a été enregistré. Vérifiez la liste des versements, une fois le serveur "
-                                              "joignable, avant de le refaire.")
-                                   .arg(numeroEcrit));
-        id = ecrit;
+        const QString inconnue = QStringLiteral("La connexion au serveur a été perdue pendant l'enregistrement : on ne sait pas si "
+                                                "le versement %1 a été enregistré. Vérifiez la liste des versements, une fois le "
+                                                "serveur joignable, avant de le refaire.")
+                                     .arg(numeroEcrit);
+        if (ecrit == 0)
+            throw ErreurMetier(inconnue);
+        id = base_.relireIssue<qint64>(
+            e,
+            [&](ConnexionUnique& c) -> std::optional<qint64> {
+                if (c.executer(QStringLiteral("SELECT id FROM versements WHERE id = :id AND numero = :n"),
+                               {{"id", ecrit}, {"n", numeroEcrit}}).lignes.isEmpty())
+                    return std::nullopt;
+                return ecrit;
+            },
+            {QStringLiteral("La connexion au serveur a été perdue pendant l'enregistrement : le versement n'a pas été enregistré. "
+                            "Recommencez-le."),
+             inconnue});
     }
     ResultatOperation r{QStringLiteral("Versement effectué avec succès !"), {}};
     if (const std::optional<QString> echec = crediterCaisseVersement(id, u))
