@@ -212,7 +212,7 @@ TEST_F(SessionsCaisseTest, FermetureDontLaValidationSePerd)
     EXPECT_EQ(n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)), "Ouvert");
 
     relais.armer(RelaisCoupure::Coupure::retenue);
-    const QString retenue = refus([&] { parRelais.fermerSession(QStringLiteral("Awa"), s, 1000); });
+    const QString retenue = refus([&] { parRelais.fermerSession(s, 1000); });
     ASSERT_TRUE(relais.attendreRetenueLivree());
     EXPECT_TRUE(retenue.contains(QStringLiteral("elle est toujours ouverte"))) << retenue.toStdString();
     EXPECT_EQ(n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)), "Ouvert");
@@ -232,7 +232,7 @@ TEST_F(SessionsCaisseTest, FermetureDontLaValidationSePerd)
 // it reads back (delivered after), the day is still open and said so; committed, it is reported closed.
 TEST_F(SessionsCaisseTest, FermetureDeLaJourneeDontLaValidationSePerd)
 {
-    journees.ouvrirJournee(QStringLiteral("Kouassi"));
+    journees.ouvrirJournee();
     RelaisCoupure relais(parametresBase());
     BaseDonnees b;
     b.connecter(relais.parametres());
@@ -240,7 +240,7 @@ TEST_F(SessionsCaisseTest, FermetureDeLaJourneeDontLaValidationSePerd)
     const auto statutJour = [&] { return n("SELECT statut FROM journees"); };
     for (const RelaisCoupure::Coupure c : {RelaisCoupure::Coupure::avantEnvoi, RelaisCoupure::Coupure::retenue}) {
         relais.armer(c);
-        const QString refuse = refus([&] { parRelais.fermerJournee(QStringLiteral("Awa")); });
+        const QString refuse = refus([&] { parRelais.fermerJournee(); });
         if (c == RelaisCoupure::Coupure::retenue) {
             ASSERT_TRUE(relais.attendreRetenueLivree());
         }
@@ -252,7 +252,7 @@ TEST_F(SessionsCaisseTest, FermetureDeLaJourneeDontLaValidationSePerd)
         for (int i = 0; i < 200 && statutJour() == QLatin1String("Ouvert"); ++i)
             QThread::msleep(50);
     });
-    EXPECT_EQ(parRelais.fermerJournee(QStringLiteral("Awa")), QStringLiteral("Journée fermée avec succès."));
+    EXPECT_EQ(parRelais.fermerJournee(), QStringLiteral("Journée fermée avec succès."));
     EXPECT_EQ(statutJour(), "Fermer");
     EXPECT_EQ(relais.coupures(), 3);
 }
