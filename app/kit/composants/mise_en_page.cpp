@@ -18,6 +18,8 @@
 #include <QShowEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -156,6 +158,21 @@ int DispositionFluide::disposer(const QRect& zone, bool placer) const
         y += hauteur + (fin < visibles.size() ? spacing() : 0);
     }
     return y - interieur.top() + contentsMargins().top() + contentsMargins().bottom();
+}
+
+void ajusterColonnes(QTableView* table, const QList<int>& numeriques)
+{
+    QHeaderView* tete = table->horizontalHeader();
+    table->resizeColumnsToContents();
+    const int n = table->model() ? table->model()->columnCount() : 0;
+    int libelle = -1;
+    for (int c = 0; c < n; ++c)
+        if (!numeriques.contains(c) && (libelle < 0 || tete->sectionSize(c) > tete->sectionSize(libelle)))
+            libelle = c;
+    tete->setStretchLastSection(libelle < 0);
+    if (libelle >= 0)
+        tete->setSectionResizeMode(libelle, QHeaderView::Stretch);
+    table->setTextElideMode(Qt::ElideRight);
 }
 
 QVBoxLayout* colonnePage(QWidget* page, int espacement)

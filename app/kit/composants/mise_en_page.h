@@ -5,6 +5,7 @@
 
 class QLabel;
 class QScrollArea;
+class QTableView;
 class QVBoxLayout;
 class QWidget;
 
@@ -40,6 +41,11 @@ private:
     int colonnes_;
     QList<int> parts_;
 };
+
+// A table's columns as wide as their contents, but for the widest text column
+// (the label), which takes the width left and elides: the amount columns
+// (`numeriques`) stay in sight.
+void ajusterColonnes(QTableView* table, const QList<int>& numeriques);
 
 // The column of a tab's page: margins 20, `espacement` between rows.
 QVBoxLayout* colonnePage(QWidget* page, int espacement);
