@@ -39,8 +39,8 @@ QWidget* rangee(const QList<QWidget*>& elements, const QList<int>& parts)
     return r;
 }
 
-DispositionFluide::DispositionFluide(QWidget* parent, int colonnes, QList<int> parts)
-    : QLayout(parent), colonnes_(colonnes), parts_(std::move(parts))
+DispositionFluide::DispositionFluide(QWidget* parent, int colonnes, QList<int> parts, bool naturelles)
+    : QLayout(parent), colonnes_(colonnes), parts_(std::move(parts)), naturelles_(naturelles)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(12);
@@ -126,6 +126,22 @@ int DispositionFluide::disposer(const QRect& zone, bool placer) const
             visibles << e;
     if (visibles.isEmpty())
         return 0;
+    if (naturelles_) {
+        int x = interieur.left(), y = interieur.top(), hauteur = 0;
+        for (QLayoutItem* e : std::as_const(visibles)) {
+            const int largeur = qMin(e->sizeHint().width(), interieur.width());
+            if (x > interieur.left() && x + largeur > interieur.right() + 1) {
+                x = interieur.left();
+                y += hauteur + spacing();
+                hauteur = 0;
+            }
+            if (placer)
+                e->setGeometry(QRect(x, y, largeur, e->sizeHint().height()));
+            hauteur = qMax(hauteur, e->sizeHint().height());
+            x += largeur + spacing();
+        }
+        return y + hauteur - interieur.top() + contentsMargins().top() + contentsMargins().bottom();
+    }
     const int n = colonnesPour(interieur.width());
     const bool uneRangee = n == visibles.size() && colonnes_ == 0;
     int y = interieur.top();

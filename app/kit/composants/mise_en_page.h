@@ -16,10 +16,12 @@ QWidget* rangee(const QList<QWidget*>& elements, const QList<int>& parts = {});
 // Items in rows of at most `colonnes` (every item while 0), as many to a row
 // as the width holds at their widest minimum; a row shares its width by the
 // parts given (equal otherwise) when it holds every item, equally when the
-// items wrap. Rows as tall as their tallest item, items at their top.
+// items wrap. With `naturelles`, each item keeps its own width instead and a
+// row takes as many as fit (a toolbar). Rows as tall as their tallest item,
+// items at their top.
 class DispositionFluide : public QLayout {
 public:
-    explicit DispositionFluide(QWidget* parent = nullptr, int colonnes = 0, QList<int> parts = {});
+    explicit DispositionFluide(QWidget* parent = nullptr, int colonnes = 0, QList<int> parts = {}, bool naturelles = false);
     ~DispositionFluide() override;
 
     void addItem(QLayoutItem* item) override;
@@ -40,6 +42,7 @@ private:
     QList<QLayoutItem*> elements_;
     int colonnes_;
     QList<int> parts_;
+    bool naturelles_;
 };
 
 // A table's columns as wide as their contents, but for the widest text column
