@@ -168,9 +168,10 @@ int DispositionFluide::disposer(const QRect& zone, bool placer) const
             rangeeCourante.append({e, QRect(x, y, largeur, h)});
             x += largeur + spacing();
         }
+        // Cards of a grid share their row's height; fields keep their own.
         if (placer)
             for (const auto& [e, r] : std::as_const(rangeeCourante))
-                e->setGeometry(r);
+                e->setGeometry(colonnes_ > 0 ? QRect(r.topLeft(), QSize(r.width(), qMin(hauteur, e->maximumSize().height()))) : r);
         y += hauteur + (fin < visibles.size() ? spacing() : 0);
     }
     return y - interieur.top() + contentsMargins().top() + contentsMargins().bottom();

@@ -18,7 +18,7 @@ QWidget* rangee(const QList<QWidget*>& elements, const QList<int>& parts = {});
 // parts given (equal otherwise) when it holds every item, equally when the
 // items wrap. With `naturelles`, each item keeps its own width instead and a
 // row takes as many as fit (a toolbar). Rows as tall as their tallest item,
-// items at their top.
+// items at their top; with `colonnes`, each as tall as its row (cards).
 class DispositionFluide : public QLayout {
 public:
     explicit DispositionFluide(QWidget* parent = nullptr, int colonnes = 0, QList<int> parts = {}, bool naturelles = false);
