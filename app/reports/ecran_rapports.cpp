@@ -13,6 +13,7 @@
 #include "kit/composants/choix_jour.h"
 #include "kit/composants/filtre_lignes.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/mise_en_page.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/recherche_mots.h"
 #include "reports/export_etats_financiers.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -451,18 +451,20 @@ void EcranRapports::reconstruireFormulaire()
     titre->setWordWrap(true);
     d->addWidget(titre);
 
-    // Two controls a line, then the buttons.
+    // Two controls a line where the width holds them, then the buttons.
     auto* rangee = new QWidget(formulaire_);
-    auto* grille = new QGridLayout(rangee);
+    auto* grille = new QVBoxLayout(rangee);
     grille->setContentsMargins(0, 0, 0, 0);
-    grille->setHorizontalSpacing(12);
-    grille->setVerticalSpacing(8);
-    for (int i = 0; i < selection_->parametres.size(); ++i)
-        grille->addWidget(champParametre(selection_->parametres.at(i), rangee), i / 2, i % 2, Qt::AlignLeft);
+    grille->setSpacing(8);
+    auto* champs = new DispositionFluide(nullptr, 2);
+    champs->setSpacing(8);
+    for (const auto& parametre : selection_->parametres)
+        champs->addWidget(champParametre(parametre, rangee));
+    grille->addLayout(champs);
     auto* boutons = new QHBoxLayout;
     boutons->setSpacing(12);
-    grille->addLayout(boutons, int((selection_->parametres.size() + 1) / 2), 0, 1, 3, Qt::AlignLeft);
-    grille->setColumnStretch(2, 1);
+    grille->addLayout(boutons);
+    grille->setAlignment(boutons, Qt::AlignLeft);
     boutonGenerer_ = new QPushButton(traduire(QStringLiteral("Générer")), rangee);
     boutonGenerer_->setObjectName(QStringLiteral("boutonGenerer"));
     connect(boutonGenerer_, &QPushButton::clicked, this, [this] { genererRapport(); });
@@ -700,8 +702,7 @@ QWidget* EcranRapports::carteTableau(const TableauRapport& tableau, int index, Q
         tris_.insert(index, t != tris_.constEnd() && t->first == col ? std::pair{col, !t->second} : std::pair{col, true});
         QMetaObject::invokeMethod(this, [this] { reconstruireTableaux(); }, Qt::QueuedConnection);
     });
-    table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    ajusterColonnes(table, tableau.colonnesNumeriques);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     int hauteur = table->horizontalHeader()->sizeHint().height() + 4 + table->horizontalScrollBar()->sizeHint().height();

@@ -1,7 +1,11 @@
 #include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/langue_interface.h"
+#include "core/langue/traduction.h"
 #include "support/base_test.h"
 
 #include <QCursor>
+#include <QImage>
+#include <QVariantAnimation>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +121,71 @@ TEST_F(ToastTest, SousLaBarreSuperieureTexteLongReplie)
     ASSERT_EQ(vues().size(), 1);
     EXPECT_GE(vues().first()->height(), courte + 2 * QFontMetrics(vues().first()->font()).height());
     delete barre;
+}
+
+// The runs of rows where the card's text area holds ink, top to bottom, in
+// the toast's own coordinates: one run per line of text.
+QList<std::pair<int, int>> lignesEncrees(QWidget* vue)
+{
+    (void)QTest::qWaitFor([vue] { // the entry's fade ended
+        const auto* a = vue->findChild<QVariantAnimation*>();
+        return !a || a->state() == QAbstractAnimation::Stopped;
+    });
+    const QImage image = vue->grab().toImage();
+    const qreal echelle = image.devicePixelRatio();
+    QList<std::pair<int, int>> r;
+    int debut = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        bool encre = false;
+        // Right of the icon, left of the card's right margin.
+        for (int x = int(60 * echelle); x < image.width() - int(24 * echelle) && !encre; ++x)
+            encre = qGray(image.pixel(x, y)) < 150;
+        if (encre && debut < 0)
+            debut = y;
+        if (!encre && debut >= 0) {
+            r.append({int(debut / echelle), int((y - 1) / echelle)});
+            debut = -1;
+        }
+    }
+    if (debut >= 0)
+        r.append({int(debut / echelle), int((image.height() - 1) / echelle)});
+    return r;
+}
+
+// A message of several lines shows each of them inside its card, in French
+// and English: a validation refusal with its details, and a word longer than
+// the line after a line break.
+TEST_F(ToastTest, ChaqueLigneDuMessageDansLaCarte)
+{
+    GestionnaireToast& g = GestionnaireToast::instance();
+    for (const QString& langue : {QStringLiteral("fr"), QStringLiteral("en")}) {
+        LangueInterface::instance().definirCodeSansNotifier(langue);
+        g.toutFermer();
+        afficherErreursValidation(ecran, traduire(QStringLiteral("Stock insuffisant")),
+                                  {QStringLiteral("Poulet braise : 1"), QStringLiteral("Disponible: 2")});
+        QCoreApplication::processEvents();
+        ASSERT_EQ(vues().size(), 1);
+        QWidget* vue = vues().first();
+        const auto lignes = lignesEncrees(vue);
+        EXPECT_EQ(lignes.size(), 3) << langue.toStdString() << " " << vue->height();
+        ASSERT_FALSE(lignes.isEmpty());
+        EXPECT_GE(lignes.first().first, 6 + 8) << langue.toStdString(); // under the card's top margin
+        EXPECT_LE(lignes.last().second, vue->height() - 6 - 8) << langue.toStdString();
+
+        g.toutFermer();
+        const QString chemin = QStringLiteral("/home/caisse/Telechargements/") + QString(170, u'x') + QStringLiteral(".pdf");
+        afficherErreursValidation(ecran, traduire(QStringLiteral("Fichier introuvable.")), {chemin});
+        QCoreApplication::processEvents();
+        ASSERT_EQ(vues().size(), 1);
+        vue = vues().first();
+        const auto longues = lignesEncrees(vue);
+        const int interligne = QFontMetrics(vue->font()).lineSpacing();
+        ASSERT_GE(longues.size(), 1);
+        EXPECT_GE(longues.last().second - longues.first().first, 3 * interligne) << langue.toStdString();
+        EXPECT_GE(longues.first().first, 6 + 8) << langue.toStdString();
+        EXPECT_LE(longues.last().second, vue->height() - 6 - 8) << langue.toStdString();
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
 }
 
 // A page's toolbar under the header band ("Nouveau" at the top right) stays

@@ -167,6 +167,32 @@ TEST_F(EcranRapportsTest, ProductionFormulaireEtBoutons)
     EXPECT_EQ(*e.erreur(), "Rapport impossible : Vous n'avez pas le droit d'effectuer cette action.");
 }
 
+// The trial balance in the width a laptop's window leaves it: the label
+// column takes what is left, and every amount column is in sight.
+TEST_F(EcranRapportsTest, BalanceMontantsEnVueALaLargeurDUnPortable)
+{
+    connecter({"comptabilite.view"});
+    inserer("exercices_comptables", {{"libelle", "Exercice courant"}, {"date_debut", QStringLiteral("%1-01-01").arg(QDate::currentDate().year())},
+                                     {"date_fin", QStringLiteral("%1-12-31").arg(QDate::currentDate().year())}});
+    EcranRapports e;
+    e.resize(1010, 660); // the page of a 1280×720 window, menu apart
+    e.show();
+    QSignalSpy spy(&e, &EcranRapports::productionTerminee);
+    e.choisirRapport(*trouverDefinitionEtat("compta_balance"));
+    ASSERT_TRUE(attendre(e, spy, 1));
+    ASSERT_TRUE(e.resultat()) << (e.erreur() ? e.erreur()->toStdString() : std::string());
+    QCoreApplication::processEvents();
+    auto* table = e.findChild<QTableWidget*>("tableRapport");
+    ASSERT_TRUE(table);
+    const QList<int> montants = e.resultat()->tableaux.first().colonnesNumeriques;
+    ASSERT_FALSE(montants.isEmpty());
+    for (int c : montants) {
+        const int fin = table->horizontalHeader()->sectionViewportPosition(c) + table->horizontalHeader()->sectionSize(c);
+        EXPECT_LE(fin, table->viewport()->width()) << table->horizontalHeaderItem(c)->text().toStdString();
+    }
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(EcranRapportsTest, FiltreTriPagesEtExport)
 {
     ventesDuJour(120);

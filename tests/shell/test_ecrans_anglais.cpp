@@ -28,6 +28,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <algorithm>
 #include <iostream>
 #include <QTabBar>
@@ -257,7 +260,8 @@ protected:
     }
 
     // The page `cle`, each tab in turn; `voir` receives what is on screen and its name.
-    void parcourir(EcranPrincipal& e, const QString& langue, const std::function<void(QWidget*, const QString&)>& voir)
+    void parcourir(EcranPrincipal& e, const QString& langue, const std::function<void(QWidget*, const QString&)>& voir,
+                   bool dialogues = true)
     {
         for (const PageCatalogue& p : pagesCatalogue()) {
             if (p.cle == QStringLiteral("caisse") || p.cle == QStringLiteral("resto"))
@@ -278,6 +282,8 @@ protected:
                 const QString nom = langue + u'_' + p.cle + (barre ? u'_' + QString::number(i) : QString());
                 voir(&e, nom);
                 capturer(&e, nom);
+                if (!dialogues)
+                    continue;
                 // The creation dialog of the screen, when it has one: its labels, then
                 // its refusals and toasts once confirmed empty.
                 static const QRegularExpression nomCreation(QStringLiteral("^nouve(au|lle|l)"));
@@ -366,7 +372,7 @@ void remplirEcrans(BaseDonnees& b)
              "INSERT IGNORE INTO users (id, name, username, profile, statut) VALUES (1, 'Admin', 'admin', 'SupperAdmin', 'ac')",
              "INSERT INTO session_journaux (user_id, session_id, connecte_a, created_at, updated_at) "
              "VALUES (1, 'desktop-1', NOW(), NOW(), NOW())",
-             "INSERT INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) "
+             "INSERT IGNORE INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) "
              "VALUES ('JOU00000001', 'MAG001', CURDATE(), 'Ouvert', 'Admin', NOW())",
              "INSERT IGNORE INTO exercices_comptables (libelle, date_debut, date_fin, created_at) "
              "VALUES (CONCAT('Exercice ', YEAR(CURDATE())), MAKEDATE(YEAR(CURDATE()), 1), CONCAT(YEAR(CURDATE()), '-12-31'), NOW())",
@@ -403,6 +409,64 @@ TEST_F(EcransAnglais, AucunTexteFrancaisAffiche)
     noterTextesSansTraduction(false);
     fautes.removeDuplicates();
     EXPECT_TRUE(fautes.isEmpty()) << fautes.size() << " French texts:\n" << fautes.join(u'\n').toStdString();
+}
+
+// What a page at the window's width hides at the right: a horizontal scroll
+// bar, a scrolled area cut without one, a table's amount column out of sight,
+// a window pushed wider than it was made.
+QStringList debordements(QWidget* fenetre, int largeurFenetre)
+{
+    QStringList r;
+    const auto nom = [](const QWidget* w) {
+        return QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+    };
+    if (fenetre->width() > largeurFenetre)
+        r << QStringLiteral("fenêtre élargie à %1").arg(fenetre->width());
+    static const QRegularExpression montant(
+        QStringLiteral(R"(montant|débit|crédit|solde|total|amount|debit|credit|balance)"), QRegularExpression::CaseInsensitiveOption);
+    for (QAbstractScrollArea* zone : fenetre->findChildren<QAbstractScrollArea*>()) {
+        if (!zone->isVisibleTo(fenetre) || zone->viewport()->width() < 40)
+            continue;
+        if (zone->horizontalScrollBar()->isVisibleTo(fenetre) && zone->horizontalScrollBar()->maximum() > 0)
+            r << QStringLiteral("barre horizontale : ") + nom(zone);
+        else if (auto* a = qobject_cast<QScrollArea*>(zone); a && a->widget() && a->widget()->width() > a->viewport()->width() + 1)
+            r << QStringLiteral("coupé à droite : ") + nom(zone);
+        auto* table = qobject_cast<QTableView*>(zone);
+        if (!table || !table->model())
+            continue;
+        const QHeaderView* tete = table->horizontalHeader();
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            const QString titre = table->model()->headerData(c, Qt::Horizontal).toString();
+            if (tete->isSectionHidden(c) || !montant.match(titre).hasMatch())
+                continue;
+            if (tete->sectionViewportPosition(c) < 0 || tete->sectionViewportPosition(c) + tete->sectionSize(c) > table->viewport()->width() + 1)
+                r << QStringLiteral("colonne « %1 » hors de vue : ").arg(titre) + nom(zone);
+        }
+    }
+    return r;
+}
+
+// Every page and tab of the catalogue, in French and English, in a main
+// window of 1280×720 with the seed data and some rows: none hides part of
+// itself at the right. A picture of each goes to the build folder.
+TEST_F(EcransAnglais, ChaquePageEntiereA1280x720)
+{
+    remplirEcrans(BaseDonnees::instance());
+    const QDir dossier(QCoreApplication::applicationDirPath() + QStringLiteral("/captures_pages"));
+    QDir().mkpath(dossier.path());
+    QStringList fautes;
+    for (const QString& langue : {QStringLiteral("fr"), QStringLiteral("en")}) {
+        EcranPrincipal& e = ouvrir(langue, QSize(1280, 720));
+        parcourir(e, langue, [&](QWidget* racine, const QString& nom) {
+            QApplication::processEvents();
+            for (const QString& f : debordements(racine, 1280))
+                fautes << nom + QStringLiteral(" : ") + f;
+            racine->grab().save(dossier.filePath(nomFichier(nom) + QStringLiteral(".png")));
+            racine->resize(1280, 720); // the next page is judged on its own
+        }, false);
+    }
+    fautes.removeDuplicates();
+    EXPECT_TRUE(fautes.isEmpty()) << fautes.size() << " pages cut at the right:\n" << fautes.join(u'\n').toStdString();
 }
 
 // The rights editor shows every module and right of the catalogue: each has

@@ -10,6 +10,7 @@
 #include "core/session/mot_de_passe.h"
 #include "core/session/stockage_securise.h"
 #include "settings/services/parametres_api.h"
+#include "till/ecrans/ecran_caisse_outils.h"
 #include "till/outils_test_vente.h"
 #include "till/serveur_http_essai.h"
 #include "till/services/service_scanner_distant.h"
@@ -457,6 +458,25 @@ TEST_F(EcranCaisseTest, NegociationDUneLigneEtPanier)
     EXPECT_TRUE(attendreToast(QStringLiteral("Vente annulée, plus d'articles."), 5000).has_value());
     attendreLibre();
     EXPECT_EQ(ecran->venteEnCours().id, 0);
+}
+
+// The cash typed for a cart goes with its last line: no change on screen and
+// an empty cash field for the next sale.
+TEST_F(EcranCaisseTest, UnPanierVideNeGardeNiEspecesNiMonnaie)
+{
+    ouvrir();
+    taper(QStringLiteral("A"));
+    ASSERT_EQ(ecran->venteEnCours().lignes.size(), 1);
+    auto* especes = w<QLineEdit>(QStringLiteral("champEspeces"));
+    auto* monnaie = w<QLabel>(QStringLiteral("monnaie"));
+    especes->setFocus();
+    QTest::keyClicks(especes, QStringLiteral("10000"));
+    ASSERT_TRUE(monnaie->text().startsWith(outils_ecran_caisse::montant(9000))) << monnaie->text().toStdString();
+    cliquer(w(QStringLiteral("supprimerLigne_") + QString::number(ecran->venteEnCours().lignes.first().id)));
+    attendreLibre();
+    EXPECT_TRUE(ecran->venteEnCours().lignes.isEmpty());
+    EXPECT_EQ(especes->text(), QString());
+    EXPECT_TRUE(monnaie->text().startsWith(outils_ecran_caisse::montant(0) + u' ')) << monnaie->text().toStdString();
 }
 
 // The held sales: a refused resume keeps the dialog open, a delete asks first

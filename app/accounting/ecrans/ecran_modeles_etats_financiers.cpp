@@ -168,6 +168,9 @@ QWidget* EcranModelesEtatsFinanciers::construireContenu()
     auto* choix = new QComboBox();
     choix->setObjectName(QStringLiteral("choixModele"));
     choix->setPlaceholderText(QStringLiteral("Aucun modèle"));
+    // A long model name elides in the list rather than widen the page.
+    choix->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    choix->setMinimumContentsLength(24);
     for (const ModeleEtatFinancier& m : donnees_.modeles)
         choix->addItem(m.libelle + (m.actif ? QString() : traduire(QStringLiteral(" (inactif)"))) + QStringLiteral(" — ") +
                            traduire(QString::number(m.nombreRubriques) + QStringLiteral(" rubrique(s)")),

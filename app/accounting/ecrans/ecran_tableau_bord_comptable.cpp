@@ -6,8 +6,8 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/bouton_export.h"
+#include "kit/composants/mise_en_page.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -189,8 +189,7 @@ QWidget* EcranTableauBordComptable::construireContenu()
     entete->addWidget(actualiser);
     colonne->addLayout(entete);
 
-    auto* tuiles = new QGridLayout();
-    tuiles->setSpacing(12);
+    auto* tuiles = new DispositionFluide(nullptr, 4);
     const double aPayer = i.tvaCollectee - i.tvaDeductible;
     const QList<QWidget*> liste{
         tuileIndicateur(IconeKit::Devise, traduire(QStringLiteral("Chiffre d'affaires")), formaterMontantAvecCode(i.ca), vert),
@@ -209,8 +208,8 @@ QWidget* EcranTableauBordComptable::construireContenu()
         tuileIndicateur(IconeKit::Groupe, traduire(QStringLiteral("Créances clients")), formaterMontantAvecCode(i.creances), ambre),
         tuileIndicateur(IconeKit::Groupe, traduire(QStringLiteral("Dettes fournisseurs")), formaterMontantAvecCode(i.dettes), brun),
     };
-    for (int k = 0; k < liste.size(); ++k)
-        tuiles->addWidget(liste.at(k), k / 4, k % 4);
+    for (QWidget* tuile : liste)
+        tuiles->addWidget(tuile);
     colonne->addLayout(tuiles);
 
     colonne->addWidget(titreSection(traduire(QStringLiteral("Chiffre d'affaires des 6 derniers mois"))));

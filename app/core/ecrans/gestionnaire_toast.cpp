@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 QColor couleurTypeToast(TypeToast type)
 {
@@ -86,19 +87,28 @@ QTextOption optionTexte()
     return o;
 }
 
-int hauteurTexte(const QFont& police, const QString& texte, int largeur)
+// The message laid out in `largeur`: the one layout the card is measured and
+// drawn with. A "\n" starts a new line (QTextLayout breaks only on U+2028).
+std::unique_ptr<QTextLayout> miseEnPageTexte(const QFont& police, const QString& texte, double largeur)
 {
-    QTextLayout mise(texte, police);
-    mise.setTextOption(optionTexte());
+    auto mise = std::make_unique<QTextLayout>(QString(texte).replace(u'\n', QChar::LineSeparator), police);
+    mise->setTextOption(optionTexte());
     const QFontMetricsF fm(police);
-    double hauteur = 0;
-    mise.beginLayout();
-    for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
+    double y = 0;
+    mise->beginLayout();
+    for (QTextLine l = mise->createLine(); l.isValid(); l = mise->createLine()) {
         l.setLineWidth(largeur);
-        hauteur += fm.lineSpacing();
+        l.setPosition(QPointF(0, y));
+        y += fm.lineSpacing();
     }
-    mise.endLayout();
-    return int(std::ceil(hauteur));
+    mise->endLayout();
+    return mise;
+}
+
+int hauteurTexte(const QTextLayout& mise)
+{
+    const int n = mise.lineCount();
+    return n == 0 ? 0 : int(std::ceil(mise.lineAt(n - 1).position().y() + QFontMetricsF(mise.font()).lineSpacing()));
 }
 
 } // namespace
@@ -129,8 +139,7 @@ public:
 
     int hauteurPour(int largeur) const
     {
-        const int largeurTexte = largeur - 2 * ombre - (5 + 12 + 22 + 10 + 16);
-        return qMax(22, hauteurTexte(font(), entree_->message, qMax(40, largeurTexte))) + 2 * 14 + 2 * ombre;
+        return qMax(22, hauteurTexte(*miseEnPageTexte(font(), entree_->message, largeurTexte(largeur)))) + 2 * 14 + 2 * ombre;
     }
 
     // The pointer over the card (it gets no hover events).
@@ -164,14 +173,17 @@ protected:
         const QRectF icone(carte.left() + 5 + 12, carte.top() + 14, 22, 22);
         dessinerIcone(p, icone, couleur);
 
-        const QRectF texte(icone.right() + 10, carte.top() + 14, carte.right() - 16 - icone.right() - 10,
-                           carte.height() - 28);
+        const QRectF texte(icone.right() + 10, carte.top() + 14, largeurTexte(width()), carte.height() - 28);
+        const std::unique_ptr<QTextLayout> mise = miseEnPageTexte(font(), entree_->message, texte.width());
         p.setPen(QColor(0x2C, 0x3E, 0x50));
-        p.setFont(font());
-        p.drawText(texte, entree_->message, optionTexte());
+        // Centred on the icon when the message holds on one line.
+        mise->draw(&p, QPointF(texte.left(), texte.top() + qMax(0.0, (texte.height() - hauteurTexte(*mise)) / 2)));
     }
 
 private:
+    // The text's width in a card `largeur` wide, shadow included: left edge, icon and margins apart.
+    static int largeurTexte(int largeur) { return qMax(40, largeur - 2 * ombre - (5 + 12 + 22 + 10 + 16)); }
+
     void dessinerIcone(QPainter& p, const QRectF& r, const QColor& c) const
     {
         p.save();

@@ -19464,6 +19464,14 @@ city:Abidjan  → searches the “City” column
       <translation>No open counter or active safe: see General treasury → My counter or Safes.</translation>
     </message>
     <message>
+      <source>Aucun vendeur</source>
+      <translation>No seller</translation>
+    </message>
+    <message>
+      <source>Aucun vendeur actif : créez-en un dans Gestion des utilisateurs → Utilisateurs.</source>
+      <translation>No active seller: create one in User management → Users.</translation>
+    </message>
+    <message>
       <source>. Corrigez-le dans Comptabilité → Exercices, puis cliquez sur « Recomptabiliser ».</source>
       <translation>. Fix it in Accounting → Fiscal years, then click “Post again”.</translation>
     </message>

@@ -8,12 +8,12 @@
 #include "core/langue/traduction.h"
 #include "dashboards/ecrans/composants_tableau_bord.h"
 #include "dashboards/services/formats_tableau_bord.h"
+#include "kit/composants/mise_en_page.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/portees.h"
 #include "kit/texte_nombre_champ.h"
 
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -191,11 +191,11 @@ QWidget* EcranTableauDecisionnel::construirePage()
             haut->addWidget(b);
         }
         c->addLayout(haut);
-        auto* g = new QGridLayout;
-        g->setHorizontalSpacing(24);
-        g->setVerticalSpacing(14);
-        for (int i = 0; i < tuiles.size(); ++i)
-            g->addWidget(tuile(tuiles.at(i), cadre), i / 4, i % 4, Qt::AlignLeft | Qt::AlignTop);
+        // Four a row where the width holds them.
+        auto* g = new DispositionFluide(nullptr, 4);
+        g->setSpacing(14);
+        for (const auto& t : tuiles)
+            g->addWidget(tuile(t, cadre));
         c->addLayout(g);
         col->addWidget(cadre);
         return c;

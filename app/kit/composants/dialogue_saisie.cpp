@@ -238,8 +238,14 @@ void DialogueSaisie::ajuster()
     const int hauteur = qMin(corps_->sizeHint().height() + 4, qMax(120, hauteurMax - 180));
     defilement_->setMinimumHeight(hauteur);
     defilement_->setMaximumHeight(hauteur);
-    if (isVisible())
+    if (isVisible()) {
+        // The minimum size follows the fields first, so that a field hidden lets
+        // the dialog shrink. Inner layouts first, so that each outer one reads the new heights.
+        for (QWidget* w = defilement_->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
+            if (w->layout())
+                w->layout()->activate();
         adjustSize();
+    }
 }
 
 void DialogueSaisie::showEvent(QShowEvent* evenement)

@@ -69,6 +69,8 @@ QFrame* ligneReglage(QWidget* tete, const QString& titre, const QString& sousTit
     auto* t = new QLabel(titre, cadre);
     t->setObjectName(QStringLiteral("titreLigne"));
     t->setTextFormat(Qt::PlainText);
+    // A long line wraps in the row rather than widen the list past its page.
+    t->setWordWrap(true);
     if (barre) {
         // The style sheet's bold role would reset the font: bold here too.
         QFont f = t->font();
@@ -83,6 +85,7 @@ QFrame* ligneReglage(QWidget* tete, const QString& titre, const QString& sousTit
         auto* s = new QLabel(sousTitre, cadre);
         s->setObjectName(QStringLiteral("sousTitreLigne"));
         s->setTextFormat(Qt::PlainText);
+        s->setWordWrap(true);
         definirRoleTexte(s, "secondaire");
         textes->addWidget(s);
     }

@@ -6,12 +6,12 @@
 #include "core/langue/traduction.h"
 #include "core/valeurs/formats_affichage.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/mise_en_page.h"
 #include "projects/ecrans/dialogue_tache.h"
 #include "projects/ecrans/ecran_detail_tache.h"
 #include "projects/ecrans/outils_ecrans_projets.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,7 +23,7 @@ using namespace projets;
 EcranListeTaches::EcranListeTaches(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
 {
     auto* mise = new QVBoxLayout(this);
-    auto* haut = new QHBoxLayout;
+    auto* haut = new DispositionFluide(nullptr, 0, {}, true);
     recherche_ = new QLineEdit(this);
     recherche_->setPlaceholderText(traduire(QStringLiteral("Titre")));
     recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);

@@ -101,7 +101,11 @@ bool EcranCaisse::eventFilter(QObject* objet, QEvent* e)
 void EcranCaisse::prendre(const EtatCaisse& d)
 {
     session_ = d.session;
+    // A cart emptied takes its payment with it: the next sale starts with no cash typed.
+    const bool panierVide = !vente_.lignes.isEmpty() && d.vente.lignes.isEmpty();
     vente_ = d.vente;
+    if (panierVide)
+        reinitialiserPaiement();
     fonctionnalites_ = d.fonctionnalites;
     enAttente_ = d.enAttente;
     contextes_ = d.contextes;

@@ -57,7 +57,7 @@ void EcranCaisse::majPaiement()
     }
     const double total = vente_.total;
     const double resteEspeces = std::max(0.0, total - electronique);
-    const double rendu = modePaiement_ == u"credit" ? 0 : std::max(0.0, montantRecu() - resteEspeces);
+    const double rendu = modePaiement_ == u"credit" || vente_.lignes.isEmpty() ? 0 : std::max(0.0, montantRecu() - resteEspeces);
     netAPayer_->setText(montant(total) + u' ' + codeDevise_);
     monnaie_->setText(montant(rendu) + u' ' + codeDevise_);
     const double r = remiseTotale();

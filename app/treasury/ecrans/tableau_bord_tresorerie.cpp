@@ -142,13 +142,11 @@ void TableauBordTresorerie::afficher()
     actualiser->setObjectName(QStringLiteral("actualiser"));
     barre->ajouterADroite(actualiser);
     col->addWidget(barre);
-    auto* chiffres = new QHBoxLayout();
-    chiffres->setSpacing(12);
+    auto* chiffres = new DispositionFluide(nullptr, 0, {}, true);
     chiffres->addWidget(carteChiffre(QStringLiteral("Créances clients (on me doit)"), s.creances, QColor(0xF5, 0x7C, 0x00), QStringLiteral("⇲")));
     chiffres->addWidget(carteChiffre(QStringLiteral("Dettes fournisseurs (je dois)"), s.dettes, couleurErreur(), QStringLiteral("⇱")));
     chiffres->addWidget(carteChiffre(QStringLiteral("Encaissements du mois"), s.encaissementsMois, couleurSucces(), QStringLiteral("↙")));
     chiffres->addWidget(carteChiffre(QStringLiteral("Décaissements du mois"), s.decaissementsMois, QColor(0x19, 0x76, 0xD2), QStringLiteral("↗")));
-    chiffres->addStretch(1);
     col->addLayout(chiffres);
     col->addSpacing(16);
     auto* bande = new QWidget();

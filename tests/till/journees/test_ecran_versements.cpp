@@ -73,6 +73,24 @@ TEST_F(EcranVersementsTest, SansReceveurLaListeDitOuLeCreerEtLeDialogueReste)
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM versements")), "0");
 }
 
+// A shop of one: its first administrator is no seller; the seller list says
+// what to create and where, as the receiver list does.
+TEST_F(EcranVersementsTest, SansVendeurLaListeDitOuLeCreer)
+{
+    base().executer(QStringLiteral("UPDATE users SET profile = 'SupperAdmin' WHERE id = 7"));
+    base().executer(QStringLiteral("UPDATE users SET statut = 'in' WHERE id != 7"));
+    DialogueSaisie* d = ouvrirFormulaire();
+    ASSERT_TRUE(d);
+    auto* vendeur = d->findChild<QComboBox*>(QStringLiteral("vendeur"));
+    EXPECT_EQ(vendeur->count(), 0);
+    EXPECT_EQ(vendeur->placeholderText(), QStringLiteral("Aucun vendeur"));
+    auto* indication = d->findChild<QLabel*>(QStringLiteral("vendeurVide"));
+    ASSERT_TRUE(indication);
+    EXPECT_EQ(indication->text(), QStringLiteral("Aucun vendeur actif : créez-en un dans Gestion des utilisateurs → Utilisateurs."));
+    EXPECT_TRUE(indication->isVisible());
+    capturer(d, QStringLiteral("versement_sans_vendeur"));
+}
+
 // The service's refusal shows at its field in the open dialog; corrected, the deposit is recorded and the dialog closes.
 TEST_F(EcranVersementsTest, RefusDuServiceAuChampPuisEnregistrement)
 {

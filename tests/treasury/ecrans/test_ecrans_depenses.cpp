@@ -176,6 +176,39 @@ TEST_F(EcransDepensesTest, NouvelleDepenseRefuseePuisEnregistree)
     EXPECT_EQ(texte("SELECT COUNT(*) FROM depenses"), "1");
 }
 
+// The holder's list shown for cash, then hidden for the bank: the form is
+// back to its first shape, with no band left where the list was.
+TEST_F(EcransDepensesTest, LeFormulaireSeResserreQuandLaCaisseDisparait)
+{
+    type();
+    coffre(50000);
+    EcranDepenses ecran(nullptr, base());
+    ecran.resize(1280, 720);
+    ecran.show();
+    ASSERT_TRUE(attendre([&] { return !ecran.chargement(); }));
+    QSignalSpy dialogues(&ecran, &EcranDepenses::dialogueAffiche);
+    ecran.ouvrirNouvelleDepense();
+    ASSERT_TRUE(dialogues.wait(10000));
+    DialogueAlerte* d = ecran.dialogueOuvert();
+    QLabel* categorie = nullptr;
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->text() == u"Catégorie *")
+            categorie = l;
+    ASSERT_TRUE(categorie);
+    const auto forme = [&] {
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        return std::pair(d->height(), categorie->mapTo(d, QPoint(0, 0)).y());
+    };
+    const auto depart = forme();
+    choisir(d->findChild<QComboBox*>("mode"), QStringLiteral("especes"));
+    const auto especes = forme();
+    EXPECT_GT(especes.first, depart.first);
+    choisir(d->findChild<QComboBox*>("mode"), QStringLiteral("banque"));
+    EXPECT_EQ(forme(), depart);
+    capturer(d, "dialogue_depense_banque_apres_especes");
+}
+
 // On the first day the required lists are empty: each says what to create and where.
 TEST_F(EcransDepensesTest, ListesVidesDisentOuCreer)
 {

@@ -11,6 +11,7 @@
 #include "core/langue/traduction.h"
 #include "hr/paie/pdf_bulletins.h"
 #include "hr/services/service_cachet_signature.h"
+#include "kit/composants/mise_en_page.h"
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/dialogue_alerte.h"
@@ -197,7 +198,7 @@ QWidget* EcranBulletins::construireContenu()
     auto* col = new QVBoxLayout(page);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(12);
-    auto* outils = new QHBoxLayout();
+    auto* outils = new DispositionFluide(nullptr, 0, {}, true);
     outils->addWidget(new QLabel(traduire(QStringLiteral("Période"))));
     // A month picked and shown as "12/2026", kept as "AAAA-MM"; "Afficher" loads it.
     auto* champ = new QDateEdit(QDate::fromString(periode_->lire() + QStringLiteral("-01"), Qt::ISODate));
@@ -238,7 +239,6 @@ QWidget* EcranBulletins::construireContenu()
     f.setBold(true);
     net->setFont(f);
     outils->addWidget(net);
-    outils->addStretch(1);
     col->addLayout(outils);
     if (erreurPeriode_) {
         auto* e = new QLabel(*erreurPeriode_);

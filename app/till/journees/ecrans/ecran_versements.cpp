@@ -240,6 +240,9 @@ void EcranVersements::ouvrirFormulaire(const Formulaire& f)
         vendeur->addItem(nom, id);
     vendeur->setCurrentIndex(f.vendeurs.size() == 1 ? 0 : -1);
     dialogue->ajouter(choixVendeur);
+    if (vendeur->count() == 0)
+        dialogue->ajouter(indicationListeVide(vendeur, QStringLiteral("Aucun vendeur"),
+                                              QStringLiteral("Aucun vendeur actif : créez-en un dans Gestion des utilisateurs → Utilisateurs.")));
     // Named "Montant" as the service's refusals name it ("Le montant est obligatoire.").
     auto* champMontant = champSaisie(traduire(QStringLiteral("Montant versé (FCFA) *")).replace(QStringLiteral("FCFA"), ContexteDevises::instance().codeBase()),
                                      {}, {.numerique = true});
