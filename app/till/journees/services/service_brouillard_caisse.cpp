@@ -282,7 +282,8 @@ SyntheseCaisseSession ServiceBrouillardCaisse::syntheseSession(qint64 s)
     r.fournisseursAutres = g;
     r.versements = h;
     r.encaissementsEspeces = a + d;
-    r.decaissementsEspeces = f + h;
+    // Cash handed back for sales of closed sessions leaves this drawer too.
+    r.decaissementsEspeces = f + h + lireDecimal(x.valeur(u"r"));
     r.soldeTheorique = especesAttenduesSession(r.fondOuverture, x);
     const QString statut = row.texte(u"statut");
     r.estFermee = statutFerme(statut);
