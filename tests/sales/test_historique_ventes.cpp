@@ -272,10 +272,12 @@ TEST_F(HistoriqueVentesTest, RemboursementDUneVenteDeSessionFermee)
     EXPECT_DOUBLE_EQ(f.soldeTheorique, 13540);
     EXPECT_EQ(f.ecart, 0);
     EXPECT_DOUBLE_EQ(o.soldeTheorique, 5000 + 1180 - 2 * 1180);
+    EXPECT_DOUBLE_EQ(o.remboursements, 2 * 1180);
     EXPECT_DOUBLE_EQ(o.fondOuverture + o.encaissementsEspeces - o.decaissementsEspeces, o.soldeTheorique);
     EXPECT_DOUBLE_EQ(caisse530(), (f.soldeTheorique - 10000) + (o.soldeTheorique - 5000));
     const ResultatFermetureSession c = sessions.fermerSession("Kouassi", ouverte, 3820);
     EXPECT_DOUBLE_EQ(c.rapport->especesAttendues, 3820);
+    EXPECT_DOUBLE_EQ(c.rapport->remboursements, 2 * 1180);
     EXPECT_DOUBLE_EQ(c.rapport->ecart, 0);
 
     // The refund against the closing of the session that pays it.

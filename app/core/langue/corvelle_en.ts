@@ -10024,6 +10024,10 @@
       <translation>Suppliers paid (cash)</translation>
     </message>
     <message>
+      <source>Remboursements (espèces)</source>
+      <translation>Refunds (cash)</translation>
+    </message>
+    <message>
       <source>Historique copié au format CSV (à coller dans Excel).</source>
       <translation>History copied as CSV (paste it into Excel).</translation>
     </message>

@@ -281,9 +281,9 @@ SyntheseCaisseSession ServiceBrouillardCaisse::syntheseSession(qint64 s)
     r.fournisseursEspeces = f;
     r.fournisseursAutres = g;
     r.versements = h;
+    r.remboursements = lireDecimal(x.valeur(u"r"));
     r.encaissementsEspeces = a + d;
-    // Cash handed back for sales of closed sessions leaves this drawer too.
-    r.decaissementsEspeces = f + h + lireDecimal(x.valeur(u"r"));
+    r.decaissementsEspeces = f + h + r.remboursements;
     r.soldeTheorique = especesAttenduesSession(r.fondOuverture, x);
     const QString statut = row.texte(u"statut");
     r.estFermee = statutFerme(statut);

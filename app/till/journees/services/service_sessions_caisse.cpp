@@ -332,6 +332,7 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const Utili
         r.creancesEspeces = lireDecimal(sommes.valeur(u"d"));
         r.fournisseursEspeces = lireDecimal(sommes.valeur(u"f"));
         r.versements = lireDecimal(sommes.valeur(u"h"));
+        r.remboursements = lireDecimal(sommes.valeur(u"r"));
         // The expected cash of the cash book's summary, whatever else the drawer saw during the session.
         r.especesAttendues = especesAttenduesSession(double(fond), sommes);
         r.montantDeclare = montantCompte;

@@ -54,6 +54,8 @@ struct RapportFermetureSession {
     double creancesEspeces = 0;
     double fournisseursEspeces = 0;
     double versements = 0;
+    // Cash handed back for sales of closed sessions.
+    double remboursements = 0;
     double especesAttendues = 0;
     double montantDeclare = 0;
     double ecart = 0;
