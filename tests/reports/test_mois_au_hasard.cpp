@@ -333,14 +333,21 @@ void recetteModifiee(Simulation& s)
 }
 
 // A paid sale of any earlier day or of today cancelled; its cash given back
-// from the drawer when its session is still open, else from the safe.
+// from the drawer of its session when still open, else from the canceller's open till session.
 void annulation(Simulation& s)
 {
+    // A sale with no session was in no drawer: its cash comes from the safe.
+    const auto tiroirPayeur = [&](const VenteJouee& v) -> std::optional<qint64> {
+        if (!v.session)
+            return std::nullopt;
+        return s.modele.tiroirs.contains(*v.session) ? v.session : s.session;
+    };
     QList<int> candidates;
-    // The drawer of an open session pays back only what it still holds (a deposit may have taken the rest).
+    // A drawer pays back only what it still holds (a deposit may have taken the rest).
     for (int i = 0; i < s.modele.ventes.size(); ++i) {
         const VenteJouee& v = s.modele.ventes[i];
-        if (!v.credit && !(v.session && s.modele.tiroirs.contains(*v.session) && s.modele.tiroirs.value(*v.session) < v.especes))
+        const std::optional<qint64> tiroir = tiroirPayeur(v);
+        if (!v.credit && (!v.session || v.especes <= 0 || (tiroir && s.modele.tiroirs.value(*tiroir) >= v.especes)))
             candidates << i;
     }
     if (candidates.isEmpty())
@@ -353,8 +360,8 @@ void annulation(Simulation& s)
     else
         s.historique.annulerVente(v.id);
     s.modele.caisse -= v.especes;
-    if (v.session && s.modele.tiroirs.contains(*v.session))
-        s.modele.tiroirs[*v.session] -= v.especes;
+    if (const std::optional<qint64> tiroir = tiroirPayeur(v); tiroir && v.especes > 0)
+        s.modele.tiroirs[*tiroir] -= v.especes;
     for (auto q = v.quantites.cbegin(); q != v.quantites.cend(); ++q)
         s.modele.stocks[q.key()] += q.value();
     s.noter(QStringLiteral("annulation #%1 du %2 (%3, %4 en espèces)")

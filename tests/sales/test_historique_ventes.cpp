@@ -2,6 +2,7 @@
 #include "accounting/services/service_validation_vente.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
+#include "till/journees/services/service_brouillard_caisse.h"
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/service_sessions_caisse.h"
 
@@ -186,9 +187,12 @@ TEST_F(HistoriqueVentesTest, VenteDirecteEtVenteCaisseSeDisputentLeStock)
 TEST_F(HistoriqueVentesTest, FermetureDeSessionPendantLesAnnulations)
 {
     connecterAvec(droitsVentes + QStringList{"session.close"});
+    // Another seller's session; the canceller's own pays back what is cancelled once it is closed.
+    inserer(base(), "INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse, type_caisse, montantTrouveCaisse, "
+                    "created_at) VALUES ('7', 7, 'Ouvert', 'confirmer', 'caisse', 0, NOW())");
     for (int tour = 0; tour < 3; ++tour) {
         const qint64 s = inserer(base(), "INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse, type_caisse, "
-                                         "montantTrouveCaisse, created_at) VALUES ('7', 7, 'Ouvert', 'confirmer', 'caisse', 0, NOW())");
+                                         "montantTrouveCaisse, created_at) VALUES ('8', 8, 'Ouvert', 'confirmer', 'caisse', 0, NOW())");
         base().executer("INSERT INTO ventes (numvente, statut, user_id, session_id, type_caisse, totalVente, modePaiement, espece, "
                         "monnaie, created_at) SELECT CONCAT('S', :s, '-', seq), 'valide', 7, :s, 'caisse', 10, 'Espece', 10, 0, NOW() "
                         "FROM seq_1_to_3000",
@@ -215,6 +219,90 @@ TEST_F(HistoriqueVentesTest, FermetureDeSessionPendantLesAnnulations)
                   "Fermer 30000.00")
             << "tour " << tour;
         EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM ventes WHERE session_id = :s AND statut = 'vente annulée'", {{"s", s}}), "280");
+    }
+}
+
+// A cash sale of a closed session cancelled later is paid back from the canceller's open till session: the closed
+// session keeps its closing's figures, the open one expects the refund less, and 530000 is the sessions' cash. With no
+// open session, the history and the desk refuse; a refund racing the paying session's closing is counted by it or refused.
+TEST_F(HistoriqueVentesTest, RemboursementDUneVenteDeSessionFermee)
+{
+    connecterAvec(droitsVentes + QStringList{"session.close", "comptabilite.config", "caisse.brouillard.view"});
+    caisse_test::ouvrirSeulExerciceCourant(base());
+    base().executer("UPDATE configurations_comptables SET valeur = '530000' WHERE cle = 'compte_caisse'");
+    ServiceJournees journees(base());
+    ServiceSessionsCaisse sessions(base(), journees);
+    ServiceBrouillardCaisse brouillard(base());
+    const auto session = [&](double fond) {
+        return inserer(base(), "INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse, type_caisse, "
+                               "montantTrouveCaisse, created_at) VALUES ('7', 7, 'Ouvert', 'confirmer', 'caisse', :f, NOW())",
+                       {{"f", fond}});
+    };
+    // Posted as the till posts it: 530000 debited by the cash taken.
+    const auto vente = [&](qint64 s, const QString& type = QString()) {
+        const qint64 v = inserer(base(), "INSERT INTO ventes (numvente, numTicket, statut, typeVente, user_id, session_id, type_caisse, "
+                                         "modePaiement, totalVente, montantHT, tva, espece, monnaie, dateValidation, commentaire, "
+                                         "created_at) VALUES ('', 'T', 'valide', :ty, 7, :s, 'caisse', 'Espece', 1180, 1000, 180, "
+                                         "2000, 820, NOW(), '[COMPTA_ERREUR] x', NOW())",
+                                 {{"s", s}, {"ty", type.isEmpty() ? QVariant() : QVariant(type)}});
+        base().executer("UPDATE ventes SET numvente = CONCAT('VC', id), numTicket = CONCAT('T', id) WHERE id = :v", {{"v", v}});
+        ligne(v, QVariant(), 1);
+        ServiceComptesComptables(base()).recomptabiliserVente(v);
+        return v;
+    };
+    const auto caisse530 = [&] {
+        return decimal(base(), "SELECT COALESCE(SUM(IF(e.sens = 'debit', e.montant, -e.montant)), 0) FROM ecritures_comptables e "
+                               "JOIN plans_comptables c ON c.id = e.plan_comptable_id WHERE c.numero_compte = '530000'");
+    };
+    const QString refusSansSession = "Ouvrez une session de caisse pour rembourser cette vente : sa session est fermée.";
+
+    const qint64 fermee = session(10000);
+    const qint64 v1 = vente(fermee), v2 = vente(fermee), v3 = vente(fermee, "directe");
+    ASSERT_DOUBLE_EQ(sessions.fermerSession("Kouassi", fermee, 13540).rapport->ecart, 0);
+    // No open session: nothing pays the refund back, from the history or the desk.
+    EXPECT_EQ(refus([&] { service.annulerVente(v1); }), refusSansSession);
+    EXPECT_EQ(refus([&] { ServiceVentesDirectes(base()).annulerVenteDirecte(v3); }), refusSansSession);
+    EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(statut) FROM ventes WHERE session_remboursement_id IS NULL"), "valide,valide,valide");
+
+    const qint64 ouverte = session(5000);
+    vente(ouverte);
+    service.annulerVente(v1);
+    ServiceVentesDirectes(base()).annulerVenteDirecte(v3);
+    const SyntheseCaisseSession f = brouillard.syntheseSession(fermee), o = brouillard.syntheseSession(ouverte);
+    EXPECT_DOUBLE_EQ(f.soldeTheorique, 13540);
+    EXPECT_EQ(f.ecart, 0);
+    EXPECT_DOUBLE_EQ(o.soldeTheorique, 5000 + 1180 - 2 * 1180);
+    EXPECT_DOUBLE_EQ(o.remboursements, 2 * 1180);
+    EXPECT_DOUBLE_EQ(o.fondOuverture + o.encaissementsEspeces - o.decaissementsEspeces, o.soldeTheorique);
+    EXPECT_DOUBLE_EQ(caisse530(), (f.soldeTheorique - 10000) + (o.soldeTheorique - 5000));
+    const ResultatFermetureSession c = sessions.fermerSession("Kouassi", ouverte, 3820);
+    EXPECT_DOUBLE_EQ(c.rapport->especesAttendues, 3820);
+    EXPECT_DOUBLE_EQ(c.rapport->remboursements, 2 * 1180);
+    EXPECT_DOUBLE_EQ(c.rapport->ecart, 0);
+
+    // The refund against the closing of the session that pays it.
+    for (int tour = 0; tour < 10; ++tour) {
+        const qint64 payeuse = session(5000);
+        vente(payeuse);
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0) {
+                ServiceJournees j(b);
+                ServiceSessionsCaisse(b, j).fermerSession("Kouassi", payeuse, 6180);
+            } else {
+                ServiceHistoriqueVentes(b).annulerVente(v2);
+            }
+        });
+        EXPECT_EQ(r.first(), QString());
+        const bool rembourse = r.at(1).isEmpty();
+        if (!rembourse) {
+            EXPECT_EQ(r.at(1), refusSansSession);
+        }
+        EXPECT_EQ(valeur(base(), "SELECT CONCAT(CAST(ecart AS SIGNED), '|', (SELECT COALESCE(session_remboursement_id, 0) FROM ventes "
+                                 "WHERE id = :v)) FROM sessionventes WHERE id = :s", {{"v", v2}, {"s", payeuse}}),
+                  rembourse ? QStringLiteral("1180|%1").arg(payeuse) : QStringLiteral("0|0"))
+            << "tour " << tour;
+        if (rembourse)
+            break;
     }
 }
 

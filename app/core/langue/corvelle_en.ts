@@ -6980,6 +6980,10 @@
       <translation>This session is already closed.</translation>
     </message>
     <message>
+      <source>Ouvrez une session de caisse pour rembourser cette vente : sa session est fermée.</source>
+      <translation>Open a till session to refund this sale: its session is closed.</translation>
+    </message>
+    <message>
       <source>Session verrouillée : déverrouillez-la avant cette action.</source>
       <translation>Session locked: unlock it before this action.</translation>
     </message>
@@ -10018,6 +10022,10 @@
     <message>
       <source>Fournisseurs payés (espèces)</source>
       <translation>Suppliers paid (cash)</translation>
+    </message>
+    <message>
+      <source>Remboursements (espèces)</source>
+      <translation>Refunds (cash)</translation>
     </message>
     <message>
       <source>Historique copié au format CSV (à coller dans Excel).</source>

@@ -192,6 +192,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId)
             cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v ORDER BY id"), {{"v", venteId}}).lignes;
         if (lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucun détail trouvé pour cette vente."));
+        rembourserDepuisSessionOuverte(cx, acteur, venteId, session);
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
         const bool gestion = lireGestionStockMagasin(cx);
         const bool directe = vente.texte(u"typeVente") == QLatin1String("directe");

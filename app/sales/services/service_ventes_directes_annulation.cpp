@@ -40,6 +40,7 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId)
         if (vente.texte(u"statut") != QLatin1String("valide"))
             throw ErreurMetier(QStringLiteral("Seule une vente validée peut être annulée ; supprimez plutôt une vente non validée."));
         refuserAnnulationVenteReglee(cx, venteId);
+        rembourserDepuisSessionOuverte(cx, acteur, venteId, session);
         const Lignes lignes = cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v AND "
                                                          "(statut IS NULL OR statut <> 'annuler') ORDER BY id"),
                                           {{"v", venteId}})

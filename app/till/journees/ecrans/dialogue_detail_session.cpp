@@ -133,6 +133,8 @@ void DialogueDetailSession::afficher()
     g->addWidget(ligneChiffre(traduire(QStringLiteral("Fournisseurs payés (espèces)")), -y.fournisseursEspeces));
     g->addWidget(ligneChiffre(traduire(QStringLiteral("Fournisseurs payés (autres)")), -y.fournisseursAutres));
     g->addWidget(ligneChiffre(traduire(QStringLiteral("Versements")), -y.versements));
+    if (y.remboursements != 0)
+        g->addWidget(ligneChiffre(traduire(QStringLiteral("Remboursements (espèces)")), -y.remboursements));
     g->addWidget(trait());
     g->addWidget(ligneChiffre(traduire(QStringLiteral("Solde théorique")), y.soldeTheorique, true));
     if (y.estFermee) {

@@ -144,7 +144,8 @@ TicketFermetureSession::TicketFermetureSession(RapportFermetureSession rapport, 
     // The drawer's other movements, shown when the session had some: the expected cash counts them.
     const std::pair<const char*, double> mouvements[] = {{"Créances encaissées (espèces)", r.creancesEspeces},
                                                          {"Fournisseurs payés (espèces)", -r.fournisseursEspeces},
-                                                         {"Versements", -r.versements}};
+                                                         {"Versements", -r.versements},
+                                                         {"Remboursements (espèces)", -r.remboursements}};
     for (const auto& [libelle, montant] : mouvements)
         if (montant != 0)
             c->addWidget(ligneTicket(traduire(QString::fromUtf8(libelle)), formaterMontantTicket(montant)));

@@ -281,8 +281,9 @@ SyntheseCaisseSession ServiceBrouillardCaisse::syntheseSession(qint64 s)
     r.fournisseursEspeces = f;
     r.fournisseursAutres = g;
     r.versements = h;
+    r.remboursements = lireDecimal(x.valeur(u"r"));
     r.encaissementsEspeces = a + d;
-    r.decaissementsEspeces = f + h;
+    r.decaissementsEspeces = f + h + r.remboursements;
     r.soldeTheorique = especesAttenduesSession(r.fondOuverture, x);
     const QString statut = row.texte(u"statut");
     r.estFermee = statutFerme(statut);

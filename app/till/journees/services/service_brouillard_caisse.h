@@ -21,6 +21,8 @@ struct SyntheseCaisseSession {
     double fournisseursEspeces = 0;
     double fournisseursAutres = 0;
     double versements = 0;
+    // Cash handed back for sales of closed sessions.
+    double remboursements = 0;
     double encaissementsEspeces = 0;
     double decaissementsEspeces = 0;
     double soldeTheorique = 0;

@@ -41,10 +41,11 @@ const QString sessionEnCours = QStringLiteral("Ouverture de session déjà en co
 const QString dejaFermee = QStringLiteral("Cette session est déjà fermée.");
 // The session's validated sales with the cash each took in (e): received less change, never below 0; a cash sale
 // that recorded no cash received took its total.
+const QString especesDUneVente = QStringLiteral(
+    "IF(espece IS NULL AND modePaiement = 'Espece', totalVente, GREATEST(COALESCE(espece, 0) - COALESCE(monnaie, 0), 0))");
 const QString especesDesVentes = QStringLiteral(
-    "SELECT totalVente, modePaiement, IF(espece IS NULL AND modePaiement = 'Espece', totalVente, "
-    "GREATEST(COALESCE(espece, 0) - COALESCE(monnaie, 0), 0)) AS e FROM ventes WHERE session_id = :s AND statut = 'valide' "
-    "AND deleted_at IS NULL");
+    "SELECT totalVente, modePaiement, %1 AS e FROM ventes WHERE session_id = :s AND statut = 'valide' AND deleted_at IS NULL")
+                                     .arg(especesDUneVente);
 
 QString droitSession(const QString& typeCaisse, bool ouverture)
 {
@@ -125,7 +126,7 @@ QString requeteChiffresSession()
 {
     // A receipt or payment whose mode is NULL is neither cash nor otherwise.
     return QStringLiteral(
-        "SELECT v.a, v.b, v.c, v.n, p.d, p.e, f.f, f.g, h.h FROM (SELECT COALESCE(SUM(e), 0) AS a, COALESCE(SUM(totalVente), 0) AS b, "
+        "SELECT v.a, v.b, v.c, v.n, p.d, p.e, f.f, f.g, h.h, r.r FROM (SELECT COALESCE(SUM(e), 0) AS a, COALESCE(SUM(totalVente), 0) AS b, "
         "COALESCE(SUM(IF(modePaiement = 'Credit', totalVente, 0)), 0) AS c, COUNT(*) AS n FROM (%1) x) v, "
         "(SELECT COALESCE(SUM(IF(mode_paiement = 'espece', montant, 0)), 0) AS d, "
         "COALESCE(SUM(IF(mode_paiement != 'espece', montant, 0)), 0) AS e FROM paiements_clients WHERE session_id = :s "
@@ -133,13 +134,15 @@ QString requeteChiffresSession()
         "(SELECT COALESCE(SUM(IF(mode_paiement = 'espece', montant, 0)), 0) AS f, "
         "COALESCE(SUM(IF(mode_paiement != 'espece', montant, 0)), 0) AS g FROM paiements_fournisseurs WHERE session_id = :s "
         "AND statut = 'valide' AND deleted_at IS NULL) f, "
-        "(SELECT COALESCE(SUM(montant), 0) AS h FROM versements WHERE session_id = :s) h").arg(especesDesVentes);
+        "(SELECT COALESCE(SUM(montant), 0) AS h FROM versements WHERE session_id = :s) h, "
+        "(SELECT COALESCE(SUM(%2), 0) AS r FROM ventes WHERE session_remboursement_id = :s AND deleted_at IS NULL) r")
+        .arg(especesDesVentes, especesDUneVente);
 }
 
 double especesAttenduesSession(double fond, const Ligne& chiffres)
 {
     return fond + lireDecimal(chiffres.valeur(u"a")) + lireDecimal(chiffres.valeur(u"d")) - lireDecimal(chiffres.valeur(u"f"))
-           - lireDecimal(chiffres.valeur(u"h"));
+           - lireDecimal(chiffres.valeur(u"h")) - lireDecimal(chiffres.valeur(u"r"));
 }
 
 std::optional<qint64> tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 venteId)
@@ -155,6 +158,31 @@ void ecrireGardeSessionDeLaVente(ConnexionTransaction& cx, std::optional<qint64>
 {
     if (sessionId)
         ecrireGarde(cx, QStringLiteral("sessionventes"), *sessionId);
+}
+
+void rembourserDepuisSessionOuverte(ConnexionTransaction& cx, const UtilisateurActuel& acteur, qint64 venteId,
+                                    std::optional<qint64> sessionVente)
+{
+    if (!sessionVente)
+        return;
+    const Ligne v = cx.executer(QStringLiteral("SELECT (SELECT statut FROM sessionventes WHERE id = :s) AS statut, %1 AS e "
+                                               "FROM ventes WHERE id = :v").arg(especesDUneVente),
+                                {{"s", *sessionVente}, {"v", venteId}})
+                        .lignes.first();
+    if (!estFermee(v.texte(u"statut")) || lireDecimal(v.valeur(u"e")) <= 0)
+        return;
+    const QString refus = QStringLiteral("Ouvrez une session de caisse pour rembourser cette vente : sa session est fermée.");
+    const auto [sql, p] = ServiceSessionsCaisse::requeteSessionOuverte(acteur);
+    const Lignes ouverte = cx.executer(sql, p).lignes;
+    if (ouverte.isEmpty())
+        throw ErreurMetier(refus);
+    // Held as a validation holds it, then read again: a closing that committed meanwhile leaves nothing to pay from.
+    const qint64 session = lireEntier(ouverte.first().valeur(u"id"));
+    if (cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE id = :id AND statut = 'Ouvert' LOCK IN SHARE MODE"),
+                    {{"id", session}}).lignes.isEmpty())
+        throw ErreurMetier(refus);
+    ecrireGarde(cx, QStringLiteral("sessionventes"), session);
+    cx.executer(QStringLiteral("UPDATE ventes SET session_remboursement_id = :s WHERE id = :v"), {{"s", session}, {"v", venteId}});
 }
 
 SessionCaisse SessionCaisse::depuisLigne(const Ligne& l)
@@ -302,6 +330,7 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const Utili
         r.creancesEspeces = lireDecimal(sommes.valeur(u"d"));
         r.fournisseursEspeces = lireDecimal(sommes.valeur(u"f"));
         r.versements = lireDecimal(sommes.valeur(u"h"));
+        r.remboursements = lireDecimal(sommes.valeur(u"r"));
         // The expected cash of the cash book's summary, whatever else the drawer saw during the session.
         r.especesAttendues = especesAttenduesSession(double(fond), sommes);
         r.montantDeclare = montantCompte;

@@ -54,6 +54,8 @@ struct RapportFermetureSession {
     double creancesEspeces = 0;
     double fournisseursEspeces = 0;
     double versements = 0;
+    // Cash handed back for sales of closed sessions.
+    double remboursements = 0;
     double especesAttendues = 0;
     double montantDeclare = 0;
     double ecart = 0;
@@ -93,9 +95,10 @@ private:
 
 // A session's figures in one statement (parameter :s), one rule for its closing and the cash book: a (the sales'
 // cash net of change; a cash sale that recorded no cash took its total), b (turnover), c (credit sales), n (sales),
-// d / e (customers' receipts in cash / otherwise), f / g (suppliers paid in cash / otherwise), h (deposits).
+// d / e (customers' receipts in cash / otherwise), f / g (suppliers paid in cash / otherwise), h (deposits),
+// r (cash handed back for cancelled sales of closed sessions).
 QString requeteChiffresSession();
-// The cash the drawer should hold: the float, plus a and d, less f and h of that row.
+// The cash the drawer should hold: the float, plus a and d, less f, h and r of that row.
 double especesAttenduesSession(double fond, const Ligne& chiffres);
 
 // Holds the session of sale `venteId` (when it has one) until the commit, as a
@@ -108,6 +111,11 @@ std::optional<qint64> tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 ven
 // lock holds it on one node only). Written just before the sale changes, so
 // that two changes of one session's sales on two nodes overlap less.
 void ecrireGardeSessionDeLaVente(ConnexionTransaction& cx, std::optional<qint64> sessionId);
+// A sale being cancelled whose session `sessionVente` is closed hands its cash back from the acting user's open
+// till session, which counts it (refused when there is none). Holds that session against its closing and writes
+// its guard; run with the sale locked, before it changes.
+void rembourserDepuisSessionOuverte(ConnexionTransaction& cx, const UtilisateurActuel& acteur, qint64 venteId,
+                                    std::optional<qint64> sessionVente);
 
 // Run first by the till's transactions (the core's check).
 #include "core/session/verrou_session.h"
