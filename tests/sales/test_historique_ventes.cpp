@@ -258,7 +258,7 @@ TEST_F(HistoriqueVentesTest, RemboursementDUneVenteDeSessionFermee)
 
     const qint64 fermee = session(10000);
     const qint64 v1 = vente(fermee), v2 = vente(fermee), v3 = vente(fermee, "directe");
-    ASSERT_DOUBLE_EQ(sessions.fermerSession("Kouassi", fermee, 13540).rapport->ecart, 0);
+    ASSERT_DOUBLE_EQ(sessions.fermerSession(fermee, 13540).rapport->ecart, 0);
     // No open session: nothing pays the refund back, from the history or the desk.
     EXPECT_EQ(refus([&] { service.annulerVente(v1); }), refusSansSession);
     EXPECT_EQ(refus([&] { ServiceVentesDirectes(base()).annulerVenteDirecte(v3); }), refusSansSession);
@@ -275,7 +275,7 @@ TEST_F(HistoriqueVentesTest, RemboursementDUneVenteDeSessionFermee)
     EXPECT_DOUBLE_EQ(o.remboursements, 2 * 1180);
     EXPECT_DOUBLE_EQ(o.fondOuverture + o.encaissementsEspeces - o.decaissementsEspeces, o.soldeTheorique);
     EXPECT_DOUBLE_EQ(caisse530(), (f.soldeTheorique - 10000) + (o.soldeTheorique - 5000));
-    const ResultatFermetureSession c = sessions.fermerSession("Kouassi", ouverte, 3820);
+    const ResultatFermetureSession c = sessions.fermerSession(ouverte, 3820);
     EXPECT_DOUBLE_EQ(c.rapport->especesAttendues, 3820);
     EXPECT_DOUBLE_EQ(c.rapport->remboursements, 2 * 1180);
     EXPECT_DOUBLE_EQ(c.rapport->ecart, 0);
@@ -287,7 +287,7 @@ TEST_F(HistoriqueVentesTest, RemboursementDUneVenteDeSessionFermee)
         const QStringList r = course(2, [&](BaseDonnees& b, int i) {
             if (i == 0) {
                 ServiceJournees j(b);
-                ServiceSessionsCaisse(b, j).fermerSession("Kouassi", payeuse, 6180);
+                ServiceSessionsCaisse(b, j).fermerSession(payeuse, 6180);
             } else {
                 ServiceHistoriqueVentes(b).annulerVente(v2);
             }
