@@ -438,7 +438,7 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
     std::mutex mutexErreurs;
     QStringList erreurs, erreursPanne;
     std::vector<std::thread> fils;
-    postesRepartisParLeTest("les caisses vont chacune sur leur nœud, et changent de nœud quand le leur est tué");
+    postesOrdonnesParLeTest("les caisses vont chacune sur leur nœud, et changent de nœud quand le leur est tué");
     for (int u = 0; u < caisses; ++u)
         fils.emplace_back([&, u] {
             int noeud = u % noeuds;
@@ -1118,7 +1118,7 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
     std::atomic<bool> finies{false};
     std::atomic<bool> enPanne{false};
     std::vector<std::thread> fils;
-    postesRepartisParLeTest("les caisses restent chacune sur leur nœud pendant que tous tombent et repartent");
+    postesOrdonnesParLeTest("les caisses restent chacune sur leur nœud pendant que tous tombent et repartent");
     for (int u = 0; u < caisses; ++u)
         fils.emplace_back([&, u] {
             BaseDonnees b;
