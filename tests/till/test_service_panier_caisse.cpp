@@ -311,6 +311,7 @@ TEST_F(PanierCaisseTest, ConnexionCoupeeEnPleineValidation)
     std::atomic<bool> fini{false};
     QString erreur;
     std::thread caisse;
+    postesOrdonnesParLeTest("un poste tient le produit pendant que la validation de la caisse l'attend, puis sa connexion est coupée");
     bloqueur.transaction([&](ConnexionTransaction& cx) {
         cx.executer(QStringLiteral("SELECT id FROM produits WHERE codebarre = 'K' FOR UPDATE"));
         caisse = std::thread([&] {
@@ -889,6 +890,7 @@ TEST_F(PanierCaisseTest, VenteValideePendantQueLaSessionSeFerme)
     autre.executer("START TRANSACTION");
     autre.executer("SELECT id FROM sessionventes WHERE id = :s FOR UPDATE", {{"s", session}});
     QString fermeture, vente;
+    postesOrdonnesParLeTest("un poste tient la session pendant que sa fermeture, puis une vente, l'attendent");
     std::thread fermer([&] {
         try {
             sessions.fermerSession(QStringLiteral("Kouassi"), session, 0);
