@@ -42,6 +42,7 @@ struct Detour {
     const char* nom;
     void (*action)(BaseDonnees& suite, const ParametresConnexion& p);
 };
+void PrintTo(const Detour& d, std::ostream* os) { *os << d.nom; }
 
 const Detour detours[] = {
     {"DeuxFilsOuvrentChacunSonPoste",
@@ -131,8 +132,12 @@ TEST_F(PostesHorsCourseTest, LesTravauxDesEcransEtLaSession)
     EXPECT_EQ(faits, 8);
     EXPECT_EQ(SessionReelle::surPoste([&] { lire(b1); }), QString());
     EXPECT_EQ(SessionReelle::surPoste([&] { lire(b2); }), QString());
-    // The login's journal is written on the session's own thread.
-    const SessionReelle session(base(), parametresBase(), {});
+    // Each login's journal is written on its session's own thread.
+    const SessionReelle session(base(), parametresBase(), {}, QStringLiteral("Journal"));
+    EtatSession ailleurs(b2);
+    ailleurs.definirCoutHachage(4);
+    ailleurs.connecter(QStringLiteral("Journal"), SessionReelle::motDePasse());
+    ailleurs.fermerJournalEtAttendre();
 }
 
 // One workstation shared by the test's threads (the pool's own tests); another
