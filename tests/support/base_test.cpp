@@ -245,14 +245,18 @@ void noterPoste(const void* poste)
     if (filDuSupport || TravailInterne::enCours())
         return;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (!test || (presenceDuFil.test == test && presenceDuFil.poste == poste) || poolTravaux().contains(QThread::currentThread()))
+    const bool principal = std::this_thread::get_id() == filPrincipal;
+    // The workers' pool is not made from here on the test's thread: made before Qt's GUI statics, it would end its
+    // threads (and their font caches) after them, at the program's exit.
+    if (!test || (presenceDuFil.test == test && presenceDuFil.poste == poste)
+        || (!principal && poolTravaux().contains(QThread::currentThread())))
         return;
     PostesHorsCourse& p = postesHorsCourse();
     {
         std::lock_guard verrou(p.mutex);
         if (p.test != test)
             p.commencer(test);
-        if (std::this_thread::get_id() == filPrincipal) {
+        if (principal) {
             p.principal.insert(poste);
         } else {
             p.fils[std::this_thread::get_id()].insert(poste);
