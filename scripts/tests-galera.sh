@@ -54,7 +54,7 @@ for f in "${courses[@]}"; do
   programme=$(basename "$f")
   filtre=$(grep -v '^#' "$f" | paste -sd: -)
   [ -n "$filtre" ] && filtres[$programme]=$filtre
-  # A race kept off the cluster, and why.
+  # A race kept off the cluster, or a test that orders its workstations by hand, and why.
   grep '^#' "$f" | sed "s/^# /hors cluster : $programme /" || true
 done
 for p in "${propres[@]}"; do

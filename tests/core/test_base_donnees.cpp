@@ -678,6 +678,7 @@ TEST_F(BaseDonneesTest, ErreursDuServeurEnFrancais)
                                            "l'opération n'a pas été enregistrée, réessayez."));
     std::latch verrous(2);
     QStringList textes(2);
+    postesOrdonnesParLeTest("chaque poste tient sa ligne avant de demander celle de l'autre : un interblocage sur un serveur seul");
     std::vector<std::thread> fils;
     for (int i = 0; i < 2; ++i)
         fils.emplace_back([&, i] {
@@ -812,6 +813,7 @@ TEST_F(BaseDonneesTest, ConnexionTueeJamaisPreteeDeNouveau)
 TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
 {
     RelaisCoupure relais(parametresBase());
+    postesOrdonnesParLeTest("le guet, sur le fil du relais, attend que la validation du poste soit faite");
     BaseDonnees bd;
     bd.connecter(relais.parametres());
     const auto compter = [](ConnexionUnique& c, int n) {

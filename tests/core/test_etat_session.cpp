@@ -614,6 +614,7 @@ TEST_F(EtatSessionTest, IdentifiantDeSessionAuMomentDeLaConnexion)
 
     // Another workstation holds the first row: closing it waits, and so does the next login's row.
     std::promise<void> tenue, relache;
+    postesOrdonnesParLeTest("un autre poste tient la ligne du journal pendant que la session se ferme puis se rouvre");
     std::thread autrePoste([&] {
         BaseDonnees autre;
         autre.connecter(parametresBase());

@@ -11,6 +11,7 @@
 #include "till/ecrans/dialogues_caisse.h"
 #include "till/services/service_verrouillage_caisse.h"
 #include "settings/ecrans/onglet_precommandes.h"
+#include "support/session_reelle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -757,10 +758,10 @@ TEST_F(TestEcranCaisseResto, ApresChaqueActionCeQuUnRechargementMontre)
     const qint64 motif = lireEntier(v(QStringLiteral("SELECT id FROM motifs_annulation WHERE code = 'erreur'")));
     // Waiter 8 on his own workstation.
     const auto autrePoste = [&](qint64 produitId) {
-        std::async(std::launch::async, [&] {
+        EXPECT_EQ(SessionReelle::surPoste([&] {
             PosteConnecte poste(8);
             ServiceCaisseResto(base()).ajouterProduit(produitId, t6);
-        }).get();
+        }), QString());
     };
     // No periodic reload: the screen shows what each action itself leaves.
     OptionsEcranCaisseResto sansRafraichissement;

@@ -228,9 +228,11 @@ TEST_F(BonsLivraisonTest, DeuxPostesValidentUnBonUneSeuleFoisEtNumerotentLesMouv
 
     // A till writer on the same product between: each movement starts where the previous one ended.
     const qint64 b2 = bonEnCours(f, {{p, 3, 100}});
-    std::thread vente([&] {
-        BaseDonnees bd;
-        bd.connecter(parametresBase());
+    const QStringList r2 = course(2, [&](BaseDonnees& bd, int i) {
+        if (i == 1) {
+            ServiceBonsLivraison(bd).valider(b2);
+            return;
+        }
         bd.transaction([&](ConnexionTransaction& cx) {
             const double s =
                 lireDecimal(cx.executer("SELECT quantitestock FROM produits WHERE id = :p FOR UPDATE", {{"p", p}}).lignes.first().valeur(u"quantitestock"));
@@ -241,9 +243,7 @@ TEST_F(BonsLivraisonTest, DeuxPostesValidentUnBonUneSeuleFoisEtNumerotentLesMouv
                         {{"p", p}, {"a", s}, {"n", s - 2}});
         });
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    bons().valider(b2);
-    vente.join();
+    EXPECT_EQ(succesCourse(r2), 2) << r2.join(u'|').toStdString();
     const Lignes m = base().requete("SELECT quantiteAvant, quantiteApres FROM mouvements WHERE produit_id = :p ORDER BY id", {{"p", p}});
     for (int i = 1; i < m.size(); ++i)
         EXPECT_EQ(lireDecimal(m[i].valeur(u"quantiteAvant")), lireDecimal(m[i - 1].valeur(u"quantiteApres")));

@@ -99,6 +99,7 @@ struct Releve {
     std::mutex mutex;
     std::set<std::string> courses;
     std::map<std::string, std::string> exclues;
+    std::map<std::string, std::string> ordonnes;
 };
 
 Releve& releve()
@@ -157,7 +158,7 @@ void ecrireCoursesRelevees(const char* programme)
     const QString chemin = QDir(dossier).filePath(QFileInfo(QString::fromLocal8Bit(programme)).fileName());
     Releve& r = releve();
     std::lock_guard verrou(r.mutex);
-    if (r.courses.empty() && r.exclues.empty()) {
+    if (r.courses.empty() && r.exclues.empty() && r.ordonnes.empty()) {
         QFile::remove(chemin);
         return;
     }
@@ -166,8 +167,9 @@ void ecrireCoursesRelevees(const char* programme)
         return;
     for (const std::string& c : r.courses)
         f.write(QByteArray::fromStdString(c + '\n'));
-    for (const auto& [nom, pourquoi] : r.exclues)
-        f.write(QByteArray::fromStdString("# " + nom + " : " + pourquoi + '\n'));
+    for (const auto* liste : {&r.exclues, &r.ordonnes})
+        for (const auto& [nom, pourquoi] : *liste)
+            f.write(QByteArray::fromStdString("# " + nom + " : " + pourquoi + '\n'));
     f.commit();
 }
 
@@ -175,24 +177,41 @@ namespace {
 
 const std::thread::id filPrincipal = std::this_thread::get_id();
 thread_local bool filDuSupport = false;
-// The suite's own service (TestAvecBase::base()): the test's workstation, whichever thread serves it (a
-// session's journal, say).
-std::atomic<const BaseDonnees*> baseDeLaSuite{nullptr};
 
-// The workstations each of the test's own threads alive now has used.
+// The workstations the test's threads have used.
 struct PostesHorsCourse {
     std::mutex mutex;
     const ::testing::TestInfo* test = nullptr;
+    // The test's own thread is one workstation for the whole test, whichever connections it used (its set-up's
+    // included): a thread of the test that uses another one, at any time of it, is a second workstation.
+    std::set<const void*> principal;
+    std::set<const void*> autres;
+    // Those each of the test's other threads alive now has used: a race is made of threads alive together.
     std::map<std::thread::id, std::set<const void*>> fils;
     bool signale = false;
-    bool repartisParLeTest = false;
+    bool ordonnesParLeTest = false;
 
     void commencer(const ::testing::TestInfo* t)
     {
         test = t;
+        principal.clear();
+        autres.clear();
         fils.clear();
         signale = false;
-        repartisParLeTest = false;
+        ordonnesParLeTest = false;
+    }
+
+    bool plusieursPostes() const
+    {
+        if (!principal.empty()
+            && std::any_of(autres.cbegin(), autres.cend(), [&](const void* a) { return !principal.count(a); }))
+            return true;
+        if (fils.size() < 2)
+            return false;
+        std::set<const void*> postes;
+        for (const auto& [fil, siens] : fils)
+            postes.insert(siens.cbegin(), siens.cend());
+        return postes.size() >= 2;
     }
 };
 
@@ -203,7 +222,6 @@ PostesHorsCourse& postesHorsCourse()
     return p;
 }
 
-// A thread that used a workstation is forgotten when it ends: a race is made of threads alive together.
 struct PresenceDuFil {
     bool notee = false;
     // What the thread noted last: its next statements on it take no lock.
@@ -222,26 +240,32 @@ thread_local PresenceDuFil presenceDuFil;
 
 void noterPoste(const void* poste)
 {
-    if (filDuSupport || std::this_thread::get_id() == filPrincipal)
+    // The support's own threads, the screens' workers (the test's thread's screens) and the application's own work
+    // for one workstation are not the test's.
+    if (filDuSupport || TravailInterne::enCours())
         return;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (!test || (presenceDuFil.test == test && presenceDuFil.poste == poste) || poolTravaux().contains(QThread::currentThread()))
+    const bool principal = std::this_thread::get_id() == filPrincipal;
+    // The workers' pool is not made from here on the test's thread: made before Qt's GUI statics, it would end its
+    // threads (and their font caches) after them, at the program's exit.
+    if (!test || (presenceDuFil.test == test && presenceDuFil.poste == poste)
+        || (!principal && poolTravaux().contains(QThread::currentThread())))
         return;
     PostesHorsCourse& p = postesHorsCourse();
     {
         std::lock_guard verrou(p.mutex);
         if (p.test != test)
             p.commencer(test);
-        p.fils[std::this_thread::get_id()].insert(poste);
-        presenceDuFil.notee = true;
+        if (principal) {
+            p.principal.insert(poste);
+        } else {
+            p.fils[std::this_thread::get_id()].insert(poste);
+            p.autres.insert(poste);
+            presenceDuFil.notee = true;
+        }
         presenceDuFil.test = test;
         presenceDuFil.poste = poste;
-        if (p.signale || p.repartisParLeTest || p.fils.size() < 2)
-            return;
-        std::set<const void*> postes;
-        for (const auto& [fil, siens] : p.fils)
-            postes.insert(siens.cbegin(), siens.cend());
-        if (postes.size() < 2)
+        if (p.signale || p.ordonnesParLeTest || !p.plusieursPostes())
             return;
         p.signale = true;
     }
@@ -249,11 +273,7 @@ void noterPoste(const void* poste)
                      "Lancez-la par course ou coursePostes (tests/support/base_test.h).";
 }
 
-void surUsageBase(const BaseDonnees& base)
-{
-    if (&base != &BaseDonnees::instance() && &base != baseDeLaSuite.load())
-        noterPoste(&base);
-}
+void surUsageBase(const void* connexion) { noterPoste(connexion); }
 
 // The thread's user (rights included) as `userId`, set on `session`.
 EtatSession& connecterComme(EtatSession& session, qint64 userId)
@@ -272,12 +292,21 @@ PosteConnecte::PosteConnecte(qint64 userId) : session_(BaseDonnees::instance()),
 
 void surveillerPostesHorsCourse() { observerUsagesBase(&surUsageBase); }
 
-void postesRepartisParLeTest(const char* pourquoi)
+void postesOrdonnesParLeTest(const char* pourquoi)
 {
-    PostesHorsCourse& p = postesHorsCourse();
-    std::lock_guard verrou(p.mutex);
-    p.commencer(::testing::UnitTest::GetInstance()->current_test_info());
-    p.repartisParLeTest = pourquoi && *pourquoi;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    {
+        PostesHorsCourse& p = postesHorsCourse();
+        std::lock_guard verrou(p.mutex);
+        if (p.test != test)
+            p.commencer(test);
+        p.ordonnesParLeTest = pourquoi && *pourquoi;
+    }
+    if (!pourquoi || !*pourquoi)
+        return;
+    Releve& r = releve();
+    std::lock_guard verrou(r.mutex);
+    r.ordonnes[nomTestCourant()] = pourquoi;
 }
 
 FilDuSupport::FilDuSupport() : precedent_(std::exchange(filDuSupport, true)) {}
@@ -414,7 +443,6 @@ void TestAvecBase::SetUpTestSuite()
     try {
         parametres_ = creerBaseVide(nomBaseSuite());
         base_ = std::make_unique<BaseDonnees>();
-        baseDeLaSuite = base_.get();
         base_->connecter(parametres_);
         remplirBase(*base_, parametres_);
     } catch (const std::exception& e) {
@@ -429,7 +457,6 @@ void TestAvecBase::TearDownTestSuite()
     poolTravaux().waitForDone();
     if (base_)
         base_->deconnecter();
-    baseDeLaSuite = nullptr;
     base_.reset();
     if (!parametres_.database.isEmpty())
         supprimerBase(parametres_.database);

@@ -68,6 +68,12 @@ QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, 
 // listed with its reason instead. On a cluster, workstation i of any race goes
 // through node i (modulo their number), whatever server its account names.
 void pasSurLeCluster(const char* pourquoi);
+// A test that orders its workstations by hand on its own threads (one holds a
+// lock while the other waits, on one server; or each on a node of its own of
+// the cluster) says why before it starts them: the support then lets its
+// threads be, and the cluster suite lists it, with that reason, among the
+// tests it does not race.
+void postesOrdonnesParLeTest(const char* pourquoi);
 // Writes the list (main_test.cpp).
 void ecrireCoursesRelevees(const char* programme);
 // While it lives, the calling thread is a workstation of its own, logged in

@@ -311,6 +311,7 @@ TEST_F(PanierCaisseTest, ConnexionCoupeeEnPleineValidation)
     std::atomic<bool> fini{false};
     QString erreur;
     std::thread caisse;
+    postesOrdonnesParLeTest("un poste tient le produit pendant que la validation de la caisse l'attend, puis sa connexion est coupée");
     bloqueur.transaction([&](ConnexionTransaction& cx) {
         cx.executer(QStringLiteral("SELECT id FROM produits WHERE codebarre = 'K' FOR UPDATE"));
         caisse = std::thread([&] {
@@ -451,7 +452,7 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
     std::mutex mutexErreurs;
     QStringList erreurs, erreursPanne;
     std::vector<std::thread> fils;
-    postesRepartisParLeTest("les caisses vont chacune sur leur nœud, et changent de nœud quand le leur est tué");
+    postesOrdonnesParLeTest("les caisses vont chacune sur leur nœud, et changent de nœud quand le leur est tué");
     for (int u = 0; u < caisses; ++u)
         fils.emplace_back([&, u] {
             int noeud = u % noeuds;
@@ -902,6 +903,7 @@ TEST_F(PanierCaisseTest, VenteValideePendantQueLaSessionSeFerme)
     autre.executer("START TRANSACTION");
     autre.executer("SELECT id FROM sessionventes WHERE id = :s FOR UPDATE", {{"s", session}});
     QString fermeture, vente;
+    postesOrdonnesParLeTest("un poste tient la session pendant que sa fermeture, puis une vente, l'attendent");
     std::thread fermer([&] {
         try {
             sessions.fermerSession(session, 0);
@@ -1131,7 +1133,7 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
     std::atomic<bool> finies{false};
     std::atomic<bool> enPanne{false};
     std::vector<std::thread> fils;
-    postesRepartisParLeTest("les caisses restent chacune sur leur nœud pendant que tous tombent et repartent");
+    postesOrdonnesParLeTest("les caisses restent chacune sur leur nœud pendant que tous tombent et repartent");
     for (int u = 0; u < caisses; ++u)
         fils.emplace_back([&, u] {
             BaseDonnees b;

@@ -8,16 +8,22 @@
 #include <QMutex>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 std::atomic<ObservateurUsagesBase> observateurUsage{nullptr};
+thread_local bool travailInterne = false;
+} // namespace
 
-void noterUsage(const BaseDonnees& b)
+void noterUsageConnexion(const void* connexion)
 {
     if (const ObservateurUsagesBase o = observateurUsage.load(std::memory_order_acquire))
-        o(b);
+        o(connexion);
 }
-} // namespace
+
+TravailInterne::TravailInterne() : precedent_(std::exchange(travailInterne, true)) {}
+TravailInterne::~TravailInterne() { travailInterne = precedent_; }
+bool TravailInterne::enCours() { return travailInterne; }
 
 struct BaseDonnees::Etat {
     mutable QMutex mutex;
@@ -37,7 +43,7 @@ void observerUsagesBase(ObservateurUsagesBase observateur) { observateurUsage.st
 
 std::shared_ptr<Pool> BaseDonnees::poolOuvert() const
 {
-    noterUsage(*this);
+    noterUsageConnexion(this);
     QMutexLocker l(&d_->mutex);
     if (!d_->pool)
         throw ErreurBaseNonConnectee();
@@ -60,7 +66,7 @@ std::optional<ParametresConnexion> BaseDonnees::parametres() const
 
 void BaseDonnees::connecter(const ParametresConnexion& p)
 {
-    noterUsage(*this);
+    noterUsageConnexion(this);
     deconnecter();
     auto pool = std::make_shared<Pool>(p);
     {
@@ -104,6 +110,7 @@ qint64 BaseDonnees::executer(const QString& sql, const QVariantMap& parametres)
 
 ResultatRequete ConnexionUnique::executer(const QString& sql, const QVariantMap& parametres)
 {
+    noterUsageConnexion(this);
     const auto une = [&] { return c_->executer(sql, parametres); };
     // Outside a transaction a statement is one of its own, as in BaseDonnees::executer:
     // a deadlock or a cluster's conflict (a node's replicated structure change aborts

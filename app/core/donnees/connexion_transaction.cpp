@@ -2,6 +2,7 @@
 #include "core/donnees/erreurs_base_donnees.h"
 #include "core/donnees/instructions_sql.h"
 #include "core/donnees/pool_connexions.h"
+#include "core/donnees/usages_base.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -335,7 +336,7 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
         std::rethrow_exception(erreur);
 }
 
-ConnexionUnique::ConnexionUnique(const ParametresConnexion& p) : c_(ouvrirConnexion(p)) {}
+ConnexionUnique::ConnexionUnique(const ParametresConnexion& p) : c_(ouvrirConnexion(p)) { noterUsageConnexion(this); }
 ConnexionUnique::~ConnexionUnique() = default;
 
 ConnexionUnique::ConnexionUnique(std::unique_ptr<ConnexionMysql> c) : c_(std::move(c)) {}

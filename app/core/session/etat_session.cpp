@@ -9,6 +9,7 @@
 #include "core/session/mot_de_passe.h"
 #include "core/donnees/outils_service.h"
 #include "core/donnees/service_journal.h"
+#include "core/donnees/usages_base.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -294,7 +295,10 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
         session_ = s;
         finiParDesactivation_ = false;
     }
-    lancerSurPool(journal_, [&base = base_, idJournal = s.idJournal, uid = id, micro] { *idJournal = ouvrirJournalSession(base, uid, micro); });
+    lancerSurPool(journal_, [&base = base_, idJournal = s.idJournal, uid = id, micro] {
+        const TravailInterne interne;
+        *idJournal = ouvrirJournalSession(base, uid, micro);
+    });
     Q_EMIT changee();
 }
 
@@ -362,7 +366,10 @@ void EtatSession::fermerSession(bool parDesactivation)
 {
     const std::optional<Session> s = prendreSession(parDesactivation);
     if (s && s->idJournal)
-        lancerSurPool(journal_, [&base = base_, id = s->idJournal] { fermerJournalSession(base, *id); });
+        lancerSurPool(journal_, [&base = base_, id = s->idJournal] {
+            const TravailInterne interne;
+            fermerJournalSession(base, *id);
+        });
     Q_EMIT changee();
 }
 
@@ -375,7 +382,10 @@ void EtatSession::fermerJournalEtAttendre()
             id = std::exchange(session_->idJournal, nullptr);
     }
     if (id)
-        lancerSurPool(journal_, [&base = base_, id] { fermerJournalSession(base, *id); });
+        lancerSurPool(journal_, [&base = base_, id] {
+            const TravailInterne interne;
+            fermerJournalSession(base, *id);
+        });
     attendrePool(journal_);
 }
 
