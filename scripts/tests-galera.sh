@@ -52,7 +52,8 @@ unset CORVELLE_TEST_COURSES
 declare -A filtres=()
 for f in "${courses[@]}"; do
   programme=$(basename "$f")
-  filtre=$(grep -v '^#' "$f" | paste -sd: -)
+  # (a program whose every race is kept off the cluster lists none)
+  filtre=$(grep -v '^#' "$f" | paste -sd: - || true)
   [ -n "$filtre" ] && filtres[$programme]=$filtre
   # A race kept off the cluster, or a test that orders its workstations by hand, and why.
   grep '^#' "$f" | sed "s/^# /hors cluster : $programme /" || true
