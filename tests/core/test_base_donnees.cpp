@@ -1229,6 +1229,7 @@ TEST_F(BaseDonneesTest, NoeudGaleraTransactionInterrompuePendantUneAttente)
 {
     if (nombreNoeuds() < 2)
         GTEST_SKIP() << "cluster seulement";
+    postesOrdonnesParLeTest("l'autre nœud écrit la ligne dès que la transaction la tient, pendant qu'elle attend");
     const ParametresConnexion ici = parametresNoeud(0), ailleurs = parametresNoeud(1);
     const auto compter = [&](const char* sql) { return base().requete(QString::fromUtf8(sql)).first().texte(u"v"); };
     // The other node writes the transaction's row as soon as the transaction holds it, while it is still running.

@@ -233,7 +233,8 @@ TEST_F(BonsLivraisonTest, DeuxPostesValidentUnBonUneSeuleFoisEtNumerotentLesMouv
             ServiceBonsLivraison(bd).valider(b2);
             return;
         }
-        bd.transaction([&](ConnexionTransaction& cx) {
+        // Replayed as the till's own writes are, when the other node's validation wins the certification.
+        transactionRejouable(bd, [&](ConnexionTransaction& cx) {
             const double s =
                 lireDecimal(cx.executer("SELECT quantitestock FROM produits WHERE id = :p FOR UPDATE", {{"p", p}}).lignes.first().valeur(u"quantitestock"));
             std::this_thread::sleep_for(std::chrono::milliseconds(300));

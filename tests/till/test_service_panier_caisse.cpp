@@ -1032,6 +1032,7 @@ TEST_F(PanierCaisseTest, NoeudTueQuandSaValidationArriveAilleurs)
     const QString script = qEnvironmentVariable("CORVELLE_TEST_GALERA_SCRIPT");
     if (nombreNoeuds() < 3 || dossierCluster.isEmpty() || script.isEmpty())
         GTEST_SKIP() << "pas de cluster à relancer (CORVELLE_TEST_GALERA_SCRIPT)";
+    postesOrdonnesParLeTest("le guet, sur un autre nœud, tue le nœud de la caisse dès que sa validation y arrive");
     const int dernier = nombreNoeuds();
     insererProduit(base(), {QStringLiteral("W"), 100, 1000});
     const QString journal = QDir(dossierCluster).filePath(QStringLiteral("noeud%1/erreurs.log").arg(dernier));
