@@ -1,4 +1,5 @@
 #include "stock/base_stock_test.h"
+#include "core/donnees/outils_service.h"
 #include "support/montants_hostiles.h"
 
 #include <thread>
