@@ -176,12 +176,13 @@ void rembourserDepuisSessionOuverte(ConnexionTransaction& cx, const UtilisateurA
     const Lignes ouverte = cx.executer(sql, p).lignes;
     if (ouverte.isEmpty())
         throw ErreurMetier(refus);
-    // Held as a validation holds it, then read again: a closing that committed meanwhile leaves nothing to pay from.
+    // Its guard written as a validation writes it, then the session read again behind it: a closing that committed
+    // meanwhile leaves nothing to pay from.
     const qint64 session = lireEntier(ouverte.first().valeur(u"id"));
+    ecrireGarde(cx, QStringLiteral("sessionventes"), session);
     if (cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE id = :id AND statut = 'Ouvert' LOCK IN SHARE MODE"),
                     {{"id", session}}).lignes.isEmpty())
         throw ErreurMetier(refus);
-    ecrireGarde(cx, QStringLiteral("sessionventes"), session);
     cx.executer(QStringLiteral("UPDATE ventes SET session_remboursement_id = :s WHERE id = :v"), {{"s", session}, {"v", venteId}});
 }
 
