@@ -322,7 +322,7 @@ Capture capturerRequetes(const ParametresConnexion& p, const std::function<void(
     // The log also holds the statements the triggers ran; the replay fires the triggers itself.
     QStringList declencheurs;
     for (const Ligne& l : c.executer(QStringLiteral("SELECT ACTION_STATEMENT AS a FROM information_schema.TRIGGERS "
-                                                    "WHERE TRIGGER_SCHEMA = DATABASE()"))
+                                                    "WHERE EVENT_OBJECT_SCHEMA = DATABASE()"))
                               .lignes)
         declencheurs << l.texte(u"a");
     const auto dansUnDeclencheur = [&](const QString& sql) {
@@ -366,7 +366,7 @@ Instantane::Instantane(BaseDonnees& base, const QList<std::pair<QString, QString
     // them, and the replays would run on a sale that is no longer there.
     for (const Ligne& t : base_.requete(QStringLiteral("SELECT c.table_name AS t FROM information_schema.columns c JOIN "
                                                        "information_schema.tables b ON b.table_schema = c.table_schema AND "
-                                                       "b.table_name = c.table_name WHERE c.table_schema = DATABASE() AND "
+                                                       "b.table_name = c.table_name WHERE c.table_schema = DATABASE() AND b.table_schema = DATABASE() AND "
                                                        "c.column_name = 'id' AND b.table_type = 'BASE TABLE' AND c.table_name NOT LIKE "
                                                        "'instantane\\_%'")))
         maxIds_[t.texte(u"t")] =

@@ -227,7 +227,7 @@ protected:
                                             "WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"))
             e << l.texte(u"n");
         for (const Ligne& l : base_.requete("SELECT TRIGGER_NAME AS n FROM information_schema.TRIGGERS "
-                                            "WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME"))
+                                            "WHERE EVENT_OBJECT_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME"))
             e << "déclencheur " + l.texte(u"n");
         for (const Ligne& l : base_.requete("SELECT ROUTINE_NAME AS n FROM information_schema.ROUTINES "
                                             "WHERE ROUTINE_SCHEMA = DATABASE() ORDER BY ROUTINE_NAME"))
@@ -431,7 +431,7 @@ TEST_F(ServiceSauvegardesTest, DumpEtRestaurationRendentLaBaseIdentique)
                                             "FROM essai ORDER BY id"))
             e << l.texte(u"id") + ":" + l.texte(u"h");
         e << "checksum:" + base_.requete("CHECKSUM TABLE essai").value(0).texte(u"Checksum");
-        e << "triggers:" + texte("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()");
+        e << "triggers:" + texte("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE()");
         e << "routines:" + texte("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()");
         return e;
     };

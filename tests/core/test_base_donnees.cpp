@@ -21,6 +21,7 @@
 #include <limits>
 #include <latch>
 #include <mysql.h>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -1188,6 +1189,56 @@ TEST_F(BaseDonneesTest, NoeudGaleraEcritureApresLaFinDeSaTransactionJamaisValide
     EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).first().texte(u"n"),
               QStringLiteral("11,22"));
     EXPECT_EQ(base().requete(QStringLiteral("SELECT CONCAT(@@in_transaction, @@autocommit + 0) AS v")).first().texte(u"v"), QStringLiteral("01"));
+}
+
+// On a cluster another node's structure change takes a table from under a lone read on this node (the read
+// holds the table's metadata, the change's replay needs it whole): the read ends in a conflict and is read again.
+TEST_F(BaseDonneesTest, NoeudGaleraLectureSeulePriseParUnChangementDeStructureRelue)
+{
+    if (nombreNoeuds() < 2)
+        GTEST_SKIP() << "cluster seulement";
+    postesOrdonnesParLeTest("l'autre nœud change la structure de la table pendant que la lecture la tient");
+    const ParametresConnexion ici = parametresNoeud(0), ailleurs = parametresNoeud(1);
+    base().executer(QStringLiteral("DROP TABLE IF EXISTS essai_structure"));
+    base().executer(QStringLiteral("CREATE TABLE essai_structure (id INT PRIMARY KEY, n INT NOT NULL)"));
+    base().executer(QStringLiteral("INSERT INTO essai_structure (id, n) VALUES (1, 7)"));
+    attendreNoeudAJour(ailleurs);
+    const auto abandons = [&] {
+        return ConnexionUnique(ici).executer(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_local_bf_aborts'")).lignes.first()
+            .texte(u"Value").toLongLong();
+    };
+    const qint64 avant = abandons();
+    BaseDonnees lecteur;
+    lecteur.connecter(ici);
+    std::optional<Lignes> lu;
+    std::string erreur;
+    std::thread lecture([&] {
+        try {
+            lu = lecteur.requete(QStringLiteral("SELECT SLEEP(2) AS s, n FROM essai_structure WHERE id = 1"));
+        } catch (const std::exception& e) {
+            erreur = e.what();
+        }
+    });
+    {
+        // The change once the read holds the table.
+        ConnexionUnique observateur(ici);
+        for (int i = 0; i < 400; ++i) {
+            if (!observateur.executer(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE "
+                                                     "'SELECT SLEEP(2) AS s, n FROM essai_structure%' AND STATE = 'User sleep'"))
+                     .lignes.isEmpty())
+                break;
+            QThread::msleep(5);
+        }
+        ConnexionUnique(ailleurs).executer(QStringLiteral("ALTER TABLE essai_structure ADD COLUMN m INT NULL"));
+    }
+    lecture.join();
+    lecteur.deconnecter();
+    EXPECT_EQ(erreur, std::string());
+    ASSERT_TRUE(lu.has_value());
+    ASSERT_EQ(lu->size(), 1);
+    EXPECT_EQ(lu->first().texte(u"n"), QStringLiteral("7"));
+    EXPECT_GT(abandons(), avant);
+    base().executer(QStringLiteral("DROP TABLE essai_structure"));
 }
 
 // A guard written in a batch is there before the batch's next statement: what the batch reads after it is

@@ -582,7 +582,7 @@ void deplacerVersLeJour(Simulation& s)
     for (const Ligne& l : s.b.requete(QStringLiteral(
              "SELECT c.TABLE_NAME AS t, c.COLUMN_NAME AS c, c.DATA_TYPE AS d FROM information_schema.COLUMNS c JOIN "
              "information_schema.TABLES t ON t.TABLE_SCHEMA = c.TABLE_SCHEMA AND t.TABLE_NAME = c.TABLE_NAME WHERE "
-             "c.TABLE_SCHEMA = DATABASE() AND t.TABLE_TYPE = 'BASE TABLE' AND c.DATA_TYPE IN ('date', 'datetime', 'timestamp') "
+             "c.TABLE_SCHEMA = DATABASE() AND t.TABLE_SCHEMA = DATABASE() AND t.TABLE_TYPE = 'BASE TABLE' AND c.DATA_TYPE IN ('date', 'datetime', 'timestamp') "
              "AND c.EXTRA NOT LIKE '%GENERATED%' AND c.TABLE_NAME NOT LIKE '%noeuds' AND c.TABLE_NAME <> 'exercices_comptables' "
              "ORDER BY c.TABLE_NAME = 'ventes' DESC, c.TABLE_NAME, c.ORDINAL_POSITION")))
         colonnes[l.texte(u"t")] << (l.texte(u"d") == u"date" ? QStringLiteral("d:") : QStringLiteral("t:")) + l.texte(u"c");

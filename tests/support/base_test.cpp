@@ -400,7 +400,7 @@ QStringList TestAvecBase::requetesEnvoyees(const std::function<void(BaseDonnees&
     // The log also holds what the triggers ran.
     QStringList declencheurs;
     for (const Ligne& t : base().requete(QStringLiteral("SELECT ACTION_STATEMENT AS a FROM information_schema.TRIGGERS "
-                                                        "WHERE TRIGGER_SCHEMA = DATABASE()")))
+                                                        "WHERE EVENT_OBJECT_SCHEMA = DATABASE()")))
         declencheurs << t.texte(u"a");
     bool dedans = false;
     for (const Ligne& x : l) {

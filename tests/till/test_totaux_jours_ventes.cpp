@@ -19,7 +19,7 @@ protected:
     {
         TestAvecBase::SetUp();
         for (const Ligne& l : base().requete(QStringLiteral("SELECT TRIGGER_NAME AS t FROM information_schema.TRIGGERS "
-                                                             "WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE IN ('ventes', 'ventedetails')")))
+                                                             "WHERE EVENT_OBJECT_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE IN ('ventes', 'ventedetails')")))
             base().executer(QStringLiteral("DROP TRIGGER `") + l.texte(u"t") + u'`');
         for (const char* t : {"ventedetails", "ventes", "ventes_totaux_jours_noeuds", "ventes_totaux_vendeurs_noeuds", "ventes_totaux_parts",
                               "ventes_marges_jours_noeuds", "ventes_produits_parts", "ventes_produits_jours_noeuds", "produits_dernieres_ventes_noeuds"})

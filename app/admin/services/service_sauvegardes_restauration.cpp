@@ -125,7 +125,7 @@ QStringList absentsDeLaBase(BaseDonnees& base, const LectureDump& d)
     const QHash<QString, TableBase> tables = tablesDeLaBase(base);
     QSet<QString> declencheurs;
     for (const Ligne& l : base.requete(QStringLiteral(
-             "SELECT TRIGGER_NAME AS nom FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")))
+             "SELECT TRIGGER_NAME AS nom FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE()")))
         declencheurs.insert(l.texte(u"nom"));
     QSet<QString> routines;
     for (const Ligne& l : base.requete(QStringLiteral(

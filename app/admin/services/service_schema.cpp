@@ -233,7 +233,7 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
     QHash<QString, QString> declencheursVivants; // lower-case name -> timing, event, table and body as the server keeps them
     for (const Ligne& l : base_.requete(QStringLiteral(
              "SELECT TRIGGER_NAME AS d, ACTION_TIMING AS m, EVENT_MANIPULATION AS e, EVENT_OBJECT_TABLE AS t, ACTION_STATEMENT AS c "
-             "FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")))
+             "FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE()")))
         declencheursVivants.insert(l.texte(u"d").toLower(), definitionDeclencheur(l.texte(u"m"), l.texte(u"e"), l.texte(u"t"), l.texte(u"c")));
     static const QRegularExpression enTete(QStringLiteral("^CREATE TRIGGER\\s+`[^`]+`\\s+(BEFORE|AFTER)\\s+(INSERT|UPDATE|DELETE)\\s+ON\\s+`([^`]+)`"
                                                           "\\s+FOR EACH ROW\\s(.*)$"),

@@ -90,8 +90,15 @@ void BaseDonnees::deconnecter()
 
 Lignes BaseDonnees::requete(const QString& sql, const QVariantMap& parametres)
 {
-    Emprunt e(poolOuvert());
-    return e.executer([&](ConnexionMysql& c) { return c.executer(sql, parametres).lignes; });
+    const auto une = [&] {
+        Emprunt e(poolOuvert());
+        return e.executer([&](ConnexionMysql& c) { return c.executer(sql, parametres).lignes; });
+    };
+    // A lone read is replayed as a lone write is: on a cluster, another node's
+    // structure change takes the read's table from under it (a conflict, 1213).
+    if (appelDeProcedure(sql))
+        return une();
+    return reessayerSiInterblocage(une);
 }
 
 qint64 BaseDonnees::executer(const QString& sql, const QVariantMap& parametres)
