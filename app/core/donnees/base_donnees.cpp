@@ -88,31 +88,33 @@ void BaseDonnees::deconnecter()
         pris->fermer();
 }
 
-Lignes BaseDonnees::requete(const QString& sql, const QVariantMap& parametres)
+namespace {
+
+// A lone statement is a transaction of its own: a deadlock, a lock wait or a
+// cluster's certification conflict that ended it left nothing, so it runs again,
+// a read as a write (on a cluster another node's structure change takes a read's
+// table from under it); a CALL commits its statements one by one: never.
+template <class P> ResultatRequete instructionSeule(const P& pool, const QString& sql, const QVariantMap& parametres)
 {
     const auto une = [&] {
-        Emprunt e(poolOuvert());
-        return e.executer([&](ConnexionMysql& c) { return c.executer(sql, parametres).lignes; });
+        Emprunt e(pool());
+        return e.executer([&](ConnexionMysql& c) { return c.executer(sql, parametres); });
     };
-    // A lone read is replayed as a lone write is: on a cluster, another node's
-    // structure change takes the read's table from under it (a conflict, 1213).
     if (appelDeProcedure(sql))
         return une();
     return reessayerSiInterblocage(une);
 }
 
+} // namespace
+
+Lignes BaseDonnees::requete(const QString& sql, const QVariantMap& parametres)
+{
+    return instructionSeule([this] { return poolOuvert(); }, sql, parametres).lignes;
+}
+
 qint64 BaseDonnees::executer(const QString& sql, const QVariantMap& parametres)
 {
-    const auto une = [&] {
-        Emprunt e(poolOuvert());
-        return e.executer([&](ConnexionMysql& c) { return c.executer(sql, parametres).lignesAffectees; });
-    };
-    // A lone statement is a transaction of its own: a deadlock, a lock wait or a
-    // cluster's certification conflict that ended it left nothing, so it runs again
-    // (a CALL commits its statements one by one: never).
-    if (appelDeProcedure(sql))
-        return une();
-    return reessayerSiInterblocage(une);
+    return instructionSeule([this] { return poolOuvert(); }, sql, parametres).lignesAffectees;
 }
 
 ResultatRequete ConnexionUnique::executer(const QString& sql, const QVariantMap& parametres)
