@@ -221,9 +221,9 @@ ResultatRapport ServiceRapports::produireMargeParProduit(const QDate& du, const 
                              "ORDER BY x.marge DESC"),
         bornes(du, au));
     TableauRapport t{{}, {"Produit", "Quantité", "CA", "Marge", "Taux moyen"}, {}, {1, 2, 3, 4}};
-    double total = 0.0;
+    // The list stops at 2000 products; the total counts every one.
+    const double total = margePeriode(du, au);
     for (const Ligne& l : lignes) {
-        total += lireDecimal(l.texte(u"marge"));
         t.lignes.append({l.estNul(u"libelle") ? QStringLiteral("—") : l.texte(u"libelle"), quantite(l, u"qte"), montant(l, u"ca"),
                          montant(l, u"marge"), formaterPourcentage(lireDecimal(l.texte(u"taux")))});
     }

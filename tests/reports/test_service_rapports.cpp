@@ -137,6 +137,20 @@ TEST_F(Rapports, MeilleursMoisAvecLeursMarges)
     EXPECT_EQ(m.tableaux.at(0).lignes.at(2), (QStringList{"Janvier 2022", "0", "0", "0", "0 %"}));
 }
 
+// The list of products stops at 2000 rows; the total margin counts every product of the period.
+TEST_F(Rapports, MargeTotaleAuDelaDesLignesListees)
+{
+    ventes();
+    const qint64 v = inserer("ventes", {{"numvente", "V20"}, {"dateValidation", "2024-03-20 10:00:00"}, {"totalVente", 20000},
+                                        {"statut", "valide"}});
+    base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral, marge, tauxMarge) "
+                                   "SELECT :v, 100000 + seq, 1, 10, 1, 10 FROM seq_1_to_2000"),
+                    {{"v", v}});
+    const ResultatRapport mp = produire("marge_produit", {{"du", "2024-03-01"}, {"au", "2024-03-31"}});
+    EXPECT_EQ(mp.tableaux.at(0).lignes.size(), 2000);
+    EXPECT_EQ(mp.resume, (Resume{{"Marge totale", "2 650"}}));
+}
+
 TEST_F(Rapports, MargesPaiementsAnnulationsClients)
 {
     ventes();
