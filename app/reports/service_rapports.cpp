@@ -51,6 +51,14 @@ double ServiceRapports::lireTotal(const QString& sql, const QVariantMap& paramet
     return l.isEmpty() ? 0.0 : lireDecimal(l.first().texte(u"t"));
 }
 
+NombreEtTotal ServiceRapports::lireNombreEtTotal(const QString& sql, const QVariantMap& parametres)
+{
+    const Lignes l = requete(sql, parametres);
+    if (l.isEmpty())
+        return {};
+    return {lireEntier(l.first().texte(u"n")), lireDecimal(l.first().texte(u"t"))};
+}
+
 ResultatRapport ServiceRapports::produireRapport(const QString& code, const ValeursRapport& valeurs, const QDate& aujourdhui)
 {
     const std::optional<DefinitionEtat> def = trouverDefinitionEtat(code);

@@ -18,6 +18,12 @@ struct TotauxVentes {
     qint64 nombre = 0;
 };
 
+// What a report's summary counts and adds up over every row of its list's condition.
+struct NombreEtTotal {
+    qint64 nombre = 0;
+    double total = 0.0;
+};
+
 struct AgregatMois {
     double chiffreAffaires = 0.0;
     double marge = 0.0;
@@ -47,6 +53,8 @@ public:
     // A builder's read, for a user holding the right of one of the builders' reports.
     Lignes requete(const QString& sql, const QVariantMap& parametres = {});
     double lireTotal(const QString& sql, const QVariantMap& parametres = {});
+    // One aggregate row: its count `n` and its total `t`.
+    NombreEtTotal lireNombreEtTotal(const QString& sql, const QVariantMap& parametres = {});
     TotauxVentes calculerTotauxVentes(const QString& condition, const QVariantMap& parametres);
     // The valid sales over whole days (`t`, `n`), grouped by `groupe` on the day ("MONTH(%1)", or none: one row), from
     // the day totals where they are kept.

@@ -17,42 +17,43 @@ using namespace rapports;
 
 ResultatRapport ServiceRapports::produireAchatsFournisseur(const QDate& du, const QDate& au)
 {
+    const QVariantMap p = joursIso(du, au);
     const Lignes lignes = requete(QStringLiteral(
                                       "SELECT b.numbl, b.codeBL, b.dateBL, b.statut, b.montantTTC, b.montant_paye, f.nom FROM bonlivraisons b "
                                       "LEFT JOIN fournisseurs f ON f.idFour = b.fournisseur_id WHERE b.dateBL BETWEEN :d AND :f "
                                       "ORDER BY b.dateBL DESC, b.id DESC LIMIT 2000"),
-                                  joursIso(du, au));
-    double valide = 0.0;
+                                  p);
+    // Every note of the period, not only the 2000 listed.
+    const NombreEtTotal bons = lireNombreEtTotal(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(IF(statut = 'valide', montantTTC, 0)), 0) AS t "
+                                                                "FROM bonlivraisons WHERE dateBL BETWEEN :d AND :f"),
+                                                 p);
     TableauRapport t{{}, {"BL", "N° fournisseur", "Fournisseur", "Date", "Statut", "Montant TTC", "Déjà payé"}, {}, {5, 6}};
-    for (const Ligne& l : lignes) {
-        if (l.texte(u"statut") == u"valide")
-            valide += lireDecimal(l.texte(u"montantTTC"));
+    for (const Ligne& l : lignes)
         t.lignes.append({l.texte(u"codeBL"), l.texte(u"numbl"), l.texte(u"nom"), partieDate(l.texte(u"dateBL")), l.texte(u"statut"),
                          montant(l, u"montantTTC"), montant(l, u"montant_paye")});
-    }
     return {QStringLiteral("Achats par fournisseur : ") + periodeTitre(du, au),
-            {{"Bons de livraison", QString::number(lignes.size())}, {"Total validé (TTC)", formaterMontant(valide)}},
+            {{"Bons de livraison", QString::number(bons.nombre)}, {"Total validé (TTC)", formaterMontant(bons.total)}},
             {t},
             std::nullopt};
 }
 
 ResultatRapport ServiceRapports::produireDetailAchats(const QDate& du, const QDate& au)
 {
+    const QVariantMap p = bornes(du, au);
     const Lignes lignes = requete(QStringLiteral(
                                       "SELECT a.created_at, a.quantiteLivree, a.puAchatHT, a.totalTTC, a.statut, pr.libelle, b.numbl, f.nom "
                                       "FROM achats a LEFT JOIN produits pr ON pr.id = a.produit_id LEFT JOIN bonlivraisons b ON b.id = a.bonlivraison_id "
                                       "LEFT JOIN fournisseurs f ON f.idFour = b.fournisseur_id WHERE a.created_at BETWEEN :d AND :f "
                                       "ORDER BY a.created_at DESC, a.id DESC LIMIT 2000"),
-                                  bornes(du, au));
-    double total = 0.0;
+                                  p);
+    const NombreEtTotal achats =
+        lireNombreEtTotal(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(totalTTC), 0) AS t FROM achats WHERE created_at BETWEEN :d AND :f"), p);
     TableauRapport t{{}, {"Date", "Produit", "BL", "Fournisseur", "Quantité", "PU HT", "Total TTC", "Statut"}, {}, {4, 5, 6}};
-    for (const Ligne& l : lignes) {
-        total += lireDecimal(l.texte(u"totalTTC"));
+    for (const Ligne& l : lignes)
         t.lignes.append({l.texte(u"created_at"), l.texte(u"libelle"), l.texte(u"numbl"), l.texte(u"nom"), quantite(l, u"quantiteLivree"),
                          montant(l, u"puAchatHT"), montant(l, u"totalTTC"), l.texte(u"statut")});
-    }
     return {QStringLiteral("Détail des achats : ") + periodeTitre(du, au),
-            {{"Lignes", QString::number(lignes.size())}, {"Total TTC", formaterMontant(total)}},
+            {{"Lignes", QString::number(achats.nombre)}, {"Total TTC", formaterMontant(achats.total)}},
             {t},
             std::nullopt};
 }
@@ -70,15 +71,14 @@ ResultatRapport ServiceRapports::produireCommandesFournisseur(const QString& sta
                                       + jointureUtilisateur("c.user_id") + QStringLiteral(" WHERE ") + cond
                                       + QStringLiteral(" ORDER BY c.dateCommande DESC, c.id DESC LIMIT 2000"),
                                   p);
-    double total = 0.0;
+    const NombreEtTotal commandes =
+        lireNombreEtTotal(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(c.totaCommandeTTC), 0) AS t FROM commandes c WHERE ") + cond, p);
     TableauRapport t{{}, {"N°", "Date", "Fournisseur", "Statut", "Total TTC", "Créée par"}, {}, {4}};
-    for (const Ligne& l : lignes) {
-        total += lireDecimal(l.texte(u"totaCommandeTTC"));
+    for (const Ligne& l : lignes)
         t.lignes.append({l.texte(u"noCommande"), partieDate(l.texte(u"dateCommande")), l.texte(u"nom"), l.texte(u"statut"),
                          montant(l, u"totaCommandeTTC"), l.texte(u"createur")});
-    }
     return {QStringLiteral("Commandes fournisseur"),
-            {{"Commandes", QString::number(lignes.size())}, {"Total TTC", formaterMontant(total)}},
+            {{"Commandes", QString::number(commandes.nombre)}, {"Total TTC", formaterMontant(commandes.total)}},
             {t},
             std::nullopt};
 }
@@ -87,10 +87,11 @@ ResultatRapport ServiceRapports::produireFournisseursActifs()
 {
     const Lignes lignes = requete(QStringLiteral(
         "SELECT nom, codeFour, contact, email, commune FROM fournisseurs WHERE statut = 'ac' ORDER BY nom LIMIT 2000"));
+    const double actifs = lireTotal(QStringLiteral("SELECT COUNT(*) AS t FROM fournisseurs WHERE statut = 'ac'"));
     TableauRapport t{{}, {"Fournisseur", "Code", "Contact", "E-mail", "Commune"}, {}, {}};
     for (const Ligne& l : lignes)
         t.lignes.append({l.texte(u"nom"), l.texte(u"codeFour"), l.texte(u"contact"), l.texte(u"email"), l.texte(u"commune")});
-    return {QStringLiteral("Fournisseurs actifs"), {{"Fournisseurs", QString::number(lignes.size())}}, {t}, std::nullopt};
+    return {QStringLiteral("Fournisseurs actifs"), {{"Fournisseurs", QString::number(qint64(actifs))}}, {t}, std::nullopt};
 }
 
 ResultatRapport ServiceRapports::produireListeDepenses(const QDate& du, const QDate& au)
@@ -101,13 +102,14 @@ ResultatRapport ServiceRapports::produireListeDepenses(const QDate& du, const QD
                                       + jointureUtilisateur("d.user_id")
                                       + QStringLiteral(" WHERE d.dateDepense BETWEEN :d AND :f ORDER BY d.dateDepense DESC, d.id DESC LIMIT 2000"),
                                   p);
-    const double total = lireTotal(QStringLiteral("SELECT COALESCE(SUM(montant), 0) AS t FROM depenses WHERE dateDepense BETWEEN :d AND :f"), p);
+    const NombreEtTotal depenses =
+        lireNombreEtTotal(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(montant), 0) AS t FROM depenses WHERE dateDepense BETWEEN :d AND :f"), p);
     TableauRapport t{{}, {"N°", "Date", "Catégorie", "Mode", "Montant", "Saisie par"}, {}, {4}};
     for (const Ligne& l : lignes)
         t.lignes.append({l.texte(u"numero"), partieDate(l.texte(u"dateDepense")), l.texte(u"libelle"), l.texte(u"mode_paiement"),
                          montant(l, u"montant"), l.texte(u"saisie")});
     return {QStringLiteral("Dépenses : ") + periodeTitre(du, au),
-            {{"Total", formaterMontant(total)}, {"Dépenses", QString::number(lignes.size())}},
+            {{"Total", formaterMontant(depenses.total)}, {"Dépenses", QString::number(depenses.nombre)}},
             {t},
             std::nullopt};
 }

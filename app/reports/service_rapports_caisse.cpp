@@ -70,6 +70,7 @@ ResultatRapport ServiceRapports::produireSessionsCaisse()
 
 ResultatRapport ServiceRapports::produireJournees(const QDate& du, const QDate& au)
 {
+    const QVariantMap p = bornes(du, au);
     const Lignes lignes = requete(
         QStringLiteral("SELECT j.numero, j.dateJournee, j.statut, j.heureOuverture, j.heureFermeture, "
                        "(SELECT COUNT(*) FROM sessionventes s WHERE s.journee_id = j.id) AS sessions, "
@@ -77,16 +78,19 @@ ResultatRapport ServiceRapports::produireJournees(const QDate& du, const QDate& 
             + conditionVenteValide + QStringLiteral(") AS ventes, (SELECT COALESCE(SUM(v.totalVente), 0) FROM ventes v WHERE v.journee_id = j.id AND ")
             + conditionVenteValide
             + QStringLiteral(") AS ca FROM journees j WHERE j.dateJournee BETWEEN :d AND :f ORDER BY j.dateJournee DESC, j.id DESC LIMIT 2000"),
-        bornes(du, au));
-    double ca = 0.0;
+        p);
+    // Every day of the period, not only the 2000 listed.
+    const NombreEtTotal journees = lireNombreEtTotal(
+        QStringLiteral("SELECT COUNT(DISTINCT j.id) AS n, COALESCE(SUM(v.totalVente), 0) AS t FROM journees j LEFT JOIN ventes v "
+                       "ON v.journee_id = j.id AND ")
+            + conditionVenteValide + QStringLiteral(" WHERE j.dateJournee BETWEEN :d AND :f"),
+        p);
     TableauRapport t{{}, {"Journée", "Date", "Statut", "Ouverture", "Fermeture", "Sessions", "Ventes", "CA"}, {}, {5, 6, 7}};
-    for (const Ligne& l : lignes) {
-        ca += lireDecimal(l.texte(u"ca"));
+    for (const Ligne& l : lignes)
         t.lignes.append({l.texte(u"numero"), partieDate(l.texte(u"dateJournee")), l.texte(u"statut"), l.texte(u"heureOuverture"),
                          l.texte(u"heureFermeture"), entier(l, u"sessions"), entier(l, u"ventes"), montant(l, u"ca")});
-    }
     return {QStringLiteral("Journées : ") + periodeTitre(du, au),
-            {{"Journées", QString::number(lignes.size())}, {"CA", formaterMontant(ca)}},
+            {{"Journées", QString::number(journees.nombre)}, {"CA", formaterMontant(journees.total)}},
             {t},
             std::nullopt};
 }
@@ -129,20 +133,20 @@ ResultatRapport ServiceRapports::produireModesReglement(int annee)
 
 ResultatRapport ServiceRapports::produireAnnulations(const QDate& du, const QDate& au)
 {
+    const QVariantMap p = bornes(du, au);
+    const QString annulees = QStringLiteral(" WHERE v.statut = 'vente annulée' AND v.deleted_at IS NULL AND ") + periodeVentes;
     const Lignes lignes = requete(QStringLiteral("SELECT v.numvente, v.dateValidation, v.totalVente, c.nom, ") + expressionNomUtilisateur
                                       + QStringLiteral(" AS vendeur FROM ventes v LEFT JOIN clients c ON c.id = v.client_id")
-                                      + jointureUtilisateur("v.user_id")
-                                      + QStringLiteral(" WHERE v.statut = 'vente annulée' AND v.deleted_at IS NULL AND ") + periodeVentes
+                                      + jointureUtilisateur("v.user_id") + annulees
                                       + QStringLiteral(" ORDER BY v.dateValidation DESC LIMIT 2000"),
-                                  bornes(du, au));
-    double total = 0.0;
+                                  p);
+    const NombreEtTotal total =
+        lireNombreEtTotal(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(v.totalVente), 0) AS t FROM ventes v") + annulees, p);
     TableauRapport t{{}, {"N° vente", "Date", "Vendeur", "Client", "Total"}, {}, {4}};
-    for (const Ligne& l : lignes) {
-        total += lireDecimal(l.texte(u"totalVente"));
+    for (const Ligne& l : lignes)
         t.lignes.append({l.texte(u"numvente"), l.texte(u"dateValidation"), l.texte(u"vendeur"), l.texte(u"nom"), montant(l, u"totalVente")});
-    }
     return {QStringLiteral("Annulations : ") + periodeTitre(du, au),
-            {{"Ventes annulées", QString::number(lignes.size())}, {"Montant annulé", formaterMontant(total)}},
+            {{"Ventes annulées", QString::number(total.nombre)}, {"Montant annulé", formaterMontant(total.total)}},
             {t},
             std::nullopt};
 }

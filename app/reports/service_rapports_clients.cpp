@@ -92,7 +92,8 @@ ResultatRapport ServiceRapports::produireListeVersements(const QDate& du, const 
                                                  "LEFT JOIN users u ON u.id = v.vendeur LEFT JOIN users c ON c.id = v.createur "
                                                  "WHERE v.dateVersement BETWEEN :d AND :f ORDER BY v.dateVersement DESC, v.id DESC LIMIT 2000"),
                                   p);
-    const double total = lireTotal(QStringLiteral("SELECT COALESCE(SUM(montant), 0) AS t FROM versements WHERE dateVersement BETWEEN :d AND :f"), p);
+    const NombreEtTotal versements = lireNombreEtTotal(
+        QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(montant), 0) AS t FROM versements WHERE dateVersement BETWEEN :d AND :f"), p);
     const Lignes meilleur = requete(QStringLiteral("SELECT u.name, SUM(v.montant) AS t FROM versements v JOIN users u ON u.id = v.vendeur "
                                                    "WHERE v.dateVersement BETWEEN :d AND :f GROUP BY v.vendeur, u.name ORDER BY t DESC LIMIT 1"),
                                     p);
@@ -102,7 +103,7 @@ ResultatRapport ServiceRapports::produireListeVersements(const QDate& du, const 
     const QString texteMeilleur = meilleur.isEmpty() ? QStringLiteral("—")
                                                      : meilleur.first().texte(u"name") + QStringLiteral(" (") + montant(meilleur.first(), u"t") + u')';
     return {QStringLiteral("Versements : ") + periodeTitre(du, au),
-            {{"Total", formaterMontant(total)}, {"Versements", QString::number(lignes.size())}, {"Meilleur vendeur", texteMeilleur}},
+            {{"Total", formaterMontant(versements.total)}, {"Versements", QString::number(versements.nombre)}, {"Meilleur vendeur", texteMeilleur}},
             {t},
             std::nullopt};
 }

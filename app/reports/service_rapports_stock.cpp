@@ -46,24 +46,28 @@ ResultatRapport ServiceRapports::produireStockAlerte()
 {
     // A dish or menu through its portions and components.
     const QString stock = stockCritiqueDisponible(QStringLiteral("pr"));
-    const Lignes lignes = requete(QStringLiteral("SELECT libelle, quantitestock, quantitealerte, prixachatttc FROM (SELECT pr.id, "
-                                                 "pr.libelle, %1 AS quantitestock, pr.quantitealerte, pr.prixachatttc FROM produits pr "
-                                                 "WHERE pr.statut = 'ac' AND %2) x ORDER BY quantitestock ASC, id LIMIT 2000")
-                                      .arg(stock, conditionStockCritique(QStringLiteral("pr"))));
+    const QString enAlerte = QStringLiteral("(SELECT pr.id, pr.libelle, %1 AS quantitestock, pr.quantitealerte, pr.prixachatttc FROM produits pr "
+                                            "WHERE pr.statut = 'ac' AND %2) x")
+                                 .arg(stock, conditionStockCritique(QStringLiteral("pr")));
+    const Lignes lignes = requete(QStringLiteral("SELECT libelle, quantitestock, quantitealerte, prixachatttc FROM ") + enAlerte
+                                  + QStringLiteral(" ORDER BY quantitestock ASC, id LIMIT 2000"));
+    // Every product in alert, not only the 2000 listed.
+    const NombreEtTotal alertes = lireNombreEtTotal(
+        QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(GREATEST(0, COALESCE(quantitealerte, 0) - COALESCE(quantitestock, 0)) * prixachatttc), 0) "
+                       "AS t FROM ")
+        + enAlerte);
     const double rupture = lireTotal(
         QStringLiteral("SELECT COUNT(*) AS t FROM produits pr WHERE pr.statut = 'ac' AND %1 <= 0").arg(stock));
-    double manquante = 0.0;
     TableauRapport t{{}, {"Produit", "Stock", "Seuil d'alerte", "Manquant"}, {}, {1, 2, 3}};
     for (const Ligne& l : lignes) {
         const double stock = lireDecimal(l.texte(u"quantitestock")), seuil = lireDecimal(l.texte(u"quantitealerte"));
-        const double manque = std::max(0.0, seuil - stock);
-        manquante += manque * lireDecimal(l.texte(u"prixachatttc"));
-        t.lignes.append({l.texte(u"libelle"), formaterQuantiteAffichee(stock), formaterQuantiteAffichee(seuil), formaterQuantiteAffichee(manque)});
+        t.lignes.append({l.texte(u"libelle"), formaterQuantiteAffichee(stock), formaterQuantiteAffichee(seuil),
+                         formaterQuantiteAffichee(std::max(0.0, seuil - stock))});
     }
     return {QStringLiteral("Stock en alerte"),
-            {{"Produits en alerte", QString::number(lignes.size())},
+            {{"Produits en alerte", QString::number(alertes.nombre)},
              {"Produits en rupture", QString::number(qint64(rupture))},
-             {"Valeur manquante (achat TTC)", formaterMontant(manquante)}},
+             {"Valeur manquante (achat TTC)", formaterMontant(alertes.total)}},
             {t},
             std::nullopt};
 }
@@ -115,13 +119,14 @@ ResultatRapport ServiceRapports::produireInventaire(const QString& type)
         cond += QStringLiteral(" AND pr.type_produit IN ('Plat', 'Menu')");
     const Lignes lignes = requete(QStringLiteral("SELECT pr.libelle, pr.type_produit, pr.quantitestock, pr.prixachatttc FROM produits pr WHERE ")
                                   + cond + QStringLiteral(" ORDER BY pr.libelle LIMIT 2000"));
-    const double total = lireTotal(QStringLiteral("SELECT COALESCE(SUM(pr.quantitestock * pr.prixachatttc), 0) AS t FROM produits pr WHERE ") + cond);
+    const NombreEtTotal produits = lireNombreEtTotal(
+        QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(pr.quantitestock * pr.prixachatttc), 0) AS t FROM produits pr WHERE ") + cond);
     TableauRapport t{{}, {"Produit", "Type", "Stock", "PA TTC", "Valeur"}, {}, {2, 3, 4}};
     for (const Ligne& l : lignes)
         t.lignes.append({l.texte(u"libelle"), l.texte(u"type_produit"), quantite(l, u"quantitestock"), montant(l, u"prixachatttc"),
                          formaterMontant(lireDecimal(l.texte(u"quantitestock")) * lireDecimal(l.texte(u"prixachatttc")))});
     return {QStringLiteral("Inventaire complet"),
-            {{"Valeur totale (achat TTC)", formaterMontant(total)}, {"Produits", QString::number(lignes.size())}},
+            {{"Valeur totale (achat TTC)", formaterMontant(produits.total)}, {"Produits", QString::number(produits.nombre)}},
             {t},
             std::nullopt};
 }

@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -149,6 +150,47 @@ TEST_F(Rapports, MargeTotaleAuDelaDesLignesListees)
     const ResultatRapport mp = produire("marge_produit", {{"du", "2024-03-01"}, {"au", "2024-03-31"}});
     EXPECT_EQ(mp.tableaux.at(0).lignes.size(), 2000);
     EXPECT_EQ(mp.resume, (Resume{{"Marge totale", "2 650"}}));
+}
+
+// 2500 rows in each list's period: the lists stop at 2000, their summaries count and add up all 2500.
+TEST_F(Rapports, ResumesAuDelaDesLignesListees)
+{
+    auto remplir = [](const char* sql) { base().executer(QString::fromUtf8(sql)); };
+    remplir("INSERT INTO bonlivraisons (codeBL, dateBL, statut, montantTTC) SELECT CONCAT('BL', seq), '2024-03-10', "
+            "IF(seq % 2 = 0, 'valide', 'encours'), 2 FROM seq_1_to_2500");
+    remplir("INSERT INTO achats (totalTTC, created_at) SELECT 2, '2024-03-10 10:00:00' FROM seq_1_to_2500");
+    remplir("INSERT INTO commandes (noCommande, statut, totaCommandeTTC) SELECT CONCAT('C', seq), 'livree', 2 FROM seq_1_to_2500");
+    remplir("INSERT INTO fournisseurs (nom, codeFour, statut) SELECT CONCAT('F', seq), CONCAT('F', seq), 'ac' FROM seq_1_to_2500");
+    remplir("INSERT INTO depenses (numero, montant, dateDepense) SELECT CONCAT('D', seq), 2, '2024-03-10' FROM seq_1_to_2500");
+    remplir("INSERT INTO versements (numero, montant, dateVersement) SELECT CONCAT('VS', seq), 2, '2024-03-10 10:00:00' FROM seq_1_to_2500");
+    remplir("INSERT INTO ventes (numvente, statut, totalVente, dateValidation) SELECT CONCAT('A', seq), 'vente annulée', 2, "
+            "'2024-03-10 10:00:00' FROM seq_1_to_2500");
+    remplir("INSERT INTO journees (numero, dateJournee, statut) SELECT CONCAT('J', seq), '2017-01-01' + INTERVAL seq DAY, 'Ferme' "
+            "FROM seq_1_to_2500");
+    remplir("INSERT INTO ventes (numvente, journee_id, statut, totalVente, dateValidation) SELECT CONCAT('J', id), id, 'valide', 2, "
+            "dateJournee + INTERVAL 10 HOUR FROM journees");
+    remplir("INSERT INTO produits (libelle, quantitestock, quantitealerte, prixachatttc, statut) SELECT CONCAT('P', seq), 1, 3, 2, 'ac' "
+            "FROM seq_1_to_2500");
+
+    const ValeursRapport mars{{"du", "2024-03-01"}, {"au", "2024-03-31"}};
+    const QList<std::tuple<QString, ValeursRapport, Resume>> cas{
+        {"achats_fournisseur", mars, {{"Bons de livraison", "2500"}, {u8("Total validé (TTC)"), "2 500"}}},
+        {"achats_detail", mars, {{"Lignes", "2500"}, {"Total TTC", "5 000"}}},
+        {"commandes", {}, {{"Commandes", "2500"}, {"Total TTC", "5 000"}}},
+        {"fournisseurs_liste", {}, {{"Fournisseurs", "2500"}}},
+        {"depenses_liste", mars, {{"Total", "5 000"}, {u8("Dépenses"), "2500"}}},
+        {"versements_liste", mars, {{"Total", "5 000"}, {"Versements", "2500"}, {"Meilleur vendeur", u8("—")}}},
+        {"annulations", mars, {{u8("Ventes annulées"), "2500"}, {u8("Montant annulé"), "5 000"}}},
+        {"journees", {{"du", "2017-01-01"}, {"au", "2024-12-31"}}, {{u8("Journées"), "2500"}, {"CA", "5 000"}}},
+        {"stock_alerte", {}, {{"Produits en alerte", "2500"}, {"Produits en rupture", "0"}, {"Valeur manquante (achat TTC)", "10 000"}}},
+        {"inventaire", {}, {{"Valeur totale (achat TTC)", "5 000"}, {"Produits", "2500"}}},
+    };
+    for (const auto& [code, valeurs, resume] : cas) {
+        SCOPED_TRACE(code.toStdString());
+        const ResultatRapport r = produire(code, valeurs);
+        EXPECT_EQ(r.tableaux.at(0).lignes.size(), 2000);
+        EXPECT_EQ(r.resume, resume);
+    }
 }
 
 TEST_F(Rapports, MargesPaiementsAnnulationsClients)
