@@ -79,6 +79,18 @@ CREATE TABLE `mouvements` (
   KEY `mouvements_created_at_index` (`created_at`, `deleted_at`),
   KEY `mouvements_objet_index` (`identifiantObjet`, `typeMouvement`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The live (undeleted, dated) movements by day of `created_at`, for the journal's
+-- count: kept by the triggers below on one server, by the one movement writer on a
+-- cluster. Each server writes only rows of its own `noeud` (as the sales' day
+-- totals do), signed deltas that readers sum; `tranche` (the connection modulo 16)
+-- spreads one day so that workstations do not queue on one row.
+CREATE TABLE `mouvements_jours_noeuds` (
+  `jour` DATE NOT NULL,
+  `noeud` INT UNSIGNED NOT NULL,
+  `tranche` TINYINT UNSIGNED NOT NULL,
+  `nombre` INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (`jour`, `noeud`, `tranche`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 CREATE TABLE `familles` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `libelle` TEXT NOT NULL,
@@ -335,3 +347,39 @@ CREATE TABLE `unites_vente` (
 -- Movements written before the column existed name their store by its code only.
 -- remplissage `mouvements`.`magasin_id`
 UPDATE `mouvements` m JOIN `magasins` g ON g.codeMagasin = m.code_magasin SET m.magasin_id = g.id WHERE m.magasin_id IS NULL;
+-- A movement counts while it is dated and not deleted.
+CREATE TRIGGER `mouvements_comptes_ajout` AFTER INSERT ON `mouvements` FOR EACH ROW
+BEGIN
+  IF NEW.deleted_at IS NULL AND NEW.created_at IS NOT NULL THEN
+    INSERT INTO mouvements_jours_noeuds (jour, noeud, tranche, nombre) VALUES (DATE(NEW.created_at), CRC32(CONCAT(@@hostname, ':', @@port)), CONNECTION_ID() % 16, 1)
+      ON DUPLICATE KEY UPDATE nombre = nombre + VALUES(nombre);
+  END IF;
+END;
+CREATE TRIGGER `mouvements_comptes_modification` AFTER UPDATE ON `mouvements` FOR EACH ROW
+BEGIN
+  DECLARE compte_avant BOOLEAN DEFAULT OLD.deleted_at IS NULL AND OLD.created_at IS NOT NULL;
+  DECLARE compte_apres BOOLEAN DEFAULT NEW.deleted_at IS NULL AND NEW.created_at IS NOT NULL;
+  IF NOT (compte_avant AND compte_apres AND DATE(OLD.created_at) = DATE(NEW.created_at)) THEN
+    IF compte_avant THEN
+      INSERT INTO mouvements_jours_noeuds (jour, noeud, tranche, nombre) VALUES (DATE(OLD.created_at), CRC32(CONCAT(@@hostname, ':', @@port)), CONNECTION_ID() % 16, -1)
+        ON DUPLICATE KEY UPDATE nombre = nombre + VALUES(nombre);
+    END IF;
+    IF compte_apres THEN
+      INSERT INTO mouvements_jours_noeuds (jour, noeud, tranche, nombre) VALUES (DATE(NEW.created_at), CRC32(CONCAT(@@hostname, ':', @@port)), CONNECTION_ID() % 16, 1)
+        ON DUPLICATE KEY UPDATE nombre = nombre + VALUES(nombre);
+    END IF;
+  END IF;
+END;
+CREATE TRIGGER `mouvements_comptes_suppression` AFTER DELETE ON `mouvements` FOR EACH ROW
+BEGIN
+  IF OLD.deleted_at IS NULL AND OLD.created_at IS NOT NULL THEN
+    INSERT INTO mouvements_jours_noeuds (jour, noeud, tranche, nombre) VALUES (DATE(OLD.created_at), CRC32(CONCAT(@@hostname, ':', @@port)), CONNECTION_ID() % 16, -1)
+      ON DUPLICATE KEY UPDATE nombre = nombre + VALUES(nombre);
+  END IF;
+END;
+-- Rebuilt from the movements with the sales' totals (in the till schema), as rows
+-- of the node that runs it.
+DELETE FROM `mouvements_jours_noeuds`;
+INSERT INTO `mouvements_jours_noeuds` (jour, noeud, tranche, nombre)
+  SELECT DATE(created_at), CRC32(CONCAT(@@hostname, ':', @@port)), 0, COUNT(*) FROM mouvements
+  WHERE deleted_at IS NULL AND created_at IS NOT NULL GROUP BY DATE(created_at);

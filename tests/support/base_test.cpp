@@ -450,7 +450,47 @@ void TestAvecBase::SetUpTestSuite()
     }
 }
 
-void TestAvecBase::TearDown() { poolTravaux().waitForDone(); }
+namespace {
+
+// Where the triggers keep the live movements' day counts, they equal the movements after every test: each writer
+// that the modules' tests drive is checked so.
+void verifierComptesMouvements(BaseDonnees& base)
+{
+    const auto lire = [&](const char* sql) {
+        QStringList r;
+        for (const Ligne& l : base.requete(QString::fromLatin1(sql)))
+            r << l.valeurA(0).value_or(QString()) + u' ' + l.valeurA(1).value_or(QString());
+        return r;
+    };
+    // The support's own reads, not a workstation of the test.
+    observerUsagesBase(nullptr);
+    const struct Reprise {
+        ~Reprise() { surveillerPostesHorsCourse(); }
+    } reprise;
+    try {
+        if (lire("SELECT TRIGGER_NAME, 0 FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = "
+                 "'mouvements' AND TRIGGER_NAME IN ('mouvements_comptes_ajout', 'mouvements_comptes_modification', "
+                 "'mouvements_comptes_suppression')")
+                .size()
+            != 3)
+            return;
+        EXPECT_EQ(lire("SELECT jour, SUM(nombre) FROM mouvements_jours_noeuds GROUP BY jour HAVING SUM(nombre) <> 0 ORDER BY jour"),
+                  lire("SELECT DATE(created_at), COUNT(*) FROM mouvements WHERE deleted_at IS NULL AND created_at IS NOT NULL "
+                       "GROUP BY 1 ORDER BY 1"))
+            << "comptes des mouvements de stock par jour";
+    } catch (const ErreurBaseDonnees&) {
+        // A suite whose database is gone or elsewhere.
+    }
+}
+
+} // namespace
+
+void TestAvecBase::TearDown()
+{
+    poolTravaux().waitForDone();
+    if (base_ && base_->estConnectee())
+        verifierComptesMouvements(*base_);
+}
 
 void TestAvecBase::TearDownTestSuite()
 {

@@ -152,7 +152,7 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
     std::sort(noms.begin(), noms.end()); // code-unit order, case included
 
     QList<ModificationSchema> listeTables, listeColonnes, listeRemplissages, listeIndex, listeCles;
-    QSet<QString> tablesElargies; // lower-case names of existing tables that gain a column
+    QSet<QString> tablesElargies; // lower-case names of tables created, or existing ones that gain a column
     // `nomSql`: the name the statements use; on a server with case-sensitive
     // names an existing table must be named as it is spelt there.
     auto ajouterCles = [&](const QString& t, const QString& nomSql, const QJsonObject& def, const QSet<QString>* existantes) {
@@ -171,6 +171,7 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
         const QString bas = t.toLower();
         if (!tablesVivantes.contains(bas)) {
             listeTables.append({QStringLiteral("table"), QStringLiteral("Créer la table ") + t, texteRequis(def, "create", t), false});
+            tablesElargies.insert(bas);
             ajouterCles(t, t, def, nullptr);
             continue;
         }
@@ -280,7 +281,7 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     // On a cluster, the services keep the day totals themselves once they were
     // rebuilt for that, in one transaction ended by the row that says so.
-    // A table the rebuild fills that gains a column gets its values from the rebuild too.
+    // A table the rebuild fills that is new or gains a column gets its values from the rebuild too.
     static const QRegularExpression remplie(QStringLiteral("^INSERT INTO\\s+`([^`]+)`"), QRegularExpression::CaseInsensitiveOption);
     bool cumulElargi = false;
     for (const QJsonValue& v : reference.value(QLatin1String("recalculs")).toArray())

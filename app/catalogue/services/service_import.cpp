@@ -256,8 +256,7 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
                             prochainMouvement = lireEntier(numeroDocument(cx, magasin.codeMagasin, QStringLiteral("MVT"),
                                                                           QStringLiteral("mouvements"))
                                                                .mid(3));
-                        const QString numeroMvt = QStringLiteral("MVT") + QString::number(*prochainMouvement).rightJustified(8, u'0');
-                        insererStockInitial(cx, id, double(stock), prixAchatHt, acteur, numeroMvt, magasin);
+                        insererStockInitial(cx, id, double(stock), prixAchatHt, acteur, *prochainMouvement, magasin);
                         ++*prochainMouvement;
                         mouvement = true;
                     }

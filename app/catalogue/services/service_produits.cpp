@@ -1,5 +1,6 @@
 #include "catalogue/services/service_produits.h"
 
+#include "catalogue/services/ecriture_mouvements_stock.h"
 #include "catalogue/services/numerotation_catalogue.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/nombre_saisi.h"
@@ -436,29 +437,29 @@ QString ServiceProduits::creerProduit(const SaisieProduit& s)
     return QStringLiteral("Produit ajouté avec succès.");
 }
 
-void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quantite, double prixAchatHt,
-                         const UtilisateurActuel& acteur, const QString& numero, const CodesSocieteMagasin& codes)
+namespace {
+
+ContexteMouvementStock contexteStockInitial(qint64 idProduit, double prixAchatHt, const UtilisateurActuel& acteur,
+                                            const CodesSocieteMagasin& codes)
 {
-    cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                               "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, magasin_id, created_at, "
-                               "updated_at) VALUES (:soc, :mag, :num, 'stock initial', :p, :obj, :u, 0, :q, :q, :cmup, "
-                               "(SELECT id FROM magasins WHERE codeMagasin = :mag), NOW(), NOW())"),
-                {{"soc", codes.codeSociete},
-                 {"mag", codes.codeMagasin},
-                 {"num", numero},
-                 {"p", idProduit},
-                 {"obj", QString::number(idProduit)},
-                 {"u", acteur.id},
-                 {"q", quantite},
-                 {"cmup", arrondir(prixAchatHt, 0)}});
+    return {codes.codeSociete, codes.codeMagasin, QString::number(idProduit), acteur.id, arrondir(prixAchatHt, 0), std::nullopt,
+            std::nullopt, QString()};
+}
+
+} // namespace
+
+void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quantite, double prixAchatHt,
+                         const UtilisateurActuel& acteur, qint64 numero, const CodesSocieteMagasin& codes)
+{
+    cx.executerEnSuite(instructionsMouvementsStock(cx, contexteStockInitial(idProduit, prixAchatHt, acteur, codes),
+                                                   {{QStringLiteral("stock initial"), idProduit, 0, quantite, quantite}}, numero));
 }
 
 void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quantite, double prixAchatHt,
                          const UtilisateurActuel& acteur)
 {
-    const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
-    insererStockInitial(cx, idProduit, quantite, prixAchatHt, acteur,
-                        numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements")), codes);
+    enregistrerMouvementStock(cx, QStringLiteral("stock initial"), idProduit,
+                              contexteStockInitial(idProduit, prixAchatHt, acteur, lireCodesSocieteMagasin(cx)), 0, quantite, quantite);
 }
 
 QString ServiceProduits::modifierProduit(qint64 id, const SaisieProduit& s)

@@ -102,9 +102,9 @@ QString enregistrerImageProduit(const QString& cheminSource, const QString& libe
 // The 'stock initial' movement of a new product by `acteur`, numbered "MVT" for the store.
 void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quantite, double prixAchatHt,
                          const UtilisateurActuel& acteur);
-// The same with a number the caller drew (numeroDocument) for the store of `codes`.
+// The same with the counter value of a number the caller drew for the store of `codes`.
 void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quantite, double prixAchatHt,
-                         const UtilisateurActuel& acteur, const QString& numero, const CodesSocieteMagasin& codes);
+                         const UtilisateurActuel& acteur, qint64 numero, const CodesSocieteMagasin& codes);
 
 class ServiceProduits {
 public:

@@ -1,5 +1,6 @@
 #include "restaurant/services/service_preparations.h"
 
+#include "catalogue/services/ecriture_mouvements_stock.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/session/etat_session.h"
@@ -258,14 +259,10 @@ void ServicePreparations::enregistrerMouvementPreparation(ConnexionTransaction& 
                                                           qint64 produitId, double apres, double avant, double mouv,
                                                           const QString& type, const UtilisateurActuel& auteur)
 {
-    const QString numero = numeroDocument(cx, codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"));
-    cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                               "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, magasin_id, created_at, updated_at) "
-                               "VALUES (:cs, :cm, :n, :t, :p, :o, :u, :av, :mv, :ap, :c, (SELECT id FROM magasins WHERE codeMagasin = :cm), "
-                               "NOW(), NOW())"),
-                {{"cs", codeSociete}, {"cm", codeMagasin}, {"n", numero}, {"t", type}, {"p", produitId},
-                 {"o", QString::number(preparationId)}, {"u", auteur.id}, {"av", avant}, {"mv", std::abs(mouv)}, {"ap", apres},
-                 {"c", static_cast<qint64>(std::llround(lireDecimal(cmup)))}});
+    enregistrerMouvementStock(cx, type, produitId,
+                              {codeSociete, codeMagasin, QString::number(preparationId), auteur.id, double(std::llround(lireDecimal(cmup))),
+                               std::nullopt, std::nullopt, QString()},
+                              avant, apres, std::abs(mouv));
 }
 
 QString ServicePreparations::validerPreparation(qint64 id)

@@ -340,7 +340,7 @@ void ServiceVentesDirectes::validerVenteDirecteUneFois(ResultatValidationDirecte
                     premier = reserverNumerosDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"),
                                                       mouvements.size());
                 }
-                ecritures.append(instructionMouvementsStock(m, mouvements, premier));
+                ecritures.append(instructionsMouvementsStock(cx, m, mouvements, premier));
             }
         }
         rendreNumeros();

@@ -1,5 +1,6 @@
 #include "stock/services/bons_livraison.h"
 
+#include "catalogue/services/ecriture_mouvements_stock.h"
 #include "accounting/services/contexte_comptable.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/garde.h"
@@ -443,7 +444,7 @@ ResultatBonLivraison ServiceBonsLivraison::valider(qint64 bonLivraisonId)
         QMap<qint64, EtatProduit> produits = verrouillerProduits(cx, ids);
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
         const Lignes jour = cx.executer(QStringLiteral("SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1")).lignes;
-        const QVariant journee = jour.isEmpty() ? QVariant() : QVariant(lireEntier(jour.first().valeur(u"id")));
+        const std::optional<qint64> journee = jour.isEmpty() ? std::nullopt : std::optional(lireEntier(jour.first().valeur(u"id")));
         for (const Ligne& l : lignes) {
             const qint64 idLigne = lireEntier(l.valeur(u"id"));
             const qint64 idProduit = lireEntier(l.valeur(u"produit_id"));
@@ -464,21 +465,10 @@ ResultatBonLivraison ServiceBonsLivraison::valider(qint64 bonLivraisonId)
                         {{"n", n}, {"c", p.cmup}, {"id", idProduit}});
             cx.executer(QStringLiteral("UPDATE achats SET statut = 'valide', quantiteReste = :r, updated_at = NOW() WHERE id = :id"),
                         {{"r", arrondir(q, 0)}, {"id", idLigne}});
-            cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                                       "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
-                                       "magasin_id, created_at, updated_at) VALUES (:cs, :cm, :num, 'ES_bl/facture', :p, :obj, :u, :av, :q, "
-                                       ":ap, :cmup, :j, (SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())"),
-                        {{"cs", codes.codeSociete},
-                         {"cm", codes.codeMagasin},
-                         {"num", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
-                         {"p", idProduit},
-                         {"obj", b.texte(u"numbl")},
-                         {"u", u.id},
-                         {"av", s},
-                         {"q", q},
-                         {"ap", n},
-                         {"cmup", arrondir(p.cmup, 0)},
-                         {"j", journee}});
+            enregistrerMouvementStock(cx, QStringLiteral("ES_bl/facture"), idProduit,
+                                      {codes.codeSociete, codes.codeMagasin, b.texte(u"numbl"), u.id, arrondir(p.cmup, 0), journee,
+                                       std::nullopt, QString()},
+                                      s, n, q);
         }
         const Ligne t = cx.executer(QStringLiteral("SELECT COALESCE(SUM(totalHT), 0) AS ht, COALESCE(SUM(totalTTC), 0) AS ttc "
                                                    "FROM achats WHERE bonlivraison_id = :b"),
@@ -609,20 +599,9 @@ ResultatBonLivraison ServiceBonsLivraison::annuler(qint64 bonLivraisonId)
             p.stock = n;
             cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :n, cmup = :c, updated_at = NOW() WHERE id = :id"),
                         {{"n", n}, {"c", p.cmup}, {"id", id}});
-            cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                                       "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
-                                       "session_id, magasin_id, created_at, updated_at) VALUES (:cs, :cm, :num, 'Annulation BL', :p, :obj, "
-                                       ":u, :av, :q, :ap, :cmup, 0, NULL, (SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())"),
-                        {{"cs", codes.codeSociete},
-                         {"cm", codes.codeMagasin},
-                         {"num", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
-                         {"p", id},
-                         {"obj", numbl},
-                         {"u", u.id},
-                         {"av", s},
-                         {"q", -q},
-                         {"ap", n},
-                         {"cmup", arrondir(p.cmup, 0)}});
+            enregistrerMouvementStock(cx, QStringLiteral("Annulation BL"), id,
+                                      {codes.codeSociete, codes.codeMagasin, numbl, u.id, arrondir(p.cmup, 0), qint64(0), std::nullopt, QString()},
+                                      s, n, -q);
             cx.executer(QStringLiteral("UPDATE achats SET statut = 'annuler', updated_at = NOW() WHERE id = :id"),
                         {{"id", l.valeur(u"id").value()}});
         }

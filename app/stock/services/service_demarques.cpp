@@ -1,5 +1,6 @@
 #include "stock/services/service_demarques.h"
 
+#include "catalogue/services/ecriture_mouvements_stock.h"
 #include "accounting/services/contexte_comptable.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -85,22 +86,10 @@ qint64 ServiceDemarques::demarquerDansTransaction(ConnexionTransaction& cx, cons
             .dernierIdInsere;
     const double apres = std::max(0.0, avant - quantite);
     cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :q, updated_at = NOW() WHERE id = :p"), {{"q", apres}, {"p", produitId}});
-    const qint64 mouvement =
-        cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                                   "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, magasin_id, created_at, "
-                                   "updated_at) VALUES (:cs, :cm, :n, 'Demarque', :p, :o, :u, :av, :q, :ap, :c, "
-                                   "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())"),
-                    {{"cs", codes.codeSociete},
-                     {"cm", codes.codeMagasin},
-                     {"n", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
-                     {"p", produitId},
-                     {"o", QString::number(id)},
-                     {"u", auteur.id},
-                     {"av", avant},
-                     {"q", -quantite},
-                     {"ap", apres},
-                     {"c", arrondir(cmup, 0)}})
-            .dernierIdInsere;
+    const qint64 mouvement = enregistrerMouvementStock(
+        cx, QStringLiteral("Demarque"), produitId,
+        {codes.codeSociete, codes.codeMagasin, QString::number(id), auteur.id, arrondir(cmup, 0), std::nullopt, std::nullopt, QString()}, avant,
+        apres, -quantite);
     // Batches give at most what the stock held.
     consommerLotsAjustement(cx, mouvement, produitId, QStringLiteral("Demarque"), avant - std::min(quantite, std::max(avant, 0.0)),
                             avant);

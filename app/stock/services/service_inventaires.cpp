@@ -1,5 +1,6 @@
 #include "stock/services/service_inventaires.h"
 
+#include "catalogue/services/ecriture_mouvements_stock.h"
 #include "accounting/services/contexte_comptable.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
@@ -194,9 +195,9 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
         if (n == 0)
             return lireDecimal(s.valeur(u"ep")) + lireDecimal(s.valeur(u"en"));
         if (distincts.size() == n) {
-            // One line per product: one range of numbers, one INSERT … SELECT, one UPDATE … JOIN.
+            // One line per product: one range of numbers, one INSERT … SELECT (with the writer's count of it), one UPDATE … JOIN.
             const qint64 premier = reserverNumerosDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"), n);
-            cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, identifiantObjet, "
+            cx.executerEnSuite(QList<std::pair<QString, QVariantMap>>{{QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, identifiantObjet, "
                                        "user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, magasin_id, created_at, updated_at) SELECT :cs, :cm, "
                                        "CONCAT('MVT', LPAD(x.rang, GREATEST(8, LENGTH(x.rang)), '0')), 'Inventaire', x.pid, :o, :u, x.avant, "
                                        "x.compte - x.avant, x.compte, x.cmup, (SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW() FROM (SELECT p.id AS pid, COALESCE(p.quantitestock, 0) "
@@ -208,7 +209,8 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
                          {"o", QString::number(inventaireId)},
                          {"u", u.id},
                          {"premier", premier},
-                         {"i", inventaireId}});
+                         {"i", inventaireId}}}}
+                               + instructionsCompteMouvements(cx, codes.codeMagasin, premier, n));
             cx.executer(QStringLiteral("UPDATE produits p JOIN inventaire_details d ON d.produit_id = p.id SET p.quantitestock = "
                                        "COALESCE(d.quantiteInventaire, 0), p.updated_at = NOW() WHERE d.inventaire_id = :i"),
                         pi);
@@ -240,22 +242,10 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
             const double avant = stocks.contains(p) ? stocks.value(p) : lireDecimal(l.valeur(u"quantitestock"));
             const double compte = lireDecimal(l.valeur(u"quantiteInventaire"));
             stocks.insert(p, compte);
-            const qint64 mouvement =
-                cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                                           "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, magasin_id, created_at, "
-                                           "updated_at) VALUES (:cs, :cm, :n, 'Inventaire', :p, :o, :u, :av, :q, :ap, :c, "
-                                           "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())"),
-                            {{"cs", codes.codeSociete},
-                             {"cm", codes.codeMagasin},
-                             {"n", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
-                             {"p", p},
-                             {"o", QString::number(inventaireId)},
-                             {"u", u.id},
-                             {"av", avant},
-                             {"q", compte - avant},
-                             {"ap", compte},
-                             {"c", arrondir(lireDecimal(l.valeur(u"cmup")), 0)}})
-                    .dernierIdInsere;
+            const qint64 mouvement = enregistrerMouvementStock(cx, QStringLiteral("Inventaire"), p,
+                                                               {codes.codeSociete, codes.codeMagasin, QString::number(inventaireId), u.id,
+                                                                arrondir(lireDecimal(l.valeur(u"cmup")), 0), std::nullopt, std::nullopt, QString()},
+                                                               avant, compte, compte - avant);
             cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :q, updated_at = NOW() WHERE id = :p"), {{"q", compte}, {"p", p}});
             consommerLotsAjustement(cx, mouvement, p, QStringLiteral("Inventaire"), compte, avant);
         }

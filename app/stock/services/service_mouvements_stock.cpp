@@ -1,5 +1,6 @@
 #include "stock/services/service_mouvements_stock.h"
 
+#include "catalogue/services/ecriture_mouvements_stock.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -38,6 +39,14 @@ PageMouvements ServiceMouvementsStock::listerMouvements(const QDate& debut, cons
                              lireDecimal(l.valeur(u"quantiteAvant")), lireDecimal(l.valeur(u"quantiteMouv")),
                              lireDecimal(l.valeur(u"quantiteApres")), l.texte(u"utilisateur"), l.texte(u"reference"),
                              l.texte(u"identifiantObjet")});
-    r.total = lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM mouvements m") + where, p).first().valeur(u"n"));
+    // The period is whole days: their kept counts, read for every node, unless a product narrows it (its index counts).
+    if (!produitId && comptesMouvementsTenus(base_))
+        r.total = lireEntier(base_.requete(QStringLiteral("SELECT COALESCE(SUM(nombre), 0) AS n FROM mouvements_jours_noeuds "
+                                                          "WHERE jour >= :debut AND jour <= :fin"),
+                                           {{"debut", formaterDateIso(debut)}, {"fin", formaterDateIso(fin)}})
+                                 .first()
+                                 .valeur(u"n"));
+    else
+        r.total = lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM mouvements m") + where, p).first().valeur(u"n"));
     return r;
 }

@@ -1,5 +1,6 @@
 #include "till/services/precommandes_caisse.h"
 
+#include "catalogue/services/ecriture_mouvements_stock.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
@@ -233,13 +234,9 @@ void ServicePrecommandesCaisse::ajusterStockPrecommande(ConnexionTransaction& cx
             const double apres = stock + mouvement;
             cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :q, updated_at = NOW() WHERE id = :i"),
                         {{"q", apres}, {"i", produitId}});
-            cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, user_id, "
-                                       "quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, magasin_id, created_at, updated_at) VALUES "
-                                       "(:cs, :cm, :n, :t, :p, :u, :av, :q, :ap, :cmup, :j, (SELECT id FROM magasins WHERE codeMagasin = :cm), "
-                                       "NOW(), NOW())"),
-                        {{"cs", societe}, {"cm", magasin}, {"n", numeroDocument(cx, magasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
-                         {"t", libelle}, {"p", produitId}, {"u", auteur ? auteur->id : 0}, {"av", stock}, {"q", mouvement}, {"ap", apres},
-                         {"cmup", cmup}, {"j", journeeId.value_or(0)}});
+            enregistrerMouvementStock(cx, libelle, produitId,
+                                      {societe, magasin, QString(), auteur ? auteur->id : 0, cmup, journeeId.value_or(0), std::nullopt, QString()},
+                                      stock, apres, mouvement);
             stock = apres;
         }
     }

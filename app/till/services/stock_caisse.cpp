@@ -3,17 +3,12 @@
 #include "stock/services/lots_peremption.h"
 
 #include "core/donnees/lecture_valeurs.h"
-#include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
 #include "settings/formater_quantite.h"
 
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
-
-namespace {
-QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
-} // namespace
 
 bool gestionStockEffective(const Ligne& produit, bool gestionMagasin)
 {
@@ -168,63 +163,6 @@ std::pair<double, double> ajusterStockProduit(ConnexionTransaction& cx, const Li
         cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :q, updated_at = NOW() WHERE id = :id"),
                     {{"q", apres}, {"id", id}});
     return {avant, apres};
-}
-
-void enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, qint64 produitId,
-                               const ContexteMouvementStock& c, double avant, double apres, double quantite)
-{
-    enregistrerMouvementsStock(cx, c, {{type, produitId, avant, apres, quantite}});
-}
-
-std::pair<QString, QVariantMap> instructionMouvementsStock(const ContexteMouvementStock& c, const QList<MouvementStockCaisse>& mouvements,
-                                                           qint64 premier)
-{
-    QVariantMap p{{"cs", c.codeSociete}, {"cm", c.codeMagasin}, {"o", c.identifiantObjet}, {"u", c.userId},
-                  {"cmup", c.cmup ? QVariant(*c.cmup) : QVariant()}, {"j", param(c.journeeId)}, {"s", param(c.sessionId)},
-                  {"r", texteOuNul(c.reference)}};
-    QStringList valeurs;
-    for (int i = 0; i < mouvements.size(); ++i) {
-        const MouvementStockCaisse& m = mouvements[i];
-        const QString k = QString::number(i);
-        p.insert(u'n' + k, QStringLiteral("MVT") + QString::number(premier + i).rightJustified(8, u'0'));
-        p.insert(u't' + k, m.type);
-        p.insert(u'p' + k, m.produitId);
-        p.insert(QStringLiteral("av") + k, m.avant);
-        p.insert(u'q' + k, m.quantite);
-        p.insert(QStringLiteral("ap") + k, m.apres);
-        QString cmup = QStringLiteral(":cmup");
-        if (m.cmup) {
-            cmup = QStringLiteral(":cu") + k;
-            p.insert(QStringLiteral("cu") + k, *m.cmup);
-        }
-        QString reference = QStringLiteral(":r");
-        if (m.reference) {
-            reference = QStringLiteral(":r") + k;
-            p.insert(u'r' + k, texteOuNul(*m.reference));
-        }
-        valeurs << QStringLiteral("(:cs, :cm, :n%1, :t%1, :p%1, :o, :u, :av%1, :q%1, :ap%1, %2, :j, :s, %3, "
-                                  "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())")
-                       .arg(k, cmup, reference);
-    }
-    return {QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                           "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
-                           "session_id, reference, magasin_id, created_at, updated_at) VALUES ")
-                + valeurs.join(u", "),
-            p};
-}
-
-void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& c, const QList<MouvementStockCaisse>& mouvements,
-                                bool valider)
-{
-    if (mouvements.isEmpty())
-        return;
-    const qint64 premier =
-        reserverNumerosDocument(cx, c.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"), mouvements.size());
-    const auto [sql, p] = instructionMouvementsStock(c, mouvements, premier);
-    if (valider)
-        cx.executerEtValider(sql, p);
-    else
-        cx.executer(sql, p);
 }
 
 void deduireStockLigne(ConnexionTransaction& cx, const Ligne& produit, std::optional<double> coefficient,

@@ -2,6 +2,7 @@
 
 // Stock switches and the sale-side stock decrement, on the caller's transaction.
 
+#include "catalogue/services/ecriture_mouvements_stock.h"
 #include "core/donnees/base_donnees.h"
 #include "stock/services/lots_peremption.h"
 
@@ -59,41 +60,10 @@ using MessageManqueComposant = std::function<QString(const Ligne& composant, dou
 DisponibiliteComposition verifierDisponibiliteComposition(ConnexionTransaction& cx, const Ligne& produit, bool gestionMagasin,
                                                           double quantite, const MessageManqueComposant& messageManque = {});
 
-struct ContexteMouvementStock {
-    QString codeSociete;
-    QString codeMagasin;
-    QString identifiantObjet;
-    qint64 userId = 0;
-    std::optional<double> cmup;
-    std::optional<qint64> journeeId;
-    std::optional<qint64> sessionId;
-    QString reference;
-};
-
 // Re-reads the product's stock (a basket's `paniers` row) under lock and adds `delta`; returns (before, after).
 // With plancherZero a negative result is stored as 0; copierVersProduit also writes a basket's stock to the product.
 std::pair<double, double> ajusterStockProduit(ConnexionTransaction& cx, const Ligne& produit, bool plancherZero,
                                               double delta, bool copierVersProduit = false);
-void enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, qint64 produitId,
-                               const ContexteMouvementStock& contexte, double avant, double apres, double quantite);
-struct MouvementStockCaisse {
-    QString type;
-    qint64 produitId = 0;
-    double avant = 0;
-    double apres = 0;
-    double quantite = 0;
-    // When given, this movement's own cost and reference instead of the operation's.
-    std::optional<double> cmup = std::nullopt;
-    std::optional<QString> reference = std::nullopt;
-};
-// The movements of one operation numbered from `premier` (numbers the caller reserved), one statement for a batch.
-std::pair<QString, QVariantMap> instructionMouvementsStock(const ContexteMouvementStock& contexte,
-                                                           const QList<MouvementStockCaisse>& mouvements, qint64 premier);
-// The movements of one operation, numbered in order, in one statement; with
-// valider it is the transaction's last and carries the COMMIT.
-void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& contexte,
-                                const QList<MouvementStockCaisse>& mouvements,
-                                bool valider = false);
 // Takes quantite × coefficient (1 when null or 0) out of the product's stock and writes a 'vente' movement.
 // The caller has checked that the stock covers it; nothing goes below zero.
 void deduireStockLigne(ConnexionTransaction& cx, const Ligne& produit, std::optional<double> coefficient,

@@ -472,7 +472,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                 premier = reserverNumerosDocument(cx, codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"),
                                                   mouvements.size());
             }
-            ecritures.append(instructionMouvementsStock(contexte, mouvements, premier));
+            ecritures.append(instructionsMouvementsStock(cx, contexte, mouvements, premier));
         }
         rendreNumeros();
         // The stock's writes go with the posting's first message; the posting's writes carry the COMMIT.
