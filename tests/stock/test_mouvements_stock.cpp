@@ -49,7 +49,7 @@ protected:
     }
     static bool declencheurs()
     {
-        return texte("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = 'mouvements'") != "0";
+        return texte("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = 'mouvements'") != "0";
     }
     static QStringList lire(const QString& sql)
     {

@@ -468,7 +468,7 @@ void verifierComptesMouvements(BaseDonnees& base)
         ~Reprise() { surveillerPostesHorsCourse(); }
     } reprise;
     try {
-        if (lire("SELECT TRIGGER_NAME, 0 FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = "
+        if (lire("SELECT TRIGGER_NAME, 0 FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = "
                  "'mouvements' AND TRIGGER_NAME IN ('mouvements_comptes_ajout', 'mouvements_comptes_modification', "
                  "'mouvements_comptes_suppression')")
                 .size()
