@@ -10,6 +10,8 @@
 #include "stock/services/service_inventaires.h"
 #include "stock/services/service_mouvements_stock.h"
 
+#include <atomic>
+
 namespace {
 
 class MouvementsStockTest : public BaseStockTest {
@@ -131,18 +133,27 @@ TEST_F(MouvementsStockTest, TotalExactApresChaqueEcriture)
     }
 }
 
-// Eight workstations writing and soft-deleting movements of the same day at once: the count stays exact.
+// Eight workstations writing and soft-deleting movements of the same day at once, and all restoring one
+// deleted movement: it is restored once, and the count stays exact.
 TEST_F(MouvementsStockTest, HuitPostesLeMemeJour)
 {
     ecrire(base(), 1);
+    const qint64 commun = ecrire(base(), 1);
+    supprimer(base(), commun);
+    for (int i = 0; i < nombreNoeuds(); ++i)
+        attendreNoeudAJour(parametresNoeud(i));
+    std::atomic<int> retablissements{0};
     const QStringList r = course(8, [&](BaseDonnees& b, int poste) {
         const qint64 premier = ecrire(b, 2 + poste % 3, poste % 2 == 1);
         supprimer(b, premier);
         ecrire(b, 1);
         if (poste % 4 == 0)
             retablir(b, premier);
+        if (retablir(b, commun))
+            ++retablissements;
     });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
+    EXPECT_EQ(retablissements.load(), 1);
     attendreNoeudAJour(parametresBase());
     verifier("race");
     // On a cluster each node kept its own rows.
