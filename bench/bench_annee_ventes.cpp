@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -132,7 +133,11 @@ void mesurerRapport(benchmark::State& etat, const RapportMesure& r, int taille)
     else
         v = {{"du", du.toString(Qt::ISODate)}, {"au", au.toString(Qt::ISODate)}};
     ServiceRapports s(f.base);
+    // The first call of the day also builds what the next ones read (the product rankings' totals).
+    QElapsedTimer chrono;
+    chrono.start();
     const ResultatRapport premier = s.produireRapport(QString::fromLatin1(r.code), v);
+    etat.counters["premier_ms"] = double(chrono.elapsed());
     QString attendu, obtenu;
     const QVariantMap bornes{{"d", du.toString(Qt::ISODate) + QStringLiteral(" 00:00:00")}, {"f", au.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")}};
     if (QLatin1String(r.code) == QLatin1String("meilleurs_mois")) {
@@ -150,6 +155,13 @@ void mesurerRapport(benchmark::State& etat, const RapportMesure& r, int taille)
     } else {
         attendu = formaterMontant(lireDecimal(f.lire(QString::fromLatin1(r.recompte) + valides, bornes)));
         obtenu = premier.resume.value(r.resume).second;
+    }
+    if (obtenu == attendu && QLatin1String(r.code) == QLatin1String("ventes_periode")) {
+        // And the best-selling product's turnover.
+        attendu = formaterMontant(lireDecimal(f.lire(QStringLiteral("SELECT SUM(d.totalGeneral) AS t FROM ventes v JOIN ventedetails d ON d.vente_id = v.id "
+                                                                     "WHERE") + valides + QStringLiteral(" GROUP BY d.produit_id ORDER BY t DESC LIMIT 1"),
+                                                     bornes)));
+        obtenu = premier.tableaux.value(0).lignes.value(0).value(2);
     }
     if (obtenu != attendu) {
         etat.SkipWithError((QStringLiteral("%1 : %2 au lieu de %3").arg(QLatin1String(r.code), obtenu, attendu)).toStdString().c_str());

@@ -11,6 +11,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "reports/classement_produits.h"
 #include "reports/outils_rapports.h"
 
 #include <algorithm>
@@ -229,17 +230,10 @@ TableauRapport ServiceRapports::construireTableauVentes(const QString& condition
     return t;
 }
 
-TableauRapport ServiceRapports::construireTableauMeilleursProduits(const QString& condition, const QVariantMap& parametres,
-                                                                   bool avecNombreVentes, int limite)
+TableauRapport ServiceRapports::construireTableauMeilleursProduits(const QDate& du, const QDate& au, bool avecNombreVentes, int limite)
 {
-    // Grouped by product first; the names are joined to the kept rows only.
-    const Lignes lignes = requete(
-        QStringLiteral("SELECT pr.libelle, x.qte, x.ca, x.n FROM (SELECT d.produit_id, SUM(d.quantiteVendue) AS qte, "
-                       "SUM(d.totalGeneral) AS ca, COUNT(DISTINCT d.vente_id) AS n FROM ventedetails d JOIN ventes v ON v.id = d.vente_id WHERE ")
-            + conditionVenteValide + QStringLiteral(" AND ") + condition
-            + QStringLiteral(" GROUP BY d.produit_id ORDER BY ca DESC LIMIT ") + QString::number(std::max(0, limite))
-            + QStringLiteral(") x LEFT JOIN produits pr ON pr.id = x.produit_id ORDER BY x.ca DESC"),
-        parametres);
+    exigerDroit(droitsBuilders());
+    const Lignes lignes = classerProduits(base_, du, au, OrdreClassement::montant, limite);
     TableauRapport t{limite == 10 ? QStringLiteral("Produits les plus vendus") : QStringLiteral("Classement"),
                      {"Produit", "Quantité", "CA"},
                      {},

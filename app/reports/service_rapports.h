@@ -70,8 +70,8 @@ public:
     Lignes totauxVendeursOuModes(bool parVendeur, const QDate& du, const QDate& au);
     TableauRapport construireTableauVentes(const QString& condition, const QVariantMap& parametres,
                                            const QString& titre = QStringLiteral("Ventes"));
-    TableauRapport construireTableauMeilleursProduits(const QString& condition, const QVariantMap& parametres,
-                                                      bool avecNombreVentes = false, int limite = 10);
+    // The products that sold the most over whole days (see classerProduits).
+    TableauRapport construireTableauMeilleursProduits(const QDate& du, const QDate& au, bool avecNombreVentes = false, int limite = 10);
     // Without `avecMarges`, the margins stay 0 and no sale line is read.
     QMap<int, AgregatMois> chargerAgregatsMois(int annee, bool avecMarges = true);
     ComparaisonAnnuelle comparerAnneePrecedente(int annee);

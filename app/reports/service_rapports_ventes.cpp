@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include "reports/classement_produits.h"
 #include "reports/outils_rapports.h"
 
 using namespace rapports;
@@ -22,7 +23,7 @@ ResultatRapport ServiceRapports::produireVentesJour(const QDate& date)
     const TotauxVentes t = calculerTotauxVentes(periodeVentes, p);
     return {QStringLiteral("Ventes du ") + formaterDateCourte(date),
             {{"Chiffre d'affaires", formaterMontant(t.chiffreAffaires)}, {"Nombre de ventes", QString::number(t.nombre)}, {"Panier moyen", panier(t)}},
-            {construireTableauMeilleursProduits(periodeVentes, p), construireTableauVentes(periodeVentes, p)},
+            {construireTableauMeilleursProduits(date, date), construireTableauVentes(periodeVentes, p)},
             std::nullopt};
 }
 
@@ -114,7 +115,7 @@ ResultatRapport ServiceRapports::produireVentesPeriode(const QDate& du, const QD
              {"Nombre de ventes", QString::number(t.nombre)},
              {"Panier moyen", panier(t)},
              {"Nombre de jours", QString::number(du.daysTo(au) + 1)}},
-            {construireTableauMeilleursProduits(periodeVentes, p), construireTableauVentes(periodeVentes, p)},
+            {construireTableauMeilleursProduits(du, au), construireTableauVentes(periodeVentes, p)},
             std::nullopt};
 }
 
@@ -132,7 +133,7 @@ ResultatRapport ServiceRapports::produireMeilleursProduits(const QString& period
     }
     return {QStringLiteral("Meilleurs produits : ") + periodeTitre(debut, fin),
             {},
-            {construireTableauMeilleursProduits(periodeVentes, bornes(debut, fin), true, 20)},
+            {construireTableauMeilleursProduits(debut, fin, true, 20)},
             std::nullopt};
 }
 
@@ -212,14 +213,8 @@ ResultatRapport ServiceRapports::produireMargeParVente(const QDate& du, const QD
 
 ResultatRapport ServiceRapports::produireMargeParProduit(const QDate& du, const QDate& au)
 {
-    const Lignes lignes = requete(
-        QStringLiteral("SELECT pr.libelle, x.qte, x.ca, x.marge, x.taux FROM (SELECT d.produit_id, SUM(d.quantiteVendue) AS qte, "
-                       "SUM(d.totalGeneral) AS ca, SUM(d.marge) AS marge, AVG(d.tauxMarge) AS taux FROM ventedetails d "
-                       "JOIN ventes v ON v.id = d.vente_id WHERE ")
-            + conditionVenteValide + QStringLiteral(" AND ") + periodeVentes
-            + QStringLiteral(" GROUP BY d.produit_id ORDER BY marge DESC LIMIT 2000) x LEFT JOIN produits pr ON pr.id = x.produit_id "
-                             "ORDER BY x.marge DESC"),
-        bornes(du, au));
+    exigerDroit(QStringLiteral("reports.ventes"));
+    const Lignes lignes = classerProduits(base_, du, au, OrdreClassement::marge, 2000);
     TableauRapport t{{}, {"Produit", "Quantité", "CA", "Marge", "Taux moyen"}, {}, {1, 2, 3, 4}};
     // The list stops at 2000 products; the total counts every one.
     const double total = margePeriode(du, au);

@@ -1,0 +1,192 @@
+#include "reports/base_rapports_test.h"
+#include "support/cumuls_ventes_test.h"
+
+#include "reports/classement_produits.h"
+#include "till/services/totaux_jours_ventes.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lignes2 = QList<QStringList>;
+
+class ClassementProduits : public BaseRapportsTest {
+protected:
+    QList<qint64> produits, ventesFaites;
+    QRandomGenerator hasard{20261231};
+
+    void SetUp() override
+    {
+        BaseRapportsTest::SetUp();
+        base().executer(QStringLiteral("DELETE FROM ventes_produits_cumuls_etat"));
+        base().executer(QStringLiteral("DELETE FROM ventes_produits_cumuls"));
+        for (const char* n : {"Riz", "Huile", "Sucre", "Lait", "Sel"})
+            produits << inserer("produits", {{"libelle", n}});
+        produits << -1; // a line without a product
+    }
+
+    // A valid sale of one to three lines, kept in the totals as a till keeps them (on a cluster, by the services).
+    qint64 vente(const QDate& jour)
+    {
+        return base().transaction([&](ConnexionTransaction& cx) {
+            const qint64 v = cx.executer(QStringLiteral("INSERT INTO ventes (numvente, statut, totalVente, dateValidation, created_at) "
+                                                        "VALUES (:n, 'valide', 100, :d, :d)"),
+                                         {{"n", QStringLiteral("K%1").arg(hasard.generate())}, {"d", jour.toString(Qt::ISODate) + QStringLiteral(" 10:00:00")}})
+                                 .dernierIdInsere;
+            for (int i = hasard.bounded(1, 4); i > 0; --i) {
+                const qint64 p = produits.at(hasard.bounded(produits.size()));
+                const QVariant taux = hasard.bounded(4) == 0 ? QVariant() : QVariant(hasard.bounded(0, 4000) / 100.0);
+                cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral, marge, tauxMarge) "
+                                           "VALUES (:v, :p, :q, :t, :m, :tx)"),
+                            {{"v", v}, {"p", p > 0 ? QVariant(p) : QVariant()}, {"q", hasard.bounded(1, 9)}, {"t", hasard.bounded(1, 200000) / 100.0},
+                             {"m", hasard.bounded(-500, 50000) / 100.0}, {"tx", taux}});
+            }
+            noterVentesModifiees(cx, {v});
+            return v;
+        });
+    }
+
+    void ecrire(BaseDonnees& b, qint64 v, const QString& sql)
+    {
+        b.transaction([&](ConnexionTransaction& cx) {
+            cx.executer(sql, {{"v", v}});
+            noterVentesModifiees(cx, {v});
+        });
+    }
+
+    void remplir(int nombre)
+    {
+        for (int i = 0; i < nombre; ++i)
+            ventesFaites << vente(QDate(2023, 1, 1).addDays(hasard.bounded(600)));
+    }
+
+    static QStringList texte(const Lignes& l)
+    {
+        QStringList r;
+        for (const Ligne& x : l) {
+            QStringList c;
+            for (const char* n : {"produit_id", "libelle", "qte", "ca", "marge", "taux", "n"})
+                c << x.texte(QString::fromLatin1(n));
+            r << c.join(u'|');
+        }
+        return r;
+    }
+
+    // Every cached total still marked exact is what the product days before its date add up to.
+    static void cumulsExacts()
+    {
+        const Lignes etats = base().requete(QStringLiteral(
+            "SELECT e.jour_limite FROM ventes_produits_cumuls_etat e WHERE e.ecritures = "
+            "(SELECT COALESCE(SUM(v.ecritures), 0) FROM ventes_produits_versions v WHERE v.jour < e.jour_limite)"));
+        for (const Ligne& e : etats) {
+            const QVariantMap p{{"j", e.texte(u"jour_limite")}};
+            SCOPED_TRACE(e.texte(u"jour_limite").toStdString());
+            const auto lire = [&](const QString& sql) {
+                QStringList r;
+                for (const Ligne& l : base().requete(sql, p))
+                    r << l.texte(u"x");
+                return r;
+            };
+            EXPECT_EQ(lire(QStringLiteral("SELECT CONCAT_WS('|', produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes) AS x "
+                                          "FROM ventes_produits_cumuls WHERE jour_limite = :j ORDER BY produit_id")),
+                      lire(QStringLiteral("SELECT CONCAT_WS('|', produit_id, SUM(quantite), SUM(lignes), SUM(montant), SUM(marge), SUM(taux), "
+                                          "SUM(lignes_taux), SUM(ventes)) AS x FROM ventes_produits_jours_noeuds WHERE jour < :j "
+                                          "GROUP BY produit_id HAVING SUM(lignes) <> 0 ORDER BY produit_id")));
+        }
+    }
+};
+
+// The rankings from the kept totals against the same from the sales' lines, over periods read from the days,
+// from cached totals, from totals built from other cached ones and past today; after each later write to a day
+// the cached totals cover, they are read again.
+TEST_F(ClassementProduits, LesTotauxGardesDonnentLeClassementDesVentes)
+{
+    remplir(200);
+    const QDate aujourdhui = QDate::fromString(base().requete(QStringLiteral("SELECT CURDATE() AS d")).first().texte(u"d"), Qt::ISODate);
+    for (int i = 0; i < 3; ++i)
+        ventesFaites << vente(aujourdhui);
+    const QList<std::pair<QDate, QDate>> periodes{{QDate(2023, 3, 16), QDate(2024, 3, 15)}, {QDate(2023, 3, 26), QDate(2024, 3, 5)},
+                                                  {QDate(2023, 2, 1), QDate(2023, 2, 28)},  {QDate(2024, 1, 1), aujourdhui.addDays(40)},
+                                                  {QDate(2022, 1, 1), QDate(2022, 12, 31)}};
+    const auto comparer = [&](const char* etape) {
+        SCOPED_TRACE(etape);
+        QList<QStringList> gardes;
+        for (const auto& [du, au] : periodes)
+            for (OrdreClassement o : {OrdreClassement::montant, OrdreClassement::marge})
+                gardes << texte(classerProduits(base(), du, au, o, 4));
+        cumulsExacts();
+        cumulsVentesTenusOuNon(base(), parametresBase(), false);
+        QList<QStringList> plains;
+        for (const auto& [du, au] : periodes)
+            for (OrdreClassement o : {OrdreClassement::montant, OrdreClassement::marge})
+                plains << texte(classerProduits(base(), du, au, o, 4));
+        cumulsVentesTenusOuNon(base(), parametresBase(), true);
+        EXPECT_EQ(gardes, plains);
+        EXPECT_FALSE(gardes.first().isEmpty());
+        // Cached again for the next step.
+        for (const auto& [du, au] : periodes)
+            classerProduits(base(), du, au, OrdreClassement::marge, 4);
+    };
+    comparer("d'abord");
+    const qint64 v = ventesFaites.at(7), w = ventesFaites.at(11), x = ventesFaites.at(23);
+    const QList<std::pair<const char*, std::function<void()>>> ecritures{
+        {"une vente annulée", [&] { ecrire(base(), v, QStringLiteral("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v")); }},
+        {"une vente supprimée", [&] { ecrire(base(), w, QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :v")); }},
+        {"une vente rétablie", [&] { ecrire(base(), w, QStringLiteral("UPDATE ventes SET deleted_at = NULL WHERE id = :v")); }},
+        {"un montant et un taux changés",
+         [&] { ecrire(base(), x, QStringLiteral("UPDATE ventedetails SET totalGeneral = totalGeneral + 1000, tauxMarge = 55 WHERE vente_id = :v")); }},
+        {"une ligne du même produit ajoutée", [&] {
+             ecrire(base(), x, QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral, marge) "
+                                              "SELECT vente_id, produit_id, 2, 300000, 90000 FROM ventedetails WHERE vente_id = :v LIMIT 1"));
+         }},
+        {"une ligne changée de produit", [&] {
+             ecrire(base(), x, QStringLiteral("UPDATE ventedetails SET produit_id = ") + QString::number(produits.at(4))
+                                   + QStringLiteral(" WHERE vente_id = :v ORDER BY id LIMIT 1"));
+         }},
+        {"une vente effacée", [&] {
+             ecrire(base(), v, QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :v"));
+             ecrire(base(), v, QStringLiteral("DELETE FROM ventes WHERE id = :v"));
+         }},
+    };
+    for (const auto& [nom, faire] : ecritures) {
+        faire();
+        comparer(nom);
+    }
+}
+
+// Workstations rank the year's products while others cancel, change and restore sales of that year: whatever the
+// order, no cached total is kept as exact unless it is, and every ranking comes out.
+TEST_F(ClassementProduits, CumulsConstruitsPendantDesEcritures)
+{
+    remplir(120);
+    const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+        for (int tour = 0; tour < 3; ++tour) {
+            const qint64 v = ventesFaites.at((i * 13 + tour * 7) % ventesFaites.size());
+            switch ((i + tour) % 4) {
+            case 0:
+            case 2:
+                classerProduits(b, QDate(2023, 2, 1 + i), QDate(2024, 2, 1), OrdreClassement::marge, 5);
+                break;
+            case 1:
+                ecrire(b, v, QStringLiteral("UPDATE ventes SET statut = IF(statut = 'valide', 'vente annulée', 'valide') WHERE id = :v"));
+                break;
+            default:
+                ecrire(b, v, QStringLiteral("UPDATE ventedetails SET totalGeneral = totalGeneral + 1 WHERE vente_id = :v"));
+            }
+        }
+    });
+    EXPECT_EQ(r, QStringList(8, QString()));
+    cumulsExacts();
+    // Read once more, the ranking matches the lines (on one server: a cluster has no triggers to drop).
+    const QStringList gardes = texte(classerProduits(base(), QDate(2023, 2, 1), QDate(2024, 2, 1), OrdreClassement::marge, 5));
+    cumulsExacts();
+    if (nombreNoeuds() > 1)
+        return;
+    cumulsVentesTenusOuNon(base(), parametresBase(), false);
+    const QStringList plain = texte(classerProduits(base(), QDate(2023, 2, 1), QDate(2024, 2, 1), OrdreClassement::marge, 5));
+    cumulsVentesTenusOuNon(base(), parametresBase(), true);
+    EXPECT_EQ(gardes, plain);
+}
+
+} // namespace
