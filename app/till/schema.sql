@@ -438,16 +438,54 @@ CREATE TABLE `ventes_totaux_vendeurs_noeuds` (
   `nombre` INT NOT NULL DEFAULT 0,
   PRIMARY KEY (`jour`, `noeud`, `vendeur`, `mode`, `sans_mode`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- The lines of those sales by day and product. A day counts for a product while
--- the sum of its `lignes` is above zero; a node's row back at zero is deleted.
+-- The lines of those sales by day and product (0: the lines without one): their
+-- amount, the sum and count of their non-null margins and margin rates, and
+-- `ventes`, the sales with at least one of those lines. A day counts for a product
+-- while the sum of its `lignes` is above zero; a node's row with every figure back
+-- at zero is deleted.
 CREATE TABLE `ventes_produits_jours_noeuds` (
   `jour` DATE NOT NULL,
   `noeud` INT UNSIGNED NOT NULL,
   `produit_id` BIGINT UNSIGNED NOT NULL,
   `quantite` DECIMAL(18,3) NOT NULL DEFAULT 0,
   `lignes` INT NOT NULL DEFAULT 0,
+  `montant` DECIMAL(19,2) NOT NULL DEFAULT 0,
+  `marge` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `taux` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `lignes_taux` INT NOT NULL DEFAULT 0,
+  `ventes` INT NOT NULL DEFAULT 0,
   PRIMARY KEY (`jour`, `noeud`, `produit_id`),
   KEY `ventes_produits_jours_noeuds_produit_index` (`produit_id`, `jour`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Each write to the product-day rows of a day adds 1 to a counter of that day
+-- (in the slices of the day totals) in its transaction; rows only grow and are
+-- never deleted, so sums cached from days whose counters did not change are exact.
+CREATE TABLE `ventes_produits_versions` (
+  `jour` DATE NOT NULL,
+  `noeud` INT UNSIGNED NOT NULL,
+  `tranche` TINYINT UNSIGNED NOT NULL,
+  `ecritures` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`jour`, `noeud`, `tranche`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The per-product totals of every product-day row before `jour_limite`, kept by the reports.
+CREATE TABLE `ventes_produits_cumuls` (
+  `jour_limite` DATE NOT NULL,
+  `produit_id` BIGINT UNSIGNED NOT NULL,
+  `quantite` DECIMAL(18,3) NOT NULL DEFAULT 0,
+  `lignes` INT NOT NULL DEFAULT 0,
+  `montant` DECIMAL(19,2) NOT NULL DEFAULT 0,
+  `marge` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `taux` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `lignes_taux` INT NOT NULL DEFAULT 0,
+  `ventes` INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (`jour_limite`, `produit_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The version (sum of the counters of the days before `jour_limite`) those totals were built at.
+CREATE TABLE `ventes_produits_cumuls_etat` (
+  `jour_limite` DATE NOT NULL,
+  `ecritures` BIGINT UNSIGNED NOT NULL,
+  `construit_le` DATETIME NOT NULL,
+  PRIMARY KEY (`jour_limite`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- The margin of every line of those sales (with a product or not) by day, in
 -- the slices of the day totals, for the reports.
@@ -471,7 +509,7 @@ CREATE TABLE `produits_dernieres_ventes_noeuds` (
   PRIMARY KEY (`produit_id`, `noeud`),
   KEY `produits_dernieres_ventes_noeuds_jour_index` (`jour`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- Where no trigger keeps the five tables above (a Galera cluster), the
+-- Where no trigger keeps the tables above but the reports' two (a Galera cluster), the
 -- services do: what a sale adds to the day totals, as last written, and what
 -- it added before that write (read in the same transaction)...
 CREATE TABLE `ventes_totaux_parts` (
@@ -490,13 +528,16 @@ CREATE TABLE `ventes_totaux_parts` (
   `mode_avant` VARCHAR(30) NULL DEFAULT NULL,
   PRIMARY KEY (`vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- ...the same for its lines, by product (0: the lines without one), with their margin, while it counts...
+-- ...the same for its lines, by product (0: the lines without one), with the figures of the product-day rows, while it counts...
 CREATE TABLE `ventes_produits_parts` (
   `vente_id` BIGINT UNSIGNED NOT NULL,
   `produit_id` BIGINT UNSIGNED NOT NULL,
   `quantite` DECIMAL(18,3) NOT NULL DEFAULT 0,
   `lignes` INT NOT NULL DEFAULT 0,
   `marge` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `montant` DECIMAL(19,2) NOT NULL DEFAULT 0,
+  `taux` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `lignes_taux` INT NOT NULL DEFAULT 0,
   PRIMARY KEY (`vente_id`, `produit_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- ...and, once what the triggers keep and these were rebuilt from the sales
@@ -509,7 +550,7 @@ CREATE TABLE `ventes_totaux_etat` (
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- A sale counts while it is valid, not deleted and dated; its lines count with it.
--- The triggers write only the five tables above them.
+-- The triggers write only the tables above them, but the reports' two.
 CREATE TRIGGER `ventes_cumuls_ajout` AFTER INSERT ON `ventes` FOR EACH ROW
 BEGIN
   IF NEW.statut = 'valide' AND NEW.deleted_at IS NULL AND NEW.dateValidation IS NOT NULL THEN
@@ -549,12 +590,18 @@ BEGIN
     INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge)
       SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -SUM(d.marge) FROM ventedetails d WHERE d.vente_id = OLD.id AND d.marge IS NOT NULL HAVING COUNT(*) > 0
       ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
-    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
-      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
-      WHERE d.vente_id = OLD.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
-      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON d.produit_id = b.produit_id
-      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND b.lignes = 0 AND b.quantite = 0;
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(d.produit_id, 0), -SUM(d.quantiteVendue), -COUNT(*), -SUM(d.totalGeneral),
+        -COALESCE(SUM(d.marge), 0), -COALESCE(SUM(d.tauxMarge), 0), -COUNT(d.tauxMarge), -1 FROM ventedetails d
+      WHERE d.vente_id = OLD.id GROUP BY COALESCE(d.produit_id, 0)
+      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+        marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures)
+      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.id)
+      ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+    DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON COALESCE(d.produit_id, 0) = b.produit_id
+      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port))
+        AND b.lignes = 0 AND b.quantite = 0 AND b.montant = 0 AND b.marge = 0 AND b.taux = 0 AND b.lignes_taux = 0 AND b.ventes = 0;
     UPDATE produits_dernieres_ventes_noeuds x JOIN (SELECT DISTINCT d.produit_id FROM ventedetails d WHERE d.vente_id = OLD.id) l ON l.produit_id = x.produit_id
       SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = x.produit_id
         AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0),
@@ -564,10 +611,15 @@ BEGIN
     INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge)
       SELECT DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, SUM(d.marge) FROM ventedetails d WHERE d.vente_id = NEW.id AND d.marge IS NOT NULL HAVING COUNT(*) > 0
       ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
-    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
-      SELECT DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventedetails d
-      WHERE d.vente_id = NEW.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
-      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+      SELECT DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(d.produit_id, 0), SUM(d.quantiteVendue), COUNT(*), SUM(d.totalGeneral),
+        COALESCE(SUM(d.marge), 0), COALESCE(SUM(d.tauxMarge), 0), COUNT(d.tauxMarge), 1 FROM ventedetails d
+      WHERE d.vente_id = NEW.id GROUP BY COALESCE(d.produit_id, 0)
+      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+        marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures)
+      SELECT DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.id)
+      ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
     INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour)
       SELECT d.produit_id, CRC32(CONCAT(@@hostname, ':', @@port)), DATE(NEW.dateValidation) FROM ventedetails d WHERE d.vente_id = NEW.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
       ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), ecritures = (ecritures + 1) % 256;
@@ -584,12 +636,18 @@ BEGIN
       ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), nombre = nombre + VALUES(nombre);
     INSERT INTO ventes_totaux_vendeurs_noeuds (jour, noeud, vendeur, mode, sans_mode, montant, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(OLD.user_id, 0), COALESCE(OLD.modePaiement, ''), OLD.modePaiement IS NULL, -OLD.totalVente, -1)
       ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
-    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
-      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
-      WHERE d.vente_id = OLD.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
-      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON d.produit_id = b.produit_id
-      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND b.lignes = 0 AND b.quantite = 0;
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(d.produit_id, 0), -SUM(d.quantiteVendue), -COUNT(*), -SUM(d.totalGeneral),
+        -COALESCE(SUM(d.marge), 0), -COALESCE(SUM(d.tauxMarge), 0), -COUNT(d.tauxMarge), -1 FROM ventedetails d
+      WHERE d.vente_id = OLD.id GROUP BY COALESCE(d.produit_id, 0)
+      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+        marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures)
+      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.id)
+      ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+    DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON COALESCE(d.produit_id, 0) = b.produit_id
+      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port))
+        AND b.lignes = 0 AND b.quantite = 0 AND b.montant = 0 AND b.marge = 0 AND b.taux = 0 AND b.lignes_taux = 0 AND b.ventes = 0;
     UPDATE produits_dernieres_ventes_noeuds x JOIN (SELECT DISTINCT d.produit_id FROM ventedetails d WHERE d.vente_id = OLD.id) l ON l.produit_id = x.produit_id
       SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = x.produit_id
         AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0),
@@ -599,24 +657,27 @@ END;
 CREATE TRIGGER `ventedetails_cumuls_ajout` AFTER INSERT ON `ventedetails` FOR EACH ROW
 BEGIN
   DECLARE jour_vente DATE DEFAULT NULL;
-  DECLARE jour_marge DATE DEFAULT NULL;
-  IF NEW.produit_id IS NOT NULL OR NEW.marge IS NOT NULL THEN
-    SET jour_marge = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = NEW.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
-  END IF;
-  IF NEW.produit_id IS NOT NULL THEN
-    SET jour_vente = jour_marge;
-  END IF;
-  IF jour_marge IS NOT NULL AND NEW.marge IS NOT NULL THEN
-    INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge) VALUES (jour_marge, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.vente_id % 16, NEW.marge)
+  SET jour_vente = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = NEW.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
+  IF jour_vente IS NOT NULL AND NEW.marge IS NOT NULL THEN
+    INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.vente_id % 16, NEW.marge)
       ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
   END IF;
   IF jour_vente IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.produit_id, NEW.quantiteVendue, 1)
-      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(NEW.produit_id, 0),
+      NEW.quantiteVendue, 1, NEW.totalGeneral, COALESCE(NEW.marge, 0), COALESCE(NEW.tauxMarge, 0), (NEW.tauxMarge IS NOT NULL),
+      IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(NEW.produit_id, 0) AND d.id <> NEW.id), 0, 1))
+      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+        marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.vente_id % 16, 1)
+      ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+  END IF;
+  IF jour_vente IS NOT NULL AND NEW.produit_id IS NOT NULL THEN
     INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES (NEW.produit_id, CRC32(CONCAT(@@hostname, ':', @@port)), jour_vente)
       ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), ecritures = (ecritures + 1) % 256;
   END IF;
 END;
+-- A line leaves its product-day row and joins its new one. A row trigger sees the lines as they are after its own
+-- row: the sale's other lines of the product tell whether the sale still has or already had one.
 CREATE TRIGGER `ventedetails_cumuls_modification` AFTER UPDATE ON `ventedetails` FOR EACH ROW
 BEGIN
   DECLARE jour_avant DATE DEFAULT NULL;
@@ -635,30 +696,38 @@ BEGIN
     INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge) VALUES (marge_apres, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.vente_id % 16, NEW.marge)
       ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
   END IF;
-  IF NOT (OLD.produit_id <=> NEW.produit_id AND OLD.vente_id <=> NEW.vente_id AND OLD.quantiteVendue = NEW.quantiteVendue) THEN
-    IF OLD.produit_id IS NOT NULL THEN
-      SET jour_avant = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = OLD.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
-    END IF;
-    IF NEW.produit_id IS NOT NULL THEN
-      SET jour_apres = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = NEW.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
-    END IF;
+  IF NOT (OLD.produit_id <=> NEW.produit_id AND OLD.vente_id <=> NEW.vente_id AND OLD.quantiteVendue = NEW.quantiteVendue
+      AND OLD.totalGeneral = NEW.totalGeneral AND OLD.marge <=> NEW.marge AND OLD.tauxMarge <=> NEW.tauxMarge) THEN
+    SET jour_avant = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = OLD.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
+    SET jour_apres = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = NEW.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
   END IF;
   IF jour_avant IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_avant, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.produit_id, -OLD.quantiteVendue, -1)
-      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_avant AND noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND produit_id = OLD.produit_id AND lignes = 0 AND quantite = 0;
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes) VALUES (jour_avant, CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(OLD.produit_id, 0),
+      -OLD.quantiteVendue, -1, -OLD.totalGeneral, -COALESCE(OLD.marge, 0), -COALESCE(OLD.tauxMarge, 0), -(OLD.tauxMarge IS NOT NULL),
+      IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(OLD.produit_id, 0) AND d.id <> NEW.id), 0, -1))
+      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+        marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures) VALUES (jour_avant, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.vente_id % 16, 1)
+      ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+    DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_avant AND noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND produit_id = COALESCE(OLD.produit_id, 0)
+      AND lignes = 0 AND quantite = 0 AND montant = 0 AND marge = 0 AND taux = 0 AND lignes_taux = 0 AND ventes = 0;
   END IF;
   IF jour_apres IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_apres, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.produit_id, NEW.quantiteVendue, 1)
-      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes) VALUES (jour_apres, CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(NEW.produit_id, 0),
+      NEW.quantiteVendue, 1, NEW.totalGeneral, COALESCE(NEW.marge, 0), COALESCE(NEW.tauxMarge, 0), (NEW.tauxMarge IS NOT NULL),
+      IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(NEW.produit_id, 0) AND d.id <> NEW.id), 0, 1))
+      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+        marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures) VALUES (jour_apres, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.vente_id % 16, 1)
+      ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
   END IF;
-  IF jour_avant IS NOT NULL THEN
+  IF jour_avant IS NOT NULL AND OLD.produit_id IS NOT NULL THEN
     UPDATE produits_dernieres_ventes_noeuds x SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = OLD.produit_id
         AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0),
         x.ecritures = (x.ecritures + 1) % 256
       WHERE x.produit_id = OLD.produit_id;
   END IF;
-  IF jour_apres IS NOT NULL THEN
+  IF jour_apres IS NOT NULL AND NEW.produit_id IS NOT NULL THEN
     INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES (NEW.produit_id, CRC32(CONCAT(@@hostname, ':', @@port)), jour_apres)
       ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), ecritures = (ecritures + 1) % 256;
   END IF;
@@ -666,21 +735,23 @@ END;
 CREATE TRIGGER `ventedetails_cumuls_suppression` AFTER DELETE ON `ventedetails` FOR EACH ROW
 BEGIN
   DECLARE jour_vente DATE DEFAULT NULL;
-  DECLARE jour_marge DATE DEFAULT NULL;
-  IF OLD.produit_id IS NOT NULL OR OLD.marge IS NOT NULL THEN
-    SET jour_marge = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = OLD.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
-  END IF;
-  IF OLD.produit_id IS NOT NULL THEN
-    SET jour_vente = jour_marge;
-  END IF;
-  IF jour_marge IS NOT NULL AND OLD.marge IS NOT NULL THEN
-    INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge) VALUES (jour_marge, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.vente_id % 16, -OLD.marge)
+  SET jour_vente = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = OLD.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
+  IF jour_vente IS NOT NULL AND OLD.marge IS NOT NULL THEN
+    INSERT INTO ventes_marges_jours_noeuds (jour, noeud, tranche, marge) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.vente_id % 16, -OLD.marge)
       ON DUPLICATE KEY UPDATE marge = marge + VALUES(marge);
   END IF;
   IF jour_vente IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.produit_id, -OLD.quantiteVendue, -1)
-      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_vente AND noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND produit_id = OLD.produit_id AND lignes = 0 AND quantite = 0;
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(OLD.produit_id, 0),
+      -OLD.quantiteVendue, -1, -OLD.totalGeneral, -COALESCE(OLD.marge, 0), -COALESCE(OLD.tauxMarge, 0), -(OLD.tauxMarge IS NOT NULL),
+      IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(OLD.produit_id, 0)), 0, -1))
+      ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+        marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.vente_id % 16, 1)
+      ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+    DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_vente AND noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND produit_id = COALESCE(OLD.produit_id, 0)
+      AND lignes = 0 AND quantite = 0 AND montant = 0 AND marge = 0 AND taux = 0 AND lignes_taux = 0 AND ventes = 0;
+  END IF;
+  IF jour_vente IS NOT NULL AND OLD.produit_id IS NOT NULL THEN
     UPDATE produits_dernieres_ventes_noeuds x SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = OLD.produit_id
         AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0),
         x.ecritures = (x.ecritures + 1) % 256
@@ -702,12 +773,20 @@ INSERT INTO `ventes_totaux_vendeurs_noeuds` (jour, noeud, vendeur, mode, sans_mo
   SELECT DATE(dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(user_id, 0), COALESCE(modePaiement, ''), modePaiement IS NULL,
   SUM(totalVente), COUNT(*) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL
   GROUP BY DATE(dateValidation), COALESCE(user_id, 0), COALESCE(modePaiement, ''), modePaiement IS NULL;
+-- The days of the product-day rows before and after count one write more.
+INSERT INTO `ventes_produits_versions` (jour, noeud, tranche, ecritures)
+  SELECT DISTINCT jour, CRC32(CONCAT(@@hostname, ':', @@port)), 0, 1 FROM ventes_produits_jours_noeuds ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
 DELETE FROM `ventes_produits_jours_noeuds`;
-INSERT INTO `ventes_produits_jours_noeuds` (jour, noeud, produit_id, quantite, lignes)
-  SELECT DATE(v.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventes v
+INSERT INTO `ventes_produits_jours_noeuds` (jour, noeud, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+  SELECT DATE(v.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), COALESCE(d.produit_id, 0), SUM(d.quantiteVendue), COUNT(*), SUM(d.totalGeneral), COALESCE(SUM(d.marge), 0),
+  COALESCE(SUM(d.tauxMarge), 0), COUNT(d.tauxMarge), COUNT(DISTINCT d.vente_id) FROM ventes v
   JOIN ventedetails d ON d.vente_id = v.id
-  WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL AND d.produit_id IS NOT NULL
-  GROUP BY DATE(v.dateValidation), d.produit_id;
+  WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL
+  GROUP BY DATE(v.dateValidation), COALESCE(d.produit_id, 0);
+INSERT INTO `ventes_produits_versions` (jour, noeud, tranche, ecritures)
+  SELECT DISTINCT jour, CRC32(CONCAT(@@hostname, ':', @@port)), 0, 1 FROM ventes_produits_jours_noeuds ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+DELETE FROM `ventes_produits_cumuls_etat`;
+DELETE FROM `ventes_produits_cumuls`;
 DELETE FROM `ventes_totaux_parts`;
 INSERT INTO `ventes_totaux_parts` (vente_id, compte, jour, montant, tva, vendeur, mode)
   SELECT id, 1, DATE(dateValidation), totalVente, COALESCE(tva, 0), COALESCE(user_id, 0), modePaiement FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL;
@@ -717,8 +796,9 @@ INSERT INTO `ventes_marges_jours_noeuds` (jour, noeud, tranche, marge)
   WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL AND d.marge IS NOT NULL
   GROUP BY DATE(v.dateValidation), v.id % 16;
 DELETE FROM `ventes_produits_parts`;
-INSERT INTO `ventes_produits_parts` (vente_id, produit_id, quantite, lignes, marge)
-  SELECT d.vente_id, COALESCE(d.produit_id, 0), SUM(d.quantiteVendue), COUNT(*), COALESCE(SUM(d.marge), 0) FROM ventes v
+INSERT INTO `ventes_produits_parts` (vente_id, produit_id, quantite, lignes, marge, montant, taux, lignes_taux)
+  SELECT d.vente_id, COALESCE(d.produit_id, 0), SUM(d.quantiteVendue), COUNT(*), COALESCE(SUM(d.marge), 0), SUM(d.totalGeneral),
+  COALESCE(SUM(d.tauxMarge), 0), COUNT(d.tauxMarge) FROM ventes v
   JOIN ventedetails d ON d.vente_id = v.id WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL
   GROUP BY d.vente_id, COALESCE(d.produit_id, 0);
 DELETE FROM `ventes_totaux_etat`;

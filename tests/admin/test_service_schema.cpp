@@ -311,6 +311,37 @@ TEST_F(ServiceSchemaTest, CumulQuiGagneUneColonneEstReconstruit)
     EXPECT_TRUE(s.comparer(reference).estAJour());
 }
 
+// A database whose product-day lines kept only quantities and lines, without the lines lacking a product: the
+// columns added are filled from the sales by the rebuild, which empties the reports' cached totals.
+TEST_F(ServiceSchemaTest, LignesProduitsJoursGagnentLeursMontants)
+{
+    base_.executer(QStringLiteral("DROP TABLE ventes"));
+    SchemaInstallation s(base_);
+    ASSERT_TRUE(s.appliquer(s.comparer(), p_).erreurs.isEmpty());
+    base_.executer(QStringLiteral("INSERT INTO produits (libelle) VALUES ('Montants')"));
+    base_.executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES ('valide', '2026-05-02 10:00:00', 99.5), "
+                                  "('valide', '2026-05-02 11:00:00', 10)"));
+    base_.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral, marge, tauxMarge) "
+                                  "SELECT v.id, IF(n.i = 3, NULL, p.id), n.i, n.i * 10, n.i, IF(n.i = 2, NULL, 0.5) FROM ventes v, (SELECT MAX(id) AS id FROM produits) p, "
+                                  "(SELECT 1 AS i UNION ALL SELECT 2 UNION ALL SELECT 3) n WHERE v.totalVente = 99.5 OR n.i = 1"));
+    base_.executer(QStringLiteral("ALTER TABLE ventes_produits_jours_noeuds DROP COLUMN montant, DROP COLUMN marge, DROP COLUMN taux, "
+                                  "DROP COLUMN lignes_taux, DROP COLUMN ventes"));
+    base_.executer(QStringLiteral("DELETE FROM ventes_produits_jours_noeuds WHERE produit_id = 0"));
+    base_.executer(QStringLiteral("DROP TABLE ventes_produits_versions"));
+    base_.executer(QStringLiteral("INSERT INTO ventes_produits_cumuls_etat VALUES ('2026-06-01', 1, NOW())"));
+    base_.executer(QStringLiteral("INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite) VALUES ('2026-06-01', 1, 4)"));
+    const ResultatSynchronisation r = s.appliquer(s.comparer(), p_);
+    ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+    EXPECT_TRUE(s.comparer().estAJour());
+    const auto valeur = [&](const char* sql) { return base_.requete(QString::fromLatin1(sql)).first().valeurA(0).value_or(QString()); };
+    EXPECT_EQ(valeur("SELECT GROUP_CONCAT(CONCAT_WS(' ', jour, IF(produit_id = 0, '-', 'p'), quantite, lignes, montant, marge, taux, lignes_taux, "
+                     "ventes) ORDER BY produit_id) FROM ventes_produits_jours_noeuds"),
+              QStringLiteral("2026-05-02 - 3.000 1 30.00 3.0000 0.5000 1 1,2026-05-02 p 4.000 3 40.00 4.0000 1.0000 2 2"));
+    EXPECT_EQ(valeur("SELECT CONCAT(COUNT(*), ' ', SUM(ecritures > 0)) FROM ventes_produits_versions WHERE jour = '2026-05-02'"), QStringLiteral("1 1"));
+    EXPECT_EQ(valeur("SELECT (SELECT COUNT(*) FROM ventes_produits_cumuls) + (SELECT COUNT(*) FROM ventes_produits_cumuls_etat)"), QStringLiteral("0"));
+    EXPECT_EQ(valeur("SELECT COUNT(*) FROM produits_dernieres_ventes_noeuds WHERE produit_id = 0"), QStringLiteral("0"));
+}
+
 // A database from before the average cost kept its decimals and before
 // movements named their store by id: the cost column is widened with its
 // values kept, the store column added and filled from the store code.

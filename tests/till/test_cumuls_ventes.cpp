@@ -2,6 +2,7 @@
 // the sales triggers keep must always equal what the sales themselves give.
 #include "core/donnees/lecture_valeurs.h"
 #include "support/base_test.h"
+#include "till/suivi_produits_jours.h"
 
 #include <functional>
 #include <optional>
@@ -20,6 +21,7 @@ protected:
             base().executer(QStringLiteral("INSERT INTO produits (libelle) VALUES (:l)"), {{"l", QStringLiteral("Cumul %1").arg(i)}});
         for (const Ligne& l : base().requete(QStringLiteral("SELECT id FROM produits WHERE libelle LIKE 'Cumul %' ORDER BY id")))
             produits_ << lireEntier(l.valeur(u"id"));
+        suivi_.emplace(base());
     }
 
     // No `tva`: a sale whose VAT is null.
@@ -30,9 +32,11 @@ protected:
                          {"tva", tva ? QVariant(*tva) : QVariant()}});
         return lireEntier(base().requete(QStringLiteral("SELECT MAX(id) AS id FROM ventes")).first().valeur(u"id"));
     }
+    // Its amount, margin and margin rate follow the quantity; the rate is null below one unit.
     qint64 ligne(qint64 venteId, std::optional<qint64> produit, double quantite)
     {
-        base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:v, :p, :q)"),
+        base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral, marge, tauxMarge) "
+                                       "VALUES (:v, :p, :q, :q * 120.25, :q * 2, IF(:q < 1, NULL, :q * 1.5))"),
                         {{"v", venteId}, {"p", produit ? QVariant(*produit) : QVariant()}, {"q", quantite}});
         return lireEntier(base().requete(QStringLiteral("SELECT MAX(id) AS id FROM ventedetails")).first().valeur(u"id"));
     }
@@ -50,19 +54,14 @@ protected:
     }
 
     // Each kept figure against the sales, as text.
-    static void verifierCumuls(const std::string& etape)
+    void verifierCumuls(const std::string& etape, bool sansEcriture = false)
     {
+        suivi_->verifier(etape, sansEcriture);
         const QString comptee = QStringLiteral("v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL");
         EXPECT_EQ(lire(QStringLiteral("SELECT jour, SUM(montant), SUM(tva), SUM(nombre) FROM ventes_totaux_jours_noeuds GROUP BY jour "
                                       "HAVING SUM(nombre) <> 0 OR SUM(montant) <> 0 OR SUM(tva) <> 0 ORDER BY jour")),
                   lire(QStringLiteral("SELECT DATE(v.dateValidation), SUM(v.totalVente), SUM(COALESCE(v.tva, 0)), COUNT(*) FROM ventes v WHERE ") + comptee
                        + QStringLiteral(" GROUP BY DATE(v.dateValidation) ORDER BY 1")))
-            << etape;
-        EXPECT_EQ(lire(QStringLiteral("SELECT jour, produit_id, SUM(quantite), SUM(lignes) FROM ventes_produits_jours_noeuds GROUP BY jour, produit_id "
-                                      "ORDER BY jour, produit_id")),
-                  lire(QStringLiteral("SELECT DATE(v.dateValidation), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventes v "
-                                      "JOIN ventedetails d ON d.vente_id = v.id WHERE ")
-                       + comptee + QStringLiteral(" AND d.produit_id IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2")))
             << etape;
         // Every product has its row, NULL while it has no counted sale.
         EXPECT_EQ(lire(QStringLiteral("SELECT p.id, MAX(x.jour) FROM produits p JOIN produits_dernieres_ventes_noeuds x ON x.produit_id = p.id "
@@ -74,6 +73,7 @@ protected:
     }
 
     QList<qint64> produits_;
+    std::optional<SuiviProduitsJours> suivi_;
 };
 
 TEST_F(CumulsVentesTest, ChaqueEcritureGardeLesCumulsExacts)
@@ -81,7 +81,12 @@ TEST_F(CumulsVentesTest, ChaqueEcritureGardeLesCumulsExacts)
     const qint64 a = produits_[0], b = produits_[1], c = produits_[2];
     qint64 v1 = 0, v2 = 0, v3 = 0, l1 = 0, l2 = 0;
     const auto x = [&](const char* sql, QVariantMap p = {}) { base().executer(QString::fromUtf8(sql), p); };
-    const std::vector<std::pair<const char*, std::function<void()>>> etapes{
+    struct Etape {
+        const char* nom;
+        std::function<void()> faire;
+        bool sansEcriture = false;
+    };
+    const std::vector<Etape> etapes{
         {"sale in progress with lines", [&] {
              v1 = vente(QStringLiteral("encours"), {}, 1500, 228.81);
              l1 = ligne(v1, a, 2);
@@ -100,7 +105,33 @@ TEST_F(CumulsVentesTest, ChaqueEcritureGardeLesCumulsExacts)
              v3 = vente(QStringLiteral("valide"), QStringLiteral("2026-01-10 10:00:00"), 80);
              x("UPDATE ventedetails SET vente_id = :v WHERE id = :l", {{"v", v3}, {"l", l2}});
          }},
-        {"line updated without a counted change", [&] { x("UPDATE ventedetails SET statut = 'valide', prixUnitaire = 3 WHERE vente_id = :v", {{"v", v1}}); }},
+        {"line updated without a counted change", [&] { x("UPDATE ventedetails SET statut = 'valide', prixUnitaire = 3 WHERE vente_id = :v", {{"v", v1}}); },
+         true},
+        {"a line's amount, margin and margin rate changed on a valid sale", [&] {
+             x("UPDATE ventedetails SET totalGeneral = totalGeneral + 10.25 WHERE id = :l", {{"l", l1}});
+             x("UPDATE ventedetails SET tauxMarge = 7.5 WHERE vente_id = :v AND tauxMarge IS NULL", {{"v", v1}});
+             x("UPDATE ventedetails SET marge = NULL, tauxMarge = NULL WHERE vente_id = :v AND produit_id IS NULL", {{"v", v1}});
+         }},
+        {"a second line of a product added, then removed", [&] {
+             const qint64 l = ligne(v1, a, 3);
+             verifierCumuls("second line added");
+             x("DELETE FROM ventedetails WHERE id = :l", {{"l", l}});
+         }},
+        {"two lines of a product in one statement, then removed in one", [&] {
+             x("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral) VALUES (:v, :p, 1, 10), (:v, :p, 2, 20), (:v, NULL, 1, 5)",
+               {{"v", v1}, {"p", c}});
+             verifierCumuls("added");
+             x("DELETE FROM ventedetails WHERE vente_id = :v AND totalGeneral IN (5, 10, 20)", {{"v", v1}});
+         }},
+        {"lines moved from one product to another, and to none", [&] {
+             const qint64 l = ligne(v1, b, 2);
+             verifierCumuls("second line of a product");
+             x("UPDATE ventedetails SET produit_id = :p WHERE vente_id = :v AND produit_id = :b", {{"p", c}, {"v", v1}, {"b", b}});
+             verifierCumuls("both lines of a product moved at once");
+             x("UPDATE ventedetails SET produit_id = :p WHERE id = :l", {{"p", a}, {"l", l}});
+             verifierCumuls("one of two lines moved");
+             x("UPDATE ventedetails SET produit_id = NULL WHERE id = :l", {{"l", l}});
+         }},
         {"total and day of a valid sale changed", [&] {
              x("UPDATE ventes SET totalVente = 1750.5 WHERE id = :v", {{"v", v1}});
              x("UPDATE ventes SET dateValidation = '2026-03-07 00:00:00' WHERE id = :v", {{"v", v2}});
@@ -108,8 +139,8 @@ TEST_F(CumulsVentesTest, ChaqueEcritureGardeLesCumulsExacts)
         {"VAT alone changed, and set where it was null", [&] {
              x("UPDATE ventes SET tva = 30.55 WHERE id = :v", {{"v", v1}});
              x("UPDATE ventes SET tva = 12.5 WHERE id = :v", {{"v", v2}});
-         }},
-        {"time changed within the day", [&] { x("UPDATE ventes SET dateValidation = '2026-03-07 18:00:00' WHERE id = :v", {{"v", v2}}); }},
+         }, true},
+        {"time changed within the day", [&] { x("UPDATE ventes SET dateValidation = '2026-03-07 18:00:00' WHERE id = :v", {{"v", v2}}); }, true},
         {"cancelled", [&] { x("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v", {{"v", v2}}); }},
         {"deleted then restored", [&] {
              x("UPDATE ventes SET deleted_at = NOW() WHERE id = :v", {{"v", v3}});
@@ -126,9 +157,9 @@ TEST_F(CumulsVentesTest, ChaqueEcritureGardeLesCumulsExacts)
              x("DELETE FROM ventes WHERE id = :v", {{"v", v1}});
          }},
     };
-    for (const auto& [nom, faire] : etapes) {
-        faire();
-        verifierCumuls(nom);
+    for (const Etape& e : etapes) {
+        e.faire();
+        verifierCumuls(e.nom, e.sansEcriture);
     }
     // Nothing counted is left: every kept row is gone or zero.
     EXPECT_TRUE(lire(QStringLiteral("SELECT * FROM ventes_produits_jours_noeuds")).isEmpty());

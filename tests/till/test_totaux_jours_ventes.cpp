@@ -7,9 +7,11 @@
 #include "core/donnees/outils_service.h"
 #include "support/base_test.h"
 #include "till/services/totaux_jours_ventes.h"
+#include "till/suivi_produits_jours.h"
 
 #include <QJsonArray>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -31,13 +33,15 @@ protected:
                 return cx.executer(QStringLiteral("INSERT INTO produits (libelle) VALUES (:l)"), {{"l", QStringLiteral("Part %1").arg(i)}}).dernierIdInsere;
             });
         base().executer(QStringLiteral("INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) SELECT id, 0, NULL FROM produits"));
+        suivi_.emplace(base());
     }
-    // Lines of a sale, its note in the same transaction.
+    // Lines of a sale (product 0: a line without one), its note in the same transaction; a margin rate below one unit is null.
     static void lignes(qint64 v, const QList<std::pair<qint64, double>>& l)
     {
         base().transaction([&](ConnexionTransaction& cx) {
             for (const auto& [produit, quantite] : l)
-                cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, marge) VALUES (:v, :p, :q, :q * 3)"),
+                cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, marge, totalGeneral, tauxMarge) "
+                                           "VALUES (:v, NULLIF(:p, 0), :q, :q * 3, :q * 250.5, IF(:q < 1, NULL, :q * 1.25))"),
                             {{"v", v}, {"p", produit}, {"q", quantite}});
             tenirCumulsVentes(cx, {v});
         });
@@ -71,6 +75,7 @@ protected:
         return r.join(u' ');
     }
     static inline QList<qint64> produits_;
+    std::optional<SuiviProduitsJours> suivi_;
     // Two columns of each row, as text.
     static QString lireVerrouille(ConnexionTransaction& cx, const QString& sql)
     {
@@ -79,20 +84,11 @@ protected:
             r << l.valeurA(0).value_or(QString()) + u'=' + l.valeurA(1).value_or(QString());
         return r.join(u' ');
     }
-    static void verifier(const std::string& etape)
+    // On a cluster a day's rows of several nodes may sum to nothing (a line counted on one, removed on another).
+    void verifier(const std::string& etape, bool sansEcriture = false)
     {
         const QString comptee = QStringLiteral("v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL");
-        // On a cluster a day's rows of several nodes may sum to nothing (a line counted on one, removed on another);
-        // a node's own row back at zero is deleted.
-        EXPECT_EQ(lire(QStringLiteral("SELECT COUNT(*), 0, 0 FROM ventes_produits_jours_noeuds WHERE lignes = 0 AND quantite = 0")),
-                  QStringLiteral("0|0|0"))
-            << etape;
-        EXPECT_EQ(lire(QStringLiteral("SELECT CONCAT(jour, ' ', produit_id), SUM(quantite), SUM(lignes) FROM ventes_produits_jours_noeuds "
-                                      "GROUP BY jour, produit_id HAVING SUM(lignes) <> 0 OR SUM(quantite) <> 0 ORDER BY jour, produit_id")),
-                  lire(QStringLiteral("SELECT CONCAT(DATE(v.dateValidation), ' ', d.produit_id), SUM(d.quantiteVendue), COUNT(*) FROM ventes v "
-                                      "JOIN ventedetails d ON d.vente_id = v.id WHERE ")
-                       + comptee + QStringLiteral(" AND d.produit_id IS NOT NULL GROUP BY DATE(v.dateValidation), d.produit_id ORDER BY 1")))
-            << etape;
+        suivi_->verifier(etape, sansEcriture);
         EXPECT_EQ(lire(QStringLiteral("SELECT p.id, MAX(x.jour), 0 FROM produits p JOIN produits_dernieres_ventes_noeuds x ON x.produit_id = p.id "
                                       "GROUP BY p.id ORDER BY p.id")),
                   lire(QStringLiteral("SELECT p.id, (SELECT MAX(DATE(v.dateValidation)) FROM ventedetails d JOIN ventes v ON v.id = d.vente_id "
@@ -122,7 +118,12 @@ TEST_F(TotauxJoursVentesTest, ChaqueEcritureNoteeGardeLesCumulsExacts)
 {
     const qint64 a = produits_[0], b = produits_[1], c = produits_[2];
     qint64 v1 = 0, v2 = 0, v3 = 0;
-    const std::vector<std::pair<const char*, std::function<void()>>> etapes{
+    struct Etape {
+        const char* nom;
+        std::function<void()> faire;
+        bool sansEcriture = false;
+    };
+    const std::vector<Etape> etapes{
         {"cart with lines, then validated", [&] {
              v1 = vente(QStringLiteral("encours"), {}, QStringLiteral("1500"), QStringLiteral("228.81"));
              lignes(v1, {{a, 2}, {b, 1.5}, {a, 0.25}});
@@ -137,11 +138,11 @@ TEST_F(TotauxJoursVentesTest, ChaqueEcritureNoteeGardeLesCumulsExacts)
         {"a line removed from a valid sale", [&] {
              ecrire(v2, QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :v AND quantiteVendue = 4"));
          }},
-        {"noted with nothing counted changed", [&] { ecrire(v1, QStringLiteral("UPDATE ventes SET commentaire = 'x' WHERE id = :v")); }},
+        {"noted with nothing counted changed", [&] { ecrire(v1, QStringLiteral("UPDATE ventes SET commentaire = 'x' WHERE id = :v")); }, true},
         {"VAT alone changed, and set where it was null", [&] {
              ecrire(v1, QStringLiteral("UPDATE ventes SET tva = 30.55 WHERE id = :v"));
              ecrire(v2, QStringLiteral("UPDATE ventes SET tva = 12.5 WHERE id = :v"));
-         }},
+         }, true},
         {"total and day of a valid sale", [&] {
              ecrire(v1, QStringLiteral("UPDATE ventes SET totalVente = 1750.5 WHERE id = :v"));
              ecrire(v2, QStringLiteral("UPDATE ventes SET dateValidation = '2026-03-07 00:00:00' WHERE id = :v"));
@@ -151,11 +152,28 @@ TEST_F(TotauxJoursVentesTest, ChaqueEcritureNoteeGardeLesCumulsExacts)
              ecrire(v2, QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, marge) VALUES (:v, NULL, 1, -2.25)"));
              ecrire(v1, QStringLiteral("UPDATE ventedetails SET marge = NULL WHERE vente_id = :v AND quantiteVendue = 0.25"));
          }},
+        {"a line's amount and margin rate changed on a valid sale", [&] {
+             ecrire(v1, QStringLiteral("UPDATE ventedetails SET totalGeneral = totalGeneral + 10.25 WHERE vente_id = :v AND quantiteVendue = 2"));
+             ecrire(v1, QStringLiteral("UPDATE ventedetails SET tauxMarge = 7.5 WHERE vente_id = :v AND tauxMarge IS NULL"));
+             ecrire(v2, QStringLiteral("UPDATE ventedetails SET tauxMarge = NULL WHERE vente_id = :v AND produit_id IS NOT NULL"));
+         }},
+        {"a second line of a product added, then removed", [&] {
+             lignes(v2, {{a, 2}, {0, 3}});
+             verifier("second line added");
+             ecrire(v2, QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :v AND quantiteVendue IN (2, 3)"));
+         }},
+        {"lines moved from one product to another, and to none", [&] {
+             ecrire(v1, QStringLiteral("UPDATE ventedetails SET produit_id = %1 WHERE vente_id = :v AND quantiteVendue = 0.25").arg(b));
+             verifier("one of two lines moved");
+             ecrire(v1, QStringLiteral("UPDATE ventedetails SET produit_id = %1 WHERE vente_id = :v AND produit_id = %2").arg(c).arg(b));
+             verifier("both lines of a product moved at once");
+             ecrire(v1, QStringLiteral("UPDATE ventedetails SET produit_id = NULL WHERE vente_id = :v AND produit_id = %1").arg(a));
+         }},
         {"seller and payment mode of a valid sale", [&] {
              ecrire(v1, QStringLiteral("UPDATE ventes SET user_id = 7, modePaiement = 'Credit' WHERE id = :v"));
              ecrire(v2, QStringLiteral("UPDATE ventes SET modePaiement = 'Espece' WHERE id = :v"));
              ecrire(v1, QStringLiteral("UPDATE ventes SET modePaiement = NULL WHERE id = :v"));
-         }},
+         }, true},
         {"cancelled", [&] { ecrire(v2, QStringLiteral("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v")); }},
         {"deleted then restored", [&] {
              ecrire(v3, QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :v"));
@@ -171,9 +189,9 @@ TEST_F(TotauxJoursVentesTest, ChaqueEcritureNoteeGardeLesCumulsExacts)
              });
          }},
     };
-    for (const auto& [nom, faire] : etapes) {
-        faire();
-        verifier(nom);
+    for (const Etape& e : etapes) {
+        e.faire();
+        verifier(e.nom, e.sansEcriture);
     }
     // A transaction rolled back leaves nothing of what it noted.
     const qint64 v4 = vente(QStringLiteral("valide"), QStringLiteral("2026-03-08 09:00:00"), QStringLiteral("99.99"));

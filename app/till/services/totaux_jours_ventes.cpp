@@ -35,16 +35,30 @@ struct Somme {
 struct PartProduit {
     QString quantite;
     int lignes = 0;
-    QString marge;
+    QString marge, montant, taux;
+    int lignesTaux = 0;
     bool operator==(const PartProduit&) const = default;
 };
 using PartsProduits = std::map<qint64, PartProduit>; // by product, 0 for the lines without one
 
 
+// What a product-day row takes; each sale's part counts one sale.
 struct Ecart {
-    Somme quantite;
-    int lignes = 0;
+    Somme quantite, montant, marge, taux;
+    int lignes = 0, lignesTaux = 0, ventes = 0;
     bool retrait = false;
+    void ajouter(const PartProduit& x, bool negatif)
+    {
+        const int signe = negatif ? -1 : 1;
+        quantite.ajouter(x.quantite, negatif);
+        montant.ajouter(x.montant, negatif);
+        marge.ajouter(x.marge, negatif);
+        taux.ajouter(x.taux, negatif);
+        lignes += signe * x.lignes;
+        lignesTaux += signe * x.lignesTaux;
+        ventes += signe;
+        retrait = retrait || negatif;
+    }
 };
 
 } // namespace
@@ -123,11 +137,12 @@ QList<std::pair<QString, QVariantMap>> requetesCumulsVentes(QList<qint64> ventes
             {QStringLiteral("SELECT vente_id, jour, montant, tva, vendeur, mode FROM ventes_totaux_parts WHERE compte = 1 AND vente_id IN (") + ids
                  + QStringLiteral(") ORDER BY vente_id FOR UPDATE"),
              {}},
-            {QStringLiteral("SELECT vente_id, produit_id, quantite, lignes, marge FROM ventes_produits_parts WHERE vente_id IN (") + ids
+            {QStringLiteral("SELECT vente_id, produit_id, quantite, lignes, marge, montant, taux, lignes_taux FROM ventes_produits_parts WHERE vente_id IN (") + ids
                  + QStringLiteral(")"),
              {}},
             {QStringLiteral("SELECT vente_id, COALESCE(produit_id, 0) AS produit_id, SUM(quantiteVendue) AS quantite, COUNT(*) AS lignes, "
-                            "COALESCE(SUM(marge), 0) AS marge FROM ventedetails WHERE vente_id IN (")
+                            "COALESCE(SUM(marge), 0) AS marge, SUM(totalGeneral) AS montant, COALESCE(SUM(tauxMarge), 0) AS taux, "
+                            "COUNT(tauxMarge) AS lignes_taux FROM ventedetails WHERE vente_id IN (")
                  + ids + QStringLiteral(") GROUP BY vente_id, COALESCE(produit_id, 0)"),
              {}}};
 }
@@ -190,7 +205,10 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
 
     // The lines by product: as kept for the sales that counted, as they stand for those that count.
     QHash<qint64, PartsProduits> produitsAvant, produitsApres;
-    const auto lirePart = [](const Ligne& l) { return PartProduit{l.texte(u"quantite"), l.texte(u"lignes").toInt(), l.texte(u"marge")}; };
+    const auto lirePart = [](const Ligne& l) {
+        return PartProduit{l.texte(u"quantite"), l.texte(u"lignes").toInt(), l.texte(u"marge"), l.texte(u"montant"), l.texte(u"taux"),
+                           l.texte(u"lignes_taux").toInt()};
+    };
     for (const Ligne& l : lus[2].lignes) {
         const qint64 v = l.texte(u"vente_id").toLongLong();
         if (avant.contains(v))
@@ -210,6 +228,7 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
     std::map<std::tuple<QString, QString, QString, bool>, Total> vendeurs;
     std::map<std::pair<QString, qint64>, Ecart> jours;               // (day, product)
     std::map<std::pair<QString, int>, Somme> marges;                 // (day, slice)
+    std::set<std::pair<QString, int>> versions;                      // (day, slice) of the product-day rows written
     QList<qint64> partsRetirees, partsPosees;
     for (qint64 v : ventes) {
         const auto a = avant.constFind(v), b = apres.constFind(v);
@@ -236,25 +255,18 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
             continue;
         if (compteeAvant && !pa.empty()) {
             partsRetirees << v;
+            versions.insert({a->jour, tranche});
             for (const auto& [produit, x] : pa) {
                 marges[{a->jour, tranche}].ajouter(x.marge, true);
-                if (produit == 0)
-                    continue;
-                Ecart& e = jours[{a->jour, produit}];
-                e.quantite.ajouter(x.quantite, true);
-                e.lignes -= x.lignes;
-                e.retrait = true;
+                jours[{a->jour, produit}].ajouter(x, true);
             }
         }
         if (compteeApres && !pb.empty()) {
             partsPosees << v;
+            versions.insert({b->jour, tranche});
             for (const auto& [produit, x] : pb) {
                 marges[{b->jour, tranche}].ajouter(x.marge, false);
-                if (produit == 0)
-                    continue;
-                Ecart& e = jours[{b->jour, produit}];
-                e.quantite.ajouter(x.quantite, false);
-                e.lignes += x.lignes;
+                jours[{b->jour, produit}].ajouter(x, false);
             }
         }
     }
@@ -280,15 +292,21 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         for (qint64 v : partsPosees)
             for (const auto& [produit, x] : produitsApres.value(v)) {
                 const QString nom = QStringLiteral("%1_%2").arg(v).arg(produit);
-                valeurs << QStringLiteral("(%1, %2, CAST(:q%3 AS DECIMAL(18,3)), %4, CAST(:mg%3 AS DECIMAL(19,4)))")
+                valeurs << QStringLiteral("(%1, %2, CAST(:q%3 AS DECIMAL(18,3)), %4, CAST(:mg%3 AS DECIMAL(19,4)), CAST(:m%3 AS DECIMAL(19,2)), "
+                                          "CAST(:tx%3 AS DECIMAL(19,4)), %5)")
                                .arg(v)
                                .arg(produit)
                                .arg(nom)
-                               .arg(x.lignes);
+                               .arg(x.lignes)
+                               .arg(x.lignesTaux);
                 p.insert(QStringLiteral("q") + nom, x.quantite);
                 p.insert(QStringLiteral("mg") + nom, x.marge);
+                p.insert(QStringLiteral("m") + nom, x.montant);
+                p.insert(QStringLiteral("tx") + nom, x.taux);
             }
-        ecrire(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes, marge) VALUES ") + valeurs.join(u','), p);
+        ecrire(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes, marge, montant, taux, lignes_taux) VALUES ")
+                   + valeurs.join(u','),
+               p);
     }
 
     if (!totaux.empty()) {
@@ -355,30 +373,60 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         int i = 0;
         for (const auto& [cle, e] : jours) {
             const QString j = QStringLiteral("j%1").arg(i);
-            valeurs << QStringLiteral("(:%1, %2, %3, %4, %5)").arg(j, noeud).arg(cle.second).arg(e.quantite.sql(QStringLiteral("q%1").arg(i), "DECIMAL(18,3)", p)).arg(e.lignes);
+            valeurs << QStringLiteral("(:%1, %2, %3, %4, %5, %6, %7, %8, %9, %10)")
+                           .arg(j, noeud)
+                           .arg(cle.second)
+                           .arg(e.quantite.sql(QStringLiteral("q%1").arg(i), "DECIMAL(18,3)", p))
+                           .arg(e.lignes)
+                           .arg(e.montant.sql(QStringLiteral("m%1").arg(i), "DECIMAL(19,2)", p),
+                                e.marge.sql(QStringLiteral("mg%1").arg(i), "DECIMAL(19,4)", p),
+                                e.taux.sql(QStringLiteral("tx%1").arg(i), "DECIMAL(19,4)", p))
+                           .arg(e.lignesTaux)
+                           .arg(e.ventes);
             p.insert(j, cle.first);
             // A node's row may be below zero (lines it removed were counted on another node): an addition may
             // bring it back to zero as well.
             zeros << QStringLiteral("(jour = :%1 AND produit_id = %2)").arg(j).arg(cle.second);
-            if (e.retrait)
+            // The lines without a product have no last sale day.
+            if (cle.second != 0 && e.retrait)
                 retires.insert(cle.second);
-            if (e.lignes > 0 || !e.retrait) {
+            if (cle.second != 0 && (e.lignes > 0 || !e.retrait)) {
                 ajoutes.insert(cle.second);
                 QString& d = dernierJour[cle.second];
                 d = std::max(d, cle.first);
             }
             ++i;
         }
-        ecrire(QStringLiteral("INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES ") + valeurs.join(u',')
-                   + QStringLiteral(" ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes)"),
+        ecrire(QStringLiteral("INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes, montant, marge, taux, "
+                              "lignes_taux, ventes) VALUES ")
+                   + valeurs.join(u',')
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), "
+                                    "montant = montant + VALUES(montant), marge = marge + VALUES(marge), taux = taux + VALUES(taux), "
+                                    "lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes)"),
                p);
         QVariantMap z;
         for (auto it = p.cbegin(); it != p.cend(); ++it)
             if (it.key().startsWith(u'j'))
                 z.insert(it.key(), it.value());
+        // The deletion of a row back at zero follows the write that brought it there, which counted for its day.
         ecrire(QStringLiteral("DELETE FROM ventes_produits_jours_noeuds WHERE noeud = ") + noeud
-                   + QStringLiteral(" AND lignes = 0 AND quantite = 0 AND (") + zeros.join(QStringLiteral(" OR ")) + u')',
+                   + QStringLiteral(" AND lignes = 0 AND quantite = 0 AND montant = 0 AND marge = 0 AND taux = 0 AND lignes_taux = 0 "
+                                    "AND ventes = 0 AND (")
+                   + zeros.join(QStringLiteral(" OR ")) + u')',
                z);
+    }
+    {
+        QStringList valeurs;
+        QVariantMap p;
+        int i = 0;
+        for (const auto& [jour, tranche] : versions) {
+            valeurs << QStringLiteral("(:j%1, %2, %3, 1)").arg(i).arg(noeud).arg(tranche);
+            p.insert(QStringLiteral("j%1").arg(i), jour);
+            ++i;
+        }
+        ecrire(QStringLiteral("INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures) VALUES ") + valeurs.join(u',')
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE ecritures = ecritures + 1"),
+               p);
     }
     // Each product's last sale day: raised by a sale, recomputed over every
     // node's rows when lines went. The rows are taken in (product, node)
@@ -401,7 +449,8 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
                p);
     };
     if (retires.empty()) {
-        relever(QList<qint64>(ajoutes.cbegin(), ajoutes.cend()));
+        if (!ajoutes.empty())
+            relever(QList<qint64>(ajoutes.cbegin(), ajoutes.cend()));
         envoyerEcritures();
         return;
     }

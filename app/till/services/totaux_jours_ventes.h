@@ -1,8 +1,8 @@
 #pragma once
 
 // What the sales triggers keep for the dashboards and reports (the day totals, by
-// seller and payment mode too, the lines' day margins, the product-day lines and each product's last sale day, in the
-// till schema),
+// seller and payment mode too, the lines' day margins, the product-day lines with the write counters of their days and
+// each product's last sale day, in the till schema),
 // kept by the services where there are no triggers: on a Galera node. A
 // transaction that inserts or deletes a sale, writes its status, deletion,
 // validation date, total, seller or payment mode, or writes the lines of a sale that counts, notes

@@ -1,0 +1,86 @@
+#pragma once
+
+// The product-day rows against the sales' lines, step after step, and the write counters of their days.
+#include "core/donnees/base_donnees.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+#include <string>
+
+class SuiviProduitsJours {
+public:
+    explicit SuiviProduitsJours(BaseDonnees& base) : base_(base), avant_(lire()) {}
+
+    // After a step: every figure of the rows summed over the nodes equals the lines recounted (product 0: the lines
+    // without one), no node keeps a row all at zero, and each day whose rows changed counted one write more; with
+    // `sansEcriture` (a step that changes no line), no counter moved.
+    void verifier(const std::string& etape, bool sansEcriture = false)
+    {
+        const Releve apres = lire();
+        EXPECT_EQ(texte(apres.lignes), texte(parJour(sql(true)))) << etape;
+        EXPECT_EQ(parJour(QStringLiteral("SELECT COUNT(*), 0 FROM ventes_produits_jours_noeuds WHERE quantite = 0 AND lignes = 0 AND montant = 0 "
+                                         "AND marge = 0 AND taux = 0 AND lignes_taux = 0 AND ventes = 0")),
+                  (QMap<QString, QString>{{QStringLiteral("0"), QStringLiteral("0")}}))
+            << etape;
+        const QStringList jours = avant_.lignes.keys() + apres.lignes.keys();
+        for (const QString& jour : jours) {
+            if (avant_.lignes.value(jour) != apres.lignes.value(jour)) {
+                EXPECT_GT(apres.ecritures.value(jour).toLongLong(), avant_.ecritures.value(jour).toLongLong())
+                    << etape << ": " << jour.toStdString() << " changed with no write counted";
+            }
+        }
+        if (sansEcriture) {
+            EXPECT_EQ(texte(apres.ecritures), texte(avant_.ecritures)) << etape;
+        }
+        avant_ = apres;
+    }
+
+private:
+    struct Releve {
+        QMap<QString, QString> lignes, ecritures;
+    };
+    // Each day's products and figures, as kept or recounted.
+    static QString sql(bool recompte)
+    {
+        const QString figures = QStringLiteral(
+            "CAST(%1 AS DECIMAL(30,3)), ' ', %2, ' ', CAST(%3 AS DECIMAL(30,2)), ' ', CAST(%4 AS DECIMAL(30,4)), ' ', "
+            "CAST(%5 AS DECIMAL(30,4)), ' ', %6, ' ', %7");
+        const QString tenus = QStringLiteral(
+            "SELECT jour, GROUP_CONCAT(f ORDER BY produit_id SEPARATOR '; ') AS f FROM (SELECT jour, produit_id, CONCAT(produit_id, ': ', ")
+            + figures.arg(QStringLiteral("SUM(quantite)"), QStringLiteral("SUM(lignes)"), QStringLiteral("SUM(montant)"), QStringLiteral("SUM(marge)"),
+                          QStringLiteral("SUM(taux)"), QStringLiteral("SUM(lignes_taux)"), QStringLiteral("SUM(ventes)"))
+            + QStringLiteral(") AS f FROM ventes_produits_jours_noeuds GROUP BY jour, produit_id HAVING SUM(quantite) <> 0 OR SUM(lignes) <> 0 "
+                             "OR SUM(montant) <> 0 OR SUM(marge) <> 0 OR SUM(taux) <> 0 OR SUM(lignes_taux) <> 0 OR SUM(ventes) <> 0) x "
+                             "GROUP BY jour ORDER BY jour");
+        const QString recomptes = QStringLiteral(
+            "SELECT jour, GROUP_CONCAT(f ORDER BY produit_id SEPARATOR '; ') AS f FROM (SELECT DATE(v.dateValidation) AS jour, "
+            "COALESCE(d.produit_id, 0) AS produit_id, CONCAT(COALESCE(d.produit_id, 0), ': ', ")
+            + figures.arg(QStringLiteral("SUM(d.quantiteVendue)"), QStringLiteral("COUNT(*)"), QStringLiteral("SUM(d.totalGeneral)"),
+                          QStringLiteral("COALESCE(SUM(d.marge), 0)"), QStringLiteral("COALESCE(SUM(d.tauxMarge), 0)"),
+                          QStringLiteral("COUNT(d.tauxMarge)"), QStringLiteral("COUNT(DISTINCT d.vente_id)"))
+            + QStringLiteral(") AS f FROM ventes v JOIN ventedetails d ON d.vente_id = v.id WHERE v.statut = 'valide' AND v.deleted_at IS NULL "
+                             "AND v.dateValidation IS NOT NULL GROUP BY 1, 2) x GROUP BY jour ORDER BY jour");
+        return recompte ? recomptes : tenus;
+    }
+    Releve lire() const
+    {
+        return {parJour(sql(false)), parJour(QStringLiteral("SELECT jour, SUM(ecritures) FROM ventes_produits_versions GROUP BY jour"))};
+    }
+    QMap<QString, QString> parJour(const QString& requete) const
+    {
+        QMap<QString, QString> r;
+        for (const Ligne& l : base_.requete(requete))
+            r.insert(l.valeurA(0).value_or(QString()), l.valeurA(1).value_or(QString()));
+        return r;
+    }
+    static std::string texte(const QMap<QString, QString>& m)
+    {
+        QStringList r;
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            r << it.key() + QStringLiteral(" = ") + it.value();
+        return r.join(u'\n').toStdString();
+    }
+
+    BaseDonnees& base_;
+    Releve avant_;
+};
