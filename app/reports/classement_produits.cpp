@@ -94,9 +94,14 @@ EtatCumuls lireEtat(BaseDonnees& base)
 
 struct VersionsChangees {};
 
-// Builds the totals before `x` from the nearest exact ones, or from every day before it. False when a write
-// reached those days meanwhile (nothing is kept then).
-bool construireCumul(BaseDonnees& base, const QDate& x, const EtatCumuls& etat)
+// The cached totals' one writer.
+struct CumulsProduits {
+    static bool construire(BaseDonnees& base, const QDate& x, const EtatCumuls& etat);
+};
+
+// Builds the totals before `x` from the nearest exact ones, or from every day before it. False when the
+// nearest ones were no longer exact.
+bool CumulsProduits::construire(BaseDonnees& base, const QDate& x, const EtatCumuls& etat)
 {
     std::optional<QDate> depart;
     for (const Cumul& c : etat.cumuls)
@@ -114,8 +119,7 @@ bool construireCumul(BaseDonnees& base, const QDate& x, const EtatCumuls& etat)
         p.insert(QStringLiteral("haut"), formaterDateIso(haut));
         sources = part(QStringLiteral("ventes_produits_cumuls"), QStringLiteral("jour_limite = :y"), false) + QStringLiteral(" UNION ALL ")
             + part(QStringLiteral("ventes_produits_jours_noeuds"), QStringLiteral("jour >= :bas AND jour < :haut"), *depart > x);
-        versions += QStringLiteral(", ") + ecrituresAvant.arg(QStringLiteral(":y"))
-            + QStringLiteral(" AS ey, (SELECT ecritures FROM ventes_produits_cumuls_etat WHERE jour_limite = :y) AS gy");
+        versions += QStringLiteral(", ") + ecrituresAvant.arg(QStringLiteral(":y")) + QStringLiteral(" AS ey");
     } else {
         sources = part(QStringLiteral("ventes_produits_jours_noeuds"), QStringLiteral("jour < :x"), false);
     }
@@ -124,22 +128,30 @@ bool construireCumul(BaseDonnees& base, const QDate& x, const EtatCumuls& etat)
         sommes << QStringLiteral("SUM(") + f + u')';
     try {
         transactionRejouable(base, [&](ConnexionTransaction& cx) {
-            const QString lireVersions = QStringLiteral("SELECT ") + versions;
-            const Ligne avant = cx.executer(lireVersions, p).lignes.value(0);
-            if (depart && avant.texte(u"ey") != avant.texte(u"gy"))
+            // The totals copied from stay until the copy is done: their removal (the oldest go below) writes this row.
+            QString ecrituresDepart;
+            if (depart) {
+                // verrou: ligne ventes_produits_cumuls_etat écrite par CumulsProduits::construire
+                const Lignes d = cx.executer(QStringLiteral("SELECT ecritures FROM ventes_produits_cumuls_etat WHERE jour_limite = :y FOR UPDATE"), p).lignes;
+                if (d.isEmpty())
+                    throw VersionsChangees{};
+                ecrituresDepart = d.first().texte(u"ecritures");
+            }
+            // The writes counted before the copy: one that lands meanwhile leaves the totals marked with fewer writes
+            // than their days have (read again, they are rebuilt), never with more.
+            const Ligne avant = cx.executer(QStringLiteral("SELECT ") + versions, p).lignes.value(0);
+            if (depart && avant.texte(u"ey") != ecrituresDepart)
                 throw VersionsChangees{};
+            // Its state row first: two workstations building the same totals write it one after the other.
             cx.executerEnSuite(
-                {{QStringLiteral("DELETE FROM ventes_produits_cumuls WHERE jour_limite = :x"), p},
+                {{QStringLiteral("INSERT INTO ventes_produits_cumuls_etat (jour_limite, ecritures, construit_le) VALUES (:x, :e, NOW()) "
+                                 "ON DUPLICATE KEY UPDATE ecritures = VALUES(ecritures), construit_le = VALUES(construit_le)"),
+                  {{"x", p.value(QStringLiteral("x"))}, {"e", avant.texte(u"ex")}}},
+                 {QStringLiteral("DELETE FROM ventes_produits_cumuls WHERE jour_limite = :x"), p},
                  {QStringLiteral("INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, ") + figures + QStringLiteral(") SELECT :x, produit_id, ")
                       + sommes.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sources
                       + QStringLiteral(") u GROUP BY produit_id HAVING SUM(lignes) <> 0"),
-                  p},
-                 {QStringLiteral("REPLACE INTO ventes_produits_cumuls_etat (jour_limite, ecritures, construit_le) VALUES (:x, :e, NOW())"),
-                  {{"x", p.value(QStringLiteral("x"))}, {"e", avant.texte(u"ex")}}}});
-            // Unchanged after the copy: no write reached those days between the two reads.
-            const Ligne apres = cx.executer(lireVersions, p).lignes.value(0);
-            if (apres.texte(u"ex") != avant.texte(u"ex") || (depart && apres.texte(u"ey") != avant.texte(u"ey")))
-                throw VersionsChangees{};
+                  p}});
             // The oldest built go, a few at a time.
             const Lignes vieux = cx.executer(QStringLiteral("SELECT jour_limite FROM ventes_produits_cumuls_etat ORDER BY construit_le DESC, "
                                                             "jour_limite = :x DESC LIMIT 1000 OFFSET ")
@@ -194,7 +206,7 @@ Lignes classerProduits(BaseDonnees& base, const QDate& du, const QDate& au, Ordr
             for (const Cumul& c : etat.cumuls)
                 exact = exact || (c.jour == x && c.exact);
             if (!exact)
-                prets = construireCumul(base, x, etat) && prets;
+                prets = CumulsProduits::construire(base, x, etat) && prets;
         }
         if (!prets)
             continue;

@@ -2,6 +2,7 @@
 #include "support/cumuls_ventes_test.h"
 
 #include "reports/classement_produits.h"
+#include "core/donnees/outils_service.h"
 #include "till/services/totaux_jours_ventes.h"
 
 #include <QRandomGenerator>
@@ -47,9 +48,10 @@ protected:
         });
     }
 
+    // As the services write a sale: replayed when two writes of the same days deadlock.
     void ecrire(BaseDonnees& b, qint64 v, const QString& sql)
     {
-        b.transaction([&](ConnexionTransaction& cx) {
+        transactionRejouable(b, [&](ConnexionTransaction& cx) {
             cx.executer(sql, {{"v", v}});
             noterVentesModifiees(cx, {v});
         });
