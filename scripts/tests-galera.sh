@@ -22,6 +22,7 @@ propres=(
   "test_core_base_donnees BaseDonneesTest.*"
   "test_dashboards_noeuds_tableaux_bord *"
   "test_till_service_panier_caisse *HuitCaisses*:*FermetureDeSessionPendantLesVentes*"
+  "test_till_totaux_jours_ventes *LignesReprisesParUnAutreNoeud*"
 )
 
 shopt -s nullglob

@@ -227,6 +227,32 @@ TEST_F(TotauxJoursVentesTest, ReconstructionPuisEcritures)
     verifier("cancelled after the rebuild");
 }
 
+// One sale's lines written through one node, then changed and removed through others: a node's row may have its
+// lines and quantity back at zero with an amount, a margin rate or a sale still to count, and keeps them.
+TEST_F(TotauxJoursVentesTest, LignesReprisesParUnAutreNoeud)
+{
+    const qint64 v = vente(QStringLiteral("valide"), QStringLiteral("2026-05-10 10:00:00"), QStringLiteral("60"));
+    const std::vector<std::pair<int, QString>> etapes{
+        {0, QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral, marge, tauxMarge) "
+                           "VALUES (:v, %1, 1, 10, 2, 0.5)").arg(produits_[0])},
+        {1, QStringLiteral("UPDATE ventedetails SET totalGeneral = 25.5, marge = 1, tauxMarge = 2 WHERE vente_id = :v")},
+        {2, QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral) VALUES (:v, %1, 2, 4)").arg(produits_[0])},
+        {0, QStringLiteral("UPDATE ventedetails SET produit_id = %1 WHERE vente_id = :v AND quantiteVendue = 1").arg(produits_[1])},
+        {1, QStringLiteral("UPDATE ventedetails SET produit_id = NULL, tauxMarge = NULL WHERE vente_id = :v")},
+        {2, QStringLiteral("UPDATE ventes SET statut = 'annulee' WHERE id = :v")},
+    };
+    for (const auto& [noeud, sql] : etapes) {
+        const ParametresConnexion p = parametresNoeud(noeud);
+        attendreNoeudAJour(p);
+        BaseDonnees bd;
+        bd.connecter(p);
+        ecrire(v, sql, bd);
+        bd.deconnecter();
+        attendreNoeudAJour(parametresBase());
+        verifier(sql.toStdString());
+    }
+}
+
 // Eight workstations switch the same sales between valid and cancelled and
 // change their totals at once: each change counted once. Two only note the
 // sales, writing nothing of their own: what they count is read under the
@@ -261,9 +287,15 @@ TEST_F(TotauxJoursVentesTest, HuitPostesSurLesMemesVentes)
                             {{"p", poste + 1}, {"a", a}, {"b", b}});
                 if (poste % 2)
                     cx.executer(QStringLiteral("UPDATE ventes SET dateValidation = dateValidation + INTERVAL 1 DAY WHERE id = :a"), {{"a", a}});
+                // Lines of one product and lines without one, on one sale from several nodes: each sale counted once.
                 if (poste % 3 == 0)
-                    cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:b, :p, 1)"),
-                                {{"b", b}, {"p", produits_[2]}});
+                    cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral, tauxMarge) "
+                                               "VALUES (:b, :p, 1, 12.5, 0.75), (:b, NULL, 1, :p2, NULL)"),
+                                {{"b", b}, {"p", produits_[2]}, {"p2", poste + 0.25}});
+                if (poste % 4 == 1)
+                    cx.executer(QStringLiteral("UPDATE ventedetails SET totalGeneral = totalGeneral + 1, produit_id = IF(produit_id = :p, NULL, :p) "
+                                               "WHERE vente_id = :a ORDER BY id LIMIT 1"),
+                                {{"a", a}, {"p", produits_[1]}});
                 tenirCumulsVentes(cx, {b, a});
             });
         // And sales of its own, each with a line, noted together.
