@@ -18,8 +18,10 @@ public:
     {
         const Releve apres = lire();
         EXPECT_EQ(texte(apres.lignes), texte(parJour(sql(true)))) << etape;
-        EXPECT_EQ(parJour(QStringLiteral("SELECT COUNT(*), 0 FROM ventes_produits_jours_noeuds WHERE quantite = 0 AND lignes = 0 AND montant = 0 "
-                                         "AND marge = 0 AND taux = 0 AND lignes_taux = 0 AND ventes = 0")),
+        // (the lines without a product have no last sale day)
+        EXPECT_EQ(parJour(QStringLiteral("SELECT (SELECT COUNT(*) FROM ventes_produits_jours_noeuds WHERE quantite = 0 AND lignes = 0 AND montant = 0 "
+                                         "AND marge = 0 AND taux = 0 AND lignes_taux = 0 AND ventes = 0), "
+                                         "(SELECT COUNT(*) FROM produits_dernieres_ventes_noeuds WHERE produit_id = 0)")),
                   (QMap<QString, QString>{{QStringLiteral("0"), QStringLiteral("0")}}))
             << etape;
         const QStringList jours = avant_.lignes.keys() + apres.lignes.keys();
@@ -35,11 +37,7 @@ public:
         avant_ = apres;
     }
 
-private:
-    struct Releve {
-        QMap<QString, QString> lignes, ecritures;
-    };
-    // Each day's products and figures, as kept or recounted.
+    // Each day's products and their figures, one row a day: as kept (summed over the nodes), or recounted from the lines.
     static QString sql(bool recompte)
     {
         const QString figures = QStringLiteral(
@@ -62,6 +60,10 @@ private:
                              "AND v.dateValidation IS NOT NULL GROUP BY 1, 2) x GROUP BY jour ORDER BY jour");
         return recompte ? recomptes : tenus;
     }
+private:
+    struct Releve {
+        QMap<QString, QString> lignes, ecritures;
+    };
     Releve lire() const
     {
         return {parJour(sql(false)), parJour(QStringLiteral("SELECT jour, SUM(ecritures) FROM ventes_produits_versions GROUP BY jour"))};
