@@ -458,8 +458,10 @@ CREATE TABLE `ventes_produits_jours_noeuds` (
   KEY `ventes_produits_jours_noeuds_produit_index` (`produit_id`, `jour`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Each write to the product-day rows of a day adds 1 to a counter of that day
--- (in the slices of the day totals) in its transaction; rows only grow and are
--- never deleted, so sums cached from days whose counters did not change are exact.
+-- (in the slices of the day totals, the rebuild's in slice 0) in its transaction;
+-- the deletion of a row back at zero goes with the write that brought it there.
+-- Counters only grow and are never deleted, so sums cached from days whose
+-- counters did not change are exact.
 CREATE TABLE `ventes_produits_versions` (
   `jour` DATE NOT NULL,
   `noeud` INT UNSIGNED NOT NULL,

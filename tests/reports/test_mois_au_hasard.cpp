@@ -574,8 +574,9 @@ QString jouerUnEvenement(Simulation& s)
     return {};
 }
 
-// Every date stamped since the day began moves to the simulated day, time of day kept. The tables of day totals
-// follow the sales through their triggers; the fiscal year keeps its bounds.
+// Every date stamped since the day began moves to the simulated day, time of day kept. The tables of day totals and
+// the product days' write counters follow the sales through their triggers (the totals cached from the product days
+// are checked against those counters); the fiscal year keeps its bounds.
 void deplacerVersLeJour(Simulation& s)
 {
     QMap<QString, QStringList> colonnes;
@@ -583,7 +584,8 @@ void deplacerVersLeJour(Simulation& s)
              "SELECT c.TABLE_NAME AS t, c.COLUMN_NAME AS c, c.DATA_TYPE AS d FROM information_schema.COLUMNS c JOIN "
              "information_schema.TABLES t ON t.TABLE_SCHEMA = c.TABLE_SCHEMA AND t.TABLE_NAME = c.TABLE_NAME WHERE "
              "c.TABLE_SCHEMA = DATABASE() AND t.TABLE_SCHEMA = DATABASE() AND t.TABLE_TYPE = 'BASE TABLE' AND c.DATA_TYPE IN ('date', 'datetime', 'timestamp') "
-             "AND c.EXTRA NOT LIKE '%GENERATED%' AND c.TABLE_NAME NOT LIKE '%noeuds' AND c.TABLE_NAME <> 'exercices_comptables' "
+             "AND c.EXTRA NOT LIKE '%GENERATED%' AND c.TABLE_NAME NOT LIKE '%noeuds' AND c.TABLE_NAME NOT LIKE 'ventes\\_produits\\_%' "
+             "AND c.TABLE_NAME <> 'exercices_comptables' "
              "ORDER BY c.TABLE_NAME = 'ventes' DESC, c.TABLE_NAME, c.ORDINAL_POSITION")))
         colonnes[l.texte(u"t")] << (l.texte(u"d") == u"date" ? QStringLiteral("d:") : QStringLiteral("t:")) + l.texte(u"c");
     QStringList ordre = colonnes.keys();

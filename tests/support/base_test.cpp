@@ -1,5 +1,6 @@
 #include "support/base_test.h"
 #include "support/postes_hors_course.h"
+#include "support/suivi_produits_jours.h"
 
 #include "admin/services/service_schema.h"
 #include "admin/services/installation_base.h"
@@ -452,13 +453,13 @@ void TestAvecBase::SetUpTestSuite()
 
 namespace {
 
-// Where the triggers keep the live movements' day counts, they equal the movements after every test: each writer
-// that the modules' tests drive is checked so.
-void verifierComptesMouvements(BaseDonnees& base)
+// Where the triggers keep the live movements' day counts and the product-day lines of the sales, they equal the
+// movements and the sales' lines after every test: each writer that the modules' tests drive is checked so.
+void verifierComptesTenus(BaseDonnees& base)
 {
-    const auto lire = [&](const char* sql) {
+    const auto lire = [&](const QString& sql) {
         QStringList r;
-        for (const Ligne& l : base.requete(QString::fromLatin1(sql)))
+        for (const Ligne& l : base.requete(sql))
             r << l.valeurA(0).value_or(QString()) + u' ' + l.valeurA(1).value_or(QString());
         return r;
     };
@@ -468,16 +469,23 @@ void verifierComptesMouvements(BaseDonnees& base)
         ~Reprise() { surveillerPostesHorsCourse(); }
     } reprise;
     try {
-        if (lire("SELECT TRIGGER_NAME, 0 FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = "
-                 "'mouvements' AND TRIGGER_NAME IN ('mouvements_comptes_ajout', 'mouvements_comptes_modification', "
-                 "'mouvements_comptes_suppression')")
-                .size()
-            != 3)
-            return;
-        EXPECT_EQ(lire("SELECT jour, SUM(nombre) FROM mouvements_jours_noeuds GROUP BY jour HAVING SUM(nombre) <> 0 ORDER BY jour"),
-                  lire("SELECT DATE(created_at), COUNT(*) FROM mouvements WHERE deleted_at IS NULL AND created_at IS NOT NULL "
-                       "GROUP BY 1 ORDER BY 1"))
-            << "comptes des mouvements de stock par jour";
+        const QStringList declencheurs = lire(QStringLiteral(
+            "SELECT TRIGGER_NAME, 0 FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE() AND TRIGGER_NAME IN "
+            "('mouvements_comptes_ajout', 'mouvements_comptes_modification', 'mouvements_comptes_suppression', 'ventes_cumuls_ajout', "
+            "'ventes_cumuls_modification', 'ventes_cumuls_suppression', 'ventedetails_cumuls_ajout', 'ventedetails_cumuls_modification', "
+            "'ventedetails_cumuls_suppression')"));
+        const auto tenus = [&](const QString& prefixe) {
+            return std::count_if(declencheurs.cbegin(), declencheurs.cend(), [&](const QString& d) { return d.startsWith(prefixe); });
+        };
+        if (tenus(QStringLiteral("mouvements_comptes_")) == 3) {
+            EXPECT_EQ(lire(QStringLiteral("SELECT jour, SUM(nombre) FROM mouvements_jours_noeuds GROUP BY jour HAVING SUM(nombre) <> 0 ORDER BY jour")),
+                      lire(QStringLiteral("SELECT DATE(created_at), COUNT(*) FROM mouvements WHERE deleted_at IS NULL AND created_at IS NOT NULL "
+                                          "GROUP BY 1 ORDER BY 1")))
+                << "comptes des mouvements de stock par jour";
+        }
+        if (tenus(QStringLiteral("ventes_cumuls_")) + tenus(QStringLiteral("ventedetails_cumuls_")) == 6) {
+            EXPECT_EQ(lire(SuiviProduitsJours::sql(false)), lire(SuiviProduitsJours::sql(true))) << "lignes des produits par jour";
+        }
     } catch (const ErreurBaseDonnees&) {
         // A suite whose database is gone or elsewhere.
     }
@@ -489,7 +497,7 @@ void TestAvecBase::TearDown()
 {
     poolTravaux().waitForDone();
     if (base_ && base_->estConnectee())
-        verifierComptesMouvements(*base_);
+        verifierComptesTenus(*base_);
 }
 
 void TestAvecBase::TearDownTestSuite()

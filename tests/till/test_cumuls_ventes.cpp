@@ -2,7 +2,7 @@
 // the sales triggers keep must always equal what the sales themselves give.
 #include "core/donnees/lecture_valeurs.h"
 #include "support/base_test.h"
-#include "till/suivi_produits_jours.h"
+#include "support/suivi_produits_jours.h"
 
 #include <functional>
 #include <optional>

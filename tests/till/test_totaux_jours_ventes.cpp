@@ -7,7 +7,7 @@
 #include "core/donnees/outils_service.h"
 #include "support/base_test.h"
 #include "till/services/totaux_jours_ventes.h"
-#include "till/suivi_produits_jours.h"
+#include "support/suivi_produits_jours.h"
 
 #include <QJsonArray>
 #include <functional>
