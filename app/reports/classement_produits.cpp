@@ -172,6 +172,11 @@ bool CumulsProduits::construire(BaseDonnees& base, const QDate& x, const EtatCum
         });
     } catch (const VersionsChangees&) {
         return false;
+    } catch (const ErreurBaseDonnees& e) {
+        // Other workstations building or dropping the same totals all along: the report reads the days instead.
+        if (e.code() != 1213 && e.code() != 1205 && e.code() != 1467)
+            throw;
+        return false;
     }
     return true;
 }

@@ -2,7 +2,8 @@
 
 // The report centre's one entry: the 38 report builders over the shared
 // database, and the routing of the accounting reports and the statements to
-// their own services. Builders only read.
+// their own services. Builders only read, but for the product rankings'
+// cached totals (classement_produits.h).
 
 #include "core/donnees/base_donnees.h"
 #include "kit/documents/resultat_rapport.h"
