@@ -126,6 +126,15 @@ CREATE TABLE `ecritures_comptables` (
   KEY `ecritures_comptables_exercice_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `plan_comptable_id`, `date_ecriture`, `sens`, `montant`),
   KEY `ecritures_comptables_exercice_date_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `date_ecriture`, `plan_comptable_id`, `id`, `journal_id`, `sens`, `montant`, `numero_piece`, `libelle`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The pieces each fiscal year has: one row per (year, piece_comptee) while a live line
+-- counts in it, `lignes` of them. Kept by the triggers below on one server, by the one
+-- writer of entry lines on a cluster.
+CREATE TABLE `exercices_pieces` (
+  `exercice_id` BIGINT UNSIGNED NOT NULL,
+  `piece` VARCHAR(50) NOT NULL,
+  `lignes` INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (`exercice_id`, `piece`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Counter and lock rows of the posting engine: the last piece number of a
 -- journal and year, and the row that serialises the pay-out of one business
 -- document.
@@ -285,3 +294,36 @@ CREATE TABLE `immobilisations` (
   UNIQUE KEY `immobilisations_reference_unique` (`reference`),
   KEY `immobilisations_statut_index` (`statut`, `date_acquisition`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- A line counts in its year's piece while it is live.
+CREATE TRIGGER `ecritures_pieces_ajout` AFTER INSERT ON `ecritures_comptables` FOR EACH ROW
+BEGIN
+  IF NEW.piece_comptee IS NOT NULL THEN
+    INSERT INTO exercices_pieces (exercice_id, piece, lignes) VALUES (NEW.exercice_id, NEW.piece_comptee, 1)
+      ON DUPLICATE KEY UPDATE lignes = lignes + 1;
+  END IF;
+END;
+CREATE TRIGGER `ecritures_pieces_modification` AFTER UPDATE ON `ecritures_comptables` FOR EACH ROW
+BEGIN
+  IF NOT (OLD.exercice_id <=> NEW.exercice_id AND OLD.piece_comptee <=> NEW.piece_comptee) THEN
+    IF OLD.piece_comptee IS NOT NULL THEN
+      UPDATE exercices_pieces SET lignes = lignes - 1 WHERE exercice_id = OLD.exercice_id AND piece = OLD.piece_comptee;
+      DELETE FROM exercices_pieces WHERE exercice_id = OLD.exercice_id AND piece = OLD.piece_comptee AND lignes <= 0;
+    END IF;
+    IF NEW.piece_comptee IS NOT NULL THEN
+      INSERT INTO exercices_pieces (exercice_id, piece, lignes) VALUES (NEW.exercice_id, NEW.piece_comptee, 1)
+        ON DUPLICATE KEY UPDATE lignes = lignes + 1;
+    END IF;
+  END IF;
+END;
+CREATE TRIGGER `ecritures_pieces_suppression` AFTER DELETE ON `ecritures_comptables` FOR EACH ROW
+BEGIN
+  IF OLD.piece_comptee IS NOT NULL THEN
+    UPDATE exercices_pieces SET lignes = lignes - 1 WHERE exercice_id = OLD.exercice_id AND piece = OLD.piece_comptee;
+    DELETE FROM exercices_pieces WHERE exercice_id = OLD.exercice_id AND piece = OLD.piece_comptee AND lignes <= 0;
+  END IF;
+END;
+-- Rebuilt from the live lines with the sales' totals (in the till schema).
+DELETE FROM `exercices_pieces`;
+INSERT INTO `exercices_pieces` (exercice_id, piece, lignes)
+  SELECT exercice_id, piece_comptee, COUNT(*) FROM ecritures_comptables WHERE piece_comptee IS NOT NULL
+  GROUP BY exercice_id, piece_comptee;

@@ -78,7 +78,7 @@ protected:
         TestAvecBase::SetUp();
         connecterAvec(droitsComptables);
         // Every case starts from an empty ledger and one open year covering today.
-        for (const char* t : {"ecritures_comptables", "clotures_mensuelles", "exercices_comptables", "compteurs_comptables",
+        for (const char* t : {"ecritures_comptables", "exercices_pieces", "clotures_mensuelles", "exercices_comptables", "compteurs_comptables",
                               "mouvements_tresorerie", "transactions_comptables", "ventes", "bonlivraisons", "depenses",
                               "type_depenses", "mouvements", "ventedetails", "achats", "produits", "paiements_clients",
                               "paiements_fournisseurs", "immobilisations", "budgets", "sessions_guichet", "guichets",

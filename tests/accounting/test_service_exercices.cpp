@@ -1,6 +1,7 @@
 #include "accounting/base_comptable_test.h"
 #include "accounting/services/service_declarations_tva.h"
 #include "accounting/services/service_exercices.h"
+#include "core/donnees/outils_service.h"
 
 namespace {
 
@@ -178,6 +179,97 @@ TEST_F(ServiceExercicesTest, NombreDePiecesDeLExercice)
     ligne(idExercice, d, "P3", "debit", 100, "530000", true);
     ASSERT_EQ(s.lister().size(), 1);
     EXPECT_EQ(s.lister().first().nbEcritures, 2);
+}
+
+// After each kind of write, the page's count of each year equals a recount of its live lines' pieces, and the
+// rows it reads equal the lines' pieces.
+TEST_F(ServiceExercicesTest, PiecesTenuesApresChaqueEcriture)
+{
+    const qint64 suivant = creerExercice(annee() + 1);
+    const QString d = aujourdhui(), l = QString::number(annee() + 1) + "-03-01";
+    const auto poster = [&](const QList<ContexteComptable::LigneEcriture>& lignes) {
+        transactionRejouable(base(), [&](ConnexionTransaction& cx) { chargerContexteComptable(cx).ecrireLignes(cx, lignes, utilisateurActuel()); });
+    };
+    const auto verifier = [&](const char* etape) {
+        QStringList page;
+        for (const ExerciceComptable& e : s.lister())
+            page << QString::number(e.id) + ' ' + QString::number(e.nbEcritures);
+        QStringList recompte;
+        for (const qint64 x : {suivant, idExercice})
+            recompte << QString::number(x) + ' '
+                    + texte("SELECT COUNT(DISTINCT piece_comptee) FROM ecritures_comptables WHERE exercice_id = :e", {{"e", x}});
+        EXPECT_EQ(page, recompte) << etape;
+        EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(exercice_id, ' ', piece, ' ', lignes) ORDER BY exercice_id, piece) FROM exercices_pieces "
+                        "WHERE exercice_id IN (:a, :b)",
+                        {{"a", idExercice}, {"b", suivant}}),
+                  texte("SELECT GROUP_CONCAT(CONCAT(exercice_id, ' ', p, ' ', n) ORDER BY exercice_id, p) FROM (SELECT exercice_id, "
+                        "piece_comptee AS p, COUNT(*) AS n FROM ecritures_comptables WHERE piece_comptee IS NOT NULL GROUP BY 1, 2) x"))
+            << etape;
+    };
+    poster({{"530000", d, "OD", "x", 100, "A1", "debit"}, {"701000", d, "OD", "x", 100, "A1", "credit"}});
+    verifier("une pièce de deux lignes");
+    poster({{"530000", d, "OD", "x", 5, "A1", "debit"}});
+    verifier("une ligne de plus de la pièce");
+    poster({{"530000", d, "OD", "x", 100, "A1-C", "credit"}, {"530000", d, "OD", "x", 7, "A2", "debit"}});
+    verifier("son annulation « -C » et une autre pièce, d'un coup");
+    poster({{"530000", l, "OD", "x", 9, "A1", "debit"}, {"701000", l, "OD", "x", 9, "B1", "credit"}});
+    verifier("des lignes de l'exercice suivant");
+    const OptionsLigne ref{.referenceType = QStringLiteral("Vente"), .referenceId = 77};
+    poster({{"530000", d, "OD", "x", 3, "V1", "debit", ref}, {"701000", d, "OD", "x", 3, "V1", "credit", ref}});
+    transactionRejouable(base(), [&](ConnexionTransaction& cx) {
+        return contrePasserEcritures(cx, QStringLiteral("Annulation"), 77, QStringLiteral("Vente"), utilisateurActuel());
+    });
+    verifier("une contre-passation");
+    if (nombreNoeuds() == 1) {
+        // No service removes or moves a line; the triggers follow a direct write all the same.
+        base().executer("UPDATE ecritures_comptables SET deleted_at = NOW() WHERE numero_piece = 'A2'");
+        base().executer("UPDATE ecritures_comptables SET exercice_id = :e WHERE numero_piece = 'B1'", {{"e", idExercice}});
+        base().executer("DELETE FROM ecritures_comptables WHERE numero_piece = 'A1-C'");
+        verifier("des lignes supprimées ou déplacées");
+    }
+    // The page reads the kept rows.
+    base().executer("INSERT INTO exercices_pieces (exercice_id, piece, lignes) VALUES (:e, 'Z9', 1)", {{"e", suivant}});
+    const qint64 avant = s.lister().first().nbEcritures;
+    base().executer("DELETE FROM exercices_pieces WHERE piece = 'Z9'");
+    EXPECT_EQ(avant, s.lister().first().nbEcritures + 1);
+}
+
+// Eight workstations posting lines of the same pieces at once, from every node of a cluster: one row per piece,
+// counting every line.
+TEST_F(ServiceExercicesTest, HuitPostesEcriventLesMemesPieces)
+{
+    const QString d = aujourdhui();
+    const QStringList r = course(8, [&](BaseDonnees& db, int i) {
+        transactionRejouable(db, [&](ConnexionTransaction& cx) {
+            chargerContexteComptable(cx).ecrireLignes(cx,
+                                                      {{"530000", d, "OD", "x", 10, "R1", "debit"},
+                                                       {"701000", d, "OD", "x", 10, i % 2 ? "R2" : "R1-C", "credit"},
+                                                       {"701000", d, "OD", "x", 10, "R3", "credit"}},
+                                                      utilisateurActuel());
+        });
+    });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(piece, ' ', lignes) ORDER BY piece) FROM exercices_pieces WHERE exercice_id = :e",
+                    {{"e", idExercice}}),
+              "R1 12,R2 4,R3 8");
+    EXPECT_EQ(s.lister().first().nbEcritures, 3);
+}
+
+// Where the triggers are not all in place (a database not yet synchronised), the page counts the lines.
+TEST_F(ServiceExercicesTest, SansDeclencheursLaPageCompteLesLignes)
+{
+    if (nombreNoeuds() > 1)
+        GTEST_SKIP() << "sur un serveur seul : un cluster n'a pas de déclencheurs";
+    const QString creation = base().requete("SHOW CREATE TRIGGER ecritures_pieces_ajout").first().valeurA(2).value_or(QString());
+    ASSERT_FALSE(creation.isEmpty());
+    base().executer("DROP TRIGGER ecritures_pieces_ajout");
+    ligne(idExercice, aujourdhui(), "S1");
+    ligne(idExercice, aujourdhui(), "S2");
+    const qint64 compte = s.lister().first().nbEcritures;
+    base().executer(creation);
+    base().executer("INSERT INTO exercices_pieces (exercice_id, piece, lignes) SELECT exercice_id, piece_comptee, COUNT(*) FROM "
+                    "ecritures_comptables WHERE piece_comptee IS NOT NULL GROUP BY 1, 2");
+    EXPECT_EQ(compte, 2);
 }
 
 TEST_F(ServiceExercicesTest, Parametres)

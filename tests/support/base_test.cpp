@@ -473,7 +473,7 @@ void verifierComptesTenus(BaseDonnees& base)
             "SELECT TRIGGER_NAME, 0 FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE() AND TRIGGER_NAME IN "
             "('mouvements_comptes_ajout', 'mouvements_comptes_modification', 'mouvements_comptes_suppression', 'ventes_cumuls_ajout', "
             "'ventes_cumuls_modification', 'ventes_cumuls_suppression', 'ventedetails_cumuls_ajout', 'ventedetails_cumuls_modification', "
-            "'ventedetails_cumuls_suppression')"));
+            "'ventedetails_cumuls_suppression', 'ecritures_pieces_ajout', 'ecritures_pieces_modification', 'ecritures_pieces_suppression')"));
         const auto tenus = [&](const QString& prefixe) {
             return std::count_if(declencheurs.cbegin(), declencheurs.cend(), [&](const QString& d) { return d.startsWith(prefixe); });
         };
@@ -482,6 +482,12 @@ void verifierComptesTenus(BaseDonnees& base)
                       lire(QStringLiteral("SELECT DATE(created_at), COUNT(*) FROM mouvements WHERE deleted_at IS NULL AND created_at IS NOT NULL "
                                           "GROUP BY 1 ORDER BY 1")))
                 << "comptes des mouvements de stock par jour";
+        }
+        if (tenus(QStringLiteral("ecritures_pieces_")) == 3) {
+            EXPECT_EQ(lire(QStringLiteral("SELECT CONCAT(exercice_id, ' ', piece), lignes FROM exercices_pieces ORDER BY exercice_id, piece")),
+                      lire(QStringLiteral("SELECT CONCAT(exercice_id, ' ', piece_comptee), COUNT(*) FROM ecritures_comptables WHERE "
+                                          "piece_comptee IS NOT NULL GROUP BY exercice_id, piece_comptee ORDER BY exercice_id, piece_comptee")))
+                << "pièces des exercices";
         }
         if (tenus(QStringLiteral("ventes_cumuls_")) + tenus(QStringLiteral("ventedetails_cumuls_")) == 6) {
             EXPECT_EQ(lire(SuiviProduitsJours::sql(false)), lire(SuiviProduitsJours::sql(true))) << "lignes des produits par jour";

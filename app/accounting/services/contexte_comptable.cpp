@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -436,15 +437,16 @@ void ContexteComptable::ecrireLigne(ConnexionTransaction& cx, const QString& num
 void ContexteComptable::ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes,
                                      const UtilisateurActuel& auteur) const
 {
-    if (const auto [sql, p] = instructionLignes(cx, lignes, auteur); !sql.isEmpty())
-        cx.executer(sql, p);
+    if (const auto instructions = instructionLignes(cx, lignes, auteur); !instructions.isEmpty())
+        cx.executerEnSuite(instructions);
 }
 
-std::pair<QString, QVariantMap> ContexteComptable::instructionLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes,
+QList<std::pair<QString, QVariantMap>> ContexteComptable::instructionLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes,
                                                                      const UtilisateurActuel& auteur) const
 {
     QStringList valeurs;
     QVariantMap parametres;
+    QList<LignesPiece> pieces;
     for (const LigneEcriture& l : lignes) {
         const QString& numeroCompte = l.numeroCompte;
         const QString& codeJournal = l.codeJournal;
@@ -505,17 +507,63 @@ std::pair<QString, QVariantMap> ContexteComptable::instructionLignes(ConnexionTr
         parametres.insert(QStringLiteral("e") + k, idEx);
         parametres.insert(QStringLiteral("cc") + k, options.centreCoutId ? QVariant(*options.centreCoutId) : QVariant());
         parametres.insert(QStringLiteral("pr") + k, options.projetId ? QVariant(*options.projetId) : QVariant());
+        pieces.append({idEx, l.numeroPiece, 1});
     }
     if (valeurs.isEmpty())
         return {};
     parametres.insert(QStringLiteral("cs"), *codeSociete_);
     parametres.insert(QStringLiteral("dv"), deviseId ? QVariant(*deviseId) : QVariant());
     // The lines in one statement, in the order given.
-    return {QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
+    return QList<std::pair<QString, QVariantMap>>{
+               {QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
                                "libelle, plan_comptable_id, sens, montant, reference_type, reference_id, user_id, exercice_id, "
                                "is_valide, centre_cout_id, projet_id, devise_id, created_at, updated_at) VALUES ")
-                + valeurs.join(QStringLiteral(", ")),
-            parametres};
+                    + valeurs.join(QStringLiteral(", ")),
+                parametres}}
+           + instructionsPiecesExercices(cx, pieces);
+}
+
+QList<std::pair<QString, QVariantMap>> instructionsPiecesExercices(const ConnexionTransaction& cx, const QList<LignesPiece>& pieces)
+{
+    if (!cx.noeudGalera() || pieces.isEmpty())
+        return {};
+    QList<LignesPiece> groupes;
+    for (const LignesPiece& p : pieces) {
+        const auto meme = std::find_if(groupes.begin(), groupes.end(),
+                                       [&](const LignesPiece& g) { return g.exercice == p.exercice && g.piece == p.piece; });
+        if (meme == groupes.end())
+            groupes.append(p);
+        else
+            meme->n += p.n;
+    }
+    // Each piece as a live line of it gives it (one just inserted at least), so that it counts where the triggers
+    // would count it; two nodes writing one piece write its row, and one replays.
+    QStringList lectures;
+    QVariantMap p;
+    for (int i = 0; i < groupes.size(); ++i) {
+        const QString k = QString::number(i);
+        lectures << QStringLiteral("(SELECT exercice_id, piece_comptee, %1 AS n FROM ecritures_comptables WHERE exercice_id = :e%2 "
+                                   "AND numero_piece = :np%2 AND piece_comptee IS NOT NULL LIMIT 1)")
+                        .arg(QString::number(groupes[i].n), k);
+        p.insert(u'e' + k, groupes[i].exercice);
+        p.insert(QStringLiteral("np") + k, groupes[i].piece);
+    }
+    return {{QStringLiteral("INSERT INTO exercices_pieces (exercice_id, piece, lignes) SELECT * FROM (") + lectures.join(QStringLiteral(" UNION ALL "))
+                 + QStringLiteral(") x ON DUPLICATE KEY UPDATE lignes = lignes + VALUES(lignes)"),
+             p}};
+}
+
+bool piecesExercicesTenues(BaseDonnees& base)
+{
+    // Filtered by table, the catalogue opens only that table's triggers; the names are this file's own constants.
+    const Lignes l = base.requete(QStringLiteral(
+        "SELECT COUNT(*) AS n FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = "
+        "'ecritures_comptables' AND TRIGGER_NAME IN ('ecritures_pieces_ajout', 'ecritures_pieces_modification', "
+        "'ecritures_pieces_suppression')"));
+    if (lireEntier(l.first().valeur(u"n")) == 3)
+        return true;
+    // On a cluster: rebuilt with the sales' totals, in the transaction that writes this row.
+    return !lignesSiTableExiste(base, QStringLiteral("SELECT 1 FROM ventes_totaux_etat LIMIT 1")).isEmpty();
 }
 
 bool ContexteComptable::ecrituresExistent(ConnexionTransaction& cx, const QString& referenceType, qint64 referenceId) const
@@ -591,8 +639,9 @@ std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QSt
     const QString numero =
         numerotation.numeroPiece(cx, ctx.valeurOu(QStringLiteral("compta_journal_caisse"), QStringLiteral("CA")));
     const QString societe = codeSocieteEcriture(cx);
+    QList<std::pair<QString, QVariantMap>> instructions;
     for (const Ligne& l : lignes) {
-        cx.executer(QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
+        instructions.append({QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
                                    "libelle, plan_comptable_id, sens, montant, reference_type, reference_id, user_id, "
                                    "exercice_id, is_valide, devise_id, created_at, updated_at) VALUES (:cs, :j, :np, :dt, "
                                    ":l, :p, :s, :m, :rt, :ri, :u, :e, 1, :dv, NOW(), NOW())"),
@@ -608,7 +657,9 @@ std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QSt
                      {"ri", referenceId},
                      {"u", auteur.id},
                      {"e", exercice},
-                     {"dv", l.estNul(u"devise_id") ? QVariant() : QVariant(lireEntier(l.valeur(u"devise_id")))}});
+                     {"dv", l.estNul(u"devise_id") ? QVariant() : QVariant(lireEntier(l.valeur(u"devise_id")))}}});
     }
+    instructions << instructionsPiecesExercices(cx, {{exercice, numero, lignes.size()}});
+    cx.executerEnSuite(instructions);
     return numero;
 }

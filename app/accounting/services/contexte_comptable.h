@@ -72,9 +72,10 @@ public:
     };
     // Lines checked one by one as ecrireLigne checks them, then written in one statement under `auteur`.
     void ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes, const UtilisateurActuel& auteur) const;
-    // The same checks, the lines' statement handed back to be sent in a batch (empty without lines).
-    std::pair<QString, QVariantMap> instructionLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes,
-                                                      const UtilisateurActuel& auteur) const;
+    // The same checks, the lines' statements handed back to be sent in a batch (empty without lines): their
+    // INSERT, then on a Galera node the count of their years' pieces.
+    QList<std::pair<QString, QVariantMap>> instructionLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes,
+                                                             const UtilisateurActuel& auteur) const;
     // In one statement of a batch sent after the month's guard, the journal's id and the accounts' ids, for the
     // lines to come, with the date's year and month closing and the company's code: the date is the SQL
     // expression `dateSql` (its parameters in `p`, read back as x_date), `colonnes` more columns of the caller;
@@ -117,6 +118,18 @@ std::optional<qint64> lireDeviseId(ConnexionTransaction& cx);
 std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QString& prefixeLibelle, qint64 referenceId,
                                              const QString& referenceType, const UtilisateurActuel& auteur,
                                              bool versMoisOuvert = false);
+
+// On a Galera node, where no trigger keeps them, the count of the pieces of lines just inserted in this
+// transaction, `n` lines of numero_piece `piece` in year `exercice` per entry; nothing elsewhere.
+struct LignesPiece {
+    qint64 exercice = 0;
+    QString piece;
+    qint64 n = 0;
+};
+QList<std::pair<QString, QVariantMap>> instructionsPiecesExercices(const ConnexionTransaction& cx, const QList<LignesPiece>& pieces);
+// Who keeps the years' pieces (exercices_pieces): the triggers, all in place, or on a cluster the writer of entry
+// lines once the schema synchronisation rebuilt them; else no one yet, and the lines are counted.
+bool piecesExercicesTenues(BaseDonnees& base);
 
 // The letters of a journal code (A-Z only, upper case), "OD" when none remain.
 QString lettresJournal(const QString& codeJournal);

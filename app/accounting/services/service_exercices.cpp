@@ -106,12 +106,22 @@ QList<ExerciceComptable> ServiceExercices::lister()
 {
     exigerDroit(QStringLiteral("comptabilite.view"));
     QList<ExerciceComptable> r;
+    const QString annees = QStringLiteral("SELECT x.*, COALESCE(n.nb, 0) AS nb FROM exercices_comptables x LEFT JOIN (");
+    const QString ordre = QStringLiteral(") n ON n.exercice_id = x.id ORDER BY x.date_debut DESC, x.id DESC");
     // Each year's pieces grouped in the order of exercice_piece_comptee_index, read alone.
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, COALESCE(n.nb, 0) AS nb FROM exercices_comptables x LEFT JOIN "
-                                                       "(SELECT p.exercice_id, COUNT(*) AS nb FROM (SELECT e.exercice_id, e.piece_comptee "
-                                                       "FROM ecritures_comptables e WHERE e.piece_comptee IS NOT NULL "
-                                                       "GROUP BY e.exercice_id, e.piece_comptee) p GROUP BY p.exercice_id) n "
-                                                       "ON n.exercice_id = x.id ORDER BY x.date_debut DESC, x.id DESC"))) {
+    const QString recompte = annees
+        + QStringLiteral("SELECT p.exercice_id, COUNT(*) AS nb FROM (SELECT e.exercice_id, e.piece_comptee FROM ecritures_comptables e "
+                         "WHERE e.piece_comptee IS NOT NULL GROUP BY e.exercice_id, e.piece_comptee) p GROUP BY p.exercice_id")
+        + ordre;
+    // Once kept, one row per piece in the order of its primary key; a cluster not yet given the table counts the lines.
+    std::optional<Lignes> tenues;
+    if (piecesExercicesTenues(base_))
+        tenues = siTableAbsente(std::optional<Lignes>(), [&] {
+            return std::optional<Lignes>(base_.requete(
+                annees + QStringLiteral("SELECT exercice_id, COUNT(*) AS nb FROM exercices_pieces GROUP BY exercice_id") + ordre));
+        });
+    const Lignes lignes = tenues ? *tenues : base_.requete(recompte);
+    for (const Ligne& l : lignes) {
         ExerciceComptable e;
         e.id = lireEntier(l.valeur(u"id"));
         e.libelle = l.texte(u"libelle");

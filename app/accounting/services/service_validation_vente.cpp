@@ -165,8 +165,7 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     QList<std::pair<QString, QVariantMap>> ecritures;
     if (!compteur.first.isEmpty())
         ecritures.append(compteur);
-    if (auto e = ctx.instructionLignes(cx, lignes, auteur); !e.first.isEmpty())
-        ecritures.append(std::move(e));
+    ecritures << ctx.instructionLignes(cx, lignes, auteur);
     ecritures.append(instructionTransactionComptable(QStringLiteral("vente"), piece, ticket.isEmpty() ? v.texte(u"numvente") : ticket,
                                                      venteId, ttc, date, auteur));
     try {
