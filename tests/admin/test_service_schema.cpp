@@ -342,6 +342,32 @@ TEST_F(ServiceSchemaTest, LignesProduitsJoursGagnentLeursMontants)
     EXPECT_EQ(valeur("SELECT COUNT(*) FROM produits_dernieres_ventes_noeuds WHERE produit_id = 0"), QStringLiteral("0"));
 }
 
+// A database with entry lines from before the years' pieces were kept: the synchronisation creates their table and
+// triggers and fills it from the live lines, a cancellation "-C" in its piece, a deleted line in none.
+TEST_F(ServiceSchemaTest, PiecesDesExercicesRempliesDepuisLesLignes)
+{
+    base_.executer(QStringLiteral("DROP TABLE ventes"));
+    SchemaInstallation s(base_);
+    ASSERT_TRUE(s.appliquer(s.comparer(), p_).erreurs.isEmpty());
+    for (const char* d : {"ecritures_pieces_ajout", "ecritures_pieces_modification", "ecritures_pieces_suppression"})
+        base_.executer(QStringLiteral("DROP TRIGGER ") + QString::fromLatin1(d));
+    base_.executer(QStringLiteral("DROP TABLE exercices_pieces"));
+    base_.executer(QStringLiteral("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, exercice_id, "
+                                  "deleted_at) VALUES (1, 'P1', '2026-05-02', 1, 'debit', 4, NULL), (1, 'P1', '2026-05-02', 1, 'credit', 4, NULL), "
+                                  "(1, 'P1-C', '2026-05-03', 1, 'credit', 4, NULL), (1, 'P2', '2026-05-03', 1, 'debit', 4, NOW()), "
+                                  "(1, 'P1', '2027-01-02', 1, 'debit', 5, NULL)"));
+    const ResultatSynchronisation r = s.appliquer(s.comparer(), p_);
+    ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+    EXPECT_TRUE(s.comparer().estAJour());
+    const auto valeur = [&](const char* sql) { return base_.requete(QString::fromLatin1(sql)).first().valeurA(0).value_or(QString()); };
+    EXPECT_EQ(valeur("SELECT GROUP_CONCAT(CONCAT_WS(' ', exercice_id, piece, lignes) ORDER BY exercice_id, piece) FROM exercices_pieces"),
+              QStringLiteral("4 P1 3,5 P1 1"));
+    // Kept from then on.
+    base_.executer(QStringLiteral("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, exercice_id) "
+                                  "VALUES (1, 'P3', '2027-01-02', 1, 'debit', 5)"));
+    EXPECT_EQ(valeur("SELECT COUNT(*) FROM exercices_pieces WHERE exercice_id = 5"), QStringLiteral("2"));
+}
+
 // A database from before the average cost kept its decimals and before
 // movements named their store by id: the cost column is widened with its
 // values kept, the store column added and filled from the store code.
