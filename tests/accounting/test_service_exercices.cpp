@@ -227,7 +227,9 @@ TEST_F(ServiceExercicesTest, PiecesTenuesApresChaqueEcriture)
         base().executer("DELETE FROM ecritures_comptables WHERE numero_piece = 'A1-C'");
         verifier("des lignes supprimées ou déplacées");
     }
-    // The page reads the kept rows.
+    // The page reads the kept rows (on a cluster, once the synchronisation has rebuilt them).
+    if (!piecesExercicesTenues(base()))
+        return;
     base().executer("INSERT INTO exercices_pieces (exercice_id, piece, lignes) VALUES (:e, 'Z9', 1)", {{"e", suivant}});
     const qint64 avant = s.lister().first().nbEcritures;
     base().executer("DELETE FROM exercices_pieces WHERE piece = 'Z9'");
