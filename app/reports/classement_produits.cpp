@@ -128,14 +128,16 @@ bool CumulsProduits::construire(BaseDonnees& base, const QDate& x, const EtatCum
         sommes << QStringLiteral("SUM(") + f + u')';
     try {
         transactionRejouable(base, [&](ConnexionTransaction& cx) {
-            // The totals copied from stay until the copy is done: their removal (the oldest go below) writes this row.
+            // The totals copied from stay until the copy is done: this row is written here and by their removal (the
+            // oldest go below), so the two wait for each other on one server and conflict across nodes.
             QString ecrituresDepart;
             if (depart) {
-                // verrou: ligne ventes_produits_cumuls_etat écrite par CumulsProduits::construire
-                const Lignes d = cx.executer(QStringLiteral("SELECT ecritures FROM ventes_produits_cumuls_etat WHERE jour_limite = :y FOR UPDATE"), p).lignes;
-                if (d.isEmpty())
+                const QList<ResultatRequete> d = cx.executerEnSuite(
+                    {{QStringLiteral("UPDATE ventes_produits_cumuls_etat SET copies = copies + 1 WHERE jour_limite = :y"), p},
+                     {QStringLiteral("SELECT ecritures FROM ventes_produits_cumuls_etat WHERE jour_limite = :y"), p}});
+                if (d.at(1).lignes.isEmpty())
                     throw VersionsChangees{};
-                ecrituresDepart = d.first().texte(u"ecritures");
+                ecrituresDepart = d.at(1).lignes.first().texte(u"ecritures");
             }
             // The writes counted before the copy: one that lands meanwhile leaves the totals marked with fewer writes
             // than their days have (read again, they are rebuilt), never with more.

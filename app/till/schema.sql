@@ -482,11 +482,13 @@ CREATE TABLE `ventes_produits_cumuls` (
   `ventes` INT NOT NULL DEFAULT 0,
   PRIMARY KEY (`jour_limite`, `produit_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- The version (sum of the counters of the days before `jour_limite`) those totals were built at.
+-- The version (sum of the counters of the days before `jour_limite`) those totals were built at;
+-- `copies`: how many other totals were built from them (the row their removal also writes).
 CREATE TABLE `ventes_produits_cumuls_etat` (
   `jour_limite` DATE NOT NULL,
   `ecritures` BIGINT UNSIGNED NOT NULL,
   `construit_le` DATETIME NOT NULL,
+  `copies` BIGINT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (`jour_limite`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- The margin of every line of those sales (with a product or not) by day, in

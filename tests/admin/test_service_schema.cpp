@@ -328,7 +328,7 @@ TEST_F(ServiceSchemaTest, LignesProduitsJoursGagnentLeursMontants)
                                   "DROP COLUMN lignes_taux, DROP COLUMN ventes"));
     base_.executer(QStringLiteral("DELETE FROM ventes_produits_jours_noeuds WHERE produit_id = 0"));
     base_.executer(QStringLiteral("DROP TABLE ventes_produits_versions"));
-    base_.executer(QStringLiteral("INSERT INTO ventes_produits_cumuls_etat VALUES ('2026-06-01', 1, NOW())"));
+    base_.executer(QStringLiteral("INSERT INTO ventes_produits_cumuls_etat (jour_limite, ecritures, construit_le) VALUES ('2026-06-01', 1, NOW())"));
     base_.executer(QStringLiteral("INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite) VALUES ('2026-06-01', 1, 4)"));
     const ResultatSynchronisation r = s.appliquer(s.comparer(), p_);
     ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();

@@ -157,25 +157,21 @@ TEST_F(ClassementProduits, LesTotauxGardesDonnentLeClassementDesVentes)
     }
 }
 
-// Workstations rank the year's products while others cancel, change and restore sales of that year: whatever the
-// order, no cached total is kept as exact unless it is, and every ranking comes out.
+// Workstations rank the year's products from many first days while others cancel, change and restore sales of
+// that year: the cached totals are built from one another while the oldest are dropped. Whatever the order, no
+// cached total is kept as exact unless it is, and every ranking comes out.
 TEST_F(ClassementProduits, CumulsConstruitsPendantDesEcritures)
 {
     remplir(120);
     const QStringList r = course(8, [&](BaseDonnees& b, int i) {
-        for (int tour = 0; tour < 3; ++tour) {
+        for (int tour = 0; tour < 4; ++tour) {
             const qint64 v = ventesFaites.at((i * 13 + tour * 7) % ventesFaites.size());
-            switch ((i + tour) % 4) {
-            case 0:
-            case 2:
-                classerProduits(b, QDate(2023, 2, 1 + i), QDate(2024, 2, 1), OrdreClassement::marge, 5);
-                break;
-            case 1:
+            if ((i + tour) % 4 != 1)
+                classerProduits(b, QDate(2023, 2, 1).addDays(i * 4 + tour), QDate(2024, 2, 1), OrdreClassement::marge, 5);
+            else if (tour % 2 == 0)
                 ecrire(b, v, QStringLiteral("UPDATE ventes SET statut = IF(statut = 'valide', 'vente annulée', 'valide') WHERE id = :v"));
-                break;
-            default:
+            else
                 ecrire(b, v, QStringLiteral("UPDATE ventedetails SET totalGeneral = totalGeneral + 1 WHERE vente_id = :v"));
-            }
         }
     });
     EXPECT_EQ(r, QStringList(8, QString()));

@@ -555,15 +555,9 @@ QList<std::pair<QString, QVariantMap>> instructionsPiecesExercices(const Connexi
 
 bool piecesExercicesTenues(BaseDonnees& base)
 {
-    // Filtered by table, the catalogue opens only that table's triggers; the names are this file's own constants.
-    const Lignes l = base.requete(QStringLiteral(
-        "SELECT COUNT(*) AS n FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = "
-        "'ecritures_comptables' AND TRIGGER_NAME IN ('ecritures_pieces_ajout', 'ecritures_pieces_modification', "
-        "'ecritures_pieces_suppression')"));
-    if (lireEntier(l.first().valeur(u"n")) == 3)
-        return true;
-    // On a cluster: rebuilt with the sales' totals, in the transaction that writes this row.
-    return !lignesSiTableExiste(base, QStringLiteral("SELECT 1 FROM ventes_totaux_etat LIMIT 1")).isEmpty();
+    return comptesTenus(base, QStringLiteral("ecritures_comptables"),
+                        {QStringLiteral("ecritures_pieces_ajout"), QStringLiteral("ecritures_pieces_modification"),
+                         QStringLiteral("ecritures_pieces_suppression")});
 }
 
 bool ContexteComptable::ecrituresExistent(ConnexionTransaction& cx, const QString& referenceType, qint64 referenceId) const

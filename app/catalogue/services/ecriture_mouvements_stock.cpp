@@ -135,12 +135,7 @@ bool retablirMouvementStock(ConnexionTransaction& cx, qint64 id)
 
 bool comptesMouvementsTenus(BaseDonnees& base)
 {
-    // Filtered by table, the catalogue opens only that table's triggers; the names are this file's own constants.
-    const Lignes l = base.requete(QStringLiteral(
-        "SELECT COUNT(*) AS n FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = 'mouvements' "
-        "AND TRIGGER_NAME IN ('mouvements_comptes_ajout', 'mouvements_comptes_modification', 'mouvements_comptes_suppression')"));
-    if (lireEntier(l.first().valeur(u"n")) == 3)
-        return true;
-    // On a cluster: rebuilt with the sales' totals, in the transaction that writes this row.
-    return !lignesSiTableExiste(base, QStringLiteral("SELECT 1 FROM ventes_totaux_etat LIMIT 1")).isEmpty();
+    return comptesTenus(base, QStringLiteral("mouvements"),
+                        {QStringLiteral("mouvements_comptes_ajout"), QStringLiteral("mouvements_comptes_modification"),
+                         QStringLiteral("mouvements_comptes_suppression")});
 }

@@ -121,6 +121,18 @@ Lignes lignesSiTableExiste(BaseDonnees& base, const QString& sql, const QVariant
     return siTableAbsente(Lignes(), [&] { return base.requete(sql, parametres); });
 }
 
+bool comptesTenus(BaseDonnees& base, const QString& table, const QStringList& declencheurs)
+{
+    // Filtered by table, the catalogue opens only that table's triggers.
+    const Lignes l = base.requete(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE() "
+                                                 "AND EVENT_OBJECT_TABLE = '")
+                                  + table + QStringLiteral("' AND TRIGGER_NAME IN ('") + declencheurs.join(QStringLiteral("', '"))
+                                  + QStringLiteral("')"));
+    if (lireEntier(l.first().valeur(u"n")) == declencheurs.size())
+        return true;
+    return !lignesSiTableExiste(base, QStringLiteral("SELECT 1 FROM ventes_totaux_etat LIMIT 1")).isEmpty();
+}
+
 namespace {
 std::atomic<qint64> rejeux{0};
 std::atomic<qint64> serieMax{0};

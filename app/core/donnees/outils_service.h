@@ -78,6 +78,11 @@ template <class T, class F> T siTableAbsente(T absente, F&& f)
 // table does not exist.
 Lignes lignesSiTableExiste(BaseDonnees& base, const QString& sql, const QVariantMap& parametres = {});
 
+// Whether counts the schema keeps on `table` are kept: by its triggers `declencheurs`, all in place (one server),
+// or, on a cluster, by the services once the schema synchronisation rebuilt them with the sales' totals (in the
+// transaction that writes the row of `ventes_totaux_etat`). `declencheurs` are the caller's own constants.
+bool comptesTenus(BaseDonnees& base, const QString& table, const QStringList& declencheurs);
+
 // Before a replay: a short random pause (2 to 80 ms, its ceiling growing over
 // the first attempts), counted for the statistics.
 void attendreAvantRejeu(int essai);
