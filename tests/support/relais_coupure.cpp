@@ -127,11 +127,14 @@ struct RelaisCoupure::Etat {
                     c = std::exchange(armee, std::nullopt);
                     apres = std::exchange(apresEnvoi, {});
                 }
+                // A cut is counted before the client can see it: the test reads the count once its read-back is over.
                 if (c == Coupure::avantEnvoi) {
+                    ++coupures;
                     couper = true;
                     break;
                 }
                 if (c == Coupure::retenue) {
+                    ++coupures;
                     livrerRetenue(numero, client, serveurSql, paquet);
                     couper = true;
                     break;
@@ -141,14 +144,13 @@ struct RelaisCoupure::Etat {
                 if (c == Coupure::apresEnvoi) {
                     if (apres)
                         apres();
+                    ++coupures;
                     couper = true;
                     break;
                 }
             }
-            if (couper) {
-                ++coupures;
+            if (couper)
                 break;
-            }
         }
         ::shutdown(client, SHUT_RDWR);
         ::shutdown(serveurSql, SHUT_RDWR);
