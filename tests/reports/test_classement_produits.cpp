@@ -176,6 +176,22 @@ TEST_F(ClassementProduits, LesTotauxGardesDonnentLeClassementDesVentes)
     }
 }
 
+// The same twelve months a day later, in the same week: the totals kept for the first ranking serve it, none is built.
+TEST_F(ClassementProduits, UnJourPlusTardDansLaSemaineRienNEstConstruit)
+{
+    remplir(60);
+    const auto etats = [] {
+        return base().requete(QStringLiteral("SELECT GROUP_CONCAT(jour_limite ORDER BY jour_limite) AS j FROM ventes_produits_cumuls_etat"))
+            .first()
+            .texte(u"j");
+    };
+    classerProduits(base(), QDate(2023, 3, 14), QDate(2024, 3, 12), OrdreClassement::montant, 5);
+    const QString avant = etats();
+    EXPECT_EQ(avant, QStringLiteral("2023-03-13,2024-03-11"));
+    EXPECT_FALSE(classerProduits(base(), QDate(2023, 3, 15), QDate(2024, 3, 13), OrdreClassement::montant, 5).isEmpty());
+    EXPECT_EQ(etats(), avant);
+}
+
 // Eight workstations ask at once for a ranking whose two totals are not kept yet: each total is built once, from the
 // nearest one kept, and the others wait for that build and read it.
 TEST_F(ClassementProduits, DesPostesEnsembleConstruisentChaqueTotalUneFois)

@@ -131,7 +131,8 @@ QList<std::pair<QString, QVariantMap>> requetesCumulsVentes(QList<qint64> ventes
     // only under that lock, so plain reads give them as committed. No locking read of a range: it would wait on the
     // next sale's uncommitted rows, and two tills noting interleaved sales would deadlock.
     return {{QStringLiteral("SELECT id, statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL AS c, DATE(dateValidation) AS j, "
-                            "totalVente AS m, COALESCE(tva, 0) AS t, COALESCE(user_id, 0) AS u, modePaiement AS mp, CURDATE() AS aujourdhui FROM ventes WHERE id IN (")
+                            "totalVente AS m, COALESCE(tva, 0) AS t, COALESCE(user_id, 0) AS u, modePaiement AS mp, CURDATE() AS aujourdhui "
+                            "FROM ventes WHERE id IN (")
                  + ids + QStringLiteral(") ORDER BY id FOR UPDATE"),
              {}},
             {QStringLiteral("SELECT vente_id, jour, montant, tva, vendeur, mode FROM ventes_totaux_parts WHERE compte = 1 AND vente_id IN (") + ids
@@ -460,7 +461,8 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
                           .arg(cle.second)
                           .arg(e.quantite.sql(QStringLiteral("cq%1").arg(i), "DECIMAL(18,3)", p))
                           .arg(e.lignes)
-                          .arg(e.montant.sql(QStringLiteral("cm%1").arg(i), "DECIMAL(19,2)", p), e.marge.sql(QStringLiteral("cmg%1").arg(i), "DECIMAL(19,4)", p),
+                          .arg(e.montant.sql(QStringLiteral("cm%1").arg(i), "DECIMAL(19,2)", p),
+                               e.marge.sql(QStringLiteral("cmg%1").arg(i), "DECIMAL(19,4)", p),
                                e.taux.sql(QStringLiteral("ctx%1").arg(i), "DECIMAL(19,4)", p))
                           .arg(e.lignesTaux)
                           .arg(e.ventes);
