@@ -515,7 +515,7 @@ CREATE TABLE `produits_dernieres_ventes_noeuds` (
   PRIMARY KEY (`produit_id`, `noeud`),
   KEY `produits_dernieres_ventes_noeuds_jour_index` (`jour`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- Where no trigger keeps the tables above but the reports' two (a Galera cluster), the
+-- Where no trigger keeps the tables above (a Galera cluster), the
 -- services do: what a sale adds to the day totals, as last written, and what
 -- it added before that write (read in the same transaction)...
 CREATE TABLE `ventes_totaux_parts` (
@@ -556,7 +556,7 @@ CREATE TABLE `ventes_totaux_etat` (
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- A sale counts while it is valid, not deleted and dated; its lines count with it.
--- The triggers write only the tables above them, but the reports' two.
+-- The triggers write only the tables above them; the reports' two only for a write into a past day.
 CREATE TRIGGER `ventes_cumuls_ajout` AFTER INSERT ON `ventes` FOR EACH ROW
 BEGIN
   IF NEW.statut = 'valide' AND NEW.deleted_at IS NULL AND NEW.dateValidation IS NOT NULL THEN
