@@ -172,6 +172,34 @@ void mesurerRapport(benchmark::State& etat, const RapportMesure& r, int taille)
     etat.counters["ventes"] = taille;
 }
 
+// The twelve-month margin by product right after the cancellation of a sale of half a year ago, as the history
+// screen cancels it (its time apart): the kept totals after that day take the cancellation, none is built again.
+void BM_margeProduitApresAnnulation(benchmark::State& etat, int taille)
+{
+    Fixture& f = *fixture;
+    f.atteindre(taille);
+    ServiceRapports s(f.base);
+    ServiceHistoriqueVentes h(f.base);
+    const ValeursRapport v{{"du", ilYaUnAn().toString(Qt::ISODate)}, {"au", aujourdhui().toString(Qt::ISODate)}};
+    s.produireRapport(QStringLiteral("marge_produit"), v);
+    double annulations = 0;
+    int n = 0;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        const qint64 vente = lireEntier(f.lire(QStringLiteral("SELECT MIN(id) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND "
+                                                              "dateValidation BETWEEN NOW() - INTERVAL 190 DAY AND NOW() - INTERVAL 180 DAY")));
+        QElapsedTimer chrono;
+        chrono.start();
+        h.annulerVente(vente);
+        annulations += double(chrono.elapsed());
+        ++n;
+        etat.ResumeTiming();
+        benchmark::DoNotOptimize(s.produireRapport(QStringLiteral("marge_produit"), v).tableaux.size());
+    }
+    etat.counters["annulation_ms"] = n ? annulations / n : 0;
+    etat.counters["ventes"] = taille;
+}
+
 void BM_listeVentesDirectes(benchmark::State& etat, int taille)
 {
     Fixture& f = *fixture;
@@ -262,6 +290,8 @@ int main(int argc, char** argv)
         for (const RapportMesure& r : rapportsMesures)
             benchmark::RegisterBenchmark(("rapport_" + std::string(r.code) + t).c_str(), mesurerRapport, r, n)
                 ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
+        benchmark::RegisterBenchmark(("BM_margeProduitApresAnnulation" + t).c_str(), BM_margeProduitApresAnnulation, n)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
         benchmark::RegisterBenchmark(("BM_listeVentesDirectes" + t).c_str(), BM_listeVentesDirectes, n)
             ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(5));
         benchmark::RegisterBenchmark(("BM_rechercheHistoriqueSansResultat" + t).c_str(), BM_rechercheHistoriqueSansResultat, n)
@@ -276,6 +306,7 @@ int main(int argc, char** argv)
     std::vector<CibleBench> cibles;
     for (std::size_t i = 0; i < noms.size(); ++i)
         cibles.push_back({noms[i].c_str(), rapportsMesures[i].code, 500});
+    cibles.push_back({"BM_margeProduitApresAnnulation/1000000", "Marge par produit sur douze mois après l'annulation d'une vente ancienne", 500});
     cibles.push_back({"BM_listeVentesDirectes/1000000", "Ventes directes, liste et compte (1 M ventes de caisse)", 200});
     cibles.push_back({"BM_rechercheHistoriqueSansResultat/1000000", "Historique des ventes, recherche sans résultat", 500});
     cibles.push_back({"BM_exercices/1000000", "Page des exercices, 1 M lignes", 300});

@@ -23,6 +23,7 @@ propres=(
   "test_dashboards_noeuds_tableaux_bord *"
   "test_till_service_panier_caisse *HuitCaisses*:*FermetureDeSessionPendantLesVentes*"
   "test_till_totaux_jours_ventes *LignesReprisesParUnAutreNoeud*"
+  "test_reports_classement_produits *LesTotauxGardesDonnentLeClassementDesVentes*"
 )
 
 shopt -s nullglob

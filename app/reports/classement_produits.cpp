@@ -71,6 +71,9 @@ struct Cumul {
 
 QDate jourIso(const QString& t) { return QDate::fromString(t.left(10), Qt::ISODate); }
 
+// The cached totals are kept before Mondays only.
+QDate lundi(const QDate& j) { return j.addDays(1 - j.dayOfWeek()); }
+
 struct EtatCumuls {
     QDate aujourdhui, premierJour;
     QList<Cumul> cumuls;
@@ -128,6 +131,17 @@ bool CumulsProduits::construire(BaseDonnees& base, const QDate& x, const EtatCum
         sommes << QStringLiteral("SUM(") + f + u')';
     try {
         transactionRejouable(base, [&](ConnexionTransaction& cx) {
+            // Its state row first: a workstation that wants the same totals waits here for this build, then finds
+            // them built.
+            const QList<ResultatRequete> cible = cx.executerEnSuite(
+                {{QStringLiteral("INSERT INTO ventes_produits_cumuls_etat (jour_limite, ecritures, construit_le) VALUES (:x, 0, NOW()) "
+                                 "ON DUPLICATE KEY UPDATE construit_le = NOW()"),
+                  p},
+                 {QStringLiteral("SELECT e.ecritures = ") + ecrituresAvant.arg(QStringLiteral(":x"))
+                      + QStringLiteral(" AS exact FROM ventes_produits_cumuls_etat e WHERE e.jour_limite = :x"),
+                  p}});
+            if (cible.at(1).lignes.value(0).texte(u"exact") == QLatin1String("1"))
+                return;
             // The totals copied from stay until the copy is done: this row is written here and by their removal (the
             // oldest go below), so the two wait for each other on one server and conflict across nodes.
             QString ecrituresDepart;
@@ -144,10 +158,8 @@ bool CumulsProduits::construire(BaseDonnees& base, const QDate& x, const EtatCum
             const Ligne avant = cx.executer(QStringLiteral("SELECT ") + versions, p).lignes.value(0);
             if (depart && avant.texte(u"ey") != ecrituresDepart)
                 throw VersionsChangees{};
-            // Its state row first: two workstations building the same totals write it one after the other.
             cx.executerEnSuite(
-                {{QStringLiteral("INSERT INTO ventes_produits_cumuls_etat (jour_limite, ecritures, construit_le) VALUES (:x, :e, NOW()) "
-                                 "ON DUPLICATE KEY UPDATE ecritures = VALUES(ecritures), construit_le = VALUES(construit_le)"),
+                {{QStringLiteral("UPDATE ventes_produits_cumuls_etat SET ecritures = :e WHERE jour_limite = :x"),
                   {{"x", p.value(QStringLiteral("x"))}, {"e", avant.texte(u"ex")}}},
                  {QStringLiteral("DELETE FROM ventes_produits_cumuls WHERE jour_limite = :x"), p},
                  {QStringLiteral("INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, ") + figures + QStringLiteral(") SELECT :x, produit_id, ")
@@ -201,14 +213,17 @@ Lignes classerProduits(BaseDonnees& base, const QDate& du, const QDate& au, Ordr
     };
     if (du.daysTo(fin) <= joursLusDirectement)
         return direct();
-    // The totals before the first day, and before the last day's end, or before today with the days since.
+    // The totals before the Monday of the first day and before the Monday of the last day's end (or of today), with
+    // the days from each Monday to its bound: a new day builds nothing, a new week two totals.
     for (int essai = 0; essai < 3; ++essai) {
         const EtatCumuls etat = lireEtat(base);
-        const QDate haut = std::min(fin, etat.aujourdhui);
-        if (!etat.aujourdhui.isValid() || haut <= du)
+        if (!etat.aujourdhui.isValid())
+            return direct();
+        const QDate bas = lundi(du), haut = lundi(std::min(fin, etat.aujourdhui));
+        if (haut <= bas)
             return direct();
         bool prets = true;
-        for (const QDate& x : {du, haut}) {
+        for (const QDate& x : {bas, haut}) {
             bool exact = false;
             for (const Cumul& c : etat.cumuls)
                 exact = exact || (c.jour == x && c.exact);
@@ -217,15 +232,16 @@ Lignes classerProduits(BaseDonnees& base, const QDate& du, const QDate& au, Ordr
         }
         if (!prets)
             continue;
-        QVariantMap p{{"a", formaterDateIso(du)}, {"h", formaterDateIso(haut)}, {"b", formaterDateIso(fin)}};
+        QVariantMap p{{"a", formaterDateIso(du)}, {"l", formaterDateIso(bas)}, {"h", formaterDateIso(haut)}, {"b", formaterDateIso(fin)}};
         QStringList parts{part(QStringLiteral("ventes_produits_cumuls"), QStringLiteral("jour_limite = :h"), false),
-                          part(QStringLiteral("ventes_produits_cumuls"), QStringLiteral("jour_limite = :a"), true)};
-        if (haut < fin)
-            parts << part(QStringLiteral("ventes_produits_jours_noeuds"), QStringLiteral("jour >= :h AND jour < :b"), false);
+                          part(QStringLiteral("ventes_produits_cumuls"), QStringLiteral("jour_limite = :l"), true),
+                          part(QStringLiteral("ventes_produits_jours_noeuds"), QStringLiteral("jour >= :h AND jour < :b"), false)};
+        if (bas < du)
+            parts << part(QStringLiteral("ventes_produits_jours_noeuds"), QStringLiteral("jour >= :l AND jour < :a"), true);
         // In the same statement, hence the same state: whether both totals were still exact.
         const Lignes l = base.requete(
             QStringLiteral("SELECT NULL AS produit_id, NULL AS libelle, NULL AS qte, NULL AS ca, NULL AS marge, NULL AS taux, NULL AS n, "
-                           "(SELECT COUNT(*) FROM ventes_produits_cumuls_etat e WHERE e.jour_limite IN (:a, :h) AND e.ecritures = ")
+                           "(SELECT COUNT(*) FROM ventes_produits_cumuls_etat e WHERE e.jour_limite IN (:l, :h) AND e.ecritures = ")
                 + ecrituresAvant.arg(QStringLiteral("e.jour_limite")) + QStringLiteral(") AS exact UNION ALL ") + classement(parts, ordre, limite)
                 + ordreFinal(ordre),
             p);

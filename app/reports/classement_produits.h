@@ -2,9 +2,9 @@
 
 // The products ranked over a period of valid sales (best sellers, margin by
 // product). Where the sales keep their product-day totals, a long period is
-// read as the difference of two per-product totals "before a date", cached in
-// the database and rebuilt when a write reaches a day they cover, plus the
-// days after the last one: its cost no longer grows with its sales.
+// read as the difference of two per-product totals "before a Monday", cached in
+// the database and moved by every later write into a day they cover, plus the
+// days between each Monday and its bound: its cost no longer grows with its sales.
 
 #include "core/donnees/base_donnees.h"
 

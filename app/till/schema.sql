@@ -469,7 +469,9 @@ CREATE TABLE `ventes_produits_versions` (
   `ecritures` BIGINT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (`jour`, `noeud`, `tranche`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- The per-product totals of every product-day row before `jour_limite`, kept by the reports.
+-- The per-product totals of every product-day row before `jour_limite` (a Monday no later than the day they were
+-- built on), kept by the reports. A write into a day before today adds its difference to the totals after that day,
+-- and its writes to their state, in its transaction; a product back at no line keeps a row at zero.
 CREATE TABLE `ventes_produits_cumuls` (
   `jour_limite` DATE NOT NULL,
   `produit_id` BIGINT UNSIGNED NOT NULL,
@@ -513,7 +515,7 @@ CREATE TABLE `produits_dernieres_ventes_noeuds` (
   PRIMARY KEY (`produit_id`, `noeud`),
   KEY `produits_dernieres_ventes_noeuds_jour_index` (`jour`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- Where no trigger keeps the tables above but the reports' two (a Galera cluster), the
+-- Where no trigger keeps the tables above (a Galera cluster), the
 -- services do: what a sale adds to the day totals, as last written, and what
 -- it added before that write (read in the same transaction)...
 CREATE TABLE `ventes_totaux_parts` (
@@ -554,7 +556,7 @@ CREATE TABLE `ventes_totaux_etat` (
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- A sale counts while it is valid, not deleted and dated; its lines count with it.
--- The triggers write only the tables above them, but the reports' two.
+-- The triggers write only the tables above them; the reports' two only for a write into a past day.
 CREATE TRIGGER `ventes_cumuls_ajout` AFTER INSERT ON `ventes` FOR EACH ROW
 BEGIN
   IF NEW.statut = 'valide' AND NEW.deleted_at IS NULL AND NEW.dateValidation IS NOT NULL THEN
@@ -603,6 +605,16 @@ BEGIN
     INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures)
       SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.id)
       ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+    IF DATE(OLD.dateValidation) < CURDATE() THEN
+      UPDATE ventes_produits_cumuls_etat SET ecritures = ecritures + 1
+        WHERE jour_limite > DATE(OLD.dateValidation) AND EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.id);
+      INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_limite, COALESCE(d.produit_id, 0), -SUM(d.quantiteVendue), -COUNT(*), -SUM(d.totalGeneral), -COALESCE(SUM(d.marge), 0), -COALESCE(SUM(d.tauxMarge), 0), -COUNT(d.tauxMarge), -1
+          FROM ventes_produits_cumuls_etat e JOIN ventedetails d ON d.vente_id = OLD.id
+          WHERE e.jour_limite > DATE(OLD.dateValidation) GROUP BY e.jour_limite, COALESCE(d.produit_id, 0)
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    END IF;
     DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON COALESCE(d.produit_id, 0) = b.produit_id
       WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port))
         AND b.lignes = 0 AND b.quantite = 0 AND b.montant = 0 AND b.marge = 0 AND b.taux = 0 AND b.lignes_taux = 0 AND b.ventes = 0;
@@ -624,6 +636,16 @@ BEGIN
     INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures)
       SELECT DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.id)
       ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+    IF DATE(NEW.dateValidation) < CURDATE() THEN
+      UPDATE ventes_produits_cumuls_etat SET ecritures = ecritures + 1
+        WHERE jour_limite > DATE(NEW.dateValidation) AND EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.id);
+      INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_limite, COALESCE(d.produit_id, 0), SUM(d.quantiteVendue), COUNT(*), SUM(d.totalGeneral), COALESCE(SUM(d.marge), 0), COALESCE(SUM(d.tauxMarge), 0), COUNT(d.tauxMarge), 1
+          FROM ventes_produits_cumuls_etat e JOIN ventedetails d ON d.vente_id = NEW.id
+          WHERE e.jour_limite > DATE(NEW.dateValidation) GROUP BY e.jour_limite, COALESCE(d.produit_id, 0)
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    END IF;
     INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour)
       SELECT d.produit_id, CRC32(CONCAT(@@hostname, ':', @@port)), DATE(NEW.dateValidation) FROM ventedetails d WHERE d.vente_id = NEW.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
       ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), ecritures = (ecritures + 1) % 256;
@@ -649,6 +671,16 @@ BEGIN
     INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures)
       SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.id)
       ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+    IF DATE(OLD.dateValidation) < CURDATE() THEN
+      UPDATE ventes_produits_cumuls_etat SET ecritures = ecritures + 1
+        WHERE jour_limite > DATE(OLD.dateValidation) AND EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.id);
+      INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_limite, COALESCE(d.produit_id, 0), -SUM(d.quantiteVendue), -COUNT(*), -SUM(d.totalGeneral), -COALESCE(SUM(d.marge), 0), -COALESCE(SUM(d.tauxMarge), 0), -COUNT(d.tauxMarge), -1
+          FROM ventes_produits_cumuls_etat e JOIN ventedetails d ON d.vente_id = OLD.id
+          WHERE e.jour_limite > DATE(OLD.dateValidation) GROUP BY e.jour_limite, COALESCE(d.produit_id, 0)
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    END IF;
     DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON COALESCE(d.produit_id, 0) = b.produit_id
       WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port))
         AND b.lignes = 0 AND b.quantite = 0 AND b.montant = 0 AND b.marge = 0 AND b.taux = 0 AND b.lignes_taux = 0 AND b.ventes = 0;
@@ -674,6 +706,14 @@ BEGIN
         marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
     INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.vente_id % 16, 1)
       ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+    IF jour_vente < CURDATE() THEN
+      UPDATE ventes_produits_cumuls_etat SET ecritures = ecritures + 1 WHERE jour_limite > jour_vente;
+      INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_limite, COALESCE(NEW.produit_id, 0), NEW.quantiteVendue, 1, NEW.totalGeneral, COALESCE(NEW.marge, 0), COALESCE(NEW.tauxMarge, 0), (NEW.tauxMarge IS NOT NULL), IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(NEW.produit_id, 0) AND d.id <> NEW.id), 0, 1)
+          FROM ventes_produits_cumuls_etat e WHERE e.jour_limite > jour_vente
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    END IF;
   END IF;
   IF jour_vente IS NOT NULL AND NEW.produit_id IS NOT NULL THEN
     INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES (NEW.produit_id, CRC32(CONCAT(@@hostname, ':', @@port)), jour_vente)
@@ -713,6 +753,14 @@ BEGIN
         marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
     INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures) VALUES (jour_avant, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.vente_id % 16, 1)
       ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+    IF jour_avant < CURDATE() THEN
+      UPDATE ventes_produits_cumuls_etat SET ecritures = ecritures + 1 WHERE jour_limite > jour_avant;
+      INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_limite, COALESCE(OLD.produit_id, 0), -OLD.quantiteVendue, -1, -OLD.totalGeneral, -COALESCE(OLD.marge, 0), -COALESCE(OLD.tauxMarge, 0), -(OLD.tauxMarge IS NOT NULL), IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(OLD.produit_id, 0) AND d.id <> NEW.id), 0, -1)
+          FROM ventes_produits_cumuls_etat e WHERE e.jour_limite > jour_avant
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    END IF;
     DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_avant AND noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND produit_id = COALESCE(OLD.produit_id, 0)
       AND lignes = 0 AND quantite = 0 AND montant = 0 AND marge = 0 AND taux = 0 AND lignes_taux = 0 AND ventes = 0;
   END IF;
@@ -724,6 +772,14 @@ BEGIN
         marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
     INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures) VALUES (jour_apres, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.vente_id % 16, 1)
       ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+    IF jour_apres < CURDATE() THEN
+      UPDATE ventes_produits_cumuls_etat SET ecritures = ecritures + 1 WHERE jour_limite > jour_apres;
+      INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_limite, COALESCE(NEW.produit_id, 0), NEW.quantiteVendue, 1, NEW.totalGeneral, COALESCE(NEW.marge, 0), COALESCE(NEW.tauxMarge, 0), (NEW.tauxMarge IS NOT NULL), IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(NEW.produit_id, 0) AND d.id <> NEW.id), 0, 1)
+          FROM ventes_produits_cumuls_etat e WHERE e.jour_limite > jour_apres
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    END IF;
   END IF;
   IF jour_avant IS NOT NULL AND OLD.produit_id IS NOT NULL THEN
     UPDATE produits_dernieres_ventes_noeuds x SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = OLD.produit_id
@@ -752,6 +808,14 @@ BEGIN
         marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
     INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.vente_id % 16, 1)
       ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
+    IF jour_vente < CURDATE() THEN
+      UPDATE ventes_produits_cumuls_etat SET ecritures = ecritures + 1 WHERE jour_limite > jour_vente;
+      INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_limite, COALESCE(OLD.produit_id, 0), -OLD.quantiteVendue, -1, -OLD.totalGeneral, -COALESCE(OLD.marge, 0), -COALESCE(OLD.tauxMarge, 0), -(OLD.tauxMarge IS NOT NULL), IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(OLD.produit_id, 0)), 0, -1)
+          FROM ventes_produits_cumuls_etat e WHERE e.jour_limite > jour_vente
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+    END IF;
     DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_vente AND noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND produit_id = COALESCE(OLD.produit_id, 0)
       AND lignes = 0 AND quantite = 0 AND montant = 0 AND marge = 0 AND taux = 0 AND lignes_taux = 0 AND ventes = 0;
   END IF;

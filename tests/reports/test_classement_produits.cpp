@@ -6,6 +6,7 @@
 #include "till/services/totaux_jours_ventes.h"
 
 #include <QRandomGenerator>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +76,16 @@ protected:
         return r;
     }
 
+    // The cached totals kept, and how many of them are still marked exact.
+    static std::pair<QString, QString> cumulsGardes()
+    {
+        const Ligne l = base().requete(QStringLiteral(
+                                           "SELECT COUNT(*) AS n, COALESCE(SUM(e.ecritures = (SELECT COALESCE(SUM(v.ecritures), 0) FROM "
+                                           "ventes_produits_versions v WHERE v.jour < e.jour_limite)), 0) AS x FROM ventes_produits_cumuls_etat e"))
+                            .first();
+        return {l.texte(u"n"), l.texte(u"x")};
+    }
+
     // Every cached total still marked exact is what the product days before its date add up to.
     static void cumulsExacts()
     {
@@ -91,7 +102,7 @@ protected:
                 return r;
             };
             EXPECT_EQ(lire(QStringLiteral("SELECT CONCAT_WS('|', produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes) AS x "
-                                          "FROM ventes_produits_cumuls WHERE jour_limite = :j ORDER BY produit_id")),
+                                          "FROM ventes_produits_cumuls WHERE jour_limite = :j AND lignes <> 0 ORDER BY produit_id")),
                       lire(QStringLiteral("SELECT CONCAT_WS('|', produit_id, SUM(quantite), SUM(lignes), SUM(montant), SUM(marge), SUM(taux), "
                                           "SUM(lignes_taux), SUM(ventes)) AS x FROM ventes_produits_jours_noeuds WHERE jour < :j "
                                           "GROUP BY produit_id HAVING SUM(lignes) <> 0 ORDER BY produit_id")));
@@ -146,15 +157,58 @@ TEST_F(ClassementProduits, LesTotauxGardesDonnentLeClassementDesVentes)
              ecrire(base(), x, QStringLiteral("UPDATE ventedetails SET produit_id = ") + QString::number(produits.at(4))
                                    + QStringLiteral(" WHERE vente_id = :v ORDER BY id LIMIT 1"));
          }},
+        {"une vente du jour", [&] { ventesFaites << vente(aujourdhui); }},
+        {"une vente d'une autre année", [&] { ventesFaites << vente(QDate(2022, 6, 15)); }},
+        {"une ligne rendue", [&] { ecrire(base(), x, QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :v ORDER BY id LIMIT 1")); }},
         {"une vente effacée", [&] {
              ecrire(base(), v, QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :v"));
              ecrire(base(), v, QStringLiteral("DELETE FROM ventes WHERE id = :v"));
          }},
     };
     for (const auto& [nom, faire] : ecritures) {
+        SCOPED_TRACE(nom);
+        const auto gardes = cumulsGardes();
         faire();
+        // The write moved the kept totals after its day by its own difference: none has to be built again.
+        EXPECT_EQ(cumulsGardes(), gardes);
+        EXPECT_EQ(gardes.first, gardes.second);
         comparer(nom);
     }
+}
+
+// The same twelve months a day later, in the same week: the totals kept for the first ranking serve it, none is built.
+TEST_F(ClassementProduits, UnJourPlusTardDansLaSemaineRienNEstConstruit)
+{
+    remplir(60);
+    const auto etats = [] {
+        return base().requete(QStringLiteral("SELECT GROUP_CONCAT(jour_limite ORDER BY jour_limite) AS j FROM ventes_produits_cumuls_etat"))
+            .first()
+            .texte(u"j");
+    };
+    classerProduits(base(), QDate(2023, 3, 14), QDate(2024, 3, 12), OrdreClassement::montant, 5);
+    const QString avant = etats();
+    EXPECT_EQ(avant, QStringLiteral("2023-03-13,2024-03-11"));
+    EXPECT_FALSE(classerProduits(base(), QDate(2023, 3, 15), QDate(2024, 3, 13), OrdreClassement::montant, 5).isEmpty());
+    EXPECT_EQ(etats(), avant);
+}
+
+// Eight workstations ask at once for a ranking whose two totals are not kept yet: each total is built once, from the
+// nearest one kept, and the others wait for that build and read it.
+TEST_F(ClassementProduits, DesPostesEnsembleConstruisentChaqueTotalUneFois)
+{
+    remplir(80);
+    classerProduits(base(), QDate(2023, 3, 15), QDate(2024, 3, 14), OrdreClassement::marge, 5);
+    const auto copies = [] {
+        return base().requete(QStringLiteral("SELECT COALESCE(SUM(copies), 0) AS n FROM ventes_produits_cumuls_etat")).first().texte(u"n");
+    };
+    ASSERT_EQ(copies(), QStringLiteral("0"));
+    const QStringList r = course(8, [&](BaseDonnees& b, int) {
+        if (classerProduits(b, QDate(2023, 3, 22), QDate(2024, 3, 21), OrdreClassement::marge, 5).isEmpty())
+            throw std::runtime_error("aucun produit");
+    });
+    EXPECT_EQ(r, QStringList(8, QString()));
+    EXPECT_EQ(copies(), QStringLiteral("2"));
+    cumulsExacts();
 }
 
 // Workstations rank the year's products from many first days while others cancel, change and restore sales of

@@ -131,7 +131,8 @@ QList<std::pair<QString, QVariantMap>> requetesCumulsVentes(QList<qint64> ventes
     // only under that lock, so plain reads give them as committed. No locking read of a range: it would wait on the
     // next sale's uncommitted rows, and two tills noting interleaved sales would deadlock.
     return {{QStringLiteral("SELECT id, statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL AS c, DATE(dateValidation) AS j, "
-                            "totalVente AS m, COALESCE(tva, 0) AS t, COALESCE(user_id, 0) AS u, modePaiement AS mp FROM ventes WHERE id IN (")
+                            "totalVente AS m, COALESCE(tva, 0) AS t, COALESCE(user_id, 0) AS u, modePaiement AS mp, CURDATE() AS aujourdhui "
+                            "FROM ventes WHERE id IN (")
                  + ids + QStringLiteral(") ORDER BY id FOR UPDATE"),
              {}},
             {QStringLiteral("SELECT vente_id, jour, montant, tva, vendeur, mode FROM ventes_totaux_parts WHERE compte = 1 AND vente_id IN (") + ids
@@ -427,6 +428,57 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
         ecrire(QStringLiteral("INSERT INTO ventes_produits_versions (jour, noeud, tranche, ecritures) VALUES ") + valeurs.join(u',')
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE ecritures = ecritures + 1"),
                p);
+    }
+    // The cached product totals are kept before days up to the one they were built on: a write into an earlier day
+    // than today adds its difference to those after it, and its writes to their state, so that they stay exact.
+    const QString aujourdhui = lus[0].lignes.isEmpty() ? QString() : lus[0].lignes.first().texte(u"aujourdhui");
+    const auto passe = [&](const QString& jour) { return aujourdhui.isEmpty() || jour < aujourdhui; };
+    if (passe(versions.cbegin()->first)) {
+        QStringList comptes;
+        QVariantMap p{{"c", versions.cbegin()->first}};
+        int i = 0;
+        for (const auto& v : versions) {
+            if (!passe(v.first))
+                continue;
+            comptes << QStringLiteral("(jour_limite > :c%1)").arg(i);
+            p.insert(QStringLiteral("c%1").arg(i), v.first);
+            ++i;
+        }
+        ecrire(QStringLiteral("UPDATE ventes_produits_cumuls_etat SET ecritures = ecritures + ") + comptes.join(QStringLiteral(" + "))
+                   + QStringLiteral(" WHERE jour_limite > :c"),
+               p);
+    }
+    {
+        QStringList ecarts;
+        QVariantMap p;
+        int i = 0;
+        for (const auto& [cle, e] : jours) {
+            if (!passe(cle.first))
+                continue;
+            ecarts << QStringLiteral("SELECT CAST(:c%1 AS DATE) AS c_jour, %2 AS c_produit, %3 AS c_quantite, %4 AS c_lignes, %5 AS c_montant, "
+                                     "%6 AS c_marge, %7 AS c_taux, %8 AS c_lignes_taux, %9 AS c_ventes")
+                          .arg(i)
+                          .arg(cle.second)
+                          .arg(e.quantite.sql(QStringLiteral("cq%1").arg(i), "DECIMAL(18,3)", p))
+                          .arg(e.lignes)
+                          .arg(e.montant.sql(QStringLiteral("cm%1").arg(i), "DECIMAL(19,2)", p),
+                               e.marge.sql(QStringLiteral("cmg%1").arg(i), "DECIMAL(19,4)", p),
+                               e.taux.sql(QStringLiteral("ctx%1").arg(i), "DECIMAL(19,4)", p))
+                          .arg(e.lignesTaux)
+                          .arg(e.ventes);
+            p.insert(QStringLiteral("c%1").arg(i), cle.first);
+            ++i;
+        }
+        if (!ecarts.isEmpty())
+            ecrire(QStringLiteral("INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, "
+                                  "ventes) SELECT e.jour_limite, d.c_produit, SUM(d.c_quantite), SUM(d.c_lignes), SUM(d.c_montant), SUM(d.c_marge), "
+                                  "SUM(d.c_taux), SUM(d.c_lignes_taux), SUM(d.c_ventes) FROM ventes_produits_cumuls_etat e JOIN (")
+                       + ecarts.join(QStringLiteral(" UNION ALL "))
+                       + QStringLiteral(") d ON d.c_jour < e.jour_limite GROUP BY e.jour_limite, d.c_produit ON DUPLICATE KEY UPDATE "
+                                        "quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant), "
+                                        "marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), "
+                                        "ventes = ventes + VALUES(ventes)"),
+                   p);
     }
     // Each product's last sale day: raised by a sale, recomputed over every
     // node's rows when lines went. The rows are taken in (product, node)

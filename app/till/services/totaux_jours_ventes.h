@@ -2,7 +2,8 @@
 
 // What the sales triggers keep for the dashboards and reports (the day totals, by
 // seller and payment mode too, the lines' day margins, the product-day lines with the write counters of their days and
-// each product's last sale day, in the till schema),
+// each product's last sale day, in the till schema; for a write into a past day, the reports' product totals cached
+// after it),
 // kept by the services where there are no triggers: on a Galera node. A
 // transaction that inserts or deletes a sale, writes its status, deletion,
 // validation date, total, seller or payment mode, or writes the lines of a sale that counts, notes
