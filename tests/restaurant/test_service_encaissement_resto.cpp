@@ -152,6 +152,18 @@ TEST_F(TestEncaissementResto, ElectroniqueCreditEtPrixModifie)
     EXPECT_EQ(refus([&] { encaissement.encaisser(c); }), refusDroit);
 }
 
+// Cash typed before « Client » was chosen is not taken: the credit sale is unpaid, its drawer and change untouched.
+TEST_F(TestEncaissementResto, CreditSansLesEspecesSaisiesAvant)
+{
+    SaisieEncaissementResto c = saisie(QStringLiteral("Credit"), QStringLiteral("2000"));
+    c.clientId = 4;
+    const ResultatValidation r = encaissement.encaisser(c);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(espece, '|', monnaie, '|', montant_paye, '|', statut_paiement, '|', "
+                               "COALESCE(details_paiement, '-')) FROM ventes WHERE id = %1")
+                    .arg(r.venteId)),
+              "0.00|0.00|0.00|partiel|-");
+}
+
 // 2 × 3 000 + 3 × 500 + 2 × 1 000 = 9 500 at 18 %: the tax counts every unit, and an order discount
 // lowers the before-tax part in proportion.
 TEST_F(TestEncaissementResto, TaxeDeLaVenteParQuantite)

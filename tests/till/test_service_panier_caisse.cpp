@@ -260,6 +260,26 @@ TEST_F(PanierCaisseTest, ControlesDuPaiementParMode)
     EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(numero), '|', MAX(numero)) FROM ventedetails"), "3|VTD00000001|VTD00000003");
 }
 
+// A credit sale takes no money at the sale: cash or a card typed before choosing credit is neither paid nor kept.
+TEST_F(PanierCaisseTest, VenteACreditSansArgentPrisALaVente)
+{
+    insererProduit(base(), {QStringLiteral("A"), 1180, 50});
+    base().executer(QStringLiteral("INSERT INTO clients (id, nom) VALUES (3, 'Awa')"));
+    const struct {
+        const char* especes;
+        QList<LignePaiement> paiements;
+    } cas[] = {{"500", {}}, {"2000", {}}, {"", {{QStringLiteral("Carte"), 500}}}, {"300", {{QStringLiteral("Carte"), 500}}}};
+    for (const auto& c : cas) {
+        ajouter(QStringLiteral("A"));
+        const ResultatValidation r = valider(QString::fromUtf8(c.especes), QStringLiteral("Credit"), c.paiements, 3);
+        EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(espece, '|', monnaie, '|', montant_paye, '|', statut_paiement, '|', "
+                                   "COALESCE(details_paiement, '-')) FROM ventes WHERE id = %1")
+                        .arg(r.venteId)),
+                  "0.00|0.00|0.00|partiel|-")
+            << c.especes << " + " << c.paiements.size();
+    }
+}
+
 TEST_F(PanierCaisseTest, StockLotsEtPointsALaValidation)
 {
     const qint64 p = insererProduit(base(), {QStringLiteral("L"), 1000, 30});
