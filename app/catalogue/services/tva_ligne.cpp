@@ -14,15 +14,6 @@ double tauxTvaLigne(std::optional<double> tauxProduit, double tauxDefaut)
 
 double prixHorsTaxeLigne(double prixTtc, double taux) { return taux > 0 ? prixTtc / (1 + taux / 100) : prixTtc; }
 
-MontantsTvaLigne montantsTvaLigne(std::optional<double> tauxProduit, double tauxDefaut, double prixTtc, double quantite)
-{
-    MontantsTvaLigne m;
-    m.taux = tauxTvaLigne(tauxProduit, tauxDefaut);
-    m.prixHt = prixHorsTaxeLigne(prixTtc, m.taux);
-    m.tva = (prixTtc - m.prixHt) * quantite;
-    return m;
-}
-
 double tauxTvaDefautLu(const std::optional<QString>& valeur)
 {
     return decimalOuNull(valeur ? std::optional(valeur->trimmed()) : std::nullopt).value_or(18);

@@ -14,14 +14,6 @@ double tauxTvaLigne(std::optional<double> tauxProduit, double tauxDefaut);
 // A unit price's tax-free part at `taux` % (the price itself at 0 %).
 double prixHorsTaxeLigne(double prixTtc, double taux);
 
-struct MontantsTvaLigne {
-    double taux = 0;
-    double prixHt = 0; // per unit
-    double tva = 0;    // for the quantity
-};
-// A line's rate, tax-free unit price and VAT from its product's rate and its TTC unit price.
-MontantsTvaLigne montantsTvaLigne(std::optional<double> tauxProduit, double tauxDefaut, double prixTtc, double quantite);
-
 // The company's default rate from its stored setting, 18 when missing or not a number.
 double tauxTvaDefautLu(const std::optional<QString>& valeur);
 // The stored setting, as `tauxTvaDefautLu` reads it.
@@ -29,5 +21,5 @@ double lireTauxTvaDefaut(ConnexionTransaction& cx);
 // The SQL value of the stored setting, for a statement that reads it with its rows.
 QString sqlTauxTvaDefaut();
 // The SQL value of a `produits` row's tax-free sale price from SQL values of its TTC price and its rate, as
-// `montantsTvaLigne` computes it.
+// `prixHorsTaxeLigne` computes it.
 QString sqlPrixVenteHtProduit(const QString& ttc = QStringLiteral("prixdeventettc"), const QString& taux = QStringLiteral("tva"));
