@@ -27,6 +27,7 @@
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/service_sessions_caisse.h"
 #include "till/journees/services/service_versements.h"
+#include "till/fne/service_fne.h"
 #include "till/outils_test_vente.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/validation_vente_caisse.h"
@@ -540,6 +541,53 @@ void annulationCredit(Simulation& s)
         s.modele.stocks[q.key()] += q.value();
 }
 
+// ---- Cash typed beside a credit sale: a credit sale takes no money at the sale, whatever was typed before it was chosen.
+
+void venteCaisseCreditAvecEspeces(Simulation& s)
+{
+    double total = 0;
+    const auto lignes = panierAuHasard(s, total);
+    if (lignes.isEmpty())
+        return;
+    for (const auto& [a, q] : lignes)
+        for (int i = 0; i < q; ++i)
+            s.panier.ajouterProduit(std::nullopt, a.code, {}, std::nullopt, std::nullopt, std::nullopt);
+    const double saisi = billets(s, total / 2);
+    const QList<LignePaiement> carte =
+        s.pile(50) ? QList<LignePaiement>{{QStringLiteral("Carte"), std::floor(total / 2)}} : QList<LignePaiement>{};
+    VenteJouee v;
+    v.total = total;
+    v.credit = true;
+    v.id = s.validation.validerVente(s.clientId, QString::number(saisi, 'f', 0), QStringLiteral("Credit"), carte).venteId;
+    s.noter(QStringLiteral("caisse #%1 %2 (crédit, %3 saisis en espèces%4)")
+                .arg(v.id)
+                .arg(total)
+                .arg(saisi)
+                .arg(carte.isEmpty() ? QString() : QStringLiteral(" et une carte")));
+    retenir(s, v, lignes, s.session);
+}
+
+void venteRestoCreditAvecEspeces(Simulation& s)
+{
+    const Article& a = s.plats.at(s.entre(0, int(s.plats.size()) - 1));
+    for (auto c = a.composants.cbegin(); c != a.composants.cend(); ++c)
+        if (s.modele.stocks.value(c.key()) < c.value())
+            return;
+    s.resto.ajouterProduit(a.id, std::nullopt);
+    s.resto.envoyerEnCuisine();
+    SaisieEncaissementResto e;
+    e.total = a.ttc;
+    e.especesSaisies = QString::number(billets(s, a.ttc), 'f', 0);
+    e.mode = QStringLiteral("Credit");
+    e.clientId = s.clientId;
+    VenteJouee v;
+    v.total = a.ttc;
+    v.credit = true;
+    v.id = s.encaissement.encaisser(e).venteId;
+    s.noter(QStringLiteral("resto #%1 %2 (crédit, %3 saisis en espèces)").arg(v.id).arg(a.ttc).arg(e.especesSaisies));
+    retenir(s, v, {{a, 1}}, s.sessionResto);
+}
+
 const QList<Evenement> evenements{
     {"vente à la caisse", 40, venteCaisse},
     {"vente au comptoir", 20, venteComptoir},
@@ -553,6 +601,8 @@ const QList<Evenement> evenements{
     {"immobilisation", 1, immobilisation},
     {"démarque", 3, demarque},
     {"annulation d'une vente à crédit", 5, annulationCredit},
+    {"vente à crédit à la caisse, espèces saisies", 3, venteCaisseCreditAvecEspeces},
+    {"vente à crédit au restaurant, espèces saisies", 2, venteRestoCreditAvecEspeces},
 };
 
 // "" once played, else why a service refused it: the run stops there.
@@ -776,7 +826,7 @@ QString stockComptableNonCrediteur(Simulation& s)
     return std::llround(solde * 100) >= 0 ? QString() : QStringLiteral("310000 au crédit de %1").arg(m(-solde));
 }
 
-// The VAT collected in the ledger is the VAT of the valid sales' lines at their products' rates (a rate of 0 is
+// The VAT collected in the ledger is the VAT of the valid sales' lines at their products' rates (0 is exempt, no rate
 // the default rate, 18 %): to the cent per sale, and to the desk's whole franc per line (it rounds its HT so).
 QString tvaCollecteeDesVentes(Simulation& s)
 {
@@ -786,8 +836,8 @@ QString tvaCollecteeDesVentes(Simulation& s)
     const double livre = -soldeCompte(s, QStringLiteral("4457%"), QStringLiteral(" AND COALESCE(e.reference_type, '') <> 'LiquidationTva'"));
     if (ids.isEmpty())
         return egaux(livre, 0) ? QString() : QStringLiteral("4457 : %1 collectés sans vente valide").arg(m(livre));
-    const QStringList r = s.texte(QStringLiteral("SELECT CONCAT(COALESCE(SUM(d.totalGeneral - d.totalGeneral / (1 + IF(p.tva > 0, p.tva, 18) "
-                                                 "/ 100)), 0), '|', COALESCE(SUM(v.typeVente = 'directe'), 0)) FROM ventedetails d "
+    const QStringList r = s.texte(QStringLiteral("SELECT CONCAT(COALESCE(SUM(d.totalGeneral - d.totalGeneral / (1 + COALESCE(IF(p.tva >= 0, "
+                                                 "p.tva, NULL), 18) / 100)), 0), '|', COALESCE(SUM(v.typeVente = 'directe'), 0)) FROM ventedetails d "
                                                  "JOIN ventes v ON v.id = d.vente_id LEFT JOIN produits p ON p.id = d.produit_id WHERE "
                                                  "d.vente_id IN (%1) AND (d.statut IS NULL OR d.statut <> 'annuler')")
                                       .arg(ids.join(u',')))
@@ -797,6 +847,49 @@ QString tvaCollecteeDesVentes(Simulation& s)
     return std::abs(livre - attendue) <= marge + 1e-6
                ? QString()
                : QStringLiteral("4457 : %1 collectés, %2 aux taux des produits vendus").arg(m(livre), m(attendue));
+}
+
+// ---- One product, one VAT: each line of today's valid sales carries the VAT of its product's rate (0 is exempt, no
+// rate the default rate, 18 %) at the till, the restaurant and the desk (to its whole franc), and its e-invoice line the
+// tax code of that rate.
+QString uneTvaParProduit(Simulation& s)
+{
+    QStringList ids;
+    for (const VenteJouee& v : s.modele.ventes)
+        if (v.jour == s.jour)
+            ids << QString::number(v.id);
+    if (ids.isEmpty())
+        return {};
+    QStringList e;
+    QHash<qint64, QHash<QString, QString>> codesAttendus; // sale, product id: the e-invoice's tax code
+    for (const Ligne& l : s.b.requete(QStringLiteral("SELECT d.vente_id, d.produit_id, p.codebarre, v.typeVente = 'directe' AS comptoir, "
+                                                     "d.totalGeneral, d.valeurTVA, COALESCE(IF(p.tva >= 0, p.tva, NULL), 18) AS taux "
+                                                     "FROM ventedetails d JOIN ventes v ON v.id = d.vente_id JOIN produits p ON p.id = "
+                                                     "d.produit_id WHERE d.vente_id IN (%1) AND (d.statut IS NULL OR d.statut <> "
+                                                     "'annuler') ORDER BY d.id")
+                                          .arg(ids.join(u',')))) {
+        const double taux = lireDecimal(l.valeur(u"taux")), ttc = lireDecimal(l.valeur(u"totalGeneral"));
+        const double attendue = ttc - ttc / (1 + taux / 100), lue = lireDecimal(l.valeur(u"valeurTVA"));
+        const bool comptoir = l.texte(u"comptoir") == u"1";
+        if (std::abs(lue - attendue) > (comptoir ? 1.0 : 0.01) + 1e-6)
+            e << QStringLiteral("vente #%1, %2 à %3 % : TVA %4, attendue %5")
+                     .arg(l.texte(u"vente_id"), l.texte(u"codebarre"), l.texte(u"taux"), m(lue), m(attendue));
+        codesAttendus[lireEntier(l.valeur(u"vente_id"))][l.texte(u"produit_id")] =
+            taux >= 15 ? QStringLiteral("TVA") : taux > 0 ? QStringLiteral("TVAB") : QStringLiteral("TVAD");
+    }
+    ServiceFne fne(s.b, ParametresApi{});
+    for (auto v = codesAttendus.cbegin(); v != codesAttendus.cend(); ++v) {
+        const ValeurJson articles = *fne.construireFacture(v.key()).membre(u"items");
+        for (int i = 0; i < articles.taille(); ++i) {
+            const QString produit = articles.element(i).membre(u"reference")->chaine();
+            const QString code = articles.element(i).membre(u"taxes")->element(0).chaine();
+            if (code != v.value().value(produit))
+                e << QStringLiteral("vente #%1, produit #%2 : facture FNE %3, taux de la caisse %4")
+                         .arg(v.key())
+                         .arg(produit, code, v.value().value(produit));
+        }
+    }
+    return e.join(QStringLiteral("; "));
 }
 
 // ---- Invariants of the later events: settled facts stay settled.
@@ -890,6 +983,18 @@ QString declarerMois(Simulation& s, const QString& du, const QString& au)
     return declarationTva(s, id);
 }
 
+// A managed product with no rate, as the product dialog saves an empty field (its HT the TTC): sold at the default rate.
+void produitSansTaux(Simulation& s)
+{
+    Article a{QStringLiteral("SUCRE"), 0, 1180, 1180, true, {}};
+    a.id = caisse_test::inserer(s.b, QStringLiteral("INSERT INTO produits (codebarre, libelle, prixdeventettc, prixdeventeht, prixachatht, "
+                                                    "prixachatttc, quantitestock, tva, gestion_stock, statut, cmup) VALUES (:c, :c, :t, :t, "
+                                                    "600, 708, 40, NULL, 1, 'ac', 0)"),
+                                {{"c", a.code}, {"t", a.ttc}});
+    s.modele.stocks[a.id] = 40;
+    s.articles << a;
+}
+
 // ---- The run.
 
 class MoisAuHasardTest : public TestAvecBase {
@@ -931,12 +1036,12 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
     b.executer(QStringLiteral("UPDATE configurations_comptables SET valeur = (SELECT id FROM exercices_comptables) "
                               "WHERE cle = 'exercice_encours_id'"));
     // Products at 18 %: three managed in stock (one whose VAT rounds), one not (the desk still reads its count); one
-    // at 0 %, sold at the default rate, and one at 9 %.
+    // at 0 %, exempt (its HT the TTC, as the product dialog saves it), and one at 9 %.
     const QList<std::tuple<QString, double, double, bool, double>> catalogue{{QStringLiteral("RIZ"), 1180, 1000, true, 18},
                                                                             {QStringLiteral("HUILE"), 2360, 2000, true, 18},
                                                                             {QStringLiteral("PAIN"), 590, 500, false, 18},
                                                                             {QStringLiteral("SAVON"), 355, 301, true, 18},
-                                                                            {QStringLiteral("EAU"), 500, 424, true, 0},
+                                                                            {QStringLiteral("EAU"), 500, 500, true, 0},
                                                                             {QStringLiteral("JUS"), 1090, 1000, true, 9}};
     for (const auto& [code, ttc, ht, gere, taux] : catalogue) {
         Article a{code, 0, ttc, ht, gere, {}};
@@ -948,6 +1053,7 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
             s.modele.stocks[a.id] = 40;
         s.articles << a;
     }
+    produitSansTaux(s);
     // A dish of rice and oil, and a menu of the dish and bread.
     for (const QString& code : {QStringLiteral("RIZ BLANC"), QStringLiteral("HUILE ROUGE")}) {
         Article a{code, 0, 0, 0, true, {}};
@@ -974,7 +1080,7 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
     const qint64 plat = compose(QStringLiteral("RIZ GRAS"), QStringLiteral("Plat"), 4720, 4000,
                                 {{s.ingredients.at(0).id, 1}, {s.ingredients.at(1).id, 1}});
     compose(QStringLiteral("MENU"), QStringLiteral("Menu"), 5900, 5000, {{plat, 1}, {s.articles.at(2).id, 1}});
-    // Markdowns are posted; a dish at 0 % (the default rate) and a menu of it and water at 9 %.
+    // Markdowns are posted; a dish at 0 % (exempt) and a menu of it and water at 9 %.
     b.executer(QStringLiteral("UPDATE configurations_comptables SET valeur = '1' WHERE cle = 'compta_auto_stock'"));
     const qint64 alloco = compose(QStringLiteral("ALLOCO"), QStringLiteral("Plat"), 2360, 2000, {{s.ingredients.at(1).id, 1}}, 0);
     compose(QStringLiteral("MENU ENFANT"), QStringLiteral("Menu"), 2725, 2500, {{alloco, 1}, {s.articles.at(4).id, 1}}, 9);
@@ -1021,6 +1127,7 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         {"les deux bilans s'équilibrent", [&] { return bilans(s); }},
         {"310000 ne lit jamais un crédit", [&] { return stockComptableNonCrediteur(s); }},
         {"la TVA collectée est celle des ventes à leurs taux", [&] { return tvaCollecteeDesVentes(s); }},
+        {"un produit a une TVA, à chaque caisse, au comptoir et sur sa facture FNE", [&] { return uneTvaParProduit(s); }},
     };
     // Settled facts read again each day: the customer's debt, the declared VAT, the closed sessions.
     QList<SessionCloturee> fermees;

@@ -137,6 +137,25 @@ TEST_F(TestServiceCompositions, CoutAchatRecalcule)
     EXPECT_DOUBLE_EQ(s.chargerFiche(plat).prixVenteTtc, 2500);
 }
 
+// A component with no rate weighs at the default rate (18 %), never at 0; the sale price's tax-free part follows
+// the rate written, and the price set next.
+TEST_F(TestServiceCompositions, TauxEtPrixHtDuCoutRecalcule)
+{
+    const qint64 sel = produit("Sel", "composant", 1000);
+    base().executer("UPDATE produits SET tva = NULL WHERE id = :i", {{"i", sel}});
+    s.ajouterComposant(sel, plat, "Plat", 1);
+    s.ajouterComposant(thon, plat, "Plat", 2);
+    s.definirPrixVente(plat, 2360);
+    const auto lu = [&] {
+        return valeur(base(), "SELECT CONCAT(tva, '/', prixdeventeht) FROM produits WHERE id = :i", {{"i", plat}});
+    };
+    EXPECT_EQ(lu(), "0.00/2360.00");
+    s.validerComposition(plat);
+    EXPECT_EQ(lu(), "9.00/2165.14");
+    s.definirPrixVente(plat, 1090);
+    EXPECT_EQ(lu(), "9.00/1000.00");
+}
+
 TEST_F(TestServiceCompositions, MemeComposantAjouteParDeuxPostes)
 {
     const qint64 p = plat, e = attieke;

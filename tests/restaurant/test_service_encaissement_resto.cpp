@@ -152,6 +152,18 @@ TEST_F(TestEncaissementResto, ElectroniqueCreditEtPrixModifie)
     EXPECT_EQ(refus([&] { encaissement.encaisser(c); }), refusDroit);
 }
 
+// Cash typed before « Client » was chosen is not taken: the credit sale is unpaid, its drawer and change untouched.
+TEST_F(TestEncaissementResto, CreditSansLesEspecesSaisiesAvant)
+{
+    SaisieEncaissementResto c = saisie(QStringLiteral("Credit"), QStringLiteral("2000"));
+    c.clientId = 4;
+    const ResultatValidation r = encaissement.encaisser(c);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(espece, '|', monnaie, '|', montant_paye, '|', statut_paiement, '|', "
+                               "COALESCE(details_paiement, '-')) FROM ventes WHERE id = %1")
+                    .arg(r.venteId)),
+              "0.00|0.00|0.00|partiel|-");
+}
+
 // 2 × 3 000 + 3 × 500 + 2 × 1 000 = 9 500 at 18 %: the tax counts every unit, and an order discount
 // lowers the before-tax part in proportion.
 TEST_F(TestEncaissementResto, TaxeDeLaVenteParQuantite)
@@ -184,26 +196,34 @@ TEST_F(TestEncaissementResto, TaxeDeLaVenteParQuantite)
     }
 }
 
-// A product at 0 % sells as at the shop's till, at the default rate; its lines carry their tax-free price and VAT
-// from the moment they are added, so the open order, its sub-totals and the sale agree at either rate.
+// A product's rate as at the shop's till: 0 is exempt, none the default rate; its lines carry their tax-free price and
+// VAT from the moment they are added, so the open order, its sub-totals and the sale agree at each rate.
 TEST_F(TestEncaissementResto, TvaDesLignesCommeALaCaisse)
 {
     encaissement.encaisser(saisie(QStringLiteral("Espece"), QStringLiteral("1000")));
-    for (const double taux : {18.0, 0.0}) {
-        SCOPED_TRACE(taux);
-        const qint64 p = produit(base(), QStringLiteral("Jus %1").arg(taux), 3500);
-        base().executer(QStringLiteral("UPDATE produits SET tva = :t WHERE id = :p"), {{"t", taux}, {"p", p}});
+    struct Cas {
+        QVariant taux;
+        QString ligne;  // prixVenteHT|valeurTVA of the line of two
+        double ht, tva; // the order's
+    };
+    const QList<Cas> cas = {{18.0, "2966.10|1067.80", 5932.2, 1067.8}, {0.0, "3500.00|0.00", 7000, 0},
+                            {QVariant(), "2966.10|1067.80", 5932.2, 1067.8}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.taux.toString().toStdString());
+        const qint64 p = produit(base(), QStringLiteral("Jus %1").arg(c.taux.toString()), 3500);
+        base().executer(QStringLiteral("UPDATE produits SET tva = :t WHERE id = :p"), {{"t", c.taux}, {"p", p}});
         caisse.ajouterProduit(p, t5);
         caisse.ajouterProduit(p, t5);
         const qint64 vente = lireEntier(v(QStringLiteral("SELECT MAX(vente_id) FROM caisse_resto_temps WHERE statut = 'encours'")));
         EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(ROUND(prixVenteHT, 2), '|', ROUND(valeurTVA, 2)) FROM caisse_resto_temps WHERE "
                                    "vente_id = %1")
                         .arg(vente)),
-                  "2966.10|1067.80");
-        EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(montantHT, '|', tva) FROM ventes WHERE id = %1").arg(vente)), "5932.20|1067.80");
+                  c.ligne);
+        const QString commande = QString::number(c.ht, 'f', 2) + u'|' + QString::number(c.tva, 'f', 2);
+        EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(montantHT, '|', tva) FROM ventes WHERE id = %1").arg(vente)), commande);
         const QPair<double, double> sousTotaux = caisse.sousTotaux(vente);
-        EXPECT_DOUBLE_EQ(sousTotaux.first, 5932.2);
-        EXPECT_DOUBLE_EQ(sousTotaux.second, 1067.8);
+        EXPECT_DOUBLE_EQ(sousTotaux.first, c.ht);
+        EXPECT_DOUBLE_EQ(sousTotaux.second, c.tva);
         caisse.envoyerEnCuisine();
         SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("7000"));
         s.total = 7000;
@@ -211,7 +231,7 @@ TEST_F(TestEncaissementResto, TvaDesLignesCommeALaCaisse)
         EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(v.montantHT, '|', v.tva, '|', ROUND(SUM(d.valeurTVA), 2)) FROM ventes v JOIN "
                                    "ventedetails d ON d.vente_id = v.id WHERE v.id = %1 GROUP BY v.id")
                         .arg(r.venteId)),
-                  "5932.20|1067.80|1067.80");
+                  commande + u'|' + QString::number(c.tva, 'f', 2));
     }
 }
 

@@ -57,6 +57,37 @@ TEST_F(VentesDirectesTest, ProduitSupprimePendantUnAjout)
     }
 }
 
+// A line's VAT comes from its product's rate as at every till, never from the stored tax-free price: 0 is exempt,
+// no rate the default rate (18 %); a price changed on the line keeps that rate.
+TEST_F(VentesDirectesTest, TvaDeLaLigneSelonLeTauxDuProduit)
+{
+    struct Cas {
+        const char* libelle;
+        QVariant tva;
+        double ht;          // as stored, whatever the rate
+        QString ajoutee;    // prixVenteHT|valeurTVA of one unit
+        QString modifiee;   // of two units at 2 360
+    };
+    const Cas cas[] = {{"Exonere", 0, 1000, "1180.00|0.00", "2360.00|0.00"},
+                       {"Sans taux", QVariant(), 1180, "1000.00|180.00", "2000.00|720.00"},
+                       {"Dix-huit", 18, 0, "1000.00|180.00", "2000.00|720.00"},
+                       {"Neuf", 9, 1180, "1082.57|97.00", "2165.14|390.00"}};
+    for (const Cas& c : cas) {
+        const qint64 p = produit(base(), QString::fromUtf8(c.libelle), 1180, c.ht, 10);
+        base().executer("UPDATE produits SET tva = :t WHERE id = :p", {{"t", c.tva}, {"p", p}});
+        const qint64 v = vente();
+        ajouter(v, p);
+        const QString ligne = "SELECT CONCAT(ROUND(prixVenteHT, 2), '|', ROUND(valeurTVA, 2)) FROM ventedetails WHERE vente_id = :v";
+        EXPECT_EQ(valeur(base(), ligne, {{"v", v}}), c.ajoutee) << c.libelle;
+        const qint64 id = lireEntier(valeur(base(), "SELECT id FROM ventedetails WHERE vente_id = :v", {{"v", v}}));
+        ModificationLigneVente m;
+        m.quantite = 2;
+        m.prix = 2360;
+        service.modifierLignes(v, {{id, m}});
+        EXPECT_EQ(valeur(base(), ligne, {{"v", v}}), c.modifiee) << c.libelle;
+    }
+}
+
 // The desk's validation whose connection is cut around its COMMIT says what was recorded: dropped before the server,
 // or still on its way when the desk reads back (delivered after), the sale still waits and is validated once later;
 // committed, it is reported validated, with its number and its posting's failure.
@@ -214,11 +245,11 @@ TEST_F(VentesDirectesTest, ModificationsRefuseesEnBloc)
     const qint64 autre = vente();
     EXPECT_EQ(refus([&] { service.modifierLignes(autre, {{lignes[0], {1, 1000, 0}}}); }), "Article introuvable dans cette vente.");
     EXPECT_EQ(valeur(base(), "SELECT SUM(quantiteVendue) FROM ventedetails WHERE vente_id = :v", {{"v", v}}), "2.000");
-    // A new price moves the VAT, not the amount excluding tax; the line total carries the tax.
+    // A new price keeps the product's rate: its tax-free part follows it; the line total carries the tax.
     service.modifierLignes(v, {{lignes[0], {2, 1200, 10}}});
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(prixVenteTTC, '|', totalGeneral, '|', valeurTVA) FROM ventedetails WHERE id = :l",
                      {{"l", lignes[0]}}),
-              "2160.0000|2160.00|635.0000");
+              "2160.0000|2160.00|329.0000");
     EXPECT_EQ(service.retirerLigne(lignes[1]), "'B' retiré de la vente.");
     EXPECT_EQ(service.retirerLigne(lignes[0]), "'A' retiré de la vente.");
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(totalVente, '|', montantHT, '|', tva) FROM ventes WHERE id = :v", {{"v", v}}), "0.00|0.00|0.00");

@@ -44,7 +44,7 @@ protected:
         base().executer(QStringLiteral("UPDATE ventes SET client_id = :c, magasin_id = 1 WHERE id = :v"),
                         {{"c", client}, {"v", vente}});
         for (auto [code, tva] : std::initializer_list<std::pair<const char*, QVariant>>{
-                 {"P18", 18}, {"P15", 15}, {"P9", 9}, {"P0", 0}, {"PM", -1}}) {
+                 {"P18", 18}, {"P15", 15}, {"P9", 9}, {"P0", 0}, {"PM", -1}, {"PN", QVariant()}}) {
             const qint64 p = insererProduit(base(), {QString::fromLatin1(code), 1000, 10, tva, 1, {}});
             base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, prixVenteHT) "
                                            "VALUES (:v, :p, 2, 847.4576)"),
@@ -92,14 +92,31 @@ TEST_F(ServiceFneTest, UneCertificationReussieEnregistreLaReponseEtEnvoieLaFactu
                                  R"("pointOfSale":"Principal","establishment":"Principal","items":[)"))
         << corps.toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT requete_json FROM fne_certifications")).toUtf8(), corps);
-    // Rates 18, 15, 9, 0, -1 and a line without product.
     for (const char* taxe : {R"("quantity":2,"amount":847.4576,"taxes":["TVA"]})", R"("taxes":["TVAB"])",
-                             R"("reference":"","description":"Article sans désignation","quantity":1,"amount":10,"taxes":["TVAD"]})"})
+                             R"("reference":"","description":"Article sans désignation","quantity":1,"amount":10,"taxes":["TVA"]})"})
         EXPECT_TRUE(corps.contains(taxe)) << taxe;
     // The key goes into the header only.
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM fne_certifications WHERE CONCAT_WS('', requete_json, "
                                             "reponse_json, message_erreur, code_erreur) LIKE '%cle-secrete%'")),
               u"0");
+}
+
+// Each line's tax is its product's rate as the tills charge it: 0 is exempt, no rate (or none valid, or no product) the default rate.
+TEST_F(ServiceFneTest, LaTaxeDeChaqueLigneEstLeTauxDeSonProduit)
+{
+    const QMap<QString, QString> attendues{{"P18", "TVA"}, {"P15", "TVA"}, {"P9", "TVAB"}, {"P0", "TVAD"},
+                                           {"PM", "TVA"},  {"PN", "TVA"},  {"", "TVA"}};
+    QMap<QString, QString> lues;
+    const ValeurJson articles = *service(ParametresApi{}).construireFacture(vente).membre(u"items");
+    for (int i = 0; i < articles.taille(); ++i) {
+        const ValeurJson& a = articles.element(i);
+        const QString reference = a.membre(u"reference")->chaine();
+        const QString code = reference.isEmpty()
+            ? QString()
+            : valeur(base(), QStringLiteral("SELECT codebarre FROM produits WHERE id = :i"), {{"i", reference}});
+        lues.insert(code, a.membre(u"taxes")->element(0).chaine());
+    }
+    EXPECT_EQ(lues, attendues);
 }
 
 TEST_F(ServiceFneTest, LesEchecsSontEnregistresSansPerdreLaVente)

@@ -74,10 +74,10 @@ TEST_F(PanierCaisseTest, AjoutParCodeBarreQuantitesEtStock)
     EXPECT_EQ(refus([&] { ajouter(QStringLiteral("A")); }), QStringLiteral("Limite de stock atteinte pour 'Article A' ! (Max: 2)"));
     EXPECT_EQ(n("SELECT CONCAT(quantiteVendue + 0e0, '|', ROUND(prixVenteHT, 2), '|', ROUND(valeurTVA, 2)) FROM ventedetailtemps"),
               "2|1000.00|360.00");
-    // Stock not managed for Z (gestion_stock 0) and the default VAT rate for its rate 0.
+    // Stock not managed for Z (gestion_stock 0), and no VAT at its rate 0.
     ajouter(QStringLiteral("Z"));
     ajouter(QStringLiteral("Z"));
-    EXPECT_EQ(n("SELECT ROUND(prixVenteHT, 2) FROM ventedetailtemps WHERE quantiteVendue = 2 AND prixUnitaire = 500"), "423.73");
+    EXPECT_EQ(n("SELECT ROUND(prixVenteHT, 2) FROM ventedetailtemps WHERE quantiteVendue = 2 AND prixUnitaire = 500"), "500.00");
     const VenteOuverte v = panier.chargerVenteOuverte();
     ASSERT_EQ(v.lignes.size(), 2);
     EXPECT_EQ(v.lignes.first().codeBarre, QStringLiteral("Z")); // newest first
@@ -258,6 +258,53 @@ TEST_F(PanierCaisseTest, ControlesDuPaiementParMode)
                 "WHERE modePaiement = 'Credit'"),
               "0.00|0.00|partiel|CLI3");
     EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(numero), '|', MAX(numero)) FROM ventedetails"), "3|VTD00000001|VTD00000003");
+}
+
+// A line's VAT is its product's rate: 0 is exempt, no rate the default rate (18 %), in the cart, on quantity
+// changes and on the validated sale.
+TEST_F(PanierCaisseTest, TvaDeLaLigneSelonLeTauxDuProduit)
+{
+    struct Cas {
+        const char* code;
+        QVariant tva;
+        QString attendu; // prixVenteHT|valeurTVA of two units, then the sale's montantHT|tva
+    };
+    const Cas cas[] = {{"EXO", 0, "1180.00|0.00 1180.00|0.00"},
+                       {"VIDE", QVariant(), "1000.00|360.00 1000.00|180.00"},
+                       {"NEUF", 9, "1082.57|194.86 1082.57|97.43"}};
+    for (const Cas& c : cas) {
+        insererProduit(base(), {QString::fromUtf8(c.code), 1180, 50, c.tva});
+        ajouter(QString::fromUtf8(c.code));
+        const qint64 ligne = lireEntier(n("SELECT MAX(id) FROM ventedetailtemps"));
+        panier.modifierQuantite(ligne, 2);
+        const QString panierLu = n("SELECT CONCAT(ROUND(prixVenteHT, 2), '|', ROUND(valeurTVA, 2)) FROM ventedetailtemps WHERE id = "
+                                   + QString::number(ligne));
+        panier.modifierQuantite(ligne, 1);
+        const ResultatValidation r = valider(QStringLiteral("1180"));
+        EXPECT_EQ(panierLu + u' ' + n(QStringLiteral("SELECT CONCAT(montantHT, '|', tva) FROM ventes WHERE id = %1").arg(r.venteId)),
+                  c.attendu)
+            << c.code;
+    }
+}
+
+// A credit sale takes no money at the sale: cash or a card typed before choosing credit is neither paid nor kept.
+TEST_F(PanierCaisseTest, VenteACreditSansArgentPrisALaVente)
+{
+    insererProduit(base(), {QStringLiteral("A"), 1180, 50});
+    base().executer(QStringLiteral("INSERT INTO clients (id, nom) VALUES (3, 'Awa')"));
+    const struct {
+        const char* especes;
+        QList<LignePaiement> paiements;
+    } cas[] = {{"500", {}}, {"2000", {}}, {"", {{QStringLiteral("Carte"), 500}}}, {"300", {{QStringLiteral("Carte"), 500}}}};
+    for (const auto& c : cas) {
+        ajouter(QStringLiteral("A"));
+        const ResultatValidation r = valider(QString::fromUtf8(c.especes), QStringLiteral("Credit"), c.paiements, 3);
+        EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(espece, '|', monnaie, '|', montant_paye, '|', statut_paiement, '|', "
+                                   "COALESCE(details_paiement, '-')) FROM ventes WHERE id = %1")
+                        .arg(r.venteId)),
+                  "0.00|0.00|0.00|partiel|-")
+            << c.especes << " + " << c.paiements.size();
+    }
 }
 
 TEST_F(PanierCaisseTest, StockLotsEtPointsALaValidation)

@@ -2,6 +2,7 @@
 
 #include "catalogue/services/numerotation_catalogue.h"
 #include "catalogue/services/service_produits.h"
+#include "catalogue/services/tva_ligne.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/nombre_saisi.h"
@@ -171,6 +172,7 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
             codes.insert(l.texte(u"codebarre"));
         const std::optional<QString> societe = codeSocieteCatalogue(cx, QStringLiteral("SOC001"));
         const CodesSocieteMagasin magasin = lireCodesSocieteMagasin(cx);
+        const double tauxDefaut = lireTauxTvaDefaut(cx);
         // Product numbers: the counter row stays locked until the commit, so the next ones follow the first.
         qint64 numero = prochainNumeroCatalogue(cx, QStringLiteral("produit"), sqlNumeroProduitMax()) - 1;
         // Movement numbers: the first drawn under numeroDocument's lock, the next ones follow it.
@@ -213,9 +215,15 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
                                                    QStringLiteral("quantitealerte"));
                 const double prixAchatHt = nombreImport(r, QStringLiteral("prixachatht"), nom("Le prix d'achat HT"));
                 const double prixAchatTtc = nombreImport(r, QStringLiteral("prixachatttc"), nom("Le prix d'achat TTC"));
-                const double tva = nombreImport(r, QStringLiteral("tva"), nom("La TVA"));
-                const double prixVenteHt = nombreImport(r, QStringLiteral("prixdeventeht"), nom("Le prix de vente HT"));
+                // An empty rate is no rate (the default rate applies), never 0, which is exempt.
+                const std::optional<double> tva = r.value(QStringLiteral("tva")).trimmed().isEmpty()
+                    ? std::nullopt
+                    : std::optional(nombreImport(r, QStringLiteral("tva"), nom("La TVA")));
                 const double prixVenteTtc = nombreImport(r, QStringLiteral("prixdeventettc"), nom("Le prix de vente TTC"));
+                // A TTC price gives the tax-free one at the product's rate, as every till sells it.
+                const double prixVenteHt = prixVenteTtc > 0
+                    ? prixHorsTaxeLigne(prixVenteTtc, tauxTvaLigne(tva, tauxDefaut))
+                    : nombreImport(r, QStringLiteral("prixdeventeht"), nom("Le prix de vente HT"));
                 const double surplus = nombreImport(r, QStringLiteral("prixsurplus"), nom("Le prix du surplus"));
                 const double reduction = nombreImport(r, QStringLiteral("reduction"), nom("La réduction"));
                 // Product and movement stand or fall together.
@@ -239,7 +247,7 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
                          {"unite", premiere(r, {"unite", "unite_mesure"}, QStringLiteral("PCS")).trimmed()},
                          {"pah", prixAchatHt},
                          {"pat", prixAchatTtc},
-                         {"tva", tva},
+                         {"tva", tva ? QVariant(*tva) : QVariant()},
                          {"pvh", prixVenteHt},
                          {"pvt", prixVenteTtc},
                          {"psur", surplus},

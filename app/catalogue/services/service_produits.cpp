@@ -2,6 +2,7 @@
 
 #include "catalogue/services/ecriture_mouvements_stock.h"
 #include "catalogue/services/numerotation_catalogue.h"
+#include "catalogue/services/tva_ligne.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/dossier_fichiers.h"
@@ -48,6 +49,12 @@ QVariant mesure(const std::optional<QString>& v)
 bool estActifStatut(const std::optional<QString>& statut)
 {
     return statut.value_or(QString()).trimmed().toLower() == QStringLiteral("ac");
+}
+
+// The tax-free sale price stored: the TTC price's part at the product's rate (none: the default rate), as every till sells it.
+double prixVenteHtEnregistre(ConnexionTransaction& cx, const SaisieProduit& s)
+{
+    return prixHorsTaxeLigne(s.prixVenteTtc, tauxTvaLigne(s.tva, lireTauxTvaDefaut(cx)));
 }
 
 // Parameters shared by the insert and the update of a product.
@@ -416,6 +423,7 @@ QString ServiceProduits::creerProduit(const SaisieProduit& s)
             if (!doublon.isEmpty())
                 throw ErreurMetier(existeDeja);
             QVariantMap p = parametresProduit(s, idCategorie(cx, s.codeCategorie), image);
+            p.insert("pvh", prixVenteHtEnregistre(cx, s));
             p.insert("soc", parametre(codeSocieteCatalogue(cx, QStringLiteral("SOC001"))));
             p.insert("num", QStringLiteral("L") + QString::number(numero).rightJustified(4, u'0'));
             p.insert("qte", s.quantiteInitiale.value_or(0));
@@ -475,6 +483,7 @@ QString ServiceProduits::modifierProduit(qint64 id, const SaisieProduit& s)
             if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
                 throw ErreurMetier(introuvable);
             QVariantMap p = parametresProduit(s, idCategorie(cx, s.codeCategorie), image);
+            p.insert("pvh", prixVenteHtEnregistre(cx, s));
             p.insert("i", id);
             p.insert("u", acteur.id);
             cx.executer(QStringLiteral(

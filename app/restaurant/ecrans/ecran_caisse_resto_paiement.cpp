@@ -170,7 +170,8 @@ void EcranCaisseResto::ouvrirPaiement()
     d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
                        bouton(traduire(QStringLiteral("Valider le paiement")), RoleBouton::Plein, [=, this] {
                            saisie->remiseSaisie = remise->texte();
-                           saisie->especesSaisies = especes->texte();
+                           // The cash field is hidden in credit mode: what it still holds is not read.
+                           saisie->especesSaisies = saisie->mode == u"Credit" ? QString() : especes->texte();
                            d->accept();
                            encaisser(*saisie);
                        })});

@@ -2,6 +2,7 @@
 
 #include "restaurant/services/service_caisse_resto.h"
 
+#include "catalogue/services/tva_ligne.h"
 #include "core/donnees/garde.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/nombre_saisi.h"
@@ -215,8 +216,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
 
     const double achat = lireDecimal(produit.texte(u"prixachatttc"));
     // The line's tax-free price and VAT are written with it, by the till's rule.
-    const double ht = prixHorsTaxeLigne(prix, tauxTvaLigne(lireDecimal(produit.texte(u"tva")),
-                                                           decimalOuNull(lu.valeur(u"r_tva")).value_or(18)));
+    const double ht = prixHorsTaxeLigne(prix, tauxTvaLigne(tauxTvaDuProduit(produit), tauxTvaDefautLu(lu.valeur(u"r_tva"))));
     // Its unsent line of the product: id, quantity and complements' supplement.
     const QStringList existante =
         courante && !courante->estNul(u"r_ligne") ? courante->texte(u"r_ligne").split(u'|') : QStringList();

@@ -1,5 +1,6 @@
 #include "restaurant/services/service_compositions.h"
 
+#include "catalogue/services/tva_ligne.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -215,7 +216,9 @@ void ServiceCompositions::definirPrixVente(qint64 produitId, double prix)
         throw ErreurMetier(QStringLiteral("Le prix de vente ne peut pas être négatif."));
     if (!(prix <= 1e12))
         throw ErreurMetier(QStringLiteral("Le prix de vente est trop élevé."));
-    if (base_.executer(QStringLiteral("UPDATE produits SET prixdeventettc = :p, updated_at = NOW() WHERE id = :i"), {{"p", prix}, {"i", produitId}}) == 0
+    if (base_.executer(QStringLiteral("UPDATE produits SET prixdeventettc = :p, prixdeventeht = %1, updated_at = NOW() WHERE id = :i")
+                           .arg(sqlPrixVenteHtProduit(QStringLiteral(":p"))),
+                       {{"p", prix}, {"i", produitId}}) == 0
         && base_.requete(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", produitId}}).isEmpty())
         throw ErreurMetier(produitIntrouvable);
 }
@@ -265,11 +268,14 @@ double ServiceCompositions::recalculerCoutAchat(ConnexionTransaction& cx, qint64
 {
     double totalHt = 0, montantTva = 0, totalVente = 0, tvaVente = 0, sommeTaux = 0;
     int composants = 0;
+    const double tauxDefaut = lireTauxTvaDefaut(cx);
     for (const Ligne& l : cx.executer(QStringLiteral("SELECT c.quantite, e.prixachatht, e.prixdeventeht, e.tva FROM compositions c "
                                                      "JOIN produits e ON e.id = c.enfant_id WHERE c.parent_id = :p"),
                                       {{"p", parentId}})
                               .lignes) {
-        const double q = lireDecimal(l.valeur(u"quantite")), c = lireDecimal(l.valeur(u"prixachatht")), t = lireDecimal(l.valeur(u"tva"));
+        // A component without a rate is sold at the default rate, and weighs at it.
+        const double q = lireDecimal(l.valeur(u"quantite")), c = lireDecimal(l.valeur(u"prixachatht")),
+                     t = tauxTvaLigne(tauxTvaDuProduit(l), tauxDefaut);
         const double v = lireDecimal(l.valeur(u"prixdeventeht"));
         totalHt += c * q;
         montantTva += c * q * t / 100;
@@ -286,8 +292,10 @@ double ServiceCompositions::recalculerCoutAchat(ConnexionTransaction& cx, qint64
         taux = tvaVente / totalVente * 100;
     else if (composants > 0)
         taux = sommeTaux / composants;
+    // The sale price's tax-free part follows the new rate.
     cx.executer(QStringLiteral("UPDATE produits SET prixachatht = :ht, prixachatttc = :ht * (1 + COALESCE(:t, tva) / 100), "
-                               "tva = COALESCE(:t, tva), updated_at = NOW() WHERE id = :p"),
+                               "prixdeventeht = %1, tva = COALESCE(:t, tva), updated_at = NOW() WHERE id = :p")
+                    .arg(sqlPrixVenteHtProduit(QStringLiteral("prixdeventettc"), QStringLiteral("COALESCE(:t, tva)"))),
                 {{"ht", totalHt}, {"t", taux ? QVariant(*taux) : QVariant()}, {"p", parentId}});
     return totalHt;
 }

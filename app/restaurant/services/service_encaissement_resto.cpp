@@ -81,6 +81,8 @@ ResultatValidation ServiceEncaissementResto::encaisser(const SaisieEncaissementR
     o.typeCaisse = QStringLiteral("resto");
     o.tableLignes = QStringLiteral("caisse_resto_temps");
     o.remise = lireMontantSaisi(saisie.remiseSaisie);
-    return ServiceValidationVenteCaisse(base_).validerVente(credit ? saisie.clientId : std::nullopt, saisie.especesSaisies,
+    // Cash typed before choosing credit is not taken.
+    return ServiceValidationVenteCaisse(base_).validerVente(credit ? saisie.clientId : std::nullopt,
+                                                            credit ? QString() : saisie.especesSaisies,
                                                             saisie.mode, saisie.paiements(), o);
 }

@@ -2,6 +2,7 @@
 
 #include "sales/services/service_ventes_directes.h"
 
+#include "catalogue/services/tva_ligne.h"
 #include "core/donnees/garde.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -73,7 +74,8 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
         if (!compose && suivi && reste >= 0 && reste <= seuil)
             r.avertissement = QStringLiteral("Stock faible pour '%1' : il restera %2.").arg(libelle, formaterQuantite(reste));
         const double t = entier(p.texte(u"prixdeventettc"));
-        const double h = entier(p.texte(u"prixdeventeht"));
+        // The tax-free price follows from the product's rate, as at every till: never the stored one.
+        const double h = prixHorsTaxeLigne(t, tauxTvaLigne(tauxTvaDuProduit(p), lireTauxTvaDefaut(cx)));
         const double remise = entier(p.texte(u"reduction"));
         const double c = coutProduit(p);
         verifierQuantiteRemise(1, remise);
@@ -125,7 +127,7 @@ void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair
         const bool gestionMagasin = lireGestionStockMagasin(cx);
         for (const auto& [id, m] : lignes) {
             const Lignes l = cx.executer(QStringLiteral("SELECT d.*, p.libelle, p.quantitestock, p.gestion_stock, p.type_produit AS type_produit_p, p.prixachatht, p.cmup AS cmup_produit, "
-                                                        "p.id AS produit_existant FROM ventedetails d LEFT JOIN produits p ON p.id = d.produit_id "
+                                                        "p.tva AS tva_produit, p.id AS produit_existant FROM ventedetails d LEFT JOIN produits p ON p.id = d.produit_id "
                                                         "WHERE d.id = :id AND d.vente_id = :v FOR UPDATE"),
                                          {{"id", id}, {"v", venteId}})
                              .lignes;
@@ -149,6 +151,7 @@ void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair
         }
         if (!manques.isEmpty())
             throw ErreurMetier(manques.join(u'\n'));
+        const double tauxDefaut = lireTauxTvaDefaut(cx);
         for (const auto& [l, m] : lues) {
             const double c = [&] {
                 for (const char16_t* col : {u"prixachatht", u"cmup_produit"}) {
@@ -158,12 +161,17 @@ void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair
                 }
                 return entier(l.texte(u"cmup"));
             }();
-            const MontantsLigne a = calculerLigne(c, entier(l.texte(u"prixVenteHT")), static_cast<double>(m.prix),
-                                                  static_cast<double>(m.quantite), static_cast<double>(m.remise));
-            cx.executer(QStringLiteral("UPDATE ventedetails SET quantiteVendue = :q, prixUnitaire = :t, remise = :r, prixVenteTTC = :ttc, "
-                                       "totalGeneral = :ttc, valeurTVA = :tva, marge = :m, tauxMarge = :tm, user_id = :u, "
-                                       "updated_at = NOW() WHERE id = :id"),
-                        {{"q", m.quantite}, {"t", m.prix}, {"r", m.remise}, {"ttc", a.totalTtc}, {"tva", a.tva},
+            // A line of a product takes its rate on the new price; one whose product is gone keeps its tax-free price.
+            const double h = l.estNul(u"produit_existant")
+                                 ? entier(l.texte(u"prixVenteHT"))
+                                 : prixHorsTaxeLigne(static_cast<double>(m.prix),
+                                                     tauxTvaLigne(tauxTvaDuProduit(l, u"tva_produit"), tauxDefaut));
+            const MontantsLigne a = calculerLigne(c, h, static_cast<double>(m.prix), static_cast<double>(m.quantite),
+                                                  static_cast<double>(m.remise));
+            cx.executer(QStringLiteral("UPDATE ventedetails SET quantiteVendue = :q, prixUnitaire = :t, prixVenteHT = :h, remise = :r, "
+                                       "prixVenteTTC = :ttc, totalGeneral = :ttc, valeurTVA = :tva, marge = :m, tauxMarge = :tm, "
+                                       "user_id = :u, updated_at = NOW() WHERE id = :id"),
+                        {{"q", m.quantite}, {"t", m.prix}, {"h", h}, {"r", m.remise}, {"ttc", a.totalTtc}, {"tva", a.tva},
                          {"m", a.marge}, {"tm", a.tauxMarge}, {"u", acteur.id}, {"id", l.texte(u"id")}});
         }
         recalculerTotaux(cx, venteId);

@@ -1,5 +1,6 @@
 #include "till/fne/service_fne.h"
 
+#include "catalogue/services/tva_ligne.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -270,8 +271,9 @@ ValeurJson ServiceFne::construireFacture(qint64 venteId)
         throw ErreurMetier(QStringLiteral("Vente introuvable."));
     const Ligne& v = ventes.first();
     const Lignes lignes = base_.requete(
-        QStringLiteral("SELECT d.produit_id, d.quantiteVendue, d.prixVenteHT, p.libelle, p.tva FROM ventedetails d "
-                       "LEFT JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :id ORDER BY d.id"),
+        QStringLiteral("SELECT d.produit_id, d.quantiteVendue, d.prixVenteHT, p.libelle, p.tva, %1 AS tva_defaut FROM ventedetails d "
+                       "LEFT JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :id ORDER BY d.id")
+            .arg(sqlTauxTvaDefaut()),
         {{"id", venteId}});
 
     std::vector<ValeurJson> articles;
@@ -283,7 +285,8 @@ ValeurJson ServiceFne::construireFacture(qint64 venteId)
             {ValeurJson::texte(l.texte(u"produit_id")),
              ValeurJson::texte(libelle.isEmpty() ? QStringLiteral("Article sans désignation") : libelle),
              nombreJson(decimalFne(l.texte(u"quantiteVendue"))), nombreJson(decimalFne(l.texte(u"prixVenteHT"))),
-             ValeurJson::tableau({ValeurJson::texte(codeTaxe(decimalFne(l.texte(u"tva"))))})}));
+             ValeurJson::tableau({ValeurJson::texte(
+                 codeTaxe(tauxTvaLigne(tauxTvaDuProduit(l), tauxTvaDefautLu(l.valeur(u"tva_defaut")))))})}));
     }
     const QString ncc = v.texte(u"ncc");
     const QString magasin = v.texte(u"nom_magasin_vente");

@@ -4,7 +4,7 @@
 
 #include "core/donnees/base_donnees.h"
 #include "core/session/utilisateur_connecte.h"
-#include "till/services/tva_ligne.h"
+#include "catalogue/services/tva_ligne.h"
 
 #include <QHash>
 #include <QList>

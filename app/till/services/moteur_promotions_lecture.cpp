@@ -312,9 +312,11 @@ const Ligne* MoteurPromotions::lireProduit(std::optional<qint64> id)
 double MoteurPromotions::tauxTva(const Ligne* produit)
 {
     // The cart's rule: the product's rate, else the company's default rate.
-    const double t = produit ? lireDecimal(produit->texte(u"tva")) : 0;
-    if (t > 0 || !produit)
-        return t;
+    if (!produit)
+        return 0;
+    const std::optional<double> t = tauxTvaDuProduit(*produit);
+    if (t && *t >= 0)
+        return *t;
     if (!tauxDefaut_) {
         const Lignes l = executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1"));
         tauxDefaut_ = l.isEmpty() ? 18 : decimalOuNull(l.first().valeur(u"valeur")).value_or(18);

@@ -5,7 +5,7 @@
 
 #include "core/donnees/base_donnees.h"
 #include "core/session/utilisateur_connecte.h"
-#include "till/services/tva_ligne.h"
+#include "catalogue/services/tva_ligne.h"
 #include "settings/services/service_precommandes.h"
 
 #include <QList>

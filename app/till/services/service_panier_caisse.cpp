@@ -1,5 +1,5 @@
 #include "till/services/service_panier_caisse.h"
-#include "till/services/tva_ligne.h"
+#include "catalogue/services/tva_ligne.h"
 
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -47,9 +47,7 @@ std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 v
 // The product's VAT rate, else the company's default rate as read, else 18.
 double tauxTvaLu(const Ligne& produit, const std::optional<QString>& defaut)
 {
-    bool ok = false;
-    const double v = defaut ? defaut->trimmed().toDouble(&ok) : 0;
-    return tauxTvaLigne(decimal(produit.texte(u"tva")), ok ? v : 18);
+    return tauxTvaLigne(tauxTvaDuProduit(produit), tauxTvaDefautLu(defaut));
 }
 
 // The price engine's resolution of a line, as "column = :parameter" assignments.
@@ -185,12 +183,8 @@ double ServicePanierCaisse::supplementComplements(ConnexionTransaction& cx, qint
 
 double ServicePanierCaisse::tauxTvaProduit(ConnexionTransaction& cx, const Ligne& produit)
 {
-    if (decimal(produit.texte(u"tva")) > 0)
-        return decimal(produit.texte(u"tva"));
-    const Lignes l = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
-                                                "LIMIT 1"))
-                         .lignes;
-    return tauxTvaLu(produit, l.isEmpty() ? std::nullopt : l.first().valeur(u"valeur"));
+    const std::optional<double> taux = tauxTvaDuProduit(produit);
+    return taux && *taux >= 0 ? *taux : lireTauxTvaDefaut(cx);
 }
 
 std::optional<qint64> ServicePanierCaisse::lireMagasinParDefaut(ConnexionTransaction& cx)
@@ -696,7 +690,7 @@ QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite)
         if (ligne.texte(u"promotion_offerte") == QLatin1String("1") || ligne.texte(u"promotion_reduction") == QLatin1String("1"))
             throw ErreurMetier(QStringLiteral("Impossible de modifier un produit offert ou une réduction."));
         const double p = decimal(ligne.texte(u"prixUnitaire"));
-        const double h = p / (1 + tauxTvaProduit(cx, pr.first()) / 100);
+        const double h = prixHorsTaxeLigne(p, tauxTvaProduit(cx, pr.first()));
         const double total = verifierNombre(quantite * p + supplementComplements(cx, ligneId), QStringLiteral("Le total de la ligne"),
                                             QStringLiteral("ventedetailtemps.totalGeneral"));
         cx.executer(QStringLiteral("UPDATE ventedetailtemps SET quantiteVendue = :q, prixUnitaire = :pu, prixVenteTTC = :pu, "

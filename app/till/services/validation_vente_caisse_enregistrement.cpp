@@ -14,7 +14,7 @@
 #include "core/donnees/references.h"
 #include "stock/services/lots_peremption.h"
 #include "till/services/statut_table.h"
-#include "till/services/tva_ligne.h"
+#include "catalogue/services/tva_ligne.h"
 #include "till/services/stock_caisse.h"
 #include "till/services/totaux_jours_ventes.h"
 #include "till/services/validation_vente_caisse_outils.h"
@@ -160,7 +160,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                 montantComp += decimal(x.texte(u"prix_fige")) * decimal(x.texte(u"quantite"));
         }
         const bool produit = !d.estNul(u"produit_id");
-        const double taux = tauxTvaLigne(produit ? std::optional(decimal(d.texte(u"tva_produit"))) : std::nullopt, tauxDefaut);
+        const double taux = tauxTvaLigne(produit ? tauxTvaDuProduit(d, u"tva_produit") : std::nullopt, tauxDefaut);
         if (montantComp > 0)
             htComplements += prixHorsTaxeLigne(montantComp, taux);
         const double q = decimal(d.texte(u"quantiteVendue"));

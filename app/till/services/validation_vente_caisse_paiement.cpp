@@ -41,6 +41,11 @@ void verifierEspeceSaisie(const QString& texte, double montant)
 // Payment checks of one mode; fills cash, change and amount paid.
 void verifierPaiement(ContexteValidation& c)
 {
+    // A credit sale takes no money at the sale: cash or means typed before choosing it are dropped.
+    if (c.mode == QLatin1String("Credit")) {
+        c.montantTexte = QStringLiteral("0");
+        c.paiements.clear();
+    }
     const QString& texte = c.montantTexte;
     c.montantEspece = estNombre(texte) ? texte.toDouble() : 0;
     c.monnaie = c.montantEspece - c.totalNet;
@@ -68,7 +73,6 @@ void verifierPaiement(ContexteValidation& c)
             c.monnaie = 0;
         }
     } else if (c.mode == QLatin1String("Credit")) {
-        c.montantEspece = 0;
         c.monnaie = 0;
     }
 }

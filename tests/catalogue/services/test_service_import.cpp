@@ -107,6 +107,20 @@ TEST_F(ImportTest, NombreHorsLimitesRefuseLaLigne)
     EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM mouvements").first().texte(u"n"), "1");
 }
 
+// A TTC price and a rate, without an HT column: the tax-free price follows from them, as every till sells it;
+// an empty rate is no rate (the default, 18 %), 0 stays exempt.
+TEST_F(ImportTest, PrixHtDepuisLeTtcEtLeTaux)
+{
+    const QByteArray fichier = QByteArrayLiteral("codebarre*;libelle*;tva;prixdeventettc\n"
+                                                 "601;Dix-huit;18;1180\n602;Exonere;0;1180\n603;Sans taux;;1180\n604;Neuf;9;1090");
+    EXPECT_EQ(importer(fichier).importes, 4);
+    EXPECT_EQ(base().requete("SELECT GROUP_CONCAT(CONCAT(codebarre, ':', COALESCE(tva, '-'), '/', prixdeventeht) ORDER BY codebarre) "
+                             "AS c FROM produits")
+                  .first()
+                  .texte(u"c"),
+              "601:18.00/1000.00,602:0.00/1180.00,603:-/1000.00,604:9.00/1000.00");
+}
+
 TEST_F(ImportTest, VingtCinqCodesExistantsEtErreursDeLigne)
 {
     QStringList l;

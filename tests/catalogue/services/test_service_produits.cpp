@@ -79,6 +79,34 @@ TEST_F(ProduitsTest, ControlesDeSaisie)
     EXPECT_TRUE(refus([&] { connecterAvec({}); service.creerProduit(saisieTest("X", categorie)); }) == refusDroit);
 }
 
+// The tax-free sale price stored is the TTC price's part at the rate the tills sell at: an empty rate is the default
+// rate (18 %), 0 is exempt, whatever HT the form held.
+TEST_F(ProduitsTest, PrixHtSelonLeTaux)
+{
+    struct Cas {
+        const char* libelle;
+        std::optional<double> tva;
+        double ht, ttc;
+        QString attendu; // tva/prixdeventeht
+    };
+    const Cas cas[] = {{"Sans taux", std::nullopt, 1180, 1180, "<null>/1000.00"},
+                       {"Exonere", 0.0, 1000, 1180, "0.00/1180.00"},
+                       {"Neuf", 9.0, 1090, 1090, "9.00/1000.00"}};
+    for (const Cas& c : cas) {
+        SaisieProduit s = saisieTest(QString::fromUtf8(c.libelle), categorie);
+        s.tva = c.tva;
+        s.prixVenteHt = c.ht;
+        s.prixVenteTtc = c.ttc;
+        service.creerProduit(s);
+        const qint64 id = lireEntier(base().requete("SELECT id FROM produits WHERE libelle = :l", {{"l", s.libelle}}).first().texte(u"id"));
+        EXPECT_EQ(colonne(id, "CONCAT(COALESCE(tva, '<null>'), '/', prixdeventeht)"), c.attendu) << c.libelle;
+        // A change of rate alone moves it too.
+        s.tva = 18;
+        service.modifierProduit(id, s);
+        EXPECT_EQ(colonne(id, "prixdeventeht"), QString::number(c.ttc / 1.18, 'f', 2)) << c.libelle;
+    }
+}
+
 // Every number of the form, typed beyond what its column holds or below 0, is refused by its
 // name, and neither a product nor a stock movement is written.
 TEST_F(ProduitsTest, NombresHorsBornes)
