@@ -175,6 +175,33 @@ TEST_F(BonsLivraisonTest, LignesTotauxEtEcritureAchat)
               QString::number(lignesDocument("Achat", bon).size() / 2));
 }
 
+// A product's rate is read as at the tills: 0 is exempt, no rate takes the default rate (18), on adding a line and
+// on saving the typed prices alike.
+TEST_F(BonsLivraisonTest, TvaDesLignesAuTauxDuProduit)
+{
+    const qint64 f = fournisseur();
+    const qint64 exonere = produit(0, 0, "Exonéré", 1000, 1000, 0);
+    const qint64 normal = produit(0, 0, "Normal", 1000, 1180, 18);
+    const qint64 sansTaux = produit(0, 0, "Sans taux", 1000, 1180, 18);
+    base().executer("UPDATE produits SET tva = NULL WHERE id = :p", {{"p", sansTaux}});
+    const qint64 bon = bonEnCours(f, {});
+    for (const qint64 p : {exonere, normal, sansTaux})
+        bons().ajouterLigne(bon, "2030-01-01", p, 1);
+    const auto tva = [&](qint64 p) {
+        return texte("SELECT ROUND(valeurTVA) FROM achats WHERE bonlivraison_id = :b AND produit_id = :p", {{"b", bon}, {"p", p}});
+    };
+    const QList<QPair<qint64, QString>> attendu{{exonere, "0"}, {normal, "180"}, {sansTaux, "180"}};
+    for (const auto& [p, v] : attendu)
+        EXPECT_EQ(tva(p), v) << "ajout, produit " << p;
+    QList<SaisieLigneBonLivraison> saisies;
+    for (const LigneBonLivraison& l : bons().listerLignes(bon))
+        saisies.append({l.id, 2, 1000, std::nullopt, QStringLiteral("2030-01-01")});
+    bons().enregistrerLignes(bon, saisies);
+    const QList<QPair<qint64, QString>> attenduSaisi{{exonere, "0"}, {normal, "360"}, {sansTaux, "360"}};
+    for (const auto& [p, v] : attenduSaisi)
+        EXPECT_EQ(tva(p), v) << "saisie, produit " << p;
+}
+
 TEST_F(BonsLivraisonTest, AnnulationRefuseeSansRienEcrire)
 {
     const qint64 f = fournisseur();

@@ -1,6 +1,7 @@
 #include "stock/services/bons_livraison.h"
 
 #include "catalogue/services/ecriture_mouvements_stock.h"
+#include "catalogue/services/tva_ligne.h"
 #include "accounting/services/contexte_comptable.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/garde.h"
@@ -107,17 +108,11 @@ qint64 prochainNumeroBL(ConnexionTransaction& cx)
     return n;
 }
 
+// The product's rate as every sale reads it: 0 is exempt, no rate takes the default rate.
 double tauxTva(ConnexionTransaction& cx, const Ligne& produit)
 {
-    const double t = lireDecimal(produit.valeur(u"tva"));
-    if (t > 0)
-        return t;
-    const Lignes c =
-        cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1")).lignes;
-    if (c.isEmpty())
-        return 18;
-    const std::optional<double> v = decimalOuNull(c.first().valeur(u"valeur"));
-    return v.value_or(18);
+    const std::optional<double> taux = tauxTvaDuProduit(produit);
+    return tauxTvaLigne(taux, taux && *taux >= 0 ? 0 : lireTauxTvaDefaut(cx));
 }
 
 bool estDatePeremptionValide(const QString& texte)
@@ -387,7 +382,7 @@ QString ServiceBonsLivraison::enregistrerLignes(qint64 bonLivraisonId, const QLi
                                   .lignes;
             if (pr.isEmpty())
                 continue;
-            const double t = lireDecimal(pr.first().valeur(u"tva"));
+            const double t = tauxTva(cx, pr.first());
             const double p = s.puAchatHT;
             const double q = double(s.quantite);
             const double totalHT = arrondirCentimes(p * q);
