@@ -81,9 +81,9 @@ const QString numeroRemboursement =
 
 Lignes lireVentes(BaseDonnees& base, const QString& conditions, const QVariantMap& p, const QString& utilisateur = utilisateurLigne)
 {
-    const QString colonnes = QStringLiteral(", ") + numeroRemboursement.arg(u'v') + QStringLiteral(", ") + nomAffiche
+    const QString colonnes = QStringLiteral(", ") + numeroRemboursement.arg(QStringLiteral("v")) + QStringLiteral(", ") + nomAffiche
                              + QStringLiteral(" AS unom FROM ventes v ");
-    const QString jointures = QStringLiteral("LEFT JOIN users u ON u.id = ") + utilisateur.arg(u'v')
+    const QString jointures = QStringLiteral("LEFT JOIN users u ON u.id = ") + utilisateur.arg(QStringLiteral("v"))
                               + QStringLiteral(" LEFT JOIN `groups` g ON g.id = u.group_id WHERE ");
     try {
         return base.requete(QStringLiteral("SELECT v.*, c.nom AS cnom") + colonnes + QStringLiteral("LEFT JOIN clients c ON c.id = v.client_id ")
@@ -100,9 +100,9 @@ Lignes lireReglements(BaseDonnees& base, bool clients, const QString& conditions
 {
     const QString source = clients ? QStringLiteral("paiements_clients p LEFT JOIN clients x ON x.id = p.client_id")
                                    : QStringLiteral("paiements_fournisseurs p LEFT JOIN fournisseurs x ON x.idFour = p.fournisseur_id");
-    return lignesSiTableExiste(base, QStringLiteral("SELECT p.*, x.nom AS tnom, ") + numeroRemboursement.arg(u'p') + QStringLiteral(", ")
+    return lignesSiTableExiste(base, QStringLiteral("SELECT p.*, x.nom AS tnom, ") + numeroRemboursement.arg(QStringLiteral("p")) + QStringLiteral(", ")
                                          + nomAffiche + QStringLiteral(" AS unom FROM ") + source + QStringLiteral(" LEFT JOIN users u ON u.id = ")
-                                         + utilisateur.arg(u'p') + QStringLiteral(" LEFT JOIN `groups` g ON g.id = u.group_id WHERE ")
+                                         + utilisateur.arg(QStringLiteral("p")) + QStringLiteral(" LEFT JOIN `groups` g ON g.id = u.group_id WHERE ")
                                          + conditions, p);
 }
 
@@ -539,8 +539,8 @@ QList<MouvementCaisse> ServiceBrouillardCaisse::rechercherOperations(const QDate
             cp << QStringLiteral("x.nom LIKE :t");
         }
         if (utilisateur) {
-            cv << utilisateurRemboursement.arg(u'v') + QStringLiteral(" = :u");
-            cp << utilisateurRemboursement.arg(u'p') + QStringLiteral(" = :u");
+            cv << utilisateurRemboursement.arg(QStringLiteral("v")) + QStringLiteral(" = :u");
+            cp << utilisateurRemboursement.arg(QStringLiteral("p")) + QStringLiteral(" = :u");
         }
         for (MouvementCaisse m : lireRemboursements(base_, cv.join(QStringLiteral(" AND ")), cp.join(QStringLiteral(" AND ")), pr)) {
             m.montantEspeces = 0;
