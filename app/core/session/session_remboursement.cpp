@@ -21,9 +21,11 @@ QString refus(const QString& typeCaisse, ObjetRemboursement objet)
 
 } // namespace
 
-qint64 sessionQuiRembourse(ConnexionTransaction& cx, const UtilisateurActuel& acteur, const QString& typeCaisse,
+qint64 sessionQuiRembourse(ConnexionTransaction& cx, const UtilisateurActuel& acteur, const QString& typeVente,
                            ObjetRemboursement objet)
 {
+    // The restaurant's sales through its till, every other (the till's, the desk's) through the standard one.
+    const QString typeCaisse = typeVente == QLatin1String("resto") ? typeVente : QStringLiteral("caisse");
     const Lignes ouverte = cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t "
                                                       "AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' "
                                                       "ORDER BY id LIMIT 1"),

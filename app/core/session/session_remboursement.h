@@ -11,10 +11,11 @@ class UtilisateurActuel;
 // that is open now.
 enum class ObjetRemboursement { Vente, Paiement };
 
-// The acting user's open session of till type `typeCaisse` ('caisse' or 'resto'), which pays the money back and
+// The acting user's open session of the till of `typeVente` (a sale's or a session's type: 'resto' the restaurant's,
+// any other the standard till's), which pays the money back and
 // counts it: its guard written as a validation writes it, then read again behind it, so that a closing committed
 // meanwhile leaves nothing to pay from. Refused in French, naming the session needed, when there is none.
-qint64 sessionQuiRembourse(ConnexionTransaction& cx, const UtilisateurActuel& acteur, const QString& typeCaisse,
+qint64 sessionQuiRembourse(ConnexionTransaction& cx, const UtilisateurActuel& acteur, const QString& typeVente,
                            ObjetRemboursement objet);
 
 // The till session `sessionId` held until the commit (a closing waits for this change of what it counts, or this
