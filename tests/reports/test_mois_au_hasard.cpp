@@ -344,7 +344,7 @@ std::optional<qint64> tiroirQuiRend(Simulation& s, std::optional<qint64> session
 
 // A paid sale of any earlier day or of today cancelled; its cash given back
 // from the drawer of its session when still open, else from the canceller's open session of its till.
-void annulation(Simulation& s)
+void annulerUneVente(Simulation& s, const std::function<bool(const VenteJouee&)>& retenue)
 {
     // A sale with no session was in no drawer: its cash comes from the safe.
     const auto tiroirPayeur = [&](const VenteJouee& v) { return tiroirQuiRend(s, v.session); };
@@ -352,6 +352,8 @@ void annulation(Simulation& s)
     // A drawer pays back only what it still holds (a deposit may have taken the rest).
     for (int i = 0; i < s.modele.ventes.size(); ++i) {
         const VenteJouee& v = s.modele.ventes[i];
+        if (!retenue(v))
+            continue;
         const std::optional<qint64> tiroir = tiroirPayeur(v);
         if (!v.credit && (!v.session || v.especes <= 0 || (tiroir && s.modele.tiroirs.value(*tiroir) >= v.especes)))
             candidates << i;
@@ -375,6 +377,20 @@ void annulation(Simulation& s)
                 .arg(v.jour.toString(Qt::ISODate))
                 .arg(v.total)
                 .arg(v.especes));
+}
+
+void annulation(Simulation& s)
+{
+    annulerUneVente(s, [](const VenteJouee&) { return true; });
+}
+
+// A restaurant's cash sale of a closed session cancelled: the restaurant's open session pays it back, not the shop's.
+void annulationRestoSessionFermee(Simulation& s)
+{
+    annulerUneVente(s, [&](const VenteJouee& v) {
+        return v.session && v.especes > 0 && !s.modele.tiroirs.contains(*v.session)
+               && s.texte(QStringLiteral("SELECT type_caisse FROM sessionventes WHERE id = :s"), {{"s", *v.session}}) == u"resto";
+    });
 }
 
 // Part of the drawer taken to the safe during the session.
@@ -636,6 +652,7 @@ const QList<Evenement> evenements{
     {"annulation d'une vente à crédit", 5, annulationCredit},
     {"annulation d'un règlement d'une session fermée", 3, annulationReglementSessionFermee},
     {"session sans vente", 2, sessionSansVente},
+    {"remboursement au restaurant", 4, annulationRestoSessionFermee},
 };
 
 // "" once played, else why a service refused it: the run stops there.

@@ -411,6 +411,46 @@ TEST_F(HistoriqueVentesTest, AnnulationsApresLaClotureDesSessions)
                                     QStringLiteral("VC%1:-").arg(carte)}));
 }
 
+// A closed session's cash payment cancelled while the session that pays it back closes: the closing counts the refund
+// (a gap of its amount on a drawer counted at its float) or the cancellation is refused and the payment stays.
+TEST_F(HistoriqueVentesTest, AnnulationDUnReglementContreLaFermetureDeLaSessionQuiRembourse)
+{
+    connecterAvec(droitsVentes + QStringList{"session.close", "ventes.encaisser_credit"});
+    base().executer("DELETE FROM paiements_clients");
+    const auto session = [&](const QString& statut) {
+        return inserer(base(), "INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse, type_caisse, "
+                               "montantTrouveCaisse, created_at) VALUES ('7', 7, :st, 'confirmer', 'caisse', 5000, NOW())",
+                       {{"st", statut}});
+    };
+    const qint64 fermee = session("Fermer");
+    for (int tour = 0; tour < 10; ++tour) {
+        const qint64 reglement = inserer(base(), "INSERT INTO paiements_clients (code, mode_paiement, montant, date_paiement, session_id, "
+                                                 "statut, user_id) VALUES (CONCAT('R', :t), 'espece', 1000, NOW(), :s, 'valide', 7)",
+                                         {{"t", tour}, {"s", fermee}});
+        const qint64 payeuse = session("Ouvert");
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0) {
+                ServiceJournees j(b);
+                ServiceSessionsCaisse(b, j).fermerSession(payeuse, 5000);
+            } else {
+                ServicePaiements(b).annulerPaiementClient(reglement);
+            }
+        });
+        EXPECT_EQ(r.first(), QString());
+        const bool rembourse = r.at(1).isEmpty();
+        if (!rembourse) {
+            EXPECT_EQ(r.at(1), "Ouvrez une session de caisse pour annuler ce paiement en espèces : sa session est fermée.");
+        }
+        EXPECT_EQ(valeur(base(), "SELECT CONCAT_WS('|', s.statut, COALESCE(CAST(s.ecart AS SIGNED), '-'), p.statut, "
+                                 "COALESCE(p.session_remboursement_id, 0)) FROM sessionventes s, paiements_clients p WHERE s.id = :s "
+                                 "AND p.id = :p", {{"s", payeuse}, {"p", reglement}}),
+                  rembourse ? QStringLiteral("Fermer|1000|annule|%1").arg(payeuse) : QStringLiteral("Pas de vente|-|valide|0"))
+            << "tour " << tour;
+        if (rembourse)
+            break;
+    }
+}
+
 // A session closes with its count, its gap and its ticket as soon as its drawer saw cash, sale or not; 'Pas de
 // vente' is left to a session that saw none.
 TEST_F(HistoriqueVentesTest, FermetureDUneSessionSansVente)
