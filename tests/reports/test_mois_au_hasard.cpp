@@ -387,10 +387,24 @@ void annulation(Simulation& s)
 // A restaurant's cash sale of a closed session cancelled: the restaurant's open session pays it back, not the shop's.
 void annulationRestoSessionFermee(Simulation& s)
 {
-    annulerUneVente(s, [&](const VenteJouee& v) {
+    const auto retenue = [&](const VenteJouee& v) {
         return v.session && v.especes > 0 && !s.modele.tiroirs.contains(*v.session)
                && s.texte(QStringLiteral("SELECT type_caisse FROM sessionventes WHERE id = :s"), {{"s", *v.session}}) == u"resto";
-    });
+    };
+    // The restaurant's drawer pays back only what it holds: a few of today's meals first when it is short.
+    const auto plusPetite = [&] {
+        double p = -1;
+        for (const VenteJouee& v : s.modele.ventes)
+            if (retenue(v) && (p < 0 || v.especes < p))
+                p = v.especes;
+        return p;
+    };
+    const double besoin = plusPetite();
+    if (besoin < 0)
+        return;
+    for (int k = 0; k < 3 && s.modele.tiroirs.value(*s.sessionResto) < besoin; ++k)
+        venteResto(s);
+    annulerUneVente(s, retenue);
 }
 
 // Part of the drawer taken to the safe during the session.
