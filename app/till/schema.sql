@@ -118,6 +118,7 @@ CREATE TABLE `ventes` (
   `taux_devise_paiement` DECIMAL(18,6) NULL DEFAULT NULL,
   `code_precommande` VARCHAR(20) NULL DEFAULT NULL,
   `session_remboursement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `annulee_apres_cloture` TINYINT(1) NOT NULL DEFAULT 0,
   `numero_caisse` VARCHAR(30) AS (IF(`numvente` REGEXP '^V[CRD][0-9]{8,}$', `numvente`, NULL)) PERSISTENT,
   `encours_cle` VARCHAR(60) AS (IF(`statut` = 'encours' AND `deleted_at` IS NULL AND `user_id` IS NOT NULL, CONCAT(`user_id`, '_', `type_caisse`), NULL)) PERSISTENT,
   PRIMARY KEY (`id`),

@@ -189,6 +189,8 @@ CREATE TABLE `paiements_clients` (
   `montant` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
   `date_paiement` DATETIME NULL DEFAULT NULL,
   `session_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `session_remboursement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `annulee_apres_cloture` TINYINT(1) NOT NULL DEFAULT 0,
   `statut` VARCHAR(20) NOT NULL DEFAULT 'valide',
   `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
@@ -198,7 +200,8 @@ CREATE TABLE `paiements_clients` (
   UNIQUE KEY `paiements_clients_code_unique` (`code`),
   KEY `paiements_clients_vente_id_index` (`vente_id`),
   KEY `paiements_clients_date_index` (`date_paiement`),
-  KEY `paiements_clients_session_id_index` (`session_id`)
+  KEY `paiements_clients_session_id_index` (`session_id`),
+  KEY `paiements_clients_session_remboursement_id_index` (`session_remboursement_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Supplier settlements of delivery notes (PAY-YYYY-NNNN).
 CREATE TABLE `paiements_fournisseurs` (
@@ -213,6 +216,8 @@ CREATE TABLE `paiements_fournisseurs` (
   `montant` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
   `date_paiement` DATETIME NULL DEFAULT NULL,
   `session_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `session_remboursement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `annulee_apres_cloture` TINYINT(1) NOT NULL DEFAULT 0,
   `statut` VARCHAR(20) NOT NULL DEFAULT 'valide',
   `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
@@ -222,5 +227,6 @@ CREATE TABLE `paiements_fournisseurs` (
   UNIQUE KEY `paiements_fournisseurs_code_unique` (`code`),
   KEY `paiements_fournisseurs_bonlivraison_id_index` (`bonlivraison_id`),
   KEY `paiements_fournisseurs_date_index` (`date_paiement`),
-  KEY `paiements_fournisseurs_session_id_index` (`session_id`)
+  KEY `paiements_fournisseurs_session_id_index` (`session_id`),
+  KEY `paiements_fournisseurs_session_remboursement_id_index` (`session_remboursement_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -333,20 +333,28 @@ void recetteModifiee(Simulation& s)
     s.noter(QStringLiteral("recette du plat : %1 huile").arg(q));
 }
 
+// The drawer that gives back what session `session` took: its own while open, else the canceller's open session of
+// the same till (the restaurant's for the restaurant's, the shop's for any other). None without a session.
+std::optional<qint64> tiroirQuiRend(Simulation& s, std::optional<qint64> session)
+{
+    if (!session || s.modele.tiroirs.contains(*session))
+        return session;
+    const bool resto = s.texte(QStringLiteral("SELECT type_caisse FROM sessionventes WHERE id = :s"), {{"s", *session}}) == u"resto";
+    return resto ? s.sessionResto : s.session;
+}
+
 // A paid sale of any earlier day or of today cancelled; its cash given back
-// from the drawer of its session when still open, else from the canceller's open till session.
-void annulation(Simulation& s)
+// from the drawer of its session when still open, else from the canceller's open session of its till.
+void annulerUneVente(Simulation& s, const std::function<bool(const VenteJouee&)>& retenue)
 {
     // A sale with no session was in no drawer: its cash comes from the safe.
-    const auto tiroirPayeur = [&](const VenteJouee& v) -> std::optional<qint64> {
-        if (!v.session)
-            return std::nullopt;
-        return s.modele.tiroirs.contains(*v.session) ? v.session : s.session;
-    };
+    const auto tiroirPayeur = [&](const VenteJouee& v) { return tiroirQuiRend(s, v.session); };
     QList<int> candidates;
     // A drawer pays back only what it still holds (a deposit may have taken the rest).
     for (int i = 0; i < s.modele.ventes.size(); ++i) {
         const VenteJouee& v = s.modele.ventes[i];
+        if (!retenue(v))
+            continue;
         const std::optional<qint64> tiroir = tiroirPayeur(v);
         if (!v.credit && (!v.session || v.especes <= 0 || (tiroir && s.modele.tiroirs.value(*tiroir) >= v.especes)))
             candidates << i;
@@ -370,6 +378,34 @@ void annulation(Simulation& s)
                 .arg(v.jour.toString(Qt::ISODate))
                 .arg(v.total)
                 .arg(v.especes));
+}
+
+void annulation(Simulation& s)
+{
+    annulerUneVente(s, [](const VenteJouee&) { return true; });
+}
+
+// A restaurant's cash sale of a closed session cancelled: the restaurant's open session pays it back, not the shop's.
+void annulationRestoSessionFermee(Simulation& s)
+{
+    const auto retenue = [&](const VenteJouee& v) {
+        return v.session && v.especes > 0 && !s.modele.tiroirs.contains(*v.session)
+               && s.texte(QStringLiteral("SELECT type_caisse FROM sessionventes WHERE id = :s"), {{"s", *v.session}}) == u"resto";
+    };
+    // The restaurant's drawer pays back only what it holds: a few of today's meals first when it is short.
+    const auto plusPetite = [&] {
+        double p = -1;
+        for (const VenteJouee& v : s.modele.ventes)
+            if (retenue(v) && (p < 0 || v.especes < p))
+                p = v.especes;
+        return p;
+    };
+    const double besoin = plusPetite();
+    if (besoin < 0)
+        return;
+    for (int k = 0; k < 3 && s.modele.tiroirs.value(*s.sessionResto) < besoin; ++k)
+        venteResto(s);
+    annulerUneVente(s, retenue);
 }
 
 // Part of the drawer taken to the safe during the session.
@@ -519,13 +555,13 @@ void annulationCredit(Simulation& s)
         s.noter(QStringLiteral("vente à crédit #%1 (%2) annulée sous ses règlements de %3").arg(v.id).arg(v.total).arg(paye));
     } else {
         for (const ReglementJoue& r : reglements)
-            if (r.session && s.modele.tiroirs.contains(*r.session) && s.modele.tiroirs.value(*r.session) < r.montant)
+            if (const auto t = tiroirQuiRend(s, r.session); t && s.modele.tiroirs.value(*t) < r.montant)
                 return;
         for (const ReglementJoue& r : reglements) {
             s.paiements.annulerPaiementClient(r.id);
             s.modele.caisse -= r.montant;
-            if (r.session && s.modele.tiroirs.contains(*r.session))
-                s.modele.tiroirs[*r.session] -= r.montant;
+            if (const auto t = tiroirQuiRend(s, r.session))
+                s.modele.tiroirs[*t] -= r.montant;
         }
         annuler();
         s.modele.creances -= v.total - paye;
@@ -588,6 +624,81 @@ void venteRestoCreditAvecEspeces(Simulation& s)
     retenir(s, v, {{a, 1}}, s.sessionResto);
 }
 
+// ---- Cash payments of closed sessions cancelled later, and drawers that see cash but no sale.
+
+// A customer's cash payment of a closed session cancelled, its sale kept: the canceller's open session pays it back.
+void annulationReglementSessionFermee(Simulation& s)
+{
+    const Lignes l = s.b.requete(QStringLiteral("SELECT p.id, p.montant, p.session_id FROM paiements_clients p JOIN sessionventes x ON "
+                                                "x.id = p.session_id WHERE p.statut = 'valide' AND p.deleted_at IS NULL AND p.mode_paiement "
+                                                "= 'espece' AND x.statut <> 'Ouvert' ORDER BY p.id"));
+    if (l.isEmpty())
+        return;
+    const Ligne& p = l.at(s.entre(0, int(l.size()) - 1));
+    const double montant = lireDecimal(p.valeur(u"montant"));
+    const std::optional<qint64> tiroir = tiroirQuiRend(s, entierOuNull(p.valeur(u"session_id")));
+    if (!tiroir || s.modele.tiroirs.value(*tiroir) < montant)
+        return;
+    s.paiements.annulerPaiementClient(lireEntier(p.valeur(u"id")));
+    s.modele.caisse -= montant;
+    s.modele.tiroirs[*tiroir] -= montant;
+    s.modele.creances += montant;
+    s.noter(QStringLiteral("règlement client de %1 d'une session fermée annulé").arg(montant));
+}
+
+// The day's sessions closed mid-day with their counts. With none open, a closed session's cash payment cannot be
+// cancelled. A shop session then takes only a customer's cash (or nothing) and closes with its count, 'Pas de vente'
+// only when it saw no cash; the day goes on in new sessions, the shop's first (a payment goes to the lowest).
+void sessionSansVente(Simulation& s)
+{
+    const auto fermer = [&](qint64 session) {
+        const double compte = s.modele.tiroirs.take(session);
+        s.sessions.fermerSession(session, compte);
+        return compte;
+    };
+    const auto ouvrir = [&] {
+        s.sessions.ouvrirSession(0);
+        s.session = s.sessions.sessionOuverte()->id;
+        s.modele.tiroirs[*s.session] = 0;
+    };
+    fermer(*s.session);
+    fermer(*s.sessionResto);
+    s.session.reset();
+    s.sessionResto.reset();
+    const Lignes reglement = s.b.requete(QStringLiteral("SELECT p.id FROM paiements_clients p JOIN sessionventes x ON x.id = p.session_id "
+                                                        "WHERE p.statut = 'valide' AND p.deleted_at IS NULL AND p.mode_paiement = "
+                                                        "'espece' AND x.type_caisse = 'caisse' LIMIT 1"));
+    if (!reglement.isEmpty()) {
+        const QString attendu = QStringLiteral("Ouvrez une session de caisse pour annuler ce paiement en espèces : sa session est fermée.");
+        QString refus;
+        try {
+            s.paiements.annulerPaiementClient(lireEntier(reglement.first().valeur(u"id")));
+        } catch (const std::exception& e) {
+            refus = QString::fromUtf8(e.what());
+        }
+        if (refus != attendu)
+            throw std::runtime_error((QStringLiteral("sans session ouverte, l'annulation d'un règlement en espèces d'une session fermée "
+                                                     "donne « ") + refus + QStringLiteral(" »")).toStdString());
+    }
+    ouvrir();
+    const bool especes = s.modele.creances >= 100;
+    if (especes)
+        reglementClient(s);
+    const qint64 seule = *s.session;
+    const double compte = fermer(seule);
+    const QString lu = s.texte(QStringLiteral("SELECT CONCAT_WS('|', statut, COALESCE(CAST(montantDeclare AS SIGNED), '-')) FROM "
+                                              "sessionventes WHERE id = :s"), {{"s", seule}});
+    const QString attendu = especes ? QStringLiteral("Fermer|%1").arg(qint64(std::llround(compte))) : QStringLiteral("Pas de vente|-");
+    if (lu != attendu)
+        throw std::runtime_error(QStringLiteral("la session sans vente #%1 se ferme en %2 au lieu de %3").arg(seule).arg(lu, attendu)
+                                     .toStdString());
+    ouvrir();
+    s.sessions.ouvrirSession(0, QStringLiteral("resto"));
+    s.sessionResto = s.texte(QStringLiteral("SELECT MAX(id) FROM sessionventes WHERE type_caisse = 'resto'")).toLongLong();
+    s.modele.tiroirs[*s.sessionResto] = 0;
+    s.noter(QStringLiteral("session sans vente #%1 (%2 en espèces)").arg(seule).arg(compte));
+}
+
 const QList<Evenement> evenements{
     {"vente à la caisse", 40, venteCaisse},
     {"vente au comptoir", 20, venteComptoir},
@@ -603,6 +714,9 @@ const QList<Evenement> evenements{
     {"annulation d'une vente à crédit", 5, annulationCredit},
     {"vente à crédit à la caisse, espèces saisies", 3, venteCaisseCreditAvecEspeces},
     {"vente à crédit au restaurant, espèces saisies", 2, venteRestoCreditAvecEspeces},
+    {"annulation d'un règlement d'une session fermée", 3, annulationReglementSessionFermee},
+    {"session sans vente", 2, sessionSansVente},
+    {"remboursement au restaurant", 4, annulationRestoSessionFermee},
 };
 
 // "" once played, else why a service refused it: the run stops there.
@@ -945,6 +1059,31 @@ struct SessionCloturee {
     double attendu = 0, compte = 0; // the X ticket's expected cash, the drawer counted
 };
 
+// Every session's cash book ends on its expected cash (a paying session's refunds in it), and a closed session's
+// payment modes add up to the turnover its closing stored, whatever was cancelled since.
+QString brouillardsDesSessions(Simulation& s)
+{
+    QStringList e;
+    for (const Ligne& l : s.b.requete(QStringLiteral("SELECT id, statut, chiffreAffaire FROM sessionventes ORDER BY id"))) {
+        const qint64 id = lireEntier(l.valeur(u"id"));
+        const SyntheseCaisseSession y = s.brouillard.syntheseSession(id);
+        const QList<MouvementCaisse> mouvements = s.brouillard.mouvementsSession(id);
+        const double fin = mouvements.isEmpty() ? y.fondOuverture : mouvements.last().solde;
+        if (std::abs(fin - y.soldeTheorique) > 1)
+            e << QStringLiteral("session #%1 : son brouillard finit sur %2, son résumé attend %3").arg(id).arg(m(fin), m(y.soldeTheorique));
+        if (l.texte(u"statut") != u"Fermer")
+            continue;
+        double modes = 0;
+        for (const RepartitionMode& r : s.brouillard.repartitionVentesSession(id))
+            modes += r.montant;
+        if (std::abs(modes - lireDecimal(l.valeur(u"chiffreAffaire"))) > 1)
+            e << QStringLiteral("session fermée #%1 : ses modes font %2, sa clôture a compté %3")
+                     .arg(id)
+                     .arg(m(modes), m(lireDecimal(l.valeur(u"chiffreAffaire"))));
+    }
+    return e.join(QStringLiteral("; "));
+}
+
 QString sessionsFermeesInchangees(Simulation& s, const QList<SessionCloturee>& fermees)
 {
     QStringList e;
@@ -1135,6 +1274,7 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         {"411000 = créances de la trésorerie", [&] { return creancesClients(s); }},
         {"la TVA de chaque période déclarée atteint une déclaration", [&] { return tvaDeclareeOuProposee(s, premier); }},
         {"une session fermée garde ce que sa clôture a compté", [&] { return sessionsFermeesInchangees(s, fermees); }},
+        {"le brouillard de chaque session finit sur son solde, ses modes sur son chiffre", [&] { return brouillardsDesSessions(s); }},
     };
 
     for (int k = 0; k < nombreMois; ++k) {

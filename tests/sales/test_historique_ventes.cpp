@@ -2,6 +2,7 @@
 #include "accounting/services/service_validation_vente.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
+#include "treasury/services/service_paiements.h"
 #include "till/journees/services/service_brouillard_caisse.h"
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/service_sessions_caisse.h"
@@ -303,6 +304,187 @@ TEST_F(HistoriqueVentesTest, RemboursementDUneVenteDeSessionFermee)
             << "tour " << tour;
         if (rembourse)
             break;
+    }
+}
+
+// What closed sessions took in and is cancelled later goes back through the canceller's open session of the right
+// till type: a cash sale, a customer's cash payment (paid back) and a supplier's cash payment (taken back). The paying
+// session's cash book lists each refund and ends on its expected cash, the journal and the period count them, and the
+// closed session's lists still add up to what its closing stored, the later cancellations marked.
+TEST_F(HistoriqueVentesTest, AnnulationsApresLaClotureDesSessions)
+{
+    connecterAvec(droitsVentes + QStringList{"session.close", "restaurants.caisse", "caisse.brouillard.view", "ventes.encaisser_credit",
+                                             "tresorerie.payer_dettes"});
+    for (const char* t : {"paiements_clients", "paiements_fournisseurs", "versements"})
+        base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    ServiceJournees journees(base());
+    ServiceSessionsCaisse sessions(base(), journees);
+    ServiceBrouillardCaisse brouillard(base());
+    ServicePaiements paiements(base());
+    const auto session = [&](double fond, const QString& type) {
+        const qint64 s = inserer(base(), "INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse, type_caisse, "
+                                         "montantTrouveCaisse, created_at) VALUES ('7', 7, 'Ouvert', 'confirmer', :t, :f, NOW())",
+                                 {{"f", fond}, {"t", type}});
+        base().executer("UPDATE sessionventes SET numero = CONCAT('SES', id) WHERE id = :s", {{"s", s}});
+        return s;
+    };
+    const auto vente = [&](qint64 s, const QString& type, const QString& mode, double espece) {
+        const qint64 v = inserer(base(), "INSERT INTO ventes (numvente, numTicket, statut, user_id, session_id, type_caisse, modePaiement, "
+                                         "totalVente, montantHT, tva, espece, monnaie, dateValidation, created_at) VALUES ('', 'T', "
+                                         "'valide', 7, :s, :t, :m, 1180, 1000, 180, :e, IF(:e > 0, :e - 1180, 0), NOW(), NOW())",
+                                 {{"s", s}, {"t", type}, {"m", mode}, {"e", espece}});
+        base().executer("UPDATE ventes SET numvente = CONCAT('VC', id), numTicket = CONCAT('T', id) WHERE id = :v", {{"v", v}});
+        ligne(v, QVariant(), 1);
+        return v;
+    };
+    const auto paiement = [&](const QString& table, qint64 s, double montant) {
+        return inserer(base(), QStringLiteral("INSERT INTO %1 (code, mode_paiement, montant, date_paiement, session_id, statut, user_id, "
+                                              "created_at, updated_at) VALUES (CONCAT('P', :m), 'espece', :m, NOW(), :s, 'valide', 7, "
+                                              "NOW(), NOW())").arg(table),
+                       {{"m", montant}, {"s", s}});
+    };
+    const auto fin = [](const QList<MouvementCaisse>& m) { return m.isEmpty() ? 0.0 : m.last().solde; };
+
+    const qint64 boutique = session(10000, "caisse");
+    const qint64 especes = vente(boutique, "caisse", "Espece", 2000), carte = vente(boutique, "caisse", "Electronique", 0);
+    const qint64 client = paiement("paiements_clients", boutique, 1000), fournisseur = paiement("paiements_fournisseurs", boutique, 2500);
+    ASSERT_DOUBLE_EQ(sessions.fermerSession(boutique, 9680).rapport->ecart, 0);
+    const qint64 resto = session(0, "resto");
+    const qint64 plat = vente(resto, "resto", "Espece", 1180);
+    ASSERT_DOUBLE_EQ(sessions.fermerSession(resto, 1180).rapport->ecart, 0);
+
+    const QString boutiqueVente = "Ouvrez une session de caisse pour rembourser cette vente : sa session est fermée.";
+    const QString boutiquePaiement = "Ouvrez une session de caisse pour annuler ce paiement en espèces : sa session est fermée.";
+    const QString restoVente = "Ouvrez une session de caisse restaurant pour rembourser cette vente : sa session est fermée.";
+    const std::function<void()> sansSession[] = {[&] { service.annulerVente(especes); },
+                                                 [&] { paiements.annulerPaiementClient(client); },
+                                                 [&] { paiements.annulerPaiementFournisseur(fournisseur); },
+                                                 [&] { service.annulerVente(plat); }};
+    const QString attendus[] = {boutiqueVente, boutiquePaiement, boutiquePaiement, restoVente};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(refus(sansSession[i]), attendus[i]) << i;
+    const qint64 payeuse = session(5000, "caisse");
+    // The shop's session does not pay back the restaurant's sale.
+    EXPECT_EQ(refus(sansSession[3]), restoVente);
+    for (int i = 0; i < 3; ++i)
+        sansSession[i]();
+    service.annulerVente(carte);
+    const qint64 payeuseResto = session(3000, "resto");
+    sansSession[3]();
+
+    // The paying sessions: each refund a movement of theirs, the cash book ending on the expected cash.
+    const SyntheseCaisseSession p = brouillard.syntheseSession(payeuse);
+    EXPECT_DOUBLE_EQ(p.soldeTheorique, 5000 - 1180 - 1000 + 2500);
+    const QList<MouvementCaisse> mp = brouillard.mouvementsSession(payeuse);
+    EXPECT_EQ(mp.size(), 3);
+    for (const MouvementCaisse& m : mp)
+        EXPECT_EQ(m.type, "remboursement");
+    EXPECT_DOUBLE_EQ(fin(mp), p.soldeTheorique);
+    EXPECT_DOUBLE_EQ(brouillard.syntheseSession(payeuseResto).soldeTheorique, 3000 - 1180);
+    EXPECT_DOUBLE_EQ(fin(brouillard.mouvementsSession(payeuseResto)), 3000 - 1180);
+    const QDate jour = QDate::currentDate();
+    EXPECT_EQ(brouillard.rechercherOperations(jour, jour, {}, {}, {}, std::nullopt, QStringLiteral("remboursement"), std::nullopt).size(), 4);
+    const IndicateursPeriode ip = brouillard.indicateursPeriode(jour, jour, std::nullopt);
+    EXPECT_EQ(ip.remboursements, 4);
+    EXPECT_DOUBLE_EQ(ip.totalDecaissements, 1180 + 1000 + 1180);
+    const ResultatFermetureSession c = sessions.fermerSession(payeuse, 5320);
+    ASSERT_TRUE(c.rapport);
+    EXPECT_DOUBLE_EQ(c.rapport->ecart, 0);
+    EXPECT_DOUBLE_EQ(c.rapport->retoursFournisseurs, 2500);
+
+    // The closed session as its closing counted it: modes and cash book add up to its stored figures.
+    const SyntheseCaisseSession f = brouillard.syntheseSession(boutique);
+    EXPECT_DOUBLE_EQ(f.chiffreAffaires, 2360);
+    EXPECT_DOUBLE_EQ(f.ventesEspeces + f.ventesElectroniques + f.ventesCredit, 2360);
+    double modes = 0;
+    for (const RepartitionMode& m : brouillard.repartitionVentesSession(boutique))
+        modes += m.montant;
+    EXPECT_DOUBLE_EQ(modes, 2360);
+    const QList<MouvementCaisse> mf = brouillard.mouvementsSession(boutique);
+    EXPECT_DOUBLE_EQ(fin(mf), 9680);
+    QStringList marques;
+    for (const MouvementCaisse& m : mf)
+        marques << QStringLiteral("%1:%2").arg(m.reference, m.annuleeApresCloture ? m.sessionRemboursement.value_or("-") : QString());
+    marques.sort();
+    const QString numero = QStringLiteral("SES%1").arg(payeuse);
+    EXPECT_EQ(marques, (QStringList{"P1000:" + numero, "P2500:" + numero, QStringLiteral("VC%1:").arg(especes) + numero,
+                                    QStringLiteral("VC%1:-").arg(carte)}));
+}
+
+// A closed session's cash payment cancelled while the session that pays it back closes: the closing counts the refund
+// (a gap of its amount on a drawer counted at its float) or the cancellation is refused and the payment stays.
+TEST_F(HistoriqueVentesTest, AnnulationDUnReglementContreLaFermetureDeLaSessionQuiRembourse)
+{
+    connecterAvec(droitsVentes + QStringList{"session.close", "ventes.encaisser_credit"});
+    base().executer("DELETE FROM paiements_clients");
+    const auto session = [&](const QString& statut) {
+        return inserer(base(), "INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse, type_caisse, "
+                               "montantTrouveCaisse, created_at) VALUES ('7', 7, :st, 'confirmer', 'caisse', 5000, NOW())",
+                       {{"st", statut}});
+    };
+    const qint64 fermee = session("Fermer");
+    for (int tour = 0; tour < 10; ++tour) {
+        const qint64 reglement = inserer(base(), "INSERT INTO paiements_clients (code, mode_paiement, montant, date_paiement, session_id, "
+                                                 "statut, user_id) VALUES (CONCAT('R', :t), 'espece', 1000, NOW(), :s, 'valide', 7)",
+                                         {{"t", tour}, {"s", fermee}});
+        const qint64 payeuse = session("Ouvert");
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0) {
+                ServiceJournees j(b);
+                ServiceSessionsCaisse(b, j).fermerSession(payeuse, 5000);
+            } else {
+                ServicePaiements(b).annulerPaiementClient(reglement);
+            }
+        });
+        EXPECT_EQ(r.first(), QString());
+        const bool rembourse = r.at(1).isEmpty();
+        if (!rembourse) {
+            EXPECT_EQ(r.at(1), "Ouvrez une session de caisse pour annuler ce paiement en espèces : sa session est fermée.");
+        }
+        EXPECT_EQ(valeur(base(), "SELECT CONCAT_WS('|', s.statut, COALESCE(CAST(s.ecart AS SIGNED), '-'), p.statut, "
+                                 "COALESCE(p.session_remboursement_id, 0)) FROM sessionventes s, paiements_clients p WHERE s.id = :s "
+                                 "AND p.id = :p", {{"s", payeuse}, {"p", reglement}}),
+                  rembourse ? QStringLiteral("Fermer|1000|annule|%1").arg(payeuse) : QStringLiteral("Pas de vente|-|valide|0"))
+            << "tour " << tour;
+        if (rembourse)
+            break;
+    }
+}
+
+// A session closes with its count, its gap and its ticket as soon as its drawer saw cash, sale or not; 'Pas de
+// vente' is left to a session that saw none.
+TEST_F(HistoriqueVentesTest, FermetureDUneSessionSansVente)
+{
+    connecterAvec(droitsVentes + QStringList{"session.close"});
+    base().executer("DELETE FROM paiements_clients");
+    ServiceJournees journees(base());
+    ServiceSessionsCaisse sessions(base(), journees);
+    struct Cas {
+        const char* nom;
+        const char* mouvement; // on session :s, '' for none
+        const char* attendu;   // statut|montantDeclare|ecart
+    };
+    const Cas cas[] = {
+        {"rien", "", "Pas de vente|-|-"},
+        {"règlement carte", "INSERT INTO paiements_clients (code, mode_paiement, montant, session_id, statut) VALUES ('C', 'carte', 500, :s, "
+                            "'valide')", "Pas de vente|-|-"},
+        {"règlement espèces", "INSERT INTO paiements_clients (code, mode_paiement, montant, session_id, statut) VALUES ('E', 'espece', 500, "
+                              ":s, 'valide')", "Fermer|1400|-100"},
+        {"remboursement", "INSERT INTO ventes (numvente, statut, user_id, type_caisse, modePaiement, totalVente, espece, monnaie, "
+                          "session_remboursement_id) VALUES ('R', 'vente annulée', 7, 'caisse', 'Espece', 300, 300, 0, :s)", "Fermer|600|-100"},
+    };
+    for (const Cas& c : cas) {
+        const qint64 s = inserer(base(), "INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse, type_caisse, "
+                                         "montantTrouveCaisse, created_at) VALUES ('7', 7, 'Ouvert', 'confirmer', 'caisse', 1000, NOW())");
+        if (*c.mouvement)
+            base().executer(QString::fromUtf8(c.mouvement), {{"s", s}});
+        const ResultatFermetureSession r = sessions.fermerSession(s, QString::fromUtf8(c.attendu).startsWith("Fermer|1400") ? 1400 : 600);
+        EXPECT_EQ(valeur(base(), "SELECT CONCAT_WS('|', statut, COALESCE(CAST(montantDeclare AS SIGNED), '-'), COALESCE(CAST(ecart AS "
+                                 "SIGNED), '-')) FROM sessionventes WHERE id = :s", {{"s", s}}),
+                  c.attendu) << c.nom;
+        EXPECT_EQ(r.sansVente, !r.rapport) << c.nom;
+        EXPECT_EQ(r.rapport.has_value(), QString::fromUtf8(c.attendu).startsWith("Fermer")) << c.nom;
+        base().executer("DELETE FROM paiements_clients");
     }
 }
 

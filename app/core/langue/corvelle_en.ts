@@ -10028,6 +10028,42 @@
       <translation>Refunds (cash)</translation>
     </message>
     <message>
+      <source>Ouvrez une session de caisse restaurant pour rembourser cette vente : sa session est fermée.</source>
+      <translation>Open a restaurant till session to refund this sale: its session is closed.</translation>
+    </message>
+    <message>
+      <source>Ouvrez une session de caisse pour annuler ce paiement en espèces : sa session est fermée.</source>
+      <translation>Open a till session to cancel this cash payment: its session is closed.</translation>
+    </message>
+    <message>
+      <source>Ouvrez une session de caisse restaurant pour annuler ce paiement en espèces : sa session est fermée.</source>
+      <translation>Open a restaurant till session to cancel this cash payment: its session is closed.</translation>
+    </message>
+    <message>
+      <source>Paiements fournisseurs annulés (espèces)</source>
+      <translation>Cancelled supplier payments (cash)</translation>
+    </message>
+    <message>
+      <source>Annulée après la clôture, remboursée par la session </source>
+      <translation>Cancelled after the closing, refunded by session </translation>
+    </message>
+    <message>
+      <source>Annulée après la clôture</source>
+      <translation>Cancelled after the closing</translation>
+    </message>
+    <message>
+      <source>Remboursement de vente</source>
+      <translation>Sale refund</translation>
+    </message>
+    <message>
+      <source>Remboursement de créance</source>
+      <translation>Receivable refund</translation>
+    </message>
+    <message>
+      <source>Paiement fournisseur annulé</source>
+      <translation>Cancelled supplier payment</translation>
+    </message>
+    <message>
       <source>Historique copié au format CSV (à coller dans Excel).</source>
       <translation>History copied as CSV (paste it into Excel).</translation>
     </message>

@@ -7,6 +7,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/session/session_remboursement.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -97,6 +98,26 @@ Contexte preparer(ConnexionTransaction& cx, const SaisieReglement& r, double mon
     c.montant = montant;
     c.auteur = &auteur;
     return c;
+}
+
+// A payment being cancelled (locked row `paiement` of `table`, one of the two payments tables) whose till session is
+// closed stays counted there, marked; its cash goes back through the canceller's open session of that till type,
+// which counts it (refused without one), as for a sale.
+void rendreParSessionOuverte(ConnexionTransaction& cx, const UtilisateurActuel& acteur, const QString& table, const Ligne& paiement)
+{
+    const std::optional<qint64> session = entierColonne(paiement, u"session_id");
+    if (!tenirSessionFermee(cx, session))
+        return;
+    const qint64 id = lireEntier(paiement.valeur(u"id"));
+    cx.executer(QStringLiteral("UPDATE %1 SET annulee_apres_cloture = 1 WHERE id = :id").arg(table), {{"id", id}});
+    if (paiement.texte(u"mode_paiement") != QLatin1String("espece"))
+        return;
+    const QString type = cx.executer(QStringLiteral("SELECT COALESCE(type_caisse, 'caisse') AS t FROM sessionventes WHERE id = :s"),
+                                     {{"s", *session}})
+                             .lignes.first()
+                             .texte(u"t");
+    const qint64 rembourse = sessionQuiRembourse(cx, acteur, type, ObjetRemboursement::Paiement);
+    cx.executer(QStringLiteral("UPDATE %1 SET session_remboursement_id = :r WHERE id = :id").arg(table), {{"r", rembourse}, {"id", id}});
 }
 
 // PREFIX-YEAR-NNNN: the year's counter row locked, continuing after the largest suffix of any row.
@@ -508,6 +529,7 @@ QString ServicePaiements::annulerPaiementClient(qint64 paiementId)
         if (p.first().texte(u"statut") == u"annule")
             throw ErreurMetier(QStringLiteral("Ce paiement est déjà annulé."));
         montant = lireDecimal(p.first().valeur(u"montant"));
+        rendreParSessionOuverte(cx, u, QStringLiteral("paiements_clients"), p.first());
         if (const auto venteId = entierColonne(p.first(), u"vente_id")) {
             const Lignes v = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND deleted_at IS NULL FOR UPDATE"),
                                          {{"id", *venteId}})
@@ -549,6 +571,7 @@ QString ServicePaiements::annulerPaiementFournisseur(qint64 paiementId)
         if (p.first().texte(u"statut") == u"annule")
             throw ErreurMetier(QStringLiteral("Ce paiement est déjà annulé."));
         montant = lireDecimal(p.first().valeur(u"montant"));
+        rendreParSessionOuverte(cx, u, QStringLiteral("paiements_fournisseurs"), p.first());
         if (const auto bonId = entierColonne(p.first(), u"bonlivraison_id")) {
             const Lignes b = cx.executer(QStringLiteral("SELECT * FROM bonlivraisons WHERE id = :id FOR UPDATE"), {{"id", *bonId}}).lignes;
             if (!b.isEmpty()) {

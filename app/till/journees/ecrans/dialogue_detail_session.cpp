@@ -135,6 +135,8 @@ void DialogueDetailSession::afficher()
     g->addWidget(ligneChiffre(traduire(QStringLiteral("Versements")), -y.versements));
     if (y.remboursements != 0)
         g->addWidget(ligneChiffre(traduire(QStringLiteral("Remboursements (espèces)")), -y.remboursements));
+    if (y.retoursFournisseurs != 0)
+        g->addWidget(ligneChiffre(traduire(QStringLiteral("Paiements fournisseurs annulés (espèces)")), y.retoursFournisseurs));
     g->addWidget(trait());
     g->addWidget(ligneChiffre(traduire(QStringLiteral("Solde théorique")), y.soldeTheorique, true));
     if (y.estFermee) {
@@ -206,6 +208,14 @@ void DialogueDetailSession::afficher()
         definirRoleTexte(sous, "secondaire");
         textes->addWidget(titre);
         textes->addWidget(sous);
+        if (m.annuleeApresCloture) {
+            auto* annulation = new QLabel(m.sessionRemboursement ? traduire(QStringLiteral("Annulée après la clôture, remboursée par la "
+                                                                                           "session ")) + *m.sessionRemboursement
+                                                                 : traduire(QStringLiteral("Annulée après la clôture")));
+            annulation->setObjectName(QStringLiteral("annulation"));
+            definirRoleTexte(annulation, "secondaire");
+            textes->addWidget(annulation);
+        }
         h->addLayout(textes, 1);
         auto* montants = new QVBoxLayout;
         auto* montant = new QLabel((entree ? u'+' : u'-') + formaterMontant(m.montant));

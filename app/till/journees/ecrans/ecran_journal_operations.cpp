@@ -84,6 +84,7 @@ EcranJournalOperations::EcranJournalOperations(BaseDonnees& base, QWidget* paren
     operation_->addItem(traduire(QStringLiteral("Encaissements clients")), QStringLiteral("encaissement_client"));
     operation_->addItem(traduire(QStringLiteral("Paiements fournisseurs")), QStringLiteral("paiement_fournisseur"));
     operation_->addItem(traduire(QStringLiteral("Versements")), QStringLiteral("versement"));
+    operation_->addItem(traduire(QStringLiteral("Remboursements")), QStringLiteral("remboursement"));
     h->addWidget(operation_);
     reference_ = champ(traduire(QStringLiteral("Référence")), "reference");
     tiers_ = champ(traduire(QStringLiteral("Tiers")), "tiers");

@@ -145,7 +145,8 @@ TicketFermetureSession::TicketFermetureSession(RapportFermetureSession rapport, 
     const std::pair<const char*, double> mouvements[] = {{"Créances encaissées (espèces)", r.creancesEspeces},
                                                          {"Fournisseurs payés (espèces)", -r.fournisseursEspeces},
                                                          {"Versements", -r.versements},
-                                                         {"Remboursements (espèces)", -r.remboursements}};
+                                                         {"Remboursements (espèces)", -r.remboursements},
+                                                         {"Paiements fournisseurs annulés (espèces)", r.retoursFournisseurs}};
     for (const auto& [libelle, montant] : mouvements)
         if (montant != 0)
             c->addWidget(ligneTicket(traduire(QString::fromUtf8(libelle)), formaterMontantTicket(montant)));

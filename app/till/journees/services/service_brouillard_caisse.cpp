@@ -72,27 +72,37 @@ QString ouTiret(const std::optional<QString>& t)
 // Rows of the four kinds of operation, with the tiers (tnom / cnom) and the
 // display name of their user (unom). The customers' and suppliers' tables
 // belong to other modules and may be missing.
-Lignes lireVentes(BaseDonnees& base, const QString& conditions, const QVariantMap& p)
+// The user shown is the row's, or for a refund the seller of the session that paid it (`utilisateur`, a fixed
+// expression). With the number of that session (srnum).
+const QString utilisateurLigne = QStringLiteral("%1.user_id");
+const QString utilisateurRemboursement = QStringLiteral("(SELECT user_id FROM sessionventes WHERE id = %1.session_remboursement_id)");
+const QString numeroRemboursement =
+    QStringLiteral("(SELECT numero FROM sessionventes WHERE id = %1.session_remboursement_id) AS srnum");
+
+Lignes lireVentes(BaseDonnees& base, const QString& conditions, const QVariantMap& p, const QString& utilisateur = utilisateurLigne)
 {
+    const QString colonnes = QStringLiteral(", ") + numeroRemboursement.arg(QStringLiteral("v")) + QStringLiteral(", ") + nomAffiche
+                             + QStringLiteral(" AS unom FROM ventes v ");
+    const QString jointures = QStringLiteral("LEFT JOIN users u ON u.id = ") + utilisateur.arg(QStringLiteral("v"))
+                              + QStringLiteral(" LEFT JOIN `groups` g ON g.id = u.group_id WHERE ");
     try {
-        return base.requete(QStringLiteral("SELECT v.*, c.nom AS cnom, ") + nomAffiche + QStringLiteral(
-            " AS unom FROM ventes v LEFT JOIN clients c ON c.id = v.client_id LEFT JOIN users u ON u.id = v.user_id "
-            "LEFT JOIN `groups` g ON g.id = u.group_id WHERE ") + conditions, p);
+        return base.requete(QStringLiteral("SELECT v.*, c.nom AS cnom") + colonnes + QStringLiteral("LEFT JOIN clients c ON c.id = v.client_id ")
+                                + jointures + conditions, p);
     } catch (const ErreurBaseDonnees& e) {
         if (!estTableAbsente(e) || conditions.contains(QLatin1String("c.nom")))
             throw;
-        return base.requete(QStringLiteral("SELECT v.*, NULL AS cnom, ") + nomAffiche + QStringLiteral(
-            " AS unom FROM ventes v LEFT JOIN users u ON u.id = v.user_id LEFT JOIN `groups` g ON g.id = u.group_id WHERE ")
-            + conditions, p);
+        return base.requete(QStringLiteral("SELECT v.*, NULL AS cnom") + colonnes + jointures + conditions, p);
     }
 }
 
-Lignes lireReglements(BaseDonnees& base, bool clients, const QString& conditions, const QVariantMap& p)
+Lignes lireReglements(BaseDonnees& base, bool clients, const QString& conditions, const QVariantMap& p,
+                      const QString& utilisateur = utilisateurLigne)
 {
     const QString source = clients ? QStringLiteral("paiements_clients p LEFT JOIN clients x ON x.id = p.client_id")
                                    : QStringLiteral("paiements_fournisseurs p LEFT JOIN fournisseurs x ON x.idFour = p.fournisseur_id");
-    return lignesSiTableExiste(base, QStringLiteral("SELECT p.*, x.nom AS tnom, ") + nomAffiche + QStringLiteral(" AS unom FROM ") + source
-                                         + QStringLiteral(" LEFT JOIN users u ON u.id = p.user_id LEFT JOIN `groups` g ON g.id = u.group_id WHERE ")
+    return lignesSiTableExiste(base, QStringLiteral("SELECT p.*, x.nom AS tnom, ") + numeroRemboursement.arg(QStringLiteral("p")) + QStringLiteral(", ")
+                                         + nomAffiche + QStringLiteral(" AS unom FROM ") + source + QStringLiteral(" LEFT JOIN users u ON u.id = ")
+                                         + utilisateur.arg(QStringLiteral("p")) + QStringLiteral(" LEFT JOIN `groups` g ON g.id = u.group_id WHERE ")
                                          + conditions, p);
 }
 
@@ -118,6 +128,8 @@ MouvementCaisse mouvementVente(const Ligne& v)
     mv.montant = lireDecimal(v.valeur(u"totalVente"));
     // As the closing counts it: the running balance ends on the summary's expected cash.
     mv.montantEspeces = especesNettesVente(v);
+    mv.annuleeApresCloture = v.texte(u"annulee_apres_cloture") == QLatin1String("1");
+    mv.sessionRemboursement = v.valeur(u"srnum");
     return mv;
 }
 
@@ -135,7 +147,48 @@ MouvementCaisse mouvementReglement(const Ligne& r, bool client)
     mv.montant = lireDecimal(r.valeur(u"montant"));
     mv.modes = {{mv.mode, mv.montant}};
     mv.montantEspeces = r.texte(u"mode_paiement") == QLatin1String("espece") ? mv.montant : 0.0;
+    mv.annuleeApresCloture = r.texte(u"annulee_apres_cloture") == QLatin1String("1");
+    mv.sessionRemboursement = r.valeur(u"srnum");
     return mv;
+}
+
+// The cash a session paid back for a sale or a customer's payment of a closed session, or took back from a supplier.
+MouvementCaisse mouvementRemboursement(MouvementCaisse mv, const Ligne& r)
+{
+    mv.type = QStringLiteral("remboursement");
+    mv.sens = mv.sens == QLatin1String("encaissement") ? QStringLiteral("decaissement") : QStringLiteral("encaissement");
+    mv.montant = mv.montantEspeces;
+    mv.modes = {{QStringLiteral("espece"), mv.montant}};
+    mv.mode = QStringLiteral("espece");
+    mv.sessionId = entierOuNull(r.valeur(u"session_remboursement_id"));
+    mv.annuleeApresCloture = false;
+    mv.sessionRemboursement.reset();
+    return mv;
+}
+
+// The refunds matching the conditions on each table (alias v for sales, p for payments; parameters p), dated when
+// they were paid.
+QList<MouvementCaisse> lireRemboursements(BaseDonnees& base, const QString& ventes, const QString& paiements, const QVariantMap& p)
+{
+    QList<MouvementCaisse> r;
+    for (const Ligne& v : lireVentes(base, QStringLiteral("v.session_remboursement_id IS NOT NULL AND v.deleted_at IS NULL AND ") + ventes,
+                                     p, utilisateurRemboursement)) {
+        MouvementCaisse m = mouvementRemboursement(mouvementVente(v), v);
+        m.date = v.valeur(u"dateAnnulation");
+        m.libelle = QStringLiteral("Remboursement de vente");
+        r << m;
+    }
+    for (const bool clients : {true, false}) {
+        for (const Ligne& x : lireReglements(base, clients, QStringLiteral("p.session_remboursement_id IS NOT NULL AND p.deleted_at IS "
+                                                                           "NULL AND ") + paiements,
+                                             p, utilisateurRemboursement)) {
+            MouvementCaisse m = mouvementRemboursement(mouvementReglement(x, clients), x);
+            m.date = x.valeur(u"updated_at");
+            m.libelle = clients ? QStringLiteral("Remboursement de créance") : QStringLiteral("Paiement fournisseur annulé");
+            r << m;
+        }
+    }
+    return r;
 }
 
 MouvementCaisse mouvementVersement(const Ligne& r)
@@ -282,7 +335,8 @@ SyntheseCaisseSession ServiceBrouillardCaisse::syntheseSession(qint64 s)
     r.fournisseursAutres = g;
     r.versements = h;
     r.remboursements = lireDecimal(x.valeur(u"r"));
-    r.encaissementsEspeces = a + d;
+    r.retoursFournisseurs = lireDecimal(x.valeur(u"k"));
+    r.encaissementsEspeces = a + d + r.retoursFournisseurs;
     r.decaissementsEspeces = f + h + r.remboursements;
     r.soldeTheorique = especesAttenduesSession(r.fondOuverture, x);
     const QString statut = row.texte(u"statut");
@@ -374,14 +428,18 @@ QList<MouvementCaisse> ServiceBrouillardCaisse::mouvementsSession(qint64 s)
         throw ErreurMetier(introuvable);
     const QVariantMap p{{"s", s}};
     QList<MouvementCaisse> m;
-    for (const Ligne& v : lireVentes(base_, QStringLiteral("v.session_id = :s AND v.statut = 'valide' AND v.deleted_at IS NULL"), p))
+    // What its closing counted, those cancelled since included and marked.
+    for (const Ligne& v : lireVentes(base_, QStringLiteral("v.session_id = :s AND (v.statut = 'valide' OR v.annulee_apres_cloture = 1) "
+                                                           "AND v.deleted_at IS NULL"), p))
         m << mouvementVente(v);
     for (const bool clients : {true, false}) {
-        for (const Ligne& r : lireReglements(base_, clients, QStringLiteral("p.session_id = :s AND p.statut = 'valide' AND p.deleted_at IS NULL"), p))
+        for (const Ligne& r : lireReglements(base_, clients, QStringLiteral("p.session_id = :s AND (p.statut = 'valide' OR "
+                                                                            "p.annulee_apres_cloture = 1) AND p.deleted_at IS NULL"), p))
             m << mouvementReglement(r, clients);
     }
     for (const Ligne& r : lireVersements(base_, QStringLiteral("v.session_id = :s"), p))
         m << mouvementVersement(r);
+    m << lireRemboursements(base_, QStringLiteral("v.session_remboursement_id = :s"), QStringLiteral("p.session_remboursement_id = :s"), p);
     std::stable_sort(m.begin(), m.end(), [](const MouvementCaisse& x, const MouvementCaisse& y) {
         return dateMouvement(x.date) < dateMouvement(y.date);
     });
@@ -461,6 +519,34 @@ QList<MouvementCaisse> ServiceBrouillardCaisse::rechercherOperations(const QDate
         for (const Ligne& x : lireVersements(base_, c.join(QStringLiteral(" AND ")), p))
             r << avecSession(mouvementVersement(x), x);
     }
+    if (op.isEmpty() || op == QLatin1String("remboursement")) {
+        QStringList cv{QStringLiteral("v.dateAnnulation BETWEEN :d AND :f")}, cp{QStringLiteral("p.updated_at BETWEEN :d AND :f")};
+        QVariantMap pr = p;
+        if (!modeExact.isEmpty()) {
+            cv << QStringLiteral("'espece' = :mp");
+            cp << QStringLiteral("'espece' = :mp");
+        }
+        if (typeCaisse && !typeCaisse->isEmpty()) {
+            cv << QStringLiteral("v.type_caisse = :tc");
+            pr.insert(QStringLiteral("tc"), *typeCaisse);
+        }
+        if (!reference.isEmpty()) {
+            cv << QStringLiteral("v.numvente LIKE :ref");
+            cp << QStringLiteral("p.code LIKE :ref");
+        }
+        if (!tiers.isEmpty()) {
+            cv << QStringLiteral("c.nom LIKE :t");
+            cp << QStringLiteral("x.nom LIKE :t");
+        }
+        if (utilisateur) {
+            cv << utilisateurRemboursement.arg(QStringLiteral("v")) + QStringLiteral(" = :u");
+            cp << utilisateurRemboursement.arg(QStringLiteral("p")) + QStringLiteral(" = :u");
+        }
+        for (MouvementCaisse m : lireRemboursements(base_, cv.join(QStringLiteral(" AND ")), cp.join(QStringLiteral(" AND ")), pr)) {
+            m.montantEspeces = 0;
+            r << m;
+        }
+    }
     std::stable_sort(r.begin(), r.end(), [](const MouvementCaisse& x, const MouvementCaisse& y) {
         return dateMouvement(x.date) > dateMouvement(y.date);
     });
@@ -471,7 +557,8 @@ QList<RepartitionMode> ServiceBrouillardCaisse::repartitionVentesSession(qint64 
 {
     exigerDroit(QStringLiteral("caisse.brouillard.view"));
     return repartirParMode(base_.requete(QStringLiteral(
-        "SELECT * FROM ventes WHERE session_id = :s AND statut = 'valide' AND deleted_at IS NULL"), {{"s", sessionId}}));
+        "SELECT * FROM ventes WHERE session_id = :s AND (statut = 'valide' OR annulee_apres_cloture = 1) AND deleted_at IS NULL"),
+        {{"s", sessionId}}));
 }
 
 QString ServiceBrouillardCaisse::justifierEcart(qint64 sessionId, const QString& motif)

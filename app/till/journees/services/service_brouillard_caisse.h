@@ -21,8 +21,10 @@ struct SyntheseCaisseSession {
     double fournisseursEspeces = 0;
     double fournisseursAutres = 0;
     double versements = 0;
-    // Cash handed back for sales of closed sessions.
+    // Cash handed back for sales and customers' payments of closed sessions, cancelled since.
     double remboursements = 0;
+    // Cash suppliers gave back for their cancelled payments of closed sessions.
+    double retoursFournisseurs = 0;
     double encaissementsEspeces = 0;
     double decaissementsEspeces = 0;
     double soldeTheorique = 0;
@@ -47,7 +49,7 @@ using MontantsParMode = QList<QPair<QString, double>>;
 
 struct MouvementCaisse {
     std::optional<QString> date;
-    QString type; // vente, encaissement_client, paiement_fournisseur, versement
+    QString type; // vente, encaissement_client, paiement_fournisseur, versement, remboursement
     QString sens; // encaissement or decaissement
     QString reference;
     QString libelle;
@@ -59,6 +61,10 @@ struct MouvementCaisse {
     double montantEspeces = 0;
     double solde = 0;
     std::optional<qint64> sessionId;
+    // A closed session's sale or payment cancelled after its closing, and the number of the session that paid its
+    // cash back (none when it took no cash).
+    bool annuleeApresCloture = false;
+    std::optional<QString> sessionRemboursement;
 };
 
 struct RepartitionMode {
@@ -148,7 +154,7 @@ public:
                                 const std::optional<QString>& typeCaisse);
     QList<MouvementCaisse> mouvementsSession(qint64 sessionId);
     QList<RepartitionMode> repartitionVentesSession(qint64 sessionId);
-    // Sales, customer receipts, supplier payments and deposits of the days,
+    // Sales, customer receipts, supplier payments, deposits and refunds of the days,
     // newest first; empty texts and nones filter nothing. A tiers leaves the
     // deposits out; the till type applies to sales only.
     QList<MouvementCaisse> rechercherOperations(const QDate& debut, const QDate& fin, const QString& modeExact,

@@ -82,6 +82,12 @@ IndicateursPeriode ServiceBrouillardCaisse::indicateursPeriode(const QDate& debu
     r.remboursements = lireEntier(premiere(lignesSiTableExiste(base_, QStringLiteral(
         "SELECT COUNT(*) AS n FROM paiements_clients WHERE deleted_at IS NULL AND date_paiement BETWEEN :d AND :f AND montant < 0"), f.p))
         .valeur(u"n"));
+    // The cash paid back (or taken back from a supplier) by a session for a closed session's sale or payment.
+    double rendus = 0, repris = 0;
+    for (const MouvementCaisse& m : rechercherOperations(debut, fin, {}, {}, {}, typeCaisse, QStringLiteral("remboursement"), std::nullopt)) {
+        ++r.remboursements;
+        (m.sens == QLatin1String("decaissement") ? rendus : repris) += m.montant;
+    }
     const double clients = lireDecimal(premiere(lignesSiTableExiste(base_, QStringLiteral(
         "SELECT COALESCE(SUM(montant), 0) AS t FROM paiements_clients WHERE deleted_at IS NULL AND statut = 'valide' "
         "AND date_paiement BETWEEN :d AND :f"), f.p)).valeur(u"t"));
@@ -90,8 +96,8 @@ IndicateursPeriode ServiceBrouillardCaisse::indicateursPeriode(const QDate& debu
         "AND date_paiement BETWEEN :d AND :f"), f.p)).valeur(u"t"));
     const double versements = lireDecimal(premiere(base_.requete(QStringLiteral(
         "SELECT COALESCE(SUM(montant), 0) AS t FROM versements WHERE dateVersement BETWEEN :d AND :f"), f.p)).valeur(u"t"));
-    r.totalEncaissements = clients + r.chiffreAffaires;
-    r.totalDecaissements = fournisseurs + versements;
+    r.totalEncaissements = clients + r.chiffreAffaires + repris;
+    r.totalDecaissements = fournisseurs + versements + rendus;
     for (const Ligne& s : base_.requete(QStringLiteral("SELECT id, statut, ecart_motif FROM sessionventes WHERE created_at BETWEEN :d AND :f")
                                             + f.tc, f.p)) {
         const SyntheseCaisseSession y = syntheseSession(lireEntier(s.valeur(u"id")));

@@ -11,6 +11,7 @@
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/verrous_nommes.h"
 #include "core/session/etat_session.h"
+#include "core/session/session_remboursement.h"
 
 #include <cmath>
 
@@ -43,8 +44,10 @@ const QString dejaFermee = QStringLiteral("Cette session est déjà fermée.");
 // that recorded no cash received took its total.
 const QString especesDUneVente = QStringLiteral(
     "IF(espece IS NULL AND modePaiement = 'Espece', totalVente, GREATEST(COALESCE(espece, 0) - COALESCE(monnaie, 0), 0))");
+// Those cancelled after the closing included: a closed session's figures stay what its closing counted.
 const QString especesDesVentes = QStringLiteral(
-    "SELECT totalVente, modePaiement, %1 AS e FROM ventes WHERE session_id = :s AND statut = 'valide' AND deleted_at IS NULL")
+    "SELECT totalVente, modePaiement, %1 AS e FROM ventes WHERE session_id = :s AND (statut = 'valide' OR annulee_apres_cloture = 1) "
+    "AND deleted_at IS NULL")
                                      .arg(especesDUneVente);
 
 QString droitSession(const QString& typeCaisse, bool ouverture)
@@ -126,23 +129,35 @@ QString requeteChiffresSession()
 {
     // A receipt or payment whose mode is NULL is neither cash nor otherwise.
     return QStringLiteral(
-        "SELECT v.a, v.b, v.c, v.n, p.d, p.e, f.f, f.g, h.h, r.r FROM (SELECT COALESCE(SUM(e), 0) AS a, COALESCE(SUM(totalVente), 0) AS b, "
+        "SELECT v.a, v.b, v.c, v.n, p.d, p.e, f.f, f.g, h.h, r.r + rc.r AS r, k.k FROM (SELECT COALESCE(SUM(e), 0) AS a, "
+        "COALESCE(SUM(totalVente), 0) AS b, "
         "COALESCE(SUM(IF(modePaiement = 'Credit', totalVente, 0)), 0) AS c, COUNT(*) AS n FROM (%1) x) v, "
         "(SELECT COALESCE(SUM(IF(mode_paiement = 'espece', montant, 0)), 0) AS d, "
         "COALESCE(SUM(IF(mode_paiement != 'espece', montant, 0)), 0) AS e FROM paiements_clients WHERE session_id = :s "
-        "AND statut = 'valide' AND deleted_at IS NULL) p, "
+        "AND (statut = 'valide' OR annulee_apres_cloture = 1) AND deleted_at IS NULL) p, "
         "(SELECT COALESCE(SUM(IF(mode_paiement = 'espece', montant, 0)), 0) AS f, "
         "COALESCE(SUM(IF(mode_paiement != 'espece', montant, 0)), 0) AS g FROM paiements_fournisseurs WHERE session_id = :s "
-        "AND statut = 'valide' AND deleted_at IS NULL) f, "
+        "AND (statut = 'valide' OR annulee_apres_cloture = 1) AND deleted_at IS NULL) f, "
         "(SELECT COALESCE(SUM(montant), 0) AS h FROM versements WHERE session_id = :s) h, "
-        "(SELECT COALESCE(SUM(%2), 0) AS r FROM ventes WHERE session_remboursement_id = :s AND deleted_at IS NULL) r")
+        "(SELECT COALESCE(SUM(%2), 0) AS r FROM ventes WHERE session_remboursement_id = :s AND deleted_at IS NULL) r, "
+        "(SELECT COALESCE(SUM(montant), 0) AS r FROM paiements_clients WHERE session_remboursement_id = :s AND deleted_at IS NULL) rc, "
+        "(SELECT COALESCE(SUM(montant), 0) AS k FROM paiements_fournisseurs WHERE session_remboursement_id = :s "
+        "AND deleted_at IS NULL) k")
         .arg(especesDesVentes, especesDUneVente);
 }
 
 double especesAttenduesSession(double fond, const Ligne& chiffres)
 {
     return fond + lireDecimal(chiffres.valeur(u"a")) + lireDecimal(chiffres.valeur(u"d")) - lireDecimal(chiffres.valeur(u"f"))
-           - lireDecimal(chiffres.valeur(u"h")) - lireDecimal(chiffres.valeur(u"r"));
+           - lireDecimal(chiffres.valeur(u"h")) - lireDecimal(chiffres.valeur(u"r")) + lireDecimal(chiffres.valeur(u"k"));
+}
+
+bool mouvementsEspecesSession(const Ligne& chiffres)
+{
+    for (const char16_t* c : {u"a", u"d", u"f", u"h", u"r", u"k"})
+        if (lireDecimal(chiffres.valeur(c)) != 0.0)
+            return true;
+    return false;
 }
 
 std::optional<qint64> tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 venteId)
@@ -165,24 +180,18 @@ void rembourserDepuisSessionOuverte(ConnexionTransaction& cx, const UtilisateurA
 {
     if (!sessionVente)
         return;
-    const Ligne v = cx.executer(QStringLiteral("SELECT (SELECT statut FROM sessionventes WHERE id = :s) AS statut, %1 AS e "
-                                               "FROM ventes WHERE id = :v").arg(especesDUneVente),
+    const Ligne v = cx.executer(QStringLiteral("SELECT (SELECT statut FROM sessionventes WHERE id = :s) AS statut, type_caisse, "
+                                               "%1 AS e FROM ventes WHERE id = :v").arg(especesDUneVente),
                                 {{"s", *sessionVente}, {"v", venteId}})
                         .lignes.first();
-    if (!estFermee(v.texte(u"statut")) || lireDecimal(v.valeur(u"e")) <= 0)
+    if (!estFermee(v.texte(u"statut")))
         return;
-    const QString refus = QStringLiteral("Ouvrez une session de caisse pour rembourser cette vente : sa session est fermée.");
-    const auto [sql, p] = ServiceSessionsCaisse::requeteSessionOuverte(acteur);
-    const Lignes ouverte = cx.executer(sql, p).lignes;
-    if (ouverte.isEmpty())
-        throw ErreurMetier(refus);
-    // Its guard written as a validation writes it, then the session read again behind it: a closing that committed
-    // meanwhile leaves nothing to pay from.
-    const qint64 session = lireEntier(ouverte.first().valeur(u"id"));
-    ecrireGarde(cx, QStringLiteral("sessionventes"), session);
-    if (cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE id = :id AND statut = 'Ouvert' LOCK IN SHARE MODE"),
-                    {{"id", session}}).lignes.isEmpty())
-        throw ErreurMetier(refus);
+    // Its session's lists keep it as its closing counted it.
+    cx.executer(QStringLiteral("UPDATE ventes SET annulee_apres_cloture = 1 WHERE id = :v"), {{"v", venteId}});
+    if (lireDecimal(v.valeur(u"e")) <= 0)
+        return;
+    const qint64 session = sessionQuiRembourse(cx, acteur, v.valeur(u"type_caisse").value_or(QStringLiteral("caisse")),
+                                               ObjetRemboursement::Vente);
     cx.executer(QStringLiteral("UPDATE ventes SET session_remboursement_id = :s WHERE id = :v"), {{"s", session}, {"v", venteId}});
 }
 
@@ -315,7 +324,8 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const Utili
         if (!attente.isEmpty() && lireEntier(attente.first().valeur(u"n")) > 0)
             throw ErreurMetier(QStringLiteral("Des ventes non validées (en attente ou en cours) empêchent la fermeture."));
 
-        if (chiffreAffaires == 0.0) {
+        // 'Pas de vente' only when the drawer saw nothing: any cash movement is counted and its gap kept.
+        if (chiffreAffaires == 0.0 && !mouvementsEspecesSession(sommes)) {
             cx.executer(QStringLiteral("UPDATE sessionventes SET statut = 'Pas de vente', fermerPar = :p, dateHeureFermeture = NOW(), "
                                        "statut_verrouillage = 'deverrouille', updated_at = NOW() WHERE id = :id"),
                         {{"p", acteur.nom}, {"id", sessionId}});
@@ -332,6 +342,7 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const Utili
         r.fournisseursEspeces = lireDecimal(sommes.valeur(u"f"));
         r.versements = lireDecimal(sommes.valeur(u"h"));
         r.remboursements = lireDecimal(sommes.valeur(u"r"));
+        r.retoursFournisseurs = lireDecimal(sommes.valeur(u"k"));
         // The expected cash of the cash book's summary, whatever else the drawer saw during the session.
         r.especesAttendues = especesAttenduesSession(double(fond), sommes);
         r.montantDeclare = montantCompte;

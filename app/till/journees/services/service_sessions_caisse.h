@@ -54,8 +54,10 @@ struct RapportFermetureSession {
     double creancesEspeces = 0;
     double fournisseursEspeces = 0;
     double versements = 0;
-    // Cash handed back for sales of closed sessions.
+    // Cash handed back for sales and customers' payments of closed sessions, cancelled since.
     double remboursements = 0;
+    // Cash a supplier gave back for a payment of a closed session, cancelled since.
+    double retoursFournisseurs = 0;
     double especesAttendues = 0;
     double montantDeclare = 0;
     double ecart = 0;
@@ -96,10 +98,14 @@ private:
 // A session's figures in one statement (parameter :s), one rule for its closing and the cash book: a (the sales'
 // cash net of change; a cash sale that recorded no cash took its total), b (turnover), c (credit sales), n (sales),
 // d / e (customers' receipts in cash / otherwise), f / g (suppliers paid in cash / otherwise), h (deposits),
-// r (cash handed back for cancelled sales of closed sessions).
+// r (cash handed back for sales and customers' payments of closed sessions, cancelled since), k (cash suppliers gave
+// back for their cancelled payments of closed sessions). A closed session's sales and payments cancelled after its
+// closing still count in it, as its closing counted them.
 QString requeteChiffresSession();
-// The cash the drawer should hold: the float, plus a and d, less f, h and r of that row.
+// The cash the drawer should hold: the float, plus a, d and k, less f, h and r of that row.
 double especesAttenduesSession(double fond, const Ligne& chiffres);
+// Whether that row has any cash movement (a sale's cash, a receipt, a payment, a deposit, a refund).
+bool mouvementsEspecesSession(const Ligne& chiffres);
 
 // Holds the session of sale `venteId` (when it has one) until the commit, as a
 // validation does: a closing waits for this change of its sales and counts
@@ -111,9 +117,9 @@ std::optional<qint64> tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 ven
 // lock holds it on one node only). Written just before the sale changes, so
 // that two changes of one session's sales on two nodes overlap less.
 void ecrireGardeSessionDeLaVente(ConnexionTransaction& cx, std::optional<qint64> sessionId);
-// A sale being cancelled whose session `sessionVente` is closed hands its cash back from the acting user's open
-// till session, which counts it (refused when there is none). Holds that session against its closing and writes
-// its guard; run with the sale locked, before it changes.
+// A sale being cancelled whose session `sessionVente` is closed is marked as cancelled after its closing and hands
+// its cash back from the acting user's open session of the sale's till type, which counts it (refused when there is
+// none). Holds that session against its closing and writes its guard; run with the sale locked, before it changes.
 void rembourserDepuisSessionOuverte(ConnexionTransaction& cx, const UtilisateurActuel& acteur, qint64 venteId,
                                     std::optional<qint64> sessionVente);
 
