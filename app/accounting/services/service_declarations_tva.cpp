@@ -60,24 +60,26 @@ struct SoldeTva {
 // account of the settings and every 4457x, and every other 445x account (recoverable: on goods, on fixed assets,
 // ...) with the deductible account of the settings. One rule for a return's proposal and its settlement.
 // What was posted into an earlier declared period after its settlement is carried: the earlier periods' postings
-// with their settlements, which cleared all but what came later.
+// with their settlements, which cleared all but what came later. A year's openings (à nouveaux) carry VAT that
+// the earlier year's returns declare: never counted again.
 template <typename Lire>
 QList<SoldeTva> soldesTvaPeriode(Lire lire, const QString& collectee, const QString& deductible, const QString& aDecaisser,
-                                 const QString& debut, const QString& fin)
+                                 const QString& aNouveaux, const QString& debut, const QString& fin)
 {
     QList<SoldeTva> r;
     for (const Ligne& l : lire(QStringLiteral("SELECT p.numero_compte AS compte, SUM(IF(e.sens = 'debit', e.montant, -e.montant)) AS solde, "
                                               "MAX(e.date_ecriture BETWEEN :d AND :f) AS dans "
                                               "FROM ecritures_comptables e JOIN plans_comptables p ON p.id = e.plan_comptable_id WHERE "
                                               "(p.numero_compte IN (:c, :dd) OR p.numero_compte LIKE '445%') AND p.numero_compte <> :ad "
-                                              "AND e.is_valide = 1 AND e.deleted_at IS NULL AND (((e.date_ecriture BETWEEN :d AND :f "
+                                              "AND e.is_valide = 1 AND e.deleted_at IS NULL AND e.journal_id NOT IN (SELECT j.id FROM journaux j WHERE "
+                                              "j.code = :an) AND (((e.date_ecriture BETWEEN :d AND :f "
                                               "OR EXISTS (SELECT 1 FROM declarations_tva t WHERE t.statut IN ('declare', 'paye') AND "
                                               "t.periode_fin < :d AND e.date_ecriture BETWEEN t.periode_debut AND t.periode_fin)) AND "
                                               "(e.reference_type IS NULL OR e.reference_type <> :t)) OR (e.reference_type = :t AND "
                                               "e.reference_id IN (SELECT t.id FROM declarations_tva t WHERE t.statut IN ('declare', "
                                               "'paye') AND t.periode_fin < :d))) GROUP BY p.numero_compte ORDER BY p.numero_compte"),
-                               QVariantMap{{"c", collectee}, {"dd", deductible}, {"ad", aDecaisser}, {"d", debut}, {"f", fin},
-                                           {"t", typeLiquidation}})) {
+                               QVariantMap{{"c", collectee}, {"dd", deductible}, {"ad", aDecaisser}, {"an", aNouveaux}, {"d", debut},
+                                           {"f", fin}, {"t", typeLiquidation}})) {
         const QString compte = l.texte(u"compte");
         r.append({compte, centimes(lireDecimal(l.valeur(u"solde"))),
                   compte == collectee || (compte != deductible && compte.startsWith(QLatin1String("4457"))),
@@ -89,14 +91,15 @@ QList<SoldeTva> soldesTvaPeriode(Lire lire, const QString& collectee, const QStr
 }
 
 struct ComptesTva {
-    QString collectee, deductible, aDecaisser;
+    QString collectee, deductible, aDecaisser, aNouveaux;
 };
 
 ComptesTva comptesTva(const ContexteComptable& ctx)
 {
     return {ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710")),
             ctx.valeurOu(QStringLiteral("tva_compte_deductible"), QStringLiteral("445660")),
-            ctx.valeurOu(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000"))};
+            ctx.valeurOu(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000")),
+            ctx.valeurOu(QStringLiteral("compta_journal_a_nouveaux"), QStringLiteral("AN"))};
 }
 
 } // namespace
@@ -155,7 +158,7 @@ std::pair<double, double> ServiceDeclarationsTva::calculerPeriode(const QString&
         ctx.parametres.insert(l.texte(u"cle"), l.valeur(u"valeur"));
     const ComptesTva c = comptesTva(ctx);
     const QList<SoldeTva> soldes = soldesTvaPeriode([&](const QString& sql, const QVariantMap& p) { return base_.requete(sql, p); },
-                                                    c.collectee, c.deductible, c.aDecaisser, debut.trimmed(), fin.trimmed());
+                                                    c.collectee, c.deductible, c.aDecaisser, c.aNouveaux, debut.trimmed(), fin.trimmed());
     if (std::none_of(soldes.cbegin(), soldes.cend(), [](const SoldeTva& s) { return s.dansPeriode || s.solde != 0; }))
         return ServiceIndicateursComptables(base_).tvaPeriode(debut.trimmed(), fin.trimmed());
     qint64 collectee = 0, deductible = 0;
@@ -230,7 +233,7 @@ void liquiderDeclaration(ConnexionTransaction& cx, qint64 id, const Ligne& d, co
         return;
     const ComptesTva c = comptesTva(ctx);
     const QList<SoldeTva> soldes = soldesTvaPeriode([&](const QString& sql, const QVariantMap& p) { return cx.executer(sql, p).lignes; },
-                                                    c.collectee, c.deductible, c.aDecaisser, datePartie(d.texte(u"periode_debut")),
+                                                    c.collectee, c.deductible, c.aDecaisser, c.aNouveaux, datePartie(d.texte(u"periode_debut")),
                                                     datePartie(d.texte(u"periode_fin")));
     qint64 net = 0;
     for (const SoldeTva& s : soldes)
