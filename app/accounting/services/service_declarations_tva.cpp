@@ -90,6 +90,27 @@ QList<SoldeTva> soldesTvaPeriode(Lire lire, const QString& collectee, const QStr
     return r;
 }
 
+// The collected and recoverable figures (cents) of a period's VAT balances, as a return reads them. A month that
+// reversed more than it collected (a cancellation carried into it) has VAT to recover, and the reverse: neither
+// figure of a return is negative, their difference is the ledger's.
+std::pair<qint64, qint64> figuresTva(const QList<SoldeTva>& soldes)
+{
+    qint64 collectee = 0, deductible = 0;
+    for (const SoldeTva& s : soldes)
+        (s.collectee ? collectee : deductible) += s.collectee ? -s.solde : s.solde;
+    if (collectee < 0)
+        std::tie(collectee, deductible) = std::pair(qint64(0), deductible - collectee);
+    if (deductible < 0)
+        std::tie(collectee, deductible) = std::pair(collectee - deductible, qint64(0));
+    return {collectee, deductible};
+}
+
+// Nothing of the period is posted: the settlement writes nothing.
+bool aucunSoldeTva(const QList<SoldeTva>& soldes)
+{
+    return std::none_of(soldes.cbegin(), soldes.cend(), [](const SoldeTva& s) { return s.dansPeriode || s.solde != 0; });
+}
+
 struct ComptesTva {
     QString collectee, deductible, aDecaisser, aNouveaux;
 };
@@ -159,23 +180,15 @@ std::pair<double, double> ServiceDeclarationsTva::calculerPeriode(const QString&
     const ComptesTva c = comptesTva(ctx);
     const QList<SoldeTva> soldes = soldesTvaPeriode([&](const QString& sql, const QVariantMap& p) { return base_.requete(sql, p); },
                                                     c.collectee, c.deductible, c.aDecaisser, c.aNouveaux, debut.trimmed(), fin.trimmed());
-    if (std::none_of(soldes.cbegin(), soldes.cend(), [](const SoldeTva& s) { return s.dansPeriode || s.solde != 0; }))
+    if (aucunSoldeTva(soldes))
         return ServiceIndicateursComptables(base_).tvaPeriode(debut.trimmed(), fin.trimmed());
-    qint64 collectee = 0, deductible = 0;
-    for (const SoldeTva& s : soldes)
-        (s.collectee ? collectee : deductible) += s.collectee ? -s.solde : s.solde;
-    // A month that reversed more than it collected (a cancellation carried into it) has VAT to recover, and the
-    // reverse: neither figure of a return is negative, their difference is the ledger's.
-    if (collectee < 0)
-        std::tie(collectee, deductible) = std::pair(qint64(0), deductible - collectee);
-    if (deductible < 0)
-        std::tie(collectee, deductible) = std::pair(collectee - deductible, qint64(0));
+    const auto [collectee, deductible] = figuresTva(soldes);
     return {double(collectee) / 100, double(deductible) / 100};
 }
 
 QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, const QString& deductibleSaisie,
                                                const QString& creditSaisi, const QString& debutSaisi, const QString& finSaisie,
-                                               const QString& notes)
+                                               const QString& notes, std::optional<EcartDeclarationTva>* ecart)
 {
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("tva.create"));
     const QString debut = debutSaisi.trimmed(), fin = finSaisie.trimmed();
@@ -217,6 +230,19 @@ QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, c
                          {typeAudit, id, {},
                           {{"numero_declaration", numero}, {"periode_debut", debut}, {"periode_fin", fin},
                            {"tva_collectee", collectee}, {"tva_deductible", deductible}, {"tva_nette", nette}}});
+        if (ecart) {
+            // The settlement clears what the ledger holds: a net typed otherwise (beyond the proposal's rounding to
+            // whole units) leaves its difference on the VAT payable account.
+            const ComptesTva c = comptesTva(ctx);
+            const QList<SoldeTva> soldes = soldesTvaPeriode(
+                [&](const QString& sql, const QVariantMap& p) { return cx.executer(sql, p).lignes; }, c.collectee, c.deductible,
+                c.aDecaisser, c.aNouveaux, debut, fin);
+            const auto [collecteeLivre, deductibleLivre] = figuresTva(soldes);
+            const double netLivre = double(collecteeLivre - deductibleLivre) / 100;
+            *ecart = std::nullopt;
+            if (!aucunSoldeTva(soldes) && std::llround(netLivre) != std::llround(aPayer))
+                *ecart = EcartDeclarationTva{aPayer, netLivre, c.aDecaisser};
+        }
         return numero;
     });
 }
