@@ -242,6 +242,37 @@ TEST_F(CloturesTest, DeblocagesPendantLaClotureDeLExercice)
     RecordProperty("exercices_clos", closes);
 }
 
+// An unblocking that read the year before a closing and waits for the years' guard while that closing commits:
+// it reads the year again under the guard, and answers as the month list then does.
+TEST_F(CloturesTest, DeblocageQuiAttendLaClotureDeLExercice)
+{
+    pasSurLeCluster("l'attente du verrou des exercices se voit sur le nœud qui le tient");
+    for (const EtatMois& m : s.moisExercice())
+        cloreMois(m.mois, m.annee, idExercice);
+    std::atomic<bool> gardeTenue{false};
+    const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+        if (i == 1) {
+            while (!gardeTenue)
+                QThread::yieldCurrentThread();
+            ServiceClotures(b).debloquerMois(3);
+            return;
+        }
+        b.transaction([&](ConnexionTransaction& cx) {
+            verrouillerExercices(cx);
+            gardeTenue = true;
+            // The year closes once the unblocking waits behind the guard.
+            const QString attente = QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE DB = DATABASE() "
+                                                   "AND ID <> CONNECTION_ID() AND INFO LIKE 'INSERT INTO gardes %exercices_comptables%'");
+            for (int essai = 0; essai < 4000 && cx.executer(attente).lignes.first().texte(u"n") == u"0"; ++essai)
+                QThread::msleep(5);
+            cx.executer("UPDATE exercices_comptables SET is_cloture = 1 WHERE id = :i", {{"i", idExercice}});
+            ecrireExerciceCourant(cx, QString());
+        });
+    });
+    EXPECT_EQ(r, (QStringList{"", "Aucun exercice comptable en cours."}));
+    EXPECT_EQ(refus([&] { s.moisExercice(); }), "Aucun exercice comptable en cours.");
+}
+
 // The year's turn: the closing opens the next year with the closed one's balances; its last month's return,
 // declared and paid in the next year, leaves there no VAT and no bank balance it settled, and no return of the next
 // year counts an opening.
