@@ -303,6 +303,16 @@ TEST_F(CloturesTest, ANouveauxDeLaClotureDeLExercice)
                     "ecritures_comptables e JOIN journaux j ON j.id = e.journal_id WHERE e.reference_type = 'ANouveaux'",
                     {{"s", suivant}}),
               QStringLiteral("AN %1-01-01 1").arg(annee() + 1));
+    // Reopened, a sale more, closed again: the openings add what changed, once.
+    ServiceExercices(base()).reactiver(idExercice, motDePasseTest, QStringLiteral("vente oubliée"));
+    ecrire("512000", "debit", 118, "VE");
+    ecrire("701000", "credit", 100, "VE");
+    ecrire("445710", "credit", 18, "VE");
+    s.cloturerExercice(motDePasseTest);
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(c, ' ', s) ORDER BY c) FROM (SELECT p.numero_compte AS c, SUM(IF(e.sens = "
+                    "'debit', e.montant, -e.montant)) AS s FROM ecritures_comptables e JOIN plans_comptables p ON p.id = "
+                    "e.plan_comptable_id WHERE e.reference_type = 'ANouveaux' GROUP BY p.numero_compte) x"),
+              "121000 -600.00,401000 -590.00,445660 90.00,445710 -198.00,512000 1298.00");
 
     // A year later: the closed year's last month is declared and paid.
     base().executer("UPDATE exercices_comptables SET date_debut = date_debut - INTERVAL 1 YEAR, date_fin = date_fin - INTERVAL 1 YEAR");
@@ -313,9 +323,9 @@ TEST_F(CloturesTest, ANouveauxDeLaClotureDeLExercice)
     const QDate jour = QDate::currentDate().addYears(-1);
     const QString du = QDate(jour.year(), jour.month(), 1).toString(Qt::ISODate);
     const QString au = QDate(jour.year(), jour.month(), jour.daysInMonth()).toString(Qt::ISODate);
-    EXPECT_EQ(tva.calculerPeriode(du, au), std::pair(180.0, 90.0));
+    EXPECT_EQ(tva.calculerPeriode(du, au), std::pair(198.0, 90.0));
     const qint64 id = lireEntier(texte("SELECT id FROM declarations_tva WHERE numero_declaration = :n",
-                                       {{"n", tva.creerBrouillon("180", "90", "", du, au, "")}}));
+                                       {{"n", tva.creerBrouillon("198", "90", "", du, au, "")}}));
     tva.declarer(id);
     tva.payer(id, "virement");
     // The next year's first month: its openings are no VAT of its own.
@@ -323,7 +333,7 @@ TEST_F(CloturesTest, ANouveauxDeLaClotureDeLExercice)
     EXPECT_EQ(tva.calculerPeriode(an + "-01-01", an + "-01-31"), std::pair(0.0, 0.0));
     const SoldesComptes soldes = ServiceEtatsFinanciers(base()).soldesComptes(suivant);
     for (const auto& [compte, solde] : {std::pair{"445710", 0.0}, std::pair{"445660", 0.0}, std::pair{"444000", 0.0},
-                                        std::pair{"512000", 1090.0}, std::pair{"401000", -590.0}, std::pair{"121000", -500.0}})
+                                        std::pair{"512000", 1190.0}, std::pair{"401000", -590.0}, std::pair{"121000", -600.0}})
         EXPECT_DOUBLE_EQ(soldes.value(QString::fromLatin1(compte)), solde) << compte;
 }
 

@@ -315,7 +315,7 @@ void ecrireANouveaux(ConnexionTransaction& cx, ContexteComptable ctx, const Exer
         else
             resultat += solde;
     }
-    // What the earlier openings carried of the result is in the balances of 121000 and 129000 already.
+    // The result that earlier openings carried is taken back above, through their lines on 121000 and 129000.
     if (resultat != 0)
         soldes[resultat < 0 ? QStringLiteral("121000") : QStringLiteral("129000")] += resultat;
     ctx.exercice = suivant.first();
