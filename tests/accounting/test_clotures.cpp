@@ -1,5 +1,7 @@
 #include "accounting/base_comptable_test.h"
 #include "accounting/services/service_clotures.h"
+#include "accounting/services/service_declarations_tva.h"
+#include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "accounting/services/service_tableau_bord_comptable.h"
@@ -209,7 +211,9 @@ TEST_F(CloturesTest, EcrituresPendantLaClotureDuMois)
 // One workstation closes the year while seven unblock its months: never a closed year with a month open again.
 TEST_F(CloturesTest, DeblocagesPendantLaClotureDeLExercice)
 {
-    const QString refusExercice = QStringLiteral("L'exercice est déjà clôturé : impossible de débloquer un mois.");
+    // Once the closing has committed there is no current year: every later unblocking reads so, however early it
+    // read the year on its own.
+    const QString refusExercice = QStringLiteral("Aucun exercice comptable en cours.");
     int closes = 0;
     for (int tour = 0; tour < 10; ++tour) {
         base().executer("DELETE FROM exercices_comptables WHERE id <> :i", {{"i", idExercice}});
@@ -236,6 +240,101 @@ TEST_F(CloturesTest, DeblocagesPendantLaClotureDeLExercice)
         }
     }
     RecordProperty("exercices_clos", closes);
+}
+
+// An unblocking that read the year before a closing and waits for the years' guard while that closing commits:
+// it reads the year again under the guard, and answers as the month list then does.
+TEST_F(CloturesTest, DeblocageQuiAttendLaClotureDeLExercice)
+{
+    pasSurLeCluster("l'attente du verrou des exercices se voit sur le nœud qui le tient");
+    for (const EtatMois& m : s.moisExercice())
+        cloreMois(m.mois, m.annee, idExercice);
+    std::atomic<bool> gardeTenue{false};
+    const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+        if (i == 1) {
+            while (!gardeTenue)
+                QThread::yieldCurrentThread();
+            ServiceClotures(b).debloquerMois(3);
+            return;
+        }
+        b.transaction([&](ConnexionTransaction& cx) {
+            verrouillerExercices(cx);
+            gardeTenue = true;
+            // The year closes once the unblocking waits behind the guard.
+            const QString attente = QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE DB = DATABASE() "
+                                                   "AND ID <> CONNECTION_ID() AND INFO LIKE 'INSERT INTO gardes %exercices_comptables%'");
+            for (int essai = 0; essai < 4000 && cx.executer(attente).lignes.first().texte(u"n") == u"0"; ++essai)
+                QThread::msleep(5);
+            cx.executer("UPDATE exercices_comptables SET is_cloture = 1 WHERE id = :i", {{"i", idExercice}});
+            ecrireExerciceCourant(cx, QString());
+        });
+    });
+    EXPECT_EQ(r, (QStringList{"", "Aucun exercice comptable en cours."}));
+    EXPECT_EQ(refus([&] { s.moisExercice(); }), "Aucun exercice comptable en cours.");
+}
+
+// The year's turn: the closing opens the next year with the closed one's balances; its last month's return,
+// declared and paid in the next year, leaves there no VAT and no bank balance it settled, and no return of the next
+// year counts an opening.
+TEST_F(CloturesTest, ANouveauxDeLaClotureDeLExercice)
+{
+    const auto ecrire = [&](const QString& compte, const QString& sens, double montant, const QString& journal) {
+        base().executer("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, "
+                        "montant, exercice_id, reference_type) SELECT (SELECT id FROM journaux WHERE code = :j), 'VE-T', CURDATE(), "
+                        "id, :s, :m, :e, 'Vente' FROM plans_comptables WHERE numero_compte = :c",
+                        {{"j", journal}, {"s", sens}, {"m", montant}, {"e", idExercice}, {"c", compte}});
+    };
+    // A sale paid by card and goods bought on credit: a profit of 500, 90 of VAT to pay.
+    ecrire("512000", "debit", 1180, "VE");
+    ecrire("701000", "credit", 1000, "VE");
+    ecrire("445710", "credit", 180, "VE");
+    ecrire("601000", "debit", 500, "AC");
+    ecrire("445660", "debit", 90, "AC");
+    ecrire("401000", "credit", 590, "AC");
+    for (const EtatMois& m : s.moisExercice())
+        cloreMois(m.mois, m.annee, idExercice);
+    s.cloturerExercice(motDePasseTest);
+    const qint64 suivant = lireEntier(texte("SELECT id FROM exercices_comptables WHERE date_debut = :d",
+                                            {{"d", QStringLiteral("%1-01-01").arg(annee() + 1)}}));
+    EXPECT_EQ(lignesDocument("ANouveaux", idExercice),
+              (QStringList{"121000 credit 500.00", "401000 credit 590.00", "445660 debit 90.00", "445710 credit 180.00",
+                           "512000 debit 1180.00"}));
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(DISTINCT CONCAT(j.code, ' ', e.date_ecriture, ' ', e.exercice_id = :s)) FROM "
+                    "ecritures_comptables e JOIN journaux j ON j.id = e.journal_id WHERE e.reference_type = 'ANouveaux'",
+                    {{"s", suivant}}),
+              QStringLiteral("AN %1-01-01 1").arg(annee() + 1));
+    // Reopened, a sale more, closed again: the openings add what changed, once.
+    ServiceExercices(base()).reactiver(idExercice, motDePasseTest, QStringLiteral("vente oubliée"));
+    ecrire("512000", "debit", 118, "VE");
+    ecrire("701000", "credit", 100, "VE");
+    ecrire("445710", "credit", 18, "VE");
+    s.cloturerExercice(motDePasseTest);
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(c, ' ', s) ORDER BY c) FROM (SELECT p.numero_compte AS c, SUM(IF(e.sens = "
+                    "'debit', e.montant, -e.montant)) AS s FROM ecritures_comptables e JOIN plans_comptables p ON p.id = "
+                    "e.plan_comptable_id WHERE e.reference_type = 'ANouveaux' GROUP BY p.numero_compte) x"),
+              "121000 -600.00,401000 -590.00,445660 90.00,445710 -198.00,512000 1298.00");
+
+    // A year later: the closed year's last month is declared and paid.
+    base().executer("UPDATE exercices_comptables SET date_debut = date_debut - INTERVAL 1 YEAR, date_fin = date_fin - INTERVAL 1 YEAR");
+    base().executer("UPDATE ecritures_comptables SET date_ecriture = date_ecriture - INTERVAL 1 YEAR");
+    base().executer("UPDATE clotures_mensuelles SET annee = annee - 1");
+    connecterAvec(droitsComptables + QStringList{"tva.view", "tva.create", "tva.edit", "comptabilite.view"});
+    ServiceDeclarationsTva tva(base());
+    const QDate jour = QDate::currentDate().addYears(-1);
+    const QString du = QDate(jour.year(), jour.month(), 1).toString(Qt::ISODate);
+    const QString au = QDate(jour.year(), jour.month(), jour.daysInMonth()).toString(Qt::ISODate);
+    EXPECT_EQ(tva.calculerPeriode(du, au), std::pair(198.0, 90.0));
+    const qint64 id = lireEntier(texte("SELECT id FROM declarations_tva WHERE numero_declaration = :n",
+                                       {{"n", tva.creerBrouillon("198", "90", "", du, au, "")}}));
+    tva.declarer(id);
+    tva.payer(id, "virement");
+    // The next year's first month: its openings are no VAT of its own.
+    const QString an = QString::number(annee());
+    EXPECT_EQ(tva.calculerPeriode(an + "-01-01", an + "-01-31"), std::pair(0.0, 0.0));
+    const SoldesComptes soldes = ServiceEtatsFinanciers(base()).soldesComptes(suivant);
+    for (const auto& [compte, solde] : {std::pair{"445710", 0.0}, std::pair{"445660", 0.0}, std::pair{"444000", 0.0},
+                                        std::pair{"512000", 1190.0}, std::pair{"401000", -590.0}, std::pair{"121000", -600.0}})
+        EXPECT_DOUBLE_EQ(soldes.value(QString::fromLatin1(compte)), solde) << compte;
 }
 
 // A fiscal year running from July to June: each month is closed in its own calendar year.

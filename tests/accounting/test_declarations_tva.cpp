@@ -193,6 +193,47 @@ TEST_F(DeclarationsTvaTest, LiquidationALaDeclaration)
     EXPECT_EQ(texte("SELECT statut FROM declarations_tva WHERE id = :i", {{"i", refusee}}), "brouillon");
 }
 
+// A typed net that differs from the ledger's is told at the save, with what stays on the VAT payable account once the
+// return is settled and paid; a net rounded to whole units, or a period with nothing posted, differs from nothing.
+TEST_F(DeclarationsTvaTest, EcartAvecLeGrandLivreALEnregistrement)
+{
+    struct Cas {
+        const char* nom;
+        QString debut, fin, collectee, deductible;
+        QList<std::pair<QString, double>> ecritures; // 445710 credit, 445660 debit
+        std::optional<std::pair<double, double>> ecart; // (declared, ledger)
+        QString reste444;
+    };
+    const Cas cas[] = {
+        {"saisie plus basse", "2026-01-01", "2026-01-31", "150", "0", {{"445710", 180}}, std::pair(150.0, 180.0), "-30.00"},
+        {"saisie plus haute", "2026-02-01", "2026-02-28", "200", "50", {{"445710", 180}, {"445660", 50}}, std::pair(150.0, 130.0),
+         "20.00"},
+        {"proposition arrondie", "2026-03-01", "2026-03-31", "458", "153", {{"445710", 457.63}, {"445660", 152.54}}, std::nullopt,
+         "-0.09"},
+        {"rien de comptabilisé", "2026-04-01", "2026-04-30", "100", "0", {}, std::nullopt, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        base().executer("DELETE FROM ecritures_comptables");
+        for (const auto& [compte, montant] : c.ecritures)
+            poster(compte, compte == "445710" ? "credit" : "debit", montant, c.debut.left(8) + "15");
+        std::optional<EcartDeclarationTva> ecart;
+        const qint64 id = idDe(s.creerBrouillon(c.collectee, c.deductible, "", c.debut, c.fin, "", &ecart));
+        ASSERT_EQ(ecart.has_value(), c.ecart.has_value());
+        if (ecart) {
+            EXPECT_DOUBLE_EQ(ecart->netDeclare, c.ecart->first);
+            EXPECT_DOUBLE_EQ(ecart->netGrandLivre, c.ecart->second);
+            EXPECT_EQ(ecart->compte, "444000");
+        }
+        s.declarer(id);
+        if (lireDecimal(texte("SELECT tva_nette FROM declarations_tva WHERE id = :i", {{"i", id}})) > 0)
+            s.payer(id, "virement");
+        if (!c.reste444.isEmpty()) {
+            EXPECT_EQ(soldePeriode("444000", "2000-01-01", "2100-12-31"), c.reste444);
+        }
+    }
+}
+
 // The proposal reads what the settlement clears: a cancellation carried into a month lowers its collected VAT, VAT
 // recoverable on a fixed asset (4451) counts with the goods'; after the settlement every VAT account of the month is
 // empty and the payable account holds the proposal's net.

@@ -115,7 +115,7 @@ TEST_F(EcransComptablesTest, PlanComptable)
     // The shipped chart, fixed-asset accounts included, on two pages.
     EXPECT_TRUE(titres(e.get()).contains(QStringLiteral("245000 — Matériel de transport")));
     EXPECT_TRUE(parNom(e.get(), "nouveauCompte")->isEnabled());
-    EXPECT_EQ(parNom<QLabel>(e.get(), "piedPagination")->text(), QStringLiteral("57 compte(s)  •  page 1/2"));
+    EXPECT_EQ(parNom<QLabel>(e.get(), "piedPagination")->text(), QStringLiteral("59 compte(s)  •  page 1/2"));
     EXPECT_TRUE(parNom<QToolButton>(e.get(), "pageSuivante")->isEnabled());
     // A search with no match: 0 accounts, page 1/1.
     auto* recherche = parNom<QLineEdit>(e.get(), "recherche");

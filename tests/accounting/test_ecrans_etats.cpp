@@ -132,7 +132,21 @@ TEST_F(EcransEtatsTest, DeclarationsTva)
     ASSERT_TRUE(repris);
     EXPECT_EQ(repris->findChild<ChampSaisie*>("tvaCollectee")->texte(), "douze");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM declarations_tva"), "2");
-    repris->reject();
+    // Saved below the ledger's VAT: the message says so, and where the difference stays.
+    base().executer("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, montant, "
+                    "exercice_id) SELECT 1, 'VE-T', CURDATE(), id, 'credit', 18, :e FROM plans_comptables WHERE numero_compte = '445710'",
+                    {{"e", idExercice}});
+    repris->findChild<ChampSaisie*>("tvaCollectee")->definirTexte("12");
+    repris->boutonConfirmer()->click();
+    const auto messageEcart = [] {
+        for (const GestionnaireToast::Apercu& a : GestionnaireToast::instance().toasts())
+            if (a.message.contains(QStringLiteral("diffère de celle du grand livre")))
+                return a.message;
+        return QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messageEcart().isEmpty(); }, 5000));
+    EXPECT_TRUE(messageEcart().endsWith(QStringLiteral("reste au compte 444000."))) << messageEcart().toStdString();
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM declarations_tva"), "3");
 
     connecterAvec({"tva.view"});
     auto lecteur = ouvrir<EcranDeclarationsTva>();

@@ -14,6 +14,7 @@
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_exercices.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/session/mot_de_passe.h"
 #include "hr/paie/outils_test_paie.h"
 #include "hr/paie/service_bulletins.h"
 #include "restaurant/services/service_caisse_resto.h"
@@ -902,10 +903,12 @@ QString declarationTva(Simulation& s, qint64 id)
     QStringList e;
     const Ligne d = s.b.requete(QStringLiteral("SELECT * FROM declarations_tva WHERE id = :i"), {{"i", id}}).first();
     const QVariantMap periode{{"d", d.texte(u"periode_debut").left(10)}, {"f", d.texte(u"periode_fin").left(10)}, {"i", id}};
-    // The period and what earlier declared periods received after their settlement, which this return carries.
+    // The period and what earlier declared periods received after their settlement, which this return carries; its
+    // own settlement wherever dated (in the next year for a year's last month).
     const QString dans = QStringLiteral(" AND (e.date_ecriture BETWEEN :d AND :f OR EXISTS (SELECT 1 FROM declarations_tva t WHERE "
                                         "t.id <> :i AND t.statut IN ('declare', 'paye') AND t.periode_fin < :d AND e.date_ecriture "
-                                        "BETWEEN t.periode_debut AND t.periode_fin))");
+                                        "BETWEEN t.periode_debut AND t.periode_fin) OR (COALESCE(e.reference_type, '') = "
+                                        "'LiquidationTva' AND e.reference_id = :i))");
     const QString horsLiquidation =
         dans + QStringLiteral(" AND NOT (COALESCE(e.reference_type, '') = 'LiquidationTva' AND e.reference_id = :i)");
     const double collecteeLivre = -soldeCompte(s, QStringLiteral("4457%"), horsLiquidation, periode);
@@ -1035,11 +1038,14 @@ QString creancesClients(Simulation& s)
     return e.join(QStringLiteral("; "));
 }
 
+// A year's openings repeat the closed year's balances.
+const QString horsANouveaux = QStringLiteral(" AND e.journal_id NOT IN (SELECT j.id FROM journaux j WHERE j.code = 'AN')");
+
 // Every posting on the VAT accounts reaches a return: the ledger's net VAT is what the returns declared and what the
 // proposal of the first period after them holds (a month of the run, or what came after the last return).
 QString tvaDeclareeOuProposee(Simulation& s, const QDate& premierMois)
 {
-    const double livre = -soldeCompte(s, QStringLiteral("445%"), QStringLiteral(" AND COALESCE(e.reference_type, '') <> 'LiquidationTva'"));
+    const double livre = -soldeCompte(s, QStringLiteral("445%"), QStringLiteral(" AND COALESCE(e.reference_type, '') <> 'LiquidationTva'") + horsANouveaux);
     const Ligne d = s.b.requete(QStringLiteral("SELECT COALESCE(SUM(tva_collectee - tva_deductible), 0) AS n, MAX(periode_fin) AS f "
                                                "FROM declarations_tva WHERE statut IN ('declare', 'paye')"))
                         .first();
@@ -1132,6 +1138,66 @@ void produitSansTaux(Simulation& s)
                                 {{"c", a.code}, {"t", a.ttc}});
     s.modele.stocks[a.id] = 40;
     s.articles << a;
+}
+
+// ---- The year's turn: the run's last month ends year 1, which is closed; its return is declared and paid in year 2.
+
+// Year 2 holds on its stock, third-party and cash accounts what the books hold over both years, its openings left
+// out: nothing that year 1 settled in year 2 (its last return, the payment) shows there as a balance of its own.
+QString anneeOuverteSansSoldeRegle(Simulation& s, qint64 exercice2)
+{
+    QStringList e;
+    const SoldesComptes annee2 = s.etats.soldesComptes(exercice2);
+    for (const Ligne& l : s.b.requete(QStringLiteral("SELECT p.numero_compte AS c, COALESCE(SUM(IF(e.sens = 'debit', e.montant, "
+                                                     "-e.montant)), 0) AS s FROM plans_comptables p LEFT JOIN ecritures_comptables e "
+                                                     "ON e.plan_comptable_id = p.id AND e.is_valide = 1 AND e.deleted_at IS NULL")
+                                      + horsANouveaux
+                                      + QStringLiteral(" WHERE p.is_actif = 1 AND LEFT(p.numero_compte, 1) IN ('3', '4', '5') GROUP BY "
+                                                       "p.numero_compte ORDER BY p.numero_compte")))
+        if (const double livres = lireDecimal(l.valeur(u"s")); !egaux(annee2.value(l.texte(u"c")), livres))
+            e << QStringLiteral("%1 : %2 dans l'exercice 2, %3 aux livres").arg(l.texte(u"c"), m(annee2.value(l.texte(u"c"))), m(livres));
+    return e.join(QStringLiteral("; "));
+}
+
+// Year 1 is made to end with the run's last month (`dernierMois`, closed, its return not declared): it is closed
+// while it still covers today, then year 2 is made to start with the current month, where the last month's return
+// is declared and paid. What breaks goes to `verifier`; a refusal that stops the run is returned.
+QString tournerLAnnee(Simulation& s, const QDate& dernierMois, const std::function<void(const QString&, const QString&)>& verifier)
+{
+    const QDate courant = dernierMois.addMonths(1);
+    const QString finAnnee1 = courant.addDays(-1).toString(Qt::ISODate);
+    s.journal.clear();
+    s.jour = QDate::fromString(s.texte(QStringLiteral("SELECT CURDATE()")), Qt::ISODate);
+    s.reel = s.jour.toString(Qt::ISODate);
+    const qint64 annee1 = s.texte(QStringLiteral("SELECT id FROM exercices_comptables")).toLongLong();
+    s.b.executer(QStringLiteral("UPDATE exercices_comptables SET date_fin = :f WHERE id = :i"),
+                 {{"f", courant.addMonths(1).addDays(-1).toString(Qt::ISODate)}, {"i", annee1}});
+    s.b.executer(QStringLiteral("UPDATE users SET password = :p WHERE id = 7"), {{"p", hacherMotDePasse(QStringLiteral("clôture"), 4)}});
+    try {
+        s.clotures.cloturerMois(courant.month());
+        s.clotures.cloturerExercice(QStringLiteral("clôture"));
+    } catch (const std::exception& x) {
+        return QStringLiteral("clôture de l'exercice 1 refusée : ") + QString::fromUtf8(x.what());
+    }
+    s.noter(QStringLiteral("exercice 1 clôturé"));
+    // The current month leaves year 1 for year 2, and the openings with it.
+    const qint64 annee2 = s.texte(QStringLiteral("SELECT id FROM exercices_comptables WHERE id <> :i"), {{"i", annee1}}).toLongLong();
+    s.b.executer(QStringLiteral("UPDATE exercices_comptables SET date_fin = :f WHERE id = :i"), {{"f", finAnnee1}, {"i", annee1}});
+    s.b.executer(QStringLiteral("UPDATE exercices_comptables SET date_debut = :d, date_fin = :d + INTERVAL 1 YEAR - INTERVAL 1 DAY "
+                                "WHERE id = :i"),
+                 {{"d", courant.toString(Qt::ISODate)}, {"i", annee2}});
+    s.b.executer(QStringLiteral("UPDATE ecritures_comptables SET date_ecriture = :d WHERE exercice_id = :i"),
+                 {{"d", courant.toString(Qt::ISODate)}, {"i", annee2}});
+    const QVariantMap mois{{"m", courant.month()}, {"a", courant.year()}};
+    s.b.executer(QStringLiteral("DELETE s FROM soldes_mensuels_comptes s JOIN clotures_mensuelles c ON c.id = s.cloture_mensuelle_id "
+                                "WHERE c.mois = :m AND c.annee = :a"),
+                 mois);
+    s.b.executer(QStringLiteral("DELETE FROM clotures_mensuelles WHERE mois = :m AND annee = :a"), mois);
+    verifier(QStringLiteral("la déclaration, sa liquidation et le grand livre disent la même TVA"),
+             declarerMois(s, dernierMois.toString(Qt::ISODate), finAnnee1));
+    verifier(QStringLiteral("la TVA de chaque période déclarée atteint une déclaration"), tvaDeclareeOuProposee(s, dernierMois));
+    verifier(QStringLiteral("l'exercice 2 s'ouvre sans solde que l'exercice 1 a réglé"), anneeOuverteSansSoldeRegle(s, annee2));
+    return {};
 }
 
 // ---- The run.
@@ -1280,8 +1346,10 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
     for (int k = 0; k < nombreMois; ++k) {
         const QDate debutMois = premier.addMonths(k);
         const QString du = debutMois.toString(Qt::ISODate), au = debutMois.addMonths(1).addDays(-1).toString(Qt::ISODate);
-        // The first month's return, and sometimes a later one's, is declared on its last day but one.
-        const bool declareTot = k == 0 || s.pile(50);
+        // The first month's return, and sometimes a later one's, is declared on its last day but one; the last
+        // month's in the next year (tournerLAnnee).
+        const bool dernier = k == nombreMois - 1;
+        const bool declareTot = (k == 0 || s.pile(50)) && !dernier;
         // Days spread over the month, the last one near its end.
         QList<int> quantiemes;
         for (int j = 1; j <= jours; ++j)
@@ -1338,7 +1406,7 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
             return resultat(QStringLiteral("bulletin refusé : ") + QString::fromUtf8(x.what()));
         }
         // A month declared before its end is covered: what it received since goes to the next return.
-        if (!declareTot)
+        if (!declareTot && !dernier)
             verifier(QStringLiteral("la déclaration, sa liquidation et le grand livre disent la même TVA"), declarerMois(s, du, au));
         s.clotures.cloturerMois(debutMois.month());
         deplacerVersLeJour(s);
@@ -1347,6 +1415,9 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         for (const auto& [nom, invariant] : invariantsDesFaitsAcquis)
             verifier(QString::fromUtf8(nom), invariant());
     }
+    // Last: the figures above read the whole ledger as one year.
+    if (const QString refus = tournerLAnnee(s, premier.addMonths(nombreMois - 1), verifier); !refus.isEmpty())
+        return resultat(refus);
     return resultat();
 }
 

@@ -212,10 +212,19 @@ DialogueSaisie* EcranDeclarationsTva::nouvelleDeclaration(const Saisie& saisie)
         executerAsync(
             this,
             [service = service_, s]() mutable {
-                return service.creerBrouillon(s.collectee, s.deductible, s.credit, s.debut, s.fin, s.notes);
+                std::optional<EcartDeclarationTva> ecart;
+                const QString numero = service.creerBrouillon(s.collectee, s.deductible, s.credit, s.debut, s.fin, s.notes, &ecart);
+                return std::pair(numero, ecart);
             },
-            [this](const QString& numero) {
-                afficherMessage(this, traduire(QStringLiteral("Déclaration ")) + numero + traduire(QStringLiteral(" créée (brouillon).")));
+            [this](const std::pair<QString, std::optional<EcartDeclarationTva>>& r) {
+                QString message = traduire(QStringLiteral("Déclaration ")) + r.first + traduire(QStringLiteral(" créée (brouillon)."));
+                if (const auto& e = r.second)
+                    message += u' '
+                        + traduire(QStringLiteral("La TVA nette saisie (%1) diffère de celle du grand livre (%2) : la liquidation "
+                                                  "solde le grand livre et l'écart de %3 reste au compte %4."))
+                              .arg(formaterMontant(e->netDeclare), formaterMontant(e->netGrandLivre),
+                                   formaterMontant(e->netGrandLivre - e->netDeclare), e->compte);
+                afficherMessage(this, message);
                 recharger();
             },
             [this, s](std::exception_ptr e) {

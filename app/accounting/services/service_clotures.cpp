@@ -12,6 +12,9 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMap>
+
+#include <cstdlib>
 
 namespace {
 
@@ -61,6 +64,30 @@ void ecrireSoldesMois(ConnexionTransaction& cx, qint64 idCloture, qint64 exercic
                  {"f", debut.addMonths(1).toString(Qt::ISODate)}});
 }
 
+ExerciceEnCours exerciceDepuis(const Ligne& l)
+{
+    ExerciceEnCours e;
+    e.id = lireEntier(l.valeur(u"id"));
+    e.dateDebut = l.texte(u"date_debut").section(u' ', 0, 0);
+    e.dateFin = l.texte(u"date_fin").section(u' ', 0, 0);
+    e.annee = int(lireEntier(e.dateDebut.section(u'-', 0, 0)));
+    e.estCloture = l.texte(u"is_cloture") == u"1";
+    e.libelle = l.texte(u"libelle");
+    return e;
+}
+
+// The year a closing or an unblocking acts on: the current one, read after the years' guard that every year
+// closing writes too, so that a closing committed first always leaves "Aucun exercice comptable en cours.".
+ExerciceEnCours exerciceCourantVerrouille(ConnexionTransaction& cx)
+{
+    verrouillerExercices(cx);
+    try {
+        return exerciceDepuis(chargerContexteComptable(cx).exercice);
+    } catch (const ErreurMetier&) {
+        throw ErreurMetier(aucunExercice);
+    }
+}
+
 } // namespace
 
 // ouvert: l'exercice en cours, que plusieurs pages affichent
@@ -75,14 +102,7 @@ std::optional<ExerciceEnCours> ServiceClotures::exerciceCourant()
     const Lignes l = base_.requete(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :i"), {{"i", *id}});
     if (l.isEmpty())
         return std::nullopt;
-    ExerciceEnCours e;
-    e.id = *id;
-    e.dateDebut = l.first().texte(u"date_debut").section(u' ', 0, 0);
-    e.dateFin = l.first().texte(u"date_fin").section(u' ', 0, 0);
-    e.annee = int(lireEntier(e.dateDebut.section(u'-', 0, 0)));
-    e.estCloture = l.first().texte(u"is_cloture") == u"1";
-    e.libelle = l.first().texte(u"libelle");
-    return e;
+    return exerciceDepuis(l.first());
 }
 
 QList<EtatMois> ServiceClotures::moisExercice()
@@ -117,19 +137,19 @@ void ServiceClotures::cloturerMois(int mois)
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("clotures.create"));
     if (mois < 1 || mois > 12)
         throw ErreurMetier(moisInvalide);
-    const std::optional<ExerciceEnCours> e = exerciceCourant();
-    if (!e)
+    if (!exerciceCourant())
         throw ErreurMetier(aucunExercice);
-    const int annee = anneeDuMois(*e, mois);
+    ExerciceEnCours e;
+    int annee = 0;
     try {
-        cloturerMoisUneFois(acteur, *e, mois, annee);
+        cloturerMoisUneFois(acteur, mois, e, annee);
     } catch (const ErreurValidationIncertaine& x) {
         base_.relireIssue<bool>(
             x,
             [&](ConnexionUnique& c) -> std::optional<bool> {
                 if (c.executer(QStringLiteral("SELECT id FROM clotures_mensuelles WHERE exercice_id = :e AND mois = :m AND annee = "
                                               ":a AND is_cloture = 1"),
-                               {{"e", e->id}, {"m", mois}, {"a", annee}}).lignes.isEmpty())
+                               {{"e", e.id}, {"m", mois}, {"a", annee}}).lignes.isEmpty())
                     return std::nullopt;
                 return true;
             },
@@ -141,9 +161,11 @@ void ServiceClotures::cloturerMois(int mois)
     }
 }
 
-void ServiceClotures::cloturerMoisUneFois(const UtilisateurActuel& acteur, const ExerciceEnCours& e, int mois, int annee)
+void ServiceClotures::cloturerMoisUneFois(const UtilisateurActuel& acteur, int mois, ExerciceEnCours& e, int& annee)
 {
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        e = exerciceCourantVerrouille(cx);
+        annee = anneeDuMois(e, mois);
         const Lignes x =
             cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e.id}})
                 .lignes;
@@ -199,20 +221,19 @@ void ServiceClotures::debloquerMois(int mois)
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("clotures.edit"));
     if (mois < 1 || mois > 12)
         throw ErreurMetier(moisInvalide);
-    const std::optional<ExerciceEnCours> e = exerciceCourant();
-    if (!e)
+    if (!exerciceCourant())
         throw ErreurMetier(aucunExercice);
-    const int annee = anneeDuMois(*e, mois);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // The year's state decides: read under its lock, after the years' guard that its closing writes too (on a
         // cluster as well), then the month's row under its own lock.
-        verrouillerExercices(cx);
+        const ExerciceEnCours e = exerciceCourantVerrouille(cx);
+        const int annee = anneeDuMois(e, mois);
         const Lignes x =
-            cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e->id}})
+            cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e.id}})
                 .lignes;
         const Lignes m = cx.executer(QStringLiteral("SELECT id, is_cloture FROM clotures_mensuelles WHERE exercice_id = :e AND "
                                                     "mois = :m AND annee = :a FOR UPDATE"),
-                                     {{"e", e->id}, {"m", mois}, {"a", annee}})
+                                     {{"e", e.id}, {"m", mois}, {"a", annee}})
                              .lignes;
         if (m.isEmpty())
             throw ErreurMetier(QStringLiteral("Ce mois n'a pas été clôturé."));
@@ -264,6 +285,55 @@ ExerciceSuivant exerciceSuivant(const ExerciceEnCours& e)
     return {suivant.toString(Qt::ISODate), finSuivante.toString(Qt::ISODate), libelle};
 }
 
+const QString typeANouveaux = QStringLiteral("ANouveaux");
+
+// The next year's openings, in a journal of their own that no VAT return reads, dated its first day: every
+// balance-sheet account's (classes 1 to 5) balance at the closed year's end, the year's result carried to
+// report à nouveau (121000 credit, 129000 debit). A year closed again after its reactivation adds only what
+// changed since its last openings.
+void ecrireANouveaux(ConnexionTransaction& cx, ContexteComptable ctx, const ExerciceEnCours& e, const QString& debutSuivant,
+                     const UtilisateurActuel& acteur)
+{
+    const Lignes suivant =
+        cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE date_debut = :d ORDER BY id LIMIT 1"), {{"d", debutSuivant}})
+            .lignes;
+    if (suivant.isEmpty())
+        return;
+    QMap<QString, qint64> soldes; // cents, debit positive
+    qint64 resultat = 0;
+    for (const Ligne& l : cx.executer(QStringLiteral("SELECT p.numero_compte AS compte, SUM(IF(e.sens = 'debit', e.montant, "
+                                                     "-e.montant) * IF(e.exercice_id = :e, 1, -1)) AS solde FROM "
+                                                     "ecritures_comptables e JOIN plans_comptables p ON p.id = e.plan_comptable_id "
+                                                     "WHERE e.is_valide = 1 AND e.deleted_at IS NULL AND (e.exercice_id = :e OR "
+                                                     "(e.reference_type = :t AND e.reference_id = :e)) GROUP BY p.numero_compte"),
+                                      {{"e", e.id}, {"t", typeANouveaux}})
+                              .lignes) {
+        const QString compte = l.texte(u"compte");
+        const qint64 solde = centimes(lireDecimal(l.valeur(u"solde")));
+        if (!compte.isEmpty() && compte.at(0) >= u'1' && compte.at(0) <= u'5')
+            soldes[compte] += solde;
+        else
+            resultat += solde;
+    }
+    // The result that earlier openings carried is taken back above, through their lines on 121000 and 129000.
+    if (resultat != 0)
+        soldes[resultat < 0 ? QStringLiteral("121000") : QStringLiteral("129000")] += resultat;
+    ctx.exercice = suivant.first();
+    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_a_nouveaux"), QStringLiteral("AN"));
+    QList<ContexteComptable::LigneEcriture> lignes;
+    QString piece;
+    const QString libelle = QStringLiteral("À nouveaux ") + e.libelle;
+    for (auto it = soldes.cbegin(); it != soldes.cend(); ++it) {
+        if (it.value() == 0)
+            continue;
+        if (piece.isEmpty())
+            piece = ctx.numeroPiece(cx, journal);
+        lignes.append({it.key(), debutSuivant, journal, libelle, double(std::llabs(it.value())) / 100, piece,
+                       it.value() > 0 ? QStringLiteral("debit") : QStringLiteral("credit"), OptionsLigne{typeANouveaux, e.id}});
+    }
+    ctx.ecrireLignes(cx, lignes, acteur);
+}
+
 } // namespace
 
 std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motDePasse)
@@ -273,16 +343,17 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
         throw ErreurMetier(QStringLiteral("Le mot de passe est obligatoire."));
     // Only the logged-in user's own password closes the year, counted like a login.
     verifierMotDePasseCompte(base_, acteur.id, motDePasse, QStringLiteral("Mot de passe incorrect."));
-    const std::optional<ExerciceEnCours> e = exerciceCourant();
-    if (!e)
+    const std::optional<ExerciceEnCours> courant = exerciceCourant();
+    if (!courant)
         throw ErreurMetier(aucunExercice);
-    if (e->estCloture)
+    if (courant->estCloture)
         throw ErreurMetier(dejaClos);
-    const ExerciceSuivant suivant = exerciceSuivant(*e);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerExercices(cx);
+        const ExerciceEnCours e = exerciceCourantVerrouille(cx);
+        const ContexteComptable ctx = chargerContexteComptable(cx);
+        const ExerciceSuivant suivant = exerciceSuivant(e);
         const Lignes x =
-            cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e->id}})
+            cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e.id}})
                 .lignes;
         if (x.isEmpty() || x.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(dejaClos);
@@ -290,22 +361,19 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
         QSet<QString> clos;
         for (const Ligne& l : cx.executer(QStringLiteral("SELECT mois, annee FROM clotures_mensuelles WHERE exercice_id = :e AND "
                                                          "deleted_at IS NULL AND is_cloture = 1"),
-                                          {{"e", e->id}})
+                                          {{"e", e.id}})
                                   .lignes)
             clos.insert(l.texte(u"mois") + u'-' + l.texte(u"annee"));
         QStringList ouverts;
-        for (const auto& [mo, an] : moisDe(*e))
+        for (const auto& [mo, an] : moisDe(e))
             if (!clos.contains(QString::number(mo) + u'-' + QString::number(an)))
                 ouverts << nomMois(mo);
         if (!ouverts.isEmpty())
             throw ErreurMetier(QStringLiteral("Tous les mois doivent être clôturés avant la clôture annuelle. Mois manquants : ")
                                + ouverts.join(QStringLiteral(", ")) + u'.');
         // The stored result from one state of the sales and notes, read after the year's lock.
-        const auto [ca, achats] = ServiceIndicateursComptables::caEtAchats(cx, e->dateDebut, e->dateFin);
+        const auto [ca, achats] = ServiceIndicateursComptables::caEtAchats(cx, e.dateDebut, e.dateFin);
         const double resultat = ca - achats;
-        cx.executer(QStringLiteral("UPDATE exercices_comptables SET is_cloture = 1, resultat_net = :r, total_produits = :ca, "
-                                   "total_charges = :ac, cloture_at = NOW(), cloture_by = :u, updated_at = NOW() WHERE id = :i"),
-                    {{"r", resultat}, {"ca", ca}, {"ac", achats}, {"u", acteur.id}, {"i", e->id}});
         if (cx.executer(QStringLiteral("SELECT id FROM exercices_comptables WHERE date_debut = :d LIMIT 1 FOR UPDATE"),
                         {{"d", suivant.debut}})
                 .lignes.isEmpty()) {
@@ -317,11 +385,15 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
                                        "updated_at) VALUES (:l, :d, :f, 0, NOW(), NOW())"),
                         {{"l", suivant.libelle}, {"d", suivant.debut}, {"f", suivant.fin}});
         }
+        ecrireANouveaux(cx, ctx, e, suivant.debut, acteur);
+        cx.executer(QStringLiteral("UPDATE exercices_comptables SET is_cloture = 1, resultat_net = :r, total_produits = :ca, "
+                                   "total_charges = :ac, cloture_at = NOW(), cloture_by = :u, updated_at = NOW() WHERE id = :i"),
+                    {{"r", resultat}, {"ca", ca}, {"ac", achats}, {"u", acteur.id}, {"i", e.id}});
         ecrireExerciceCourant(cx, QString());
         journaliserAudit(cx, QStringLiteral("exercice_cloture"), module, acteur,
                          {.typeModele = QStringLiteral("exercices_comptables"),
-                          .idModele = e->id,
-                          .apres = {{"libelle", e->libelle}, {"resultat_net", resultat}}});
-        return std::make_pair(e->libelle, resultat);
+                          .idModele = e.id,
+                          .apres = {{"libelle", e.libelle}, {"resultat_net", resultat}}});
+        return std::make_pair(e.libelle, resultat);
     });
 }

@@ -54,6 +54,7 @@ public:
     std::pair<QString, double> cloturerExercice(const QString& motDePasse);
 
 private:
-    void cloturerMoisUneFois(const UtilisateurActuel& acteur, const ExerciceEnCours& e, int mois, int annee);
+    // Closes `mois` of the current year read under its lock, which it hands back in `e` and `annee`.
+    void cloturerMoisUneFois(const UtilisateurActuel& acteur, int mois, ExerciceEnCours& e, int& annee);
     BaseDonnees& base_;
 };

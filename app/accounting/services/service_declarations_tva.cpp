@@ -60,24 +60,26 @@ struct SoldeTva {
 // account of the settings and every 4457x, and every other 445x account (recoverable: on goods, on fixed assets,
 // ...) with the deductible account of the settings. One rule for a return's proposal and its settlement.
 // What was posted into an earlier declared period after its settlement is carried: the earlier periods' postings
-// with their settlements, which cleared all but what came later.
+// with their settlements, which cleared all but what came later. A year's openings (à nouveaux) carry VAT that
+// the earlier year's returns declare: never counted again.
 template <typename Lire>
 QList<SoldeTva> soldesTvaPeriode(Lire lire, const QString& collectee, const QString& deductible, const QString& aDecaisser,
-                                 const QString& debut, const QString& fin)
+                                 const QString& aNouveaux, const QString& debut, const QString& fin)
 {
     QList<SoldeTva> r;
     for (const Ligne& l : lire(QStringLiteral("SELECT p.numero_compte AS compte, SUM(IF(e.sens = 'debit', e.montant, -e.montant)) AS solde, "
                                               "MAX(e.date_ecriture BETWEEN :d AND :f) AS dans "
                                               "FROM ecritures_comptables e JOIN plans_comptables p ON p.id = e.plan_comptable_id WHERE "
                                               "(p.numero_compte IN (:c, :dd) OR p.numero_compte LIKE '445%') AND p.numero_compte <> :ad "
-                                              "AND e.is_valide = 1 AND e.deleted_at IS NULL AND (((e.date_ecriture BETWEEN :d AND :f "
+                                              "AND e.is_valide = 1 AND e.deleted_at IS NULL AND e.journal_id NOT IN (SELECT j.id FROM journaux j WHERE "
+                                              "j.code = :an) AND (((e.date_ecriture BETWEEN :d AND :f "
                                               "OR EXISTS (SELECT 1 FROM declarations_tva t WHERE t.statut IN ('declare', 'paye') AND "
                                               "t.periode_fin < :d AND e.date_ecriture BETWEEN t.periode_debut AND t.periode_fin)) AND "
                                               "(e.reference_type IS NULL OR e.reference_type <> :t)) OR (e.reference_type = :t AND "
                                               "e.reference_id IN (SELECT t.id FROM declarations_tva t WHERE t.statut IN ('declare', "
                                               "'paye') AND t.periode_fin < :d))) GROUP BY p.numero_compte ORDER BY p.numero_compte"),
-                               QVariantMap{{"c", collectee}, {"dd", deductible}, {"ad", aDecaisser}, {"d", debut}, {"f", fin},
-                                           {"t", typeLiquidation}})) {
+                               QVariantMap{{"c", collectee}, {"dd", deductible}, {"ad", aDecaisser}, {"an", aNouveaux}, {"d", debut},
+                                           {"f", fin}, {"t", typeLiquidation}})) {
         const QString compte = l.texte(u"compte");
         r.append({compte, centimes(lireDecimal(l.valeur(u"solde"))),
                   compte == collectee || (compte != deductible && compte.startsWith(QLatin1String("4457"))),
@@ -88,15 +90,37 @@ QList<SoldeTva> soldesTvaPeriode(Lire lire, const QString& collectee, const QStr
     return r;
 }
 
+// The collected and recoverable figures (cents) of a period's VAT balances, as a return reads them. A month that
+// reversed more than it collected (a cancellation carried into it) has VAT to recover, and the reverse: neither
+// figure of a return is negative, their difference is the ledger's.
+std::pair<qint64, qint64> figuresTva(const QList<SoldeTva>& soldes)
+{
+    qint64 collectee = 0, deductible = 0;
+    for (const SoldeTva& s : soldes)
+        (s.collectee ? collectee : deductible) += s.collectee ? -s.solde : s.solde;
+    if (collectee < 0)
+        std::tie(collectee, deductible) = std::pair(qint64(0), deductible - collectee);
+    if (deductible < 0)
+        std::tie(collectee, deductible) = std::pair(collectee - deductible, qint64(0));
+    return {collectee, deductible};
+}
+
+// Nothing of the period is posted: the settlement writes nothing.
+bool aucunSoldeTva(const QList<SoldeTva>& soldes)
+{
+    return std::none_of(soldes.cbegin(), soldes.cend(), [](const SoldeTva& s) { return s.dansPeriode || s.solde != 0; });
+}
+
 struct ComptesTva {
-    QString collectee, deductible, aDecaisser;
+    QString collectee, deductible, aDecaisser, aNouveaux;
 };
 
 ComptesTva comptesTva(const ContexteComptable& ctx)
 {
     return {ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710")),
             ctx.valeurOu(QStringLiteral("tva_compte_deductible"), QStringLiteral("445660")),
-            ctx.valeurOu(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000"))};
+            ctx.valeurOu(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000")),
+            ctx.valeurOu(QStringLiteral("compta_journal_a_nouveaux"), QStringLiteral("AN"))};
 }
 
 } // namespace
@@ -155,24 +179,16 @@ std::pair<double, double> ServiceDeclarationsTva::calculerPeriode(const QString&
         ctx.parametres.insert(l.texte(u"cle"), l.valeur(u"valeur"));
     const ComptesTva c = comptesTva(ctx);
     const QList<SoldeTva> soldes = soldesTvaPeriode([&](const QString& sql, const QVariantMap& p) { return base_.requete(sql, p); },
-                                                    c.collectee, c.deductible, c.aDecaisser, debut.trimmed(), fin.trimmed());
-    if (std::none_of(soldes.cbegin(), soldes.cend(), [](const SoldeTva& s) { return s.dansPeriode || s.solde != 0; }))
+                                                    c.collectee, c.deductible, c.aDecaisser, c.aNouveaux, debut.trimmed(), fin.trimmed());
+    if (aucunSoldeTva(soldes))
         return ServiceIndicateursComptables(base_).tvaPeriode(debut.trimmed(), fin.trimmed());
-    qint64 collectee = 0, deductible = 0;
-    for (const SoldeTva& s : soldes)
-        (s.collectee ? collectee : deductible) += s.collectee ? -s.solde : s.solde;
-    // A month that reversed more than it collected (a cancellation carried into it) has VAT to recover, and the
-    // reverse: neither figure of a return is negative, their difference is the ledger's.
-    if (collectee < 0)
-        std::tie(collectee, deductible) = std::pair(qint64(0), deductible - collectee);
-    if (deductible < 0)
-        std::tie(collectee, deductible) = std::pair(collectee - deductible, qint64(0));
+    const auto [collectee, deductible] = figuresTva(soldes);
     return {double(collectee) / 100, double(deductible) / 100};
 }
 
 QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, const QString& deductibleSaisie,
                                                const QString& creditSaisi, const QString& debutSaisi, const QString& finSaisie,
-                                               const QString& notes)
+                                               const QString& notes, std::optional<EcartDeclarationTva>* ecart)
 {
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("tva.create"));
     const QString debut = debutSaisi.trimmed(), fin = finSaisie.trimmed();
@@ -214,6 +230,19 @@ QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, c
                          {typeAudit, id, {},
                           {{"numero_declaration", numero}, {"periode_debut", debut}, {"periode_fin", fin},
                            {"tva_collectee", collectee}, {"tva_deductible", deductible}, {"tva_nette", nette}}});
+        if (ecart) {
+            // The settlement clears what the ledger holds: a net typed otherwise (beyond the proposal's rounding to
+            // whole units) leaves its difference on the VAT payable account.
+            const ComptesTva c = comptesTva(ctx);
+            const QList<SoldeTva> soldes = soldesTvaPeriode(
+                [&](const QString& sql, const QVariantMap& p) { return cx.executer(sql, p).lignes; }, c.collectee, c.deductible,
+                c.aDecaisser, c.aNouveaux, debut, fin);
+            const auto [collecteeLivre, deductibleLivre] = figuresTva(soldes);
+            const double netLivre = double(collecteeLivre - deductibleLivre) / 100;
+            *ecart = std::nullopt;
+            if (!aucunSoldeTva(soldes) && std::llround(netLivre) != std::llround(aPayer))
+                *ecart = EcartDeclarationTva{aPayer, netLivre, c.aDecaisser};
+        }
         return numero;
     });
 }
@@ -230,7 +259,7 @@ void liquiderDeclaration(ConnexionTransaction& cx, qint64 id, const Ligne& d, co
         return;
     const ComptesTva c = comptesTva(ctx);
     const QList<SoldeTva> soldes = soldesTvaPeriode([&](const QString& sql, const QVariantMap& p) { return cx.executer(sql, p).lignes; },
-                                                    c.collectee, c.deductible, c.aDecaisser, datePartie(d.texte(u"periode_debut")),
+                                                    c.collectee, c.deductible, c.aDecaisser, c.aNouveaux, datePartie(d.texte(u"periode_debut")),
                                                     datePartie(d.texte(u"periode_fin")));
     qint64 net = 0;
     for (const SoldeTva& s : soldes)

@@ -23,6 +23,13 @@ struct SyntheseTvaExercice {
     QString libelle;
 };
 
+// A typed return whose net (collected − deductible) differs from the ledger's: its settlement clears the ledger's
+// VAT accounts, so `compte` (VAT payable) keeps netGrandLivre − netDeclare once the declared net is paid.
+struct EcartDeclarationTva {
+    double netDeclare = 0, netGrandLivre = 0;
+    QString compte;
+};
+
 // A typed VAT amount: blanks removed, "," as ".", rounded to cents; refused
 // with `libelle` + " doit être un nombre." or " ne peut pas être négatif.".
 double lireMontantTva(const QString& texte, const QString& libelle);
@@ -35,9 +42,9 @@ public:
     std::pair<QList<LigneDeclarationTva>, qint64> listerPage(const QString& statut, int page);
     std::optional<SyntheseTvaExercice> syntheseExercice();
     std::pair<double, double> calculerPeriode(const QString& debut, const QString& fin);
-    // Needs tva.create.
+    // Needs tva.create. With `ecart`, how the typed net differs from the ledger's (none when they agree).
     QString creerBrouillon(const QString& collectee, const QString& deductible, const QString& credit, const QString& debut,
-                           const QString& fin, const QString& notes);
+                           const QString& fin, const QString& notes, std::optional<EcartDeclarationTva>* ecart = nullptr);
     // Need tva.edit.
     void declarer(qint64 id);
     QString payer(qint64 id, const QString& mode);

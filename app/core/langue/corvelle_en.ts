@@ -11248,6 +11248,10 @@
       <translation> created (draft).</translation>
     </message>
     <message>
+      <source>La TVA nette saisie (%1) diffère de celle du grand livre (%2) : la liquidation solde le grand livre et l'écart de %3 reste au compte %4.</source>
+      <translation>The net VAT typed (%1) differs from the ledger's (%2): the settlement clears the ledger and the difference of %3 stays on account %4.</translation>
+    </message>
+    <message>
       <source> déclaration(s)  •  page </source>
       <translation> return(s)  •  page </translation>
     </message>
