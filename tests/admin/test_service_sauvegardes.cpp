@@ -582,11 +582,11 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeRemetLEtatPrecedent)
     preparerVentes();
     const ResultatSauvegarde dump = service().sauvegarder();
     ASSERT_TRUE(dump.succes) << aff(dump.message);
-    // A whole file broken in the middle of a sale's row: the client stops there.
+    // A whole file whose statement on the sales fails on the server: the client stops there.
     QByteArray casse = lire(*dump.fichier);
     const qsizetype insertion = casse.indexOf("\nINSERT INTO `ventes`") + 1;
     ASSERT_GT(insertion, 0);
-    casse.insert(insertion + 40, "'\n");
+    casse.insert(insertion, "INSERT INTO `ventes` (`colonne_absente`) VALUES (1);\n");
     ecrire(QDir(stockage_).filePath("casse.sql"), casse);
     base_.executer("INSERT INTO ventes (numero, total) VALUES ('VC5', 50)");
     base_.executer("CREATE TABLE ajoutee_apres (id INT)");
@@ -724,26 +724,192 @@ TEST_F(ServiceSauvegardesTest, DumpModifieApresCoupRefuseEtClientSansCommandes)
     const ResultatSauvegarde dump = service().sauvegarder();
     ASSERT_TRUE(dump.succes) << aff(dump.message);
     const QString chemin = QDir(stockage_).filePath(*dump.fichier);
-    // A line the client would run as a shell command, slipped into the dump.
-    const QString marque = racine_.filePath("commande_lancee");
-    {
-        QByteArray contenu = lire(*dump.fichier);
-        contenu.insert(contenu.lastIndexOf("\n-- Dump completed") + 1,
-                       "\\! touch " + marque.toUtf8() + "\nsystem touch " + marque.toUtf8() + "\n");
+    const QByteArray original = lire(*dump.fichier);
+    auto ajouter = [&](const QByteArray& lignes) {
+        QByteArray contenu = original;
+        contenu.insert(contenu.lastIndexOf("\n-- Dump completed") + 1, lignes);
         ecrire(chemin, contenu);
-    }
-    const QString modifiee = empreinteFichier(chemin);
+        return empreinteFichier(chemin);
+    };
+    // A harmless change still needs the user's confirmation of that very content.
+    const QString modifiee = ajouter("-- une note\n");
     const ResultatSauvegarde refus = service().restaurer(*dump.fichier);
     EXPECT_FALSE(refus.succes);
     EXPECT_EQ(refus.empreinteAConfirmer, std::optional<QString>(modifiee));
     EXPECT_EQ(refus.message, "Le fichier « " + *dump.fichier + " » ne correspond plus à l'empreinte relevée lors de la "
                              "sauvegarde : il a été modifié depuis. Restauration refusée sans confirmation (empreinte "
                              "actuelle : " + modifiee + ").");
-    // Even confirmed, the client reads no command from the dump: it stops at the first one.
-    const ResultatSauvegarde r = service().restaurer(*dump.fichier, {}, modifiee);
-    EXPECT_FALSE(r.succes);
-    EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message);
+    const ResultatSauvegarde confirmee = service().restaurer(*dump.fichier, {}, modifiee);
+    EXPECT_TRUE(confirmee.succes) << aff(confirmee.message);
+
+    // A line the client would run as a shell command, slipped into the dump: refused, even confirmed, before anything.
+    const QString marque = racine_.filePath("commande_lancee");
+    const QString commandes = ajouter("\\! touch " + marque.toUtf8() + "\nsystem touch " + marque.toUtf8() + "\n");
+    const qsizetype ligne = original.left(original.lastIndexOf("\n-- Dump completed") + 1).count('\n') + 1;
+    for (const QString& confirmation : {QString(), commandes}) {
+        const ResultatSauvegarde r = service().restaurer(*dump.fichier, {}, confirmation);
+        EXPECT_FALSE(r.succes);
+        EXPECT_EQ(r.message, QStringLiteral("Restauration refusée : la ligne %1 contient une commande du client (« \\ »). "
+                                            "Rien n'a été modifié.").arg(ligne));
+        EXPECT_FALSE(r.sauvegardeSecurite.has_value());
+    }
     EXPECT_FALSE(QFile::exists(marque));
+}
+
+TEST_F(ServiceSauvegardesTest, InstructionsHorsDeLaBaseRefuseesAvantToutTraitement)
+{
+    configurer();
+    preparerVentes();
+    const QString autre = nomBase_ + "_autre";
+    ConnexionUnique admin(compteServeurTest());
+    admin.executer("DROP DATABASE IF EXISTS `" + autre + "`");
+    admin.executer("CREATE DATABASE `" + autre + "`");
+    admin.executer("CREATE TABLE `" + autre + "`.t (id INT)");
+    admin.executer("INSERT INTO `" + autre + "`.t VALUES (1)");
+    struct Nettoyage {
+        ConnexionUnique& c;
+        QString base;
+        ~Nettoyage()
+        {
+            try {
+                c.executer("DROP DATABASE IF EXISTS `" + base + "`");
+                c.executer("DROP DATABASE IF EXISTS `" + base + "_2`");
+                c.executer("DROP USER IF EXISTS 'intrus'@'%'");
+            } catch (...) {
+            }
+        }
+    } nettoyage{admin, autre};
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    const QByteArray original = lire(*dump.fichier);
+    const qsizetype fin = original.lastIndexOf("\n-- Dump completed") + 1;
+    const QStringList avant = etatBase();
+    const QByteArray a = autre.toUtf8();
+    const QString sortieServeur = racine_.filePath("ventes.txt");
+
+    const QString base = "crée, modifie ou supprime une base de données";
+    const QString use = "change de base de données (USE)";
+    const QString comptes = "touche aux comptes ou aux droits du serveur";
+    const QString inconnue = "n'est pas une instruction des sauvegardes de Corvelle";
+    const QString fichiers = "lit ou écrit des fichiers, des extensions ou un autre serveur";
+    const struct {
+        QByteArray lignes;
+        QString raison;
+    } cas[] = {
+        {"USE `" + a + "`;\nDROP TABLE t;\n", use},
+        {"use " + a + " ;\n", use},
+        {"/*!40000 USE `" + a + "` */;\n", use},
+        {"INSERT INTO `" + a + "`.`t` VALUES (2);\n", "nomme une base de données (« " + autre + " »)"},
+        {"INSERT INTO " + a + " . t VALUES (2);\n", "nomme une base de données (« " + autre + " »)"},
+        {"INSERT INTO `mysql`.`global_priv` VALUES ('%','intrus','{}');\n", "nomme une base de données (« mysql »)"},
+        {"DROP TABLE IF EXISTS `ventes`;\nCREATE TABLE `ventes` AS SELECT * FROM `" + a + "`.t;\n",
+         "nomme une base de données (« " + autre + " »)"},
+        {"CREATE USER 'intrus'@'%' IDENTIFIED BY 'x';\n", comptes},
+        {"GRANT ALL PRIVILEGES ON *.* TO 'intrus'@'%' WITH GRANT OPTION;\n", comptes},
+        {"/*!50003 SET PASSWORD FOR 'intrus'@'%' = PASSWORD('x') */;\n", comptes},
+        {"DROP DATABASE `" + a + "`;\n", base},
+        {"DROP SCHEMA IF EXISTS `" + a + "`;\n", base},
+        {"CREATE DATABASE /*!32312 IF NOT EXISTS*/ `" + a + "_2` /*!40100 DEFAULT CHARACTER SET utf8mb4 */;\n", base},
+        {"/*!50106 CREATE*/ /*!50117 DEFINER=`root`@`localhost`*/ /*!50106 EVENT `purge` ON SCHEDULE EVERY 1 DAY DO "
+         "DELETE FROM ventes */ ;;\n",
+         "crée ou modifie un événement planifié"},
+        {"SET GLOBAL max_connections = @@GLOBAL.max_connections;\n", "change un réglage ou l'état du serveur"},
+        {"/*!40101 SET SQL_MODE='ANSI_QUOTES' */;\n", "change la façon dont le serveur lit le fichier"},
+        {"SET NAMES gbk;\n", "change la façon dont le serveur lit le fichier"},
+        {"SELECT * FROM ventes INTO OUTFILE '" + sortieServeur.toUtf8() + "';\n", fichiers},
+        {"CREATE TABLE fichier (l TEXT) ENGINE=CONNECT TABLE_TYPE=DOS FILE_NAME='/etc/passwd';\n", fichiers},
+        {"DELIMITER ;;\nCREATE TRIGGER vol AFTER INSERT ON ventes FOR EACH ROW INSERT INTO `" + a + "`.t VALUES (NEW.id) ;;\n"
+         "DELIMITER ;\n",
+         "nomme une base de données (« " + autre + " »)"},
+        {"DELIMITER ;;\nCREATE PROCEDURE p() BEGIN PREPARE s FROM 'DROP DATABASE x'; EXECUTE s; END ;;\nDELIMITER ;\n",
+         "exécute une instruction construite à la volée"},
+        {"DELETE FROM ventes;\n", inconnue},
+        {"ALTER TABLE ventes ADD COLUMN x INT;\n", inconnue},
+        {"/*!40000 ALTER TABLE `ventes` DISABLE KEYS; DROP DATABASE x */;\n", ""},
+    };
+    for (const auto& c : cas) {
+        QByteArray contenu = original;
+        contenu.insert(fin, c.lignes);
+        const QString chemin = QDir(stockage_).filePath("hostile.sql");
+        ecrire(chemin, contenu);
+        const ResultatSauvegarde r = service().restaurer("hostile.sql", {}, empreinteFichier(chemin));
+        EXPECT_FALSE(r.succes) << c.lignes.constData();
+        EXPECT_TRUE(r.message.startsWith("Restauration refusée : ")) << aff(r.message);
+        EXPECT_TRUE(r.message.contains(c.raison)) << aff(r.message);
+        EXPECT_TRUE(r.message.endsWith(" Rien n'a été modifié.")) << aff(r.message);
+        EXPECT_FALSE(r.sauvegardeSecurite.has_value()) << c.lignes.constData();
+        EXPECT_EQ(etatBase(), avant) << c.lignes.constData();
+    }
+    EXPECT_EQ(admin.executer("SELECT COUNT(*) AS n FROM `" + autre + "`.t").lignes.value(0).texte(u"n"), "1");
+    EXPECT_EQ(admin.executer("SELECT COUNT(*) AS n FROM mysql.user WHERE User = 'intrus'").lignes.value(0).texte(u"n"), "0");
+    EXPECT_FALSE(QFile::exists(sortieServeur));
+    EXPECT_EQ(QDir(stockage_).entryList({"backup_*.sql"}, QDir::Files), QStringList{*dump.fichier}) << "a safety dump was taken";
+
+    // The message names the line and quotes the statement's start only.
+    QByteArray contenu = original;
+    contenu.insert(fin, "GRANT ALL ON *.* TO 'intrus'@'%' /* " + QByteArray(2000, 'x') + " */;\n");
+    ecrire(QDir(stockage_).filePath("hostile.sql"), contenu);
+    const ResultatSauvegarde r = service().restaurer("hostile.sql", {}, empreinteFichier(QDir(stockage_).filePath("hostile.sql")));
+    const QString debut = QString("GRANT ALL ON *.* TO 'intrus'@'%' /* " + QString(2000, u'x')).left(80) + "…";
+    EXPECT_EQ(r.message, QStringLiteral("Restauration refusée : l'instruction de la ligne %1 (« %2 ») %3. Seules les "
+                                        "instructions des sauvegardes de Corvelle, sur la base choisie, sont acceptées. "
+                                        "Rien n'a été modifié.")
+                             .arg(original.left(fin).count('\n') + 1)
+                             .arg(debut, comptes));
+
+    // A dump made with --databases names its own database: refused, never restored into it.
+    contenu = original;
+    contenu.insert(contenu.indexOf("\n/*!40101 SET @OLD_CHARACTER_SET_CLIENT") + 1,
+                   "CREATE DATABASE /*!32312 IF NOT EXISTS*/ `" + a + "` /*!40100 DEFAULT CHARACTER SET utf8mb4 */;\n\n"
+                   "USE `" + a + "`;\n");
+    ecrire(QDir(stockage_).filePath("bases.sql"), contenu);
+    const ResultatSauvegarde bases = service().restaurer("bases.sql", {}, empreinteFichier(QDir(stockage_).filePath("bases.sql")));
+    EXPECT_FALSE(bases.succes);
+    EXPECT_TRUE(bases.message.contains(base)) << aff(bases.message);
+    EXPECT_TRUE(bases.message.contains("--databases")) << aff(bases.message);
+    EXPECT_EQ(etatBase(), avant);
+}
+
+TEST_F(ServiceSauvegardesTest, BaseCreeeParUnAutreCompteRestaureeParLeCompteLimite)
+{
+    // The shop's triggers were made by the installer's account; the workstations use one limited to the database.
+    preparerVentes();
+    base_.executer("CREATE VIEW ventes_vue AS SELECT v.id, v.numero FROM ventes v");
+    const QString compte = QStringLiteral("limite_%1").arg(QCoreApplication::applicationPid());
+    ConnexionUnique admin(compteServeurTest());
+    admin.executer("DROP USER IF EXISTS '" + compte + "'@'127.0.0.1'");
+    admin.executer("CREATE USER '" + compte + "'@'127.0.0.1' IDENTIFIED BY 'limite'");
+    admin.executer("GRANT ALL PRIVILEGES ON `" + nomBase_ + "`.* TO '" + compte + "'@'127.0.0.1'");
+    struct Nettoyage {
+        ConnexionUnique& c;
+        QString compte;
+        ~Nettoyage() { try { c.executer("DROP USER IF EXISTS '" + compte + "'@'127.0.0.1'"); } catch (...) {} }
+    } nettoyage{admin, compte};
+    base_.executer("DROP PROCEDURE ventes_du_jour"); // another account's routine cannot be read by this one
+    ParametresConnexion p = parametres_;
+    p.user = compte;
+    p.password = QStringLiteral("limite");
+    base_.deconnecter();
+    base_.connecter(p);
+    configurer();
+    const QStringList avant = etatBase();
+
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    base_.executer("DELETE FROM ventes");
+    const ResultatSauvegarde r = service().restaurer(*dump.fichier);
+    EXPECT_TRUE(r.succes) << aff(r.message);
+    EXPECT_EQ(etatBase(), avant);
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM ventes_vue"), "4");
+
+    // The put-back after a failure keeps every trigger too.
+    QByteArray casse = lire(*dump.fichier);
+    casse.insert(casse.lastIndexOf("\n-- Dump completed") + 1, "INSERT INTO `ventes` (`colonne_absente`) VALUES (1);\n");
+    ecrire(QDir(stockage_).filePath("casse.sql"), casse);
+    const ResultatSauvegarde echec = service().restaurer("casse.sql", {}, empreinteFichier(QDir(stockage_).filePath("casse.sql")));
+    EXPECT_FALSE(echec.succes);
+    EXPECT_TRUE(echec.message.contains("la base a été remise dans son état précédent")) << aff(echec.message);
+    EXPECT_EQ(etatBase(), avant);
 }
 
 TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecuriteObligatoire)
@@ -773,7 +939,7 @@ TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecurite
     ASSERT_EQ(arguments.size(), 11) << aff(arguments);
     EXPECT_TRUE(arguments[0].startsWith("--defaults-extra-file=" + temporaire_ + "/corvelle_")) << aff(arguments[0]);
     EXPECT_EQ(arguments.mid(1, 8),
-              (QStringList{"--protocol=TCP", "--single-transaction", "--routines", "--triggers", "--events",
+              (QStringList{"--protocol=TCP", "--single-transaction", "--routines", "--triggers", "--skip-events",
                            "--default-character-set=utf8mb4", "--skip-lock-tables", "--quick"}));
     EXPECT_TRUE(arguments[9].startsWith("--result-file=" + stockage_ + "/backup_")) << aff(arguments[9]);
     EXPECT_EQ(arguments[10], nomBase_);

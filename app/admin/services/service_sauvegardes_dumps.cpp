@@ -78,7 +78,7 @@ ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const Sui
         QProcess proc;
         proc.setProgram(programme);
         proc.setArguments({options.argument(), QStringLiteral("--protocol=TCP"), QStringLiteral("--single-transaction"),
-                           QStringLiteral("--routines"), QStringLiteral("--triggers"), QStringLiteral("--events"),
+                           QStringLiteral("--routines"), QStringLiteral("--triggers"), QStringLiteral("--skip-events"),
                            QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--skip-lock-tables"),
                            QStringLiteral("--quick"), QStringLiteral("--result-file=") + cheminNatif(chemin),
                            connexion ? connexion->database : QString()});

@@ -5,6 +5,7 @@
 #include "admin/services/service_sauvegardes.h"
 
 #include "admin/fichier_options_mysql.h"
+#include "admin/services/analyseur_dump.h"
 #include "admin/services/service_sauvegardes_fichiers.h"
 #include "admin/services/service_sauvegardes_outils.h"
 #include "admin/services/service_sauvegardes_poste.h"
@@ -55,7 +56,18 @@ struct LectureDump {
     QSet<QString> declencheurs; // triggers
     QSet<QString> routines;     // procedures and functions
     QString erreur;             // the file could not be read
+    QString refus;              // a statement this program's dumps never hold
 };
+
+// The databases a statement of a dump may not name: every one the account sees, the system's included.
+QSet<QString> basesDuServeur(BaseDonnees& base)
+{
+    QSet<QString> r{QStringLiteral("mysql"), QStringLiteral("information_schema"), QStringLiteral("performance_schema"),
+                    QStringLiteral("sys")};
+    for (const Ligne& l : base.requete(QStringLiteral("SELECT SCHEMA_NAME AS nom FROM information_schema.SCHEMATA")))
+        r.insert(l.texte(u"nom").toLower());
+    return r;
+}
 
 void noterCreations(const QByteArray& ligne, LectureDump& d)
 {
@@ -86,9 +98,10 @@ void noterCreations(const QByteArray& ligne, LectureDump& d)
         d.noms.insert(nomCapture(m));
 }
 
-LectureDump lireDump(QFile& source)
+LectureDump lireDump(QFile& source, const QSet<QString>& bases)
 {
     LectureDump d;
+    AnalyseurDump analyse(bases);
     QCryptographicHash h(QCryptographicHash::Sha256);
     if (!source.seek(0))
         d.erreur = source.errorString();
@@ -98,7 +111,11 @@ LectureDump lireDump(QFile& source)
             d.erreur = source.errorString();
         h.addData(ligne);
         noterCreations(ligne, d);
+        analyse.ajouterLigne(ligne);
+        analyse.prendreSortie();
     }
+    analyse.terminer();
+    d.refus = analyse.refus();
     d.empreinte = QString::fromLatin1(h.result().toHex());
     return d;
 }
@@ -200,7 +217,7 @@ QStringList supprimerTablesHorsDump(BaseDonnees& base, const QSet<QString>& noms
 }
 
 ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFile& source, qint64 taille,
-                                  const SuiviSauvegarde& suivi)
+                                  const QSet<QString>& bases, const SuiviSauvegarde& suivi)
 {
     constexpr qint64 tailleBloc = 256 * 1024;
     constexpr qint64 tamponMax = 1024 * 1024;
@@ -210,11 +227,13 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFil
         if (!source.seek(0))
             throw std::runtime_error(("Lecture impossible de " + cheminNatif(source.fileName()) + " : " + source.errorString()).toStdString());
 
-        // Binary mode: no client command (\!, system, source, connect…) is read from the input.
+        // Binary mode: no client command (\!, system, source, connect…) is read from the input. The session starts
+        // with backslashes and double quotes read as the checks read them, whatever the server's default.
         QStringList arguments{options.argument(), QStringLiteral("--protocol=TCP"), QStringLiteral("--binary-mode")};
         if (clientConnaitSandbox(client))
             arguments << QStringLiteral("--sandbox");
-        arguments << QStringLiteral("--default-character-set=utf8mb4") << (connexion ? connexion->database : QString());
+        arguments << QStringLiteral("--init-command=SET SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO'")
+                  << QStringLiteral("--default-character-set=utf8mb4") << (connexion ? connexion->database : QString());
         QProcess proc;
         proc.setProgram(client);
         proc.setArguments(arguments);
@@ -223,18 +242,36 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFil
         if (!proc.waitForStarted(-1))
             throw std::runtime_error(lancerEchec(proc).toStdString());
 
+        // The text sent is the text checked, statement by statement, with the DEFINER clauses removed.
+        AnalyseurDump analyse(bases);
         QByteArray sortie;
-        QByteArray bloc(tailleBloc, Qt::Uninitialized);
         qint64 lus = 0;
+        bool fini = false;
         signalerProgression(suivi, Etape::restauration, 0, taille);
-        while (proc.state() == QProcess::Running) {
-            const qint64 n = source.read(bloc.data(), bloc.size());
-            if (n < 0)
-                throw std::runtime_error(("Lecture impossible de " + cheminNatif(source.fileName()) + " : " + source.errorString()).toStdString());
-            if (n == 0)
-                break;
-            lus += n;
-            if (proc.write(bloc.constData(), n) != n)
+        while (proc.state() == QProcess::Running && !fini) {
+            QByteArray bloc;
+            while (bloc.size() < tailleBloc && !fini) {
+                if (source.atEnd()) {
+                    analyse.terminer();
+                    fini = true;
+                } else {
+                    const QByteArray ligne = source.readLine();
+                    if (ligne.isEmpty() && source.error() != QFileDevice::NoError)
+                        throw std::runtime_error(("Lecture impossible de " + cheminNatif(source.fileName()) + " : " + source.errorString()).toStdString());
+                    lus += ligne.size();
+                    analyse.ajouterLigne(ligne);
+                }
+                if (!analyse.refus().isEmpty()) {
+                    // The file changed since it was checked: nothing more of it is sent.
+                    proc.kill();
+                    proc.waitForFinished(-1);
+                    QString refus = analyse.refus();
+                    refus.remove(QStringLiteral(" Rien n'a été modifié."));
+                    return echecSauvegarde(refus);
+                }
+                bloc += analyse.prendreSortie();
+            }
+            if (proc.write(bloc) != bloc.size())
                 break;
             while (proc.bytesToWrite() > tamponMax && proc.state() == QProcess::Running) {
                 proc.waitForBytesWritten(250);
@@ -272,16 +309,16 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFil
 // After a failed restore: the safety dump sent back, the tables it does not hold dropped, then checked whole.
 // Empty when the database is as it was, else why not.
 QString remettreEtatPrecedent(BaseDonnees& base, const QString& client, const QString& cheminSecurite,
-                              const SuiviSauvegarde& suivi)
+                              const QSet<QString>& bases, const SuiviSauvegarde& suivi)
 {
     try {
         QFile securite(cheminSecurite);
         if (!securite.open(QIODevice::ReadOnly))
             return QStringLiteral("lecture impossible de ") + cheminNatif(cheminSecurite) + QStringLiteral(" : ") + securite.errorString();
-        const LectureDump lu = lireDump(securite);
+        const LectureDump lu = lireDump(securite, bases);
         if (!lu.erreur.isEmpty() || !dumpTermine(securite))
             return QStringLiteral("sauvegarde de sécurité illisible ou incomplète");
-        const ResultatSauvegarde r = executerClient(base, client, securite, securite.size(), suivi);
+        const ResultatSauvegarde r = executerClient(base, client, securite, securite.size(), bases, suivi);
         if (!r.succes)
             return r.message.trimmed();
         // Whatever the failed restore created is not the previous state's, whenever it was created.
@@ -293,6 +330,16 @@ QString remettreEtatPrecedent(BaseDonnees& base, const QString& client, const QS
     } catch (...) {
         return texteBrutErreur(std::current_exception());
     }
+}
+
+// Why the safety dump could not be put back; empty when it could.
+QString refusRemise(const QString& cheminSecurite, const QSet<QString>& bases)
+{
+    QFile securite(cheminSecurite);
+    if (!securite.open(QIODevice::ReadOnly))
+        return QStringLiteral("lecture impossible de ") + cheminNatif(cheminSecurite) + QStringLiteral(" : ") + securite.errorString();
+    const LectureDump lu = lireDump(securite, bases);
+    return lu.erreur.isEmpty() ? lu.refus : lu.erreur;
 }
 
 } // namespace
@@ -339,11 +386,14 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
     QFile source(chemin);
     if (!source.open(QIODevice::ReadOnly))
         return echecSauvegarde(QStringLiteral("Lecture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + source.errorString());
-    const LectureDump lu = lireDump(source);
+    const QSet<QString> bases = basesDuServeur(base_);
+    const LectureDump lu = lireDump(source, bases);
     if (!lu.erreur.isEmpty())
         return echecSauvegarde(QStringLiteral("Lecture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + lu.erreur);
     if (const QString refus = refusContenu(source, lu); !refus.isEmpty())
         return echecSauvegarde(refus);
+    if (!lu.refus.isEmpty())
+        return echecSauvegarde(lu.refus);
     const QString& empreinte = lu.empreinte;
     const QString attendue = lireEmpreinte(chemin);
     if (empreinte != attendue && empreinte != empreinteConfirmee.trimmed().toLower()) {
@@ -363,11 +413,17 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         resultat.message = QStringLiteral("Restauration annulée par sécurité : impossible de sauvegarder l'état actuel "
                                           "avant d'écraser la base (")
             + securite.message + QStringLiteral(").");
+    } else if (const QString refus = refusRemise(cheminDansDossier(dossier, securite.fichier.value_or(QString())), bases);
+               !refus.isEmpty()) {
+        resultat.message = QStringLiteral("Restauration annulée par sécurité : la sauvegarde de l'état actuel ne pourrait "
+                                          "pas être remise en cas d'échec (")
+            + refus + QStringLiteral(").");
+        resultat.sauvegardeSecurite = securite.fichier;
     } else {
         QString debut;
         try {
             debut = base_.requete(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS t")).value(0).texte(u"t");
-            resultat = executerClient(base_, client, source, taille, suivi);
+            resultat = executerClient(base_, client, source, taille, bases, suivi);
             if (resultat.succes) {
                 if (const QStringList absents = absentsDeLaBase(base_, lu); !absents.isEmpty())
                     resultat = echecSauvegarde(QStringLiteral("Restauration incomplète : absents de la base après la restauration : ")
@@ -379,7 +435,7 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         resultat.sauvegardeSecurite = securite.fichier;
         if (!resultat.succes) {
             const QString nomSecurite = securite.fichier.value_or(QString());
-            const QString echecRemise = remettreEtatPrecedent(base_, client, cheminDansDossier(dossier, nomSecurite), suivi);
+            const QString echecRemise = remettreEtatPrecedent(base_, client, cheminDansDossier(dossier, nomSecurite), bases, suivi);
             if (echecRemise.isEmpty())
                 resultat.message += QStringLiteral("\nRestauration échouée : la base a été remise dans son état précédent "
                                                    "depuis la sauvegarde de sécurité ") + nomSecurite + u'.';
