@@ -6,7 +6,10 @@
 #include "base_sauvegardes_test.h"
 #include "core/donnees/erreur_metier.h"
 
+#include <QProcess>
 #include <QThread>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 
 #include <QJsonDocument>
@@ -83,7 +86,7 @@ TEST(FichierOptionsMysqlTest, ProprietaireSeulSupprimeEtRestesNettoyes)
     p.user = QStringLiteral("u");
     p.password = QStringLiteral("secret");
 
-    // Leftovers of a crash: an option file older than an hour goes, a recent one and other files stay.
+    // Leftovers of a crash, old or recent, go; other files, and the file of a process still running, stay.
     const QString ancien = d.filePath("corvelle_123.cnf");
     const QString recent = d.filePath("corvelle_456.cnf");
     const QString autre = d.filePath("autre.cnf");
@@ -102,8 +105,13 @@ TEST(FichierOptionsMysqlTest, ProprietaireSeulSupprimeEtRestesNettoyes)
         FichierOptionsMysql fichier = ecrireFichierOptionsMysql(p, d.path());
         chemin = fichier.chemin();
         EXPECT_FALSE(QFile::exists(ancien));
-        EXPECT_TRUE(QFile::exists(recent));
+        EXPECT_FALSE(QFile::exists(recent));
         EXPECT_TRUE(QFile::exists(autre));
+        {
+            FichierOptionsMysql second = ecrireFichierOptionsMysql(p, d.path());
+            EXPECT_NE(second.chemin(), chemin);
+            EXPECT_TRUE(QFile::exists(chemin));
+        }
 
         EXPECT_TRUE(QFileInfo(chemin).fileName().contains(QRegularExpression("^corvelle_\\d+\\.cnf$"))) << aff(chemin);
         EXPECT_EQ(fichier.argument(), "--defaults-extra-file=" + QDir::toNativeSeparators(chemin));
@@ -910,6 +918,72 @@ TEST_F(ServiceSauvegardesTest, BaseCreeeParUnAutreCompteRestaureeParLeCompteLimi
     EXPECT_FALSE(echec.succes);
     EXPECT_TRUE(echec.message.contains("la base a été remise dans son état précédent")) << aff(echec.message);
     EXPECT_EQ(etatBase(), avant);
+}
+
+// The restore of the test below, in a process of its own: CORVELLE_RESTAURATION_ENFANT holds the database, the
+// test's folder and the file. It prints "client" once the client has the file's first bytes, then waits to be killed.
+TEST(ServiceSauvegardesEnfant, RestaurationJusquAuCoup)
+{
+    const QStringList e = qEnvironmentVariable("CORVELLE_RESTAURATION_ENFANT").split(u'|');
+    if (e.size() != 3)
+        GTEST_SKIP() << "lancé par RestaurationTueeEnCoursSigneeAuTourSuivant";
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(e[1]).filePath("config"));
+    ParametresConnexion p = compteServeurTest();
+    p.database = e[0];
+    BaseDonnees base;
+    base.connecter(p);
+    UtilisateurConnecte u;
+    u.id = 1;
+    u.droits.insert(QStringLiteral("system.sync"));
+    EtatSession::instance().definirUtilisateur(u);
+    ServiceSauvegardes(base).restaurer(e[2], [](const ProgressionSauvegarde& pr) {
+        if (pr.etape != ProgressionSauvegarde::Etape::restauration || pr.octets == 0)
+            return;
+        std::fputs("client\n", stdout);
+        std::fflush(stdout);
+        std::getchar(); // the parent kills this process here
+    });
+    ADD_FAILURE() << "not killed";
+}
+
+TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursSigneeAuTourSuivant)
+{
+    configurer();
+    preparerVentes();
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    const auto jamais = [](const ParametresSauvegarde&) { return false; };
+    EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
+
+    QProcess enfant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CORVELLE_RESTAURATION_ENFANT", nomBase_ + "|" + racine_.path() + "|" + *dump.fichier);
+    env.insert("TMPDIR", temporaire_);
+    enfant.setProcessEnvironment(env);
+    enfant.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ServiceSauvegardesEnfant.RestaurationJusquAuCoup"});
+    ASSERT_TRUE(enfant.waitForStarted());
+    QByteArray sortie;
+    while (!sortie.contains("client\n") && enfant.state() == QProcess::Running && enfant.waitForReadyRead(60000))
+        sortie += enfant.readAllStandardOutput();
+    ASSERT_TRUE(sortie.contains("client\n")) << sortie.constData() << enfant.readAllStandardError().constData();
+    ::kill(pid_t(enfant.processId()), SIGKILL);
+    ASSERT_TRUE(enfant.waitForFinished(60000));
+    EXPECT_EQ(fichiersOptions().size(), 1) << "the killed restore's option file";
+
+    // The next tick tells what happened and names the safety dump, once.
+    QStringList securite = QDir(stockage_).entryList({"backup_*.sql"}, QDir::Files, QDir::Name);
+    securite.removeAll(*dump.fichier);
+    ASSERT_EQ(securite.size(), 1) << aff(securite);
+    const std::optional<QString> message = service().sauvegardeAutomatique(jamais);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_TRUE(message->startsWith("Restauration interrompue : la restauration de « " + *dump.fichier + " » commencée le "))
+        << aff(*message);
+    EXPECT_TRUE(message->contains("restaurez la sauvegarde de sécurité « " + securite.first() + " »")) << aff(*message);
+    EXPECT_TRUE(fichiersOptions().isEmpty());
+    EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
+    // The lock of the dead process does not stop the next restore.
+    const ResultatSauvegarde r = service().restaurer(securite.first());
+    EXPECT_TRUE(r.succes) << aff(r.message);
 }
 
 TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecuriteObligatoire)

@@ -117,15 +117,19 @@ public:
     ResultatSauvegarde restaurer(const QString& nomFichier, const SuiviSauvegarde& suivi = {},
                                  const QString& empreinteConfirmee = {}) const;
 
-    // The scheduler's tick, whoever is logged in: on a workstation whose
-    // backups were configured here, when `due` says so from the settings, a
-    // dump (`dump` in tests, else the real one) then the retention purge.
-    // None when nothing was due or all went well, else the message to show.
+    // The scheduler's tick, whoever is logged in: first, once, the notice of a
+    // restore of this workstation that a crash cut short, naming its safety
+    // dump; then, on a workstation whose backups were configured here, when
+    // `due` says so from the settings, a dump (`dump` in tests, else the real
+    // one) then the retention purge. None when nothing was due or all went
+    // well, else the message to show.
     std::optional<QString> sauvegardeAutomatique(const std::function<bool(const ParametresSauvegarde&)>& due,
                                                  const std::function<ResultatSauvegarde()>& dump = {}) const;
 
 private:
     std::optional<ParametresSauvegarde> lire() const;
+    // The notice of a restore whose process ended before its outcome was known, once; none otherwise.
+    std::optional<QString> restaurationInterrompue() const;
     ResultatSauvegarde executerSauvegarde(ProgressionSauvegarde::Etape etape, const SuiviSauvegarde& suivi) const;
     QStringList purger() const;
 

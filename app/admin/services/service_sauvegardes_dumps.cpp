@@ -127,6 +127,9 @@ ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const Sui
 std::optional<QString> ServiceSauvegardes::sauvegardeAutomatique(const std::function<bool(const ParametresSauvegarde&)>& due,
                                                                  const std::function<ResultatSauvegarde()>& dump) const
 {
+    supprimerFichiersOptionsAbandonnes();
+    if (const std::optional<QString> interrompue = restaurationInterrompue())
+        return interrompue;
     // A workstation that never saved the backup settings takes no automatic dump.
     if (!lireConfigurationPoste())
         return std::nullopt;

@@ -12,11 +12,15 @@
 #include "admin/services/service_sauvegardes_programmes.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/outils_service.h"
+#include "core/valeurs/formats_affichage.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -332,6 +336,25 @@ QString remettreEtatPrecedent(BaseDonnees& base, const QString& client, const QS
     }
 }
 
+// Held by the restore under way on this workstation's folder; Qt frees it when its process is gone.
+QString cheminVerrouRestauration(const QString& dossier) { return cheminDansDossier(dossier, QStringLiteral("restauration.lock")); }
+// Written once the database is about to be touched, removed once the outcome is known: found with no restore
+// holding the lock, it tells of a restore cut short.
+QString cheminMarqueRestauration(const QString& dossier) { return cheminDansDossier(dossier, QStringLiteral("restauration_en_cours.json")); }
+
+void ecrireMarqueRestauration(const QString& dossier, const QString& fichier, const QString& securite)
+{
+    const QString chemin = cheminMarqueRestauration(dossier);
+    QFile::remove(chemin);
+    QFile f(chemin);
+    const QByteArray contenu = QJsonDocument(QJsonObject{{QStringLiteral("fichier"), fichier},
+                                                         {QStringLiteral("sauvegarde_securite"), securite},
+                                                         {QStringLiteral("debut"), QDateTime::currentDateTime().toString(Qt::ISODate)}})
+                                   .toJson(QJsonDocument::Compact);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, droitsProprietaire) || f.write(contenu) != contenu.size() || !f.flush())
+        throw std::runtime_error(("Écriture impossible de " + cheminNatif(chemin) + " : " + f.errorString()).toStdString());
+}
+
 // Why the safety dump could not be put back; empty when it could.
 QString refusRemise(const QString& cheminSecurite, const QSet<QString>& bases)
 {
@@ -343,6 +366,30 @@ QString refusRemise(const QString& cheminSecurite, const QSet<QString>& bases)
 }
 
 } // namespace
+
+std::optional<QString> ServiceSauvegardes::restaurationInterrompue() const
+{
+    QString refus;
+    const QString dossier = dossierDuPoste(lire(), refus);
+    const QString marque = cheminMarqueRestauration(dossier);
+    if (!refus.isEmpty() || !QFileInfo::exists(marque))
+        return std::nullopt;
+    QLockFile verrou(cheminVerrouRestauration(dossier));
+    verrou.setStaleLockTime(0);
+    if (!verrou.tryLock(0))
+        return std::nullopt; // the restore is still running
+    QFile f(marque);
+    const QJsonObject m = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.read(65536)).object() : QJsonObject();
+    f.close();
+    QFile::remove(marque);
+    const QString fichier = m.value(QStringLiteral("fichier")).toString();
+    const QString securite = m.value(QStringLiteral("sauvegarde_securite")).toString();
+    return QStringLiteral("Restauration interrompue : la restauration de « %1 » commencée le %2 ne s'est pas terminée "
+                          "(programme arrêté ou poste coupé). La base peut mêler son état précédent et celui du fichier : "
+                          "restaurez la sauvegarde de sécurité « %3 » pour revenir à l'état précédent, ou restaurez de "
+                          "nouveau « %1 ».")
+        .arg(fichier, formaterMoment(m.value(QStringLiteral("debut")).toString()), securite);
+}
 
 ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, const SuiviSauvegarde& suivi,
                                                  const QString& empreinteConfirmee) const
@@ -407,6 +454,15 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         return r;
     }
 
+    QLockFile verrou(cheminVerrouRestauration(dossier));
+    verrou.setStaleLockTime(0); // a restore may run for long: only a lock whose process is gone is stale
+    if (!verrou.tryLock(0))
+        return echecSauvegarde(QStringLiteral("Une restauration est déjà en cours sur ce poste."));
+    struct FinRestauration {
+        QString marque;
+        ~FinRestauration() { QFile::remove(marque); }
+    } fin{cheminMarqueRestauration(dossier)};
+
     ResultatSauvegarde resultat;
     const ResultatSauvegarde securite = executerSauvegarde(Etape::sauvegardeSecurite, suivi);
     if (!securite.succes) {
@@ -423,6 +479,7 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         QString debut;
         try {
             debut = base_.requete(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS t")).value(0).texte(u"t");
+            ecrireMarqueRestauration(dossier, nom, securite.fichier.value_or(QString()));
             resultat = executerClient(base_, client, source, taille, bases, suivi);
             if (resultat.succes) {
                 if (const QStringList absents = absentsDeLaBase(base_, lu); !absents.isEmpty())
