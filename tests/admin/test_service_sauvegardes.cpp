@@ -594,7 +594,7 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeRemetLEtatPrecedent)
     QByteArray casse = lire(*dump.fichier);
     const qsizetype insertion = casse.indexOf("\nINSERT INTO `ventes`") + 1;
     ASSERT_GT(insertion, 0);
-    casse.insert(insertion, "INSERT INTO `ventes` (`colonne_absente`) VALUES (1);\n");
+    casse.insert(insertion, "INSERT INTO `ventes` (`colonne_absente`) VALUES " + QByteArray("(1),").repeated(250000) + "(1);\n");
     ecrire(QDir(stockage_).filePath("casse.sql"), casse);
     base_.executer("INSERT INTO ventes (numero, total) VALUES ('VC5', 50)");
     base_.executer("CREATE TABLE ajoutee_apres (id INT)");
@@ -613,7 +613,10 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeRemetLEtatPrecedent)
 
     const ResultatSauvegarde r = service().restaurer("casse.sql", {}, actuelle);
     EXPECT_FALSE(r.succes);
-    EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message);
+    EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message.left(2000));
+    // The failing statement of a megabyte is quoted by its start only.
+    EXPECT_LT(r.message.size(), 2000) << aff(r.message.left(2000));
+    EXPECT_TRUE(r.message.contains("Unknown column 'colonne_absente'")) << aff(r.message.left(2000));
     ASSERT_TRUE(r.sauvegardeSecurite.has_value());
     EXPECT_TRUE(r.message.endsWith("\nRestauration échouée : la base a été remise dans son état précédent depuis la "
                                    "sauvegarde de sécurité " + *r.sauvegardeSecurite + ".")) << aff(r.message);
@@ -1223,7 +1226,8 @@ TEST_F(ServiceSauvegardesTest, ListeEtPurgeParRetention)
     } fichiers[] = {
         {"backup_a.sql", termine, 35}, {"backup_b.sql", termine, 34}, {"backup_c.sql", termine, 33},
         {"backup_d.sql", termine, 32}, {"backup_e.sql", termine, 31}, {"vide_ancien.sql", "", 40}, {"vide_recent.sql", "", 1}, {"vide2_ancien.sql", "", 50},
-        {"trace_ancienne.log", "x", 31}, {"trace_recente.log", "x", 2}, {"notes.txt", "x", 90}, {"MAJ.SQL", "x", 0},
+        {"trace_ancienne.log", "x", 31}, {"trace_recente.log", "x", 2}, {"notes.txt", "x", 90}, {"MAJ.SQL", termine, 0},
+        {"backup_coupee.sql", "CREATE TABLE `audit_logs` (`id` int);\nINSERT INTO `ventes` VALUES (1,", 0},
     };
     for (const auto& f : fichiers) {
         ecrire(d.filePath(f.nom), f.contenu);
@@ -1236,13 +1240,14 @@ TEST_F(ServiceSauvegardesTest, ListeEtPurgeParRetention)
     QStringList noms;
     for (const FichierSauvegarde& f : liste)
         noms << f.nom;
-    EXPECT_EQ(noms, (QStringList{"MAJ.SQL", "vide_recent.sql", "backup_e.sql", "backup_d.sql", "backup_c.sql",
-                                 "backup_b.sql", "backup_a.sql", "vide_ancien.sql", "vide2_ancien.sql"}));
-    EXPECT_EQ(liste.first().taille, 1);
+    // Files cut short, empty or not, are no backups.
+    EXPECT_EQ(noms, (QStringList{"MAJ.SQL", "backup_e.sql", "backup_d.sql", "backup_c.sql", "backup_b.sql", "backup_a.sql"}));
+    EXPECT_EQ(liste.first().taille, termine.size());
     EXPECT_GT(liste.first().modifieLe, liste.at(1).modifieLe);
 
     // Five dumps past the retention: the two oldest go, the three newest stay whatever their age.
     ASSERT_TRUE(QFile::remove(d.filePath("MAJ.SQL")));
+    ASSERT_TRUE(QFile::remove(d.filePath("backup_coupee.sql")));
     QStringList supprimes = service().purgerAnciennes();
     ASSERT_EQ(supprimes.size(), 5) << aff(supprimes);
     std::sort(supprimes.begin(), supprimes.begin() + 3);

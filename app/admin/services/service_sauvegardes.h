@@ -92,7 +92,8 @@ public:
     // Full path of mysqldump (or mariadb-dump) found on this workstation, or none.
     static std::optional<QString> localiserMysqldump();
 
-    // Right settings.view or system.sync. Dumps of the storage folder, newest first.
+    // Right settings.view or system.sync. Whole dumps of the storage folder (ending with their
+    // "-- Dump completed" line), newest first.
     QList<FichierSauvegarde> listerSauvegardes() const;
 
     // Deletes the dumps older than the retention, always keeping the three

@@ -220,6 +220,35 @@ QStringList supprimerTablesHorsDump(BaseDonnees& base, const QSet<QString>& noms
     return r;
 }
 
+// What the client said, each statement it echoes cut to its start, each line and the whole bounded.
+QString resumerSortieClient(const QByteArray& sortie)
+{
+    constexpr qsizetype debutInstruction = 200;
+    constexpr qsizetype longueurLigne = 500;
+    constexpr qsizetype longueurTotale = 4000;
+    QStringList lignes;
+    bool dansInstruction = false;
+    QString instruction;
+    for (const QByteArray& brute : sortie.split('\n')) {
+        const QString ligne = QString::fromLocal8Bit(brute);
+        if (ligne.trimmed() == QLatin1String("--------------")) {
+            if (dansInstruction) {
+                const QString simple = instruction.simplified();
+                lignes << (simple.size() > debutInstruction ? simple.left(debutInstruction) + QStringLiteral("…") : simple);
+                instruction.clear();
+            }
+            dansInstruction = !dansInstruction;
+        } else if (dansInstruction) {
+            if (instruction.size() <= debutInstruction)
+                instruction += ligne.left(debutInstruction + 1) + u' ';
+        } else {
+            lignes << (ligne.size() > longueurLigne ? ligne.left(longueurLigne) + QStringLiteral("…") : ligne);
+        }
+    }
+    QString r = lignes.join(u'\n');
+    return r.size() > longueurTotale ? r.left(longueurTotale) + QStringLiteral("…") : r;
+}
+
 ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFile& source, qint64 taille,
                                   const QSet<QString>& bases, const SuiviSauvegarde& suivi)
 {
@@ -299,7 +328,7 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFil
 
         const int code = codeSortie(proc);
         if (code != 0)
-            return echecSauvegarde(QStringLiteral("Erreur mysql (code : %1)\n").arg(code) + QString::fromLocal8Bit(sortie));
+            return echecSauvegarde(QStringLiteral("Erreur mysql (code : %1)\n").arg(code) + resumerSortieClient(sortie));
         signalerProgression(suivi, Etape::restauration, lus, taille);
         ResultatSauvegarde r;
         r.succes = true;
