@@ -881,6 +881,33 @@ TEST_F(ServiceSauvegardesTest, InstructionsHorsDeLaBaseRefuseesAvantToutTraiteme
     EXPECT_EQ(etatBase(), avant);
 }
 
+TEST_F(ServiceSauvegardesTest, DumpDuSchemaCompletAccepteEtRestaure)
+{
+    // Every table, trigger and seed row of the suite: what its dumps hold passes the checks.
+    for (const char* table : {"backup_settings", "audit_logs", "users", "groups"})
+        base_.executer(QStringLiteral("DROP TABLE `%1`").arg(QLatin1String(table)));
+    remplirBase(base_, parametres_);
+    configurer();
+    auto etat = [&] {
+        QStringList e;
+        for (const Ligne& l : base_.requete("SELECT TABLE_NAME AS n FROM information_schema.TABLES "
+                                            "WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"))
+            e << l.texte(u"n");
+        for (const Ligne& l : base_.requete("SELECT TRIGGER_NAME AS n FROM information_schema.TRIGGERS "
+                                            "WHERE EVENT_OBJECT_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME"))
+            e << "déclencheur " + l.texte(u"n");
+        return e;
+    };
+    const QStringList avant = etat();
+    ASSERT_GT(avant.size(), 50);
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    base_.executer("DROP TRIGGER " + avant.last().mid(QStringLiteral("déclencheur ").size()));
+    const ResultatSauvegarde r = service().restaurer(*dump.fichier);
+    EXPECT_TRUE(r.succes) << aff(r.message);
+    EXPECT_EQ(etat(), avant);
+}
+
 TEST_F(ServiceSauvegardesTest, BaseCreeeParUnAutreCompteRestaureeParLeCompteLimite)
 {
     // The shop's triggers were made by the installer's account; the workstations use one limited to the database.
