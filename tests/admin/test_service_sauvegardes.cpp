@@ -996,6 +996,9 @@ TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursSigneeAuTourSuivant)
     while (!sortie.contains("client\n") && enfant.state() == QProcess::Running && enfant.waitForReadyRead(60000))
         sortie += enfant.readAllStandardOutput();
     ASSERT_TRUE(sortie.contains("client\n")) << sortie.constData() << enfant.readAllStandardError().constData();
+    // While it runs, a second restore of this workstation is refused and nothing is told.
+    EXPECT_EQ(service().restaurer(*dump.fichier).message, "Une restauration est déjà en cours sur ce poste.");
+    EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
     ::kill(pid_t(enfant.processId()), SIGKILL);
     ASSERT_TRUE(enfant.waitForFinished(60000));
     EXPECT_EQ(fichiersOptions().size(), 1) << "the killed restore's option file";

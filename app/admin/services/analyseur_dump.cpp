@@ -30,22 +30,30 @@ const QString raisonServeur = QStringLiteral("change un réglage ou l'état du s
 const QString raisonLecture = QStringLiteral("change la façon dont le serveur lit le fichier");
 const QString raisonInconnue = QStringLiteral("n'est pas une instruction des sauvegardes de Corvelle");
 
-// The statements' words, upper case; empty for any other token.
+// The statement's tokens; a word's text is read from the statement, the other tokens carry theirs.
 class Lecture {
 public:
-    explicit Lecture(const QList<Jeton>& j) : j_(j) {}
+    Lecture(const QList<Jeton>& j, const QByteArray& instruction) : j_(j), instruction_(instruction) {}
     qsizetype taille() const { return j_.size(); }
-    // Keywords are short: a longer word, or one opening with a digit, is none.
+    QByteArray texte(qsizetype k) const
+    {
+        const Jeton& t = j_[k];
+        return t.type == Type::mot ? instruction_.mid(t.debut, t.fin - t.debut) : t.texte;
+    }
+    // A word in upper case; empty for any other token. Keywords are short: a longer word, or one opening with a
+    // digit, is none.
     QByteArray mot(qsizetype k) const
     {
         if (k < 0 || k >= j_.size() || j_[k].type != Type::mot)
             return {};
-        const QByteArray& t = j_[k].texte;
-        return t.size() > 16 || (t[0] >= '0' && t[0] <= '9') ? QByteArray() : t.toUpper();
+        const Jeton& t = j_[k];
+        const qsizetype n = t.fin - t.debut;
+        const char premier = instruction_[t.debut];
+        return n > 16 || (premier >= '0' && premier <= '9') ? QByteArray() : instruction_.mid(t.debut, n).toUpper();
     }
     bool signe(qsizetype k, char c) const
     {
-        return k >= 0 && k < j_.size() && j_[k].type == Type::signe && j_[k].texte.size() == 1 && j_[k].texte[0] == c;
+        return k >= 0 && k < j_.size() && j_[k].type == Type::signe && j_[k].caractere == c;
     }
     // A name: a bare word, a quoted name, or a double-quoted text (a name for a server in ANSI_QUOTES mode).
     bool nom(qsizetype k) const
@@ -53,12 +61,13 @@ public:
         if (k < 0 || k >= j_.size())
             return false;
         const Jeton& t = j_[k];
-        return t.type == Type::mot || t.type == Type::identifiant || (t.type == Type::chaine && t.guillemet == '"');
+        return t.type == Type::mot || t.type == Type::identifiant || (t.type == Type::chaine && t.caractere == '"');
     }
     const Jeton& operator[](qsizetype k) const { return j_[k]; }
 
 private:
     const QList<Jeton>& j_;
+    const QByteArray& instruction_;
 };
 
 // Words and pairs of words refused wherever they stand, bodies of triggers and routines included.
@@ -88,7 +97,7 @@ QString raisonInterdite(const Lecture& l, const QSet<QString>& bases)
             return raisonServeur;
         // A qualified name whose first part is a database; `@@session.x` is a variable, `1.5` a number.
         if (l.nom(k) && l.signe(k + 1, '.') && l.nom(k + 2) && !l.signe(k - 1, '.') && !l.signe(k - 1, '@')) {
-            const QByteArray& premier = l[k].texte;
+            const QByteArray premier = l.texte(k);
             bool nombre = !premier.isEmpty();
             for (const char c : premier)
                 nombre = nombre && c >= '0' && c <= '9';
@@ -123,7 +132,7 @@ QString raisonReglage(const Lecture& l)
         auto lireVariable = [&](qsizetype& i) -> QByteArray { // after "@@": [SESSION.]name
             if ((l.mot(i) == "SESSION" || l.mot(i) == "LOCAL") && l.signe(i + 1, '.'))
                 i += 2;
-            return i < fin && l[i].type == Type::mot ? l[i++].texte.toLower() : QByteArray();
+            return i < fin && l[i].type == Type::mot ? l.texte(i++).toLower() : QByteArray();
         };
         qsizetype i = k;
         bool utilisateur = false;
@@ -135,12 +144,12 @@ QString raisonReglage(const Lecture& l)
             utilisateur = true;
             ++i;
             if (i < fin && (l[i].type == Type::mot || l[i].type == Type::identifiant))
-                nom = l[i++].texte;
+                nom = l.texte(i++);
         } else {
             if (l.mot(i) == "SESSION" || l.mot(i) == "LOCAL")
                 ++i;
             if (i < fin && l[i].type == Type::mot)
-                nom = l[i++].texte.toLower();
+                nom = l.texte(i++).toLower();
         }
         if (nom == "password" || nom == "role" || nom == "default")
             return raisonComptes;
@@ -173,12 +182,12 @@ QString raisonReglage(const Lecture& l)
                 if (!valeurSimple && !avecCollation)
                     return raisonInconnue;
                 if (nom == "sql_mode") {
-                    for (const QByteArray& mode : l[i].texte.toUpper().split(','))
+                    for (const QByteArray& mode : l.texte(i).toUpper().split(','))
                         if (modesRefuses.contains(mode.trimmed()))
                             return raisonLecture;
                 }
                 if ((nom == "names" || nom.startsWith("character_set") || nom == "collation_connection")
-                    && (!jeuDeCaracteresSur(l[i].texte) || (avecCollation && !jeuDeCaracteresSur(l[i + 2].texte))))
+                    && (!jeuDeCaracteresSur(l.texte(i)) || (avecCollation && !jeuDeCaracteresSur(l.texte(i + 2)))))
                     return raisonLecture;
             }
         }
@@ -259,16 +268,14 @@ void AnalyseurDump::finirJeton(qsizetype position)
     if (!dansMot_)
         return;
     dansMot_ = false;
-    Jeton& j = jetons_.last();
-    j.fin = position;
-    j.texte = texte_.mid(j.debut, position - j.debut);
+    jetons_.last().fin = position;
 }
 
 void AnalyseurDump::finirInstruction()
 {
     if (jetons_.isEmpty())
         return;
-    const Lecture l(jetons_);
+    const Lecture l(jetons_, texte_);
     QString raison = raisonInterdite(l, bases_);
     if (raison.isEmpty())
         raison = raisonInstruction(l);
@@ -316,7 +323,11 @@ bool AnalyseurDump::ajouterLigne(const QByteArray& ligne)
         return false;
     ++ligne_;
     // The client reads its commands at the start of a line, between statements.
-    if (etat_ == Etat::code && !dansExecutable_) {
+    qsizetype premier = 0;
+    while (premier < ligne.size() && blanc(ligne[premier]))
+        ++premier;
+    const char initiale = premier < ligne.size() ? ligne[premier] : '\0';
+    if (etat_ == Etat::code && !dansExecutable_ && (initiale == 'd' || initiale == 'D' || initiale == '/')) {
         const QByteArray nette = ligne.trimmed();
         const bool commandeDelimiteur = nette.size() >= 9 && nette.left(9).toLower() == "delimiter"
             && (nette.size() == 9 || blanc(nette[9]));
@@ -348,13 +359,13 @@ bool AnalyseurDump::ajouterLigne(const QByteArray& ligne)
                     .arg(ligneDebut_));
         return false;
     }
-    auto nouveauJeton = [&](Type type, qsizetype debut, char guillemet = 0) {
+    auto nouveauJeton = [&](Type type, qsizetype debut, char caractere = 0) {
         if (jetons_.isEmpty())
             ligneDebut_ = ligne_;
         Jeton j;
         j.type = type;
         j.debut = debut;
-        j.guillemet = guillemet;
+        j.caractere = caractere;
         jetons_.append(j);
     };
     for (; i < texte_.size(); ++i) {
@@ -367,7 +378,11 @@ bool AnalyseurDump::ajouterLigne(const QByteArray& ligne)
                 etat_ = Etat::code;
                 Jeton& j = jetons_.last();
                 j.fin = i + 1;
-                j.texte = texte_.mid(j.debut + 1, i - j.debut - 1);
+                // A value in single quotes is read only in a SET: the rows' values are not copied.
+                const Jeton& premier = jetons_.first();
+                if (c != '\'' || (premier.fin - premier.debut == 3 && premier.type == Type::mot
+                                   && texte_.mid(premier.debut, 3).compare("SET", Qt::CaseInsensitive) == 0))
+                    j.texte = texte_.mid(j.debut + 1, i - j.debut - 1);
             }
             continue;
         }
@@ -439,10 +454,8 @@ bool AnalyseurDump::ajouterLigne(const QByteArray& ligne)
                                    "modifié.").arg(ligne_));
             return false;
         } else {
-            nouveauJeton(Type::signe, i);
-            Jeton& j = jetons_.last();
-            j.fin = i + 1;
-            j.texte = QByteArray(1, c);
+            nouveauJeton(Type::signe, i, c);
+            jetons_.last().fin = i + 1;
         }
     }
     return true;

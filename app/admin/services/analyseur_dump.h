@@ -31,8 +31,8 @@ public:
     struct Jeton {
         enum class Type { mot, identifiant, chaine, signe };
         Type type = Type::mot;
-        QByteArray texte; // a word as written, a name or a text without its quotes, a sign
-        char guillemet = 0;
+        QByteArray texte; // a name or a text without its quotes; a word's is read from the statement
+        char caractere = 0; // the sign, or the quote of a name or a text
         qsizetype debut = 0; // bytes of the statement's text
         qsizetype fin = 0;
     };

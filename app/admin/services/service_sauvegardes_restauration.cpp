@@ -486,7 +486,10 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
     QLockFile verrou(cheminVerrouRestauration(dossier));
     verrou.setStaleLockTime(0); // a restore may run for long: only a lock whose process is gone is stale
     if (!verrou.tryLock(0))
-        return echecSauvegarde(QStringLiteral("Une restauration est déjà en cours sur ce poste."));
+        return echecSauvegarde(verrou.error() == QLockFile::LockFailedError
+                                   ? QStringLiteral("Une restauration est déjà en cours sur ce poste.")
+                                   : QStringLiteral("Restauration impossible : le verrou ") + cheminNatif(cheminVerrouRestauration(dossier))
+                                       + QStringLiteral(" ne peut pas être créé."));
     struct FinRestauration {
         QString marque;
         ~FinRestauration() { QFile::remove(marque); }
