@@ -1,4 +1,5 @@
 #include "admin/fichier_options_mysql.h"
+#include "admin/services/analyseur_dump.h"
 #include "admin/services/service_sauvegardes.h"
 #include "admin/services/service_sauvegardes_fichiers.h"
 #include "admin/services/service_sauvegardes_poste.h"
@@ -188,6 +189,72 @@ TEST(OutilsMysql, SeulsLesProgrammesAttendusSontAcceptes)
     EXPECT_EQ(cheminClientMysql(dump), QDir::toNativeSeparators(mysql));
     EXPECT_EQ(cheminClientMysql(d.filePath("mariadb-dump")), QDir::toNativeSeparators(client));
     EXPECT_EQ(cheminClientMysql(d.filePath("vide/mysqldump.exe")), QDir::toNativeSeparators(d.filePath("vide/mysql.exe")));
+}
+
+// The file as the client reads it: what a statement holds in its texts and comments does not count, what the
+// client would run does; the text sent is the text read, without the DEFINER clauses.
+TEST(AnalyseurDumpTest, InstructionsLuesCommeLeClientLesLit)
+{
+    const struct {
+        QByteArray fichier;
+        const char* refus; // part of the refusal, empty when accepted
+        QByteArray envoye; // what the client receives, when it matters
+    } cas[] = {
+        {"INSERT INTO t VALUES ('a;b','USE x',\"x\",'DROP DATABASE x','mysql.user');\n", "", {}},
+        {"INSERT INTO t VALUES ('it\\'s; USE x', 'a''b; USE x');\n", "", {}},
+        {"INSERT INTO t VALUES ('a\\\\'); USE x; -- ');\n", "change de base de données (USE)", {}},
+        {"INSERT INTO t VALUES (1) /* ; USE x */;\n", "", {}},
+        {"INSERT INTO t VALUES (1) -- ; \nUSE x;\n", "change de base de données (USE)", {}},
+        {"INSERT INTO t VALUES (1) # ;\n, (2);\n", "", {}},
+        {"INSERT INTO t VALUES (1 --1);\n", "", {}},
+        {"/*!50003 SET sql_mode = 'a*/b' */;\n", "", {}},
+        {"/*!40101 SET character_set_client = @saved_cs_client, @x = @@session.time_zone */;\n", "", {}},
+        {"SET @x = 'ANSI_QUOTES';\n", "n'est pas une instruction des sauvegardes", {}},
+        {"SET sql_mode = (SELECT 'x');\n", "n'est pas une instruction des sauvegardes", {}},
+        {"INSERT INTO \"mysql\".\"user\" VALUES (1);\n", "nomme une base de données (« mysql »)", {}},
+        {"INSERT INTO Mysql . `user` VALUES (1);\n", "nomme une base de données (« Mysql »)", {}},
+        {"INSERT INTO t SELECT id FROM t2 USE INDEX (PRIMARY);\n", "", {}},
+        {"INSERT INTO t VALUES (1);\nDELIMITER ;;\nINSERT INTO t VALUES (2);\n", "la ligne 3 n'est pas terminée", {}},
+        {"DELIMITER ;;\nINSERT INTO t VALUES (2); USE x ;;\n", "change de base de données (USE)", {}},
+        {"INSERT INTO t\nDELIMITER ;;\nVALUES (1);\n", "une commande du client, ligne 2, coupe une instruction", {}},
+        {"INSERT INTO t VALUES (1)\\g\n", "commande du client", {}},
+        {"INSERT INTO t VALUES ('a\n", "n'est pas terminée", {}},
+        {"INSERT INTO t VALUES (1)\n", "n'est pas terminée", {}},
+        {"/*!40000 INSERT INTO t VALUES (1)\n", "n'est pas terminée", {}},
+        {"DELIMITER ;;\n/*!50003 CREATE*/ /*!50017 DEFINER=`root`@`localhost`*/ /*!50003 TRIGGER tb BEFORE INSERT ON t "
+         "FOR EACH ROW SET NEW.n = 1 */;;\nDELIMITER ;\n",
+         "",
+         "DELIMITER ;;\n/*!50003 CREATE*/ /*!50017 */ /*!50003 TRIGGER tb BEFORE INSERT ON t FOR EACH ROW SET NEW.n = 1 */;;\n"
+         "DELIMITER ;\n"},
+        {"DELIMITER ;;\nCREATE DEFINER=CURRENT_USER() PROCEDURE p()\nBEGIN\n  SELECT 1; SELECT 2;\nEND ;;\nDELIMITER ;\n",
+         "",
+         "DELIMITER ;;\nCREATE  PROCEDURE p()\nBEGIN\n  SELECT 1; SELECT 2;\nEND ;;\nDELIMITER ;\n"},
+        {"/*!50001 CREATE ALGORITHM=UNDEFINED */\n/*!50013 DEFINER='u'@'%' SQL SECURITY DEFINER */\n/*!50001 VIEW `v` AS "
+         "select `x`.`id` AS `id` from `t` `x` */;\n",
+         "",
+         "/*!50001 CREATE ALGORITHM=UNDEFINED */\n/*!50013  SQL SECURITY DEFINER */\n/*!50001 VIEW `v` AS select `x`.`id` "
+         "AS `id` from `t` `x` */;\n"},
+    };
+    for (const auto& c : cas) {
+        AnalyseurDump a({QStringLiteral("mysql")});
+        QByteArray envoye;
+        qsizetype debut = 0;
+        while (debut < c.fichier.size()) {
+            const qsizetype fin = c.fichier.indexOf('\n', debut);
+            const qsizetype n = fin < 0 ? c.fichier.size() - debut : fin + 1 - debut;
+            a.ajouterLigne(c.fichier.mid(debut, n));
+            envoye += a.prendreSortie();
+            debut += n;
+        }
+        a.terminer();
+        envoye += a.prendreSortie();
+        if (*c.refus == '\0') {
+            EXPECT_EQ(a.refus(), QString()) << c.fichier.constData();
+            EXPECT_EQ(envoye, c.envoye.isNull() ? c.fichier : c.envoye) << c.fichier.constData();
+        } else {
+            EXPECT_TRUE(a.refus().contains(QString::fromUtf8(c.refus))) << c.fichier.constData() << aff(a.refus());
+        }
+    }
 }
 
 // ------------------------------------------------------------ with a database
