@@ -271,7 +271,7 @@ void AnalyseurDump::finirJeton(qsizetype position)
     jetons_.last().fin = position;
 }
 
-void AnalyseurDump::finirInstruction()
+void AnalyseurDump::finirInstruction(qsizetype fin)
 {
     if (jetons_.isEmpty())
         return;
@@ -280,7 +280,8 @@ void AnalyseurDump::finirInstruction()
     if (raison.isEmpty())
         raison = raisonInstruction(l);
     if (!raison.isEmpty()) {
-        QString debut = QString::fromUtf8(texte_.mid(jetons_.first().debut, 4 * debutCite)).simplified();
+        const qsizetype premier = jetons_.first().debut;
+        QString debut = QString::fromUtf8(texte_.mid(premier, qMin<qsizetype>(4 * debutCite, fin - premier))).simplified();
         if (debut.size() > debutCite)
             debut = debut.left(debutCite) + QStringLiteral("…");
         QString message = QStringLiteral("Restauration refusée : l'instruction de la ligne %1 (« %2 ») %3. Seules les "
@@ -402,7 +403,7 @@ bool AnalyseurDump::ajouterLigne(const QByteArray& ligne)
             }
             const qsizetype longueurAvant = texte_.size();
             const qsizetype finInstruction = i + delimiteur_.size();
-            finirInstruction();
+            finirInstruction(i);
             if (!refus_.isEmpty())
                 return false;
             const qsizetype fin = finInstruction - (longueurAvant - texte_.size());

@@ -41,7 +41,8 @@ private:
     enum class Etat { code, chaine, commentaire };
 
     void finirJeton(qsizetype position);
-    void finirInstruction();
+    // The statement read, its delimiter at `fin`: checked, its DEFINER clause removed.
+    void finirInstruction(qsizetype fin);
     void refuser(const QString& raison);
 
     QSet<QString> bases_;
