@@ -111,10 +111,14 @@ public:
     // means the database holds every table, view, trigger and routine the
     // dump created; only then are the tables the dump does not hold dropped
     // and named. On a failure the safety dump is put back, and the message
-    // says whether it was. The client runs in its binary mode (no client
-    // command is read from the dump) and, when it knows it, its sandbox mode.
-    // Only errors reading the settings or testing the files propagate. The
-    // audit names the session's user.
+    // says whether it was. Every statement of the file, and of the safety
+    // dump, is checked first (AnalyseurDump): one that reaches outside the
+    // database is refused before anything. The client gets the checked text
+    // without its DEFINER clauses, in its binary mode (no client command is
+    // read from the dump) and, when it knows it, its sandbox mode. One restore
+    // at a time on a workstation; one that a crash cuts short is told by the
+    // next sauvegardeAutomatique. Only errors reading the settings or testing
+    // the files propagate. The audit names the session's user.
     ResultatSauvegarde restaurer(const QString& nomFichier, const SuiviSauvegarde& suivi = {},
                                  const QString& empreinteConfirmee = {}) const;
 

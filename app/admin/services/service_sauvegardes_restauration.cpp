@@ -371,7 +371,8 @@ QString cheminVerrouRestauration(const QString& dossier) { return cheminDansDoss
 // holding the lock, it tells of a restore cut short.
 QString cheminMarqueRestauration(const QString& dossier) { return cheminDansDossier(dossier, QStringLiteral("restauration_en_cours.json")); }
 
-void ecrireMarqueRestauration(const QString& dossier, const QString& fichier, const QString& securite)
+// Empty once written, else why not.
+QString ecrireMarqueRestauration(const QString& dossier, const QString& fichier, const QString& securite)
 {
     const QString chemin = cheminMarqueRestauration(dossier);
     QFile::remove(chemin);
@@ -381,7 +382,8 @@ void ecrireMarqueRestauration(const QString& dossier, const QString& fichier, co
                                                          {QStringLiteral("debut"), QDateTime::currentDateTime().toString(Qt::ISODate)}})
                                    .toJson(QJsonDocument::Compact);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, droitsProprietaire) || f.write(contenu) != contenu.size() || !f.flush())
-        throw std::runtime_error(("Écriture impossible de " + cheminNatif(chemin) + " : " + f.errorString()).toStdString());
+        return QStringLiteral("écriture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + f.errorString();
+    return {};
 }
 
 // Why the safety dump could not be put back; empty when it could.
@@ -507,11 +509,14 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
                                           "pas être remise en cas d'échec (")
             + refus + QStringLiteral(").");
         resultat.sauvegardeSecurite = securite.fichier;
+    } else if (const QString refus = ecrireMarqueRestauration(dossier, nom, securite.fichier.value_or(QString()));
+               !refus.isEmpty()) {
+        resultat.message = QStringLiteral("Restauration annulée par sécurité : ") + refus + u'.';
+        resultat.sauvegardeSecurite = securite.fichier;
     } else {
         QString debut;
         try {
             debut = base_.requete(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS t")).value(0).texte(u"t");
-            ecrireMarqueRestauration(dossier, nom, securite.fichier.value_or(QString()));
             resultat = executerClient(base_, client, source, taille, bases, suivi);
             if (resultat.succes) {
                 if (const QStringList absents = absentsDeLaBase(base_, lu); !absents.isEmpty())
