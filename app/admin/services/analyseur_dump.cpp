@@ -332,7 +332,9 @@ bool AnalyseurDump::ajouterLigne(const QByteArray& ligne)
         const QByteArray nette = ligne.trimmed();
         const bool commandeDelimiteur = nette.size() >= 9 && nette.left(9).toLower() == "delimiter"
             && (nette.size() == 9 || blanc(nette[9]));
-        if (commandeDelimiteur || nette == "/*M!999999\\- enable the sandbox mode */") {
+        // The sandbox line opens the dumps of the recent clients, in either of its spellings.
+        const bool sandbox = nette == "/*M!999999\\- enable the sandbox mode */" || nette == "/*!999999\\- enable the sandbox mode */";
+        if (commandeDelimiteur || sandbox) {
             if (!jetons_.isEmpty()) {
                 refuser(QStringLiteral("Restauration refusée : une commande du client, ligne %1, coupe une instruction. "
                                        "Rien n'a été modifié.").arg(ligne_));
