@@ -1050,8 +1050,14 @@ TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursSigneeAuTourSuivant)
 {
     configurer();
     preparerVentes();
+    // Enough rows that the process dies while the client still reads the file.
+    base_.executer("CREATE TABLE notes (id INT NOT NULL PRIMARY KEY, texte VARCHAR(80) NOT NULL)");
+    base_.executer("INSERT INTO notes WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "
+                   "SELECT a.i * 200 + b.i + 1, REPEAT('x', 64) FROM n a, n b");
     const ResultatSauvegarde dump = service().sauvegarder();
     ASSERT_TRUE(dump.succes) << aff(dump.message);
+    base_.executer("INSERT INTO ventes (numero, total) VALUES ('VC5', 50)");
+    const QStringList avant = etatBase();
     const auto jamais = [](const ParametresSauvegarde&) { return false; };
     EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
 
@@ -1084,9 +1090,11 @@ TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursSigneeAuTourSuivant)
     EXPECT_TRUE(message->contains("restaurez la sauvegarde de sécurité « " + securite.first() + " »")) << aff(*message);
     EXPECT_TRUE(fichiersOptions().isEmpty());
     EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
-    // The lock of the dead process does not stop the next restore.
+    // The lock of the dead process does not stop the next restore, and the safety dump named brings the shop back.
     const ResultatSauvegarde r = service().restaurer(securite.first());
     EXPECT_TRUE(r.succes) << aff(r.message);
+    EXPECT_EQ(etatBase(), avant);
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM notes"), "40000");
 }
 
 TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecuriteObligatoire)
