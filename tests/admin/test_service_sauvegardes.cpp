@@ -9,7 +9,6 @@
 
 #include <QProcess>
 #include <QThread>
-#include <csignal>
 #include <cstdio>
 #include <functional>
 
@@ -1075,7 +1074,7 @@ TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursSigneeAuTourSuivant)
     // While it runs, a second restore of this workstation is refused and nothing is told.
     EXPECT_EQ(service().restaurer(*dump.fichier).message, "Une restauration est déjà en cours sur ce poste.");
     EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
-    ::kill(pid_t(enfant.processId()), SIGKILL);
+    enfant.kill(); // SIGKILL: nothing of the restore runs to its end
     ASSERT_TRUE(enfant.waitForFinished(60000));
     EXPECT_EQ(fichiersOptions().size(), 1) << "the killed restore's option file";
 
