@@ -18,17 +18,28 @@ const QRegularExpression& motifNom()
     return re;
 }
 
-// A client reads its option file when it starts: files older than an hour
-// belong to no running program and were left by a crash.
-void supprimerFichiersAbandonnes(const QString& dossier)
+std::unique_ptr<QLockFile> verrouDe(const QString& chemin)
 {
-    const QDateTime limite = QDateTime::currentDateTime().addSecs(-3600);
+    auto v = std::make_unique<QLockFile>(chemin + QStringLiteral(".lock"));
+    v->setStaleLockTime(0); // held for the whole run of a dump: only a dead process's lock is stale
+    return v;
+}
+
+} // namespace
+
+void supprimerFichiersOptionsAbandonnes(const QString& dossier)
+{
     const QFileInfoList fichiers = QDir(dossier).entryInfoList({QStringLiteral("corvelle_*.cnf")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& f : fichiers) {
-        if (motifNom().match(f.fileName()).hasMatch() && f.lastModified() < limite)
+        if (!motifNom().match(f.fileName()).hasMatch())
+            continue;
+        const std::unique_ptr<QLockFile> verrou = verrouDe(f.absoluteFilePath());
+        if (verrou->tryLock(0))
             QFile::remove(f.absoluteFilePath());
     }
 }
+
+namespace {
 
 QByteArray valeurOption(const QString& v)
 {
@@ -67,6 +78,7 @@ FichierOptionsMysql& FichierOptionsMysql::operator=(FichierOptionsMysql&& autre)
     if (this != &autre) {
         supprimer();
         chemin_ = std::exchange(autre.chemin_, QString());
+        verrou_ = std::move(autre.verrou_);
     }
     return *this;
 }
@@ -82,6 +94,7 @@ void FichierOptionsMysql::supprimer() noexcept
         return;
     try {
         QFile::remove(chemin_);
+        verrou_.reset();
     } catch (...) {
     }
     chemin_.clear();
@@ -99,12 +112,16 @@ QByteArray contenuFichierOptionsMysql(const ParametresConnexion& p)
 
 FichierOptionsMysql ecrireFichierOptionsMysql(const ParametresConnexion& p, const QString& dossier)
 {
-    supprimerFichiersAbandonnes(dossier);
+    supprimerFichiersOptionsAbandonnes(dossier);
     const QByteArray contenu = contenuFichierOptionsMysql(p);
     QString derniereErreur;
     for (int essai = 0; essai < 20; ++essai) {
         const QString chemin = QDir(dossier).filePath(
             QStringLiteral("corvelle_%1.cnf").arg(QRandomGenerator::system()->generate()));
+        // The lock first: a file without a live lock is a crash's leftover to any other process.
+        std::unique_ptr<QLockFile> verrou = verrouDe(chemin);
+        if (!verrou->tryLock(0))
+            continue;
         QFile f(chemin);
         // Created with owner-only rights, never opened over an existing file.
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
@@ -113,7 +130,7 @@ FichierOptionsMysql ecrireFichierOptionsMysql(const ParametresConnexion& p, cons
                 continue;
             break;
         }
-        FichierOptionsMysql fichier(chemin);
+        FichierOptionsMysql fichier(chemin, std::move(verrou));
         const bool ecrit = f.write(contenu) == contenu.size() && f.flush();
         derniereErreur = f.errorString();
         f.close();

@@ -212,6 +212,28 @@ TEST_F(EcranSauvegardesTest, SauvegardeListeeRestaurationConfirmeeAvecSauvegarde
     ASSERT_TRUE(attendreToast(QStringLiteral("Restauration réussie. Sauvegarde de sécurité : backup_")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return int(ecran_->fichiers().size()) == avantRetouche + 1; }, 15000));
 
+    // A file that reaches outside the database is refused as it stands: no question, nothing run.
+    {
+        QFile f(QDir(stockage()).filePath(nom));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray contenu = f.readAll();
+        ASSERT_TRUE(f.seek(0));
+        f.write("DROP DATABASE `autre`; -- retouché\n" + contenu);
+    }
+    const int avantRefus = int(ecran_->fichiers().size());
+    cliquer(ecran_->findChild<QWidget*>(QStringLiteral("fichier_") + nom)->findChild<QPushButton*>(QStringLiteral("restaurer")));
+    dialogue = attendreDialogue(QStringLiteral("dialogueRestauration"));
+    ASSERT_NE(dialogue, nullptr);
+    cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("confirmer")));
+    const auto refus = attendreToast(QStringLiteral("Restauration refusée : l'instruction de la ligne 1 (« DROP DATABASE "
+                                                    "`autre` ») crée, modifie ou supprime une base de données."), 60000);
+    ASSERT_TRUE(refus) << textesToasts().join(" | ").toStdString();
+    EXPECT_EQ(refus->type, TypeToast::erreur);
+    ASSERT_TRUE(attendreLibre());
+    for (const QWidget* fenetre : QApplication::topLevelWidgets())
+        EXPECT_FALSE(fenetre->isVisible() && fenetre->objectName() == QLatin1String("dialogueEmpreinte"));
+    EXPECT_EQ(int(ecran_->fichiers().size()), avantRefus); // no safety dump
+
     // The database password is shown nowhere.
     const QString motDePasse = parametresBase().password;
     ASSERT_FALSE(motDePasse.isEmpty());

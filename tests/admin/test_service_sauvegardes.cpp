@@ -1,4 +1,5 @@
 #include "admin/fichier_options_mysql.h"
+#include "admin/services/analyseur_dump.h"
 #include "admin/services/service_sauvegardes.h"
 #include "admin/services/service_sauvegardes_fichiers.h"
 #include "admin/services/service_sauvegardes_poste.h"
@@ -6,7 +7,9 @@
 #include "base_sauvegardes_test.h"
 #include "core/donnees/erreur_metier.h"
 
+#include <QProcess>
 #include <QThread>
+#include <cstdio>
 #include <functional>
 
 #include <QJsonDocument>
@@ -83,7 +86,7 @@ TEST(FichierOptionsMysqlTest, ProprietaireSeulSupprimeEtRestesNettoyes)
     p.user = QStringLiteral("u");
     p.password = QStringLiteral("secret");
 
-    // Leftovers of a crash: an option file older than an hour goes, a recent one and other files stay.
+    // Leftovers of a crash, old or recent, go; other files, and the file of a process still running, stay.
     const QString ancien = d.filePath("corvelle_123.cnf");
     const QString recent = d.filePath("corvelle_456.cnf");
     const QString autre = d.filePath("autre.cnf");
@@ -102,8 +105,13 @@ TEST(FichierOptionsMysqlTest, ProprietaireSeulSupprimeEtRestesNettoyes)
         FichierOptionsMysql fichier = ecrireFichierOptionsMysql(p, d.path());
         chemin = fichier.chemin();
         EXPECT_FALSE(QFile::exists(ancien));
-        EXPECT_TRUE(QFile::exists(recent));
+        EXPECT_FALSE(QFile::exists(recent));
         EXPECT_TRUE(QFile::exists(autre));
+        {
+            FichierOptionsMysql second = ecrireFichierOptionsMysql(p, d.path());
+            EXPECT_NE(second.chemin(), chemin);
+            EXPECT_TRUE(QFile::exists(chemin));
+        }
 
         EXPECT_TRUE(QFileInfo(chemin).fileName().contains(QRegularExpression("^corvelle_\\d+\\.cnf$"))) << aff(chemin);
         EXPECT_EQ(fichier.argument(), "--defaults-extra-file=" + QDir::toNativeSeparators(chemin));
@@ -180,6 +188,75 @@ TEST(OutilsMysql, SeulsLesProgrammesAttendusSontAcceptes)
     EXPECT_EQ(cheminClientMysql(dump), QDir::toNativeSeparators(mysql));
     EXPECT_EQ(cheminClientMysql(d.filePath("mariadb-dump")), QDir::toNativeSeparators(client));
     EXPECT_EQ(cheminClientMysql(d.filePath("vide/mysqldump.exe")), QDir::toNativeSeparators(d.filePath("vide/mysql.exe")));
+}
+
+// The file as the client reads it: what a statement holds in its texts and comments does not count, what the
+// client would run does; the text sent is the text read, without the DEFINER clauses.
+TEST(AnalyseurDumpTest, InstructionsLuesCommeLeClientLesLit)
+{
+    const struct {
+        QByteArray fichier;
+        const char* refus; // part of the refusal, empty when accepted
+        QByteArray envoye; // what the client receives, when it matters
+    } cas[] = {
+        {"INSERT INTO t VALUES ('a;b','USE x',\"x\",'DROP DATABASE x','mysql.user');\n", "", {}},
+        {"INSERT INTO t VALUES ('it\\'s; USE x', 'a''b; USE x');\n", "", {}},
+        {"INSERT INTO t VALUES ('a\\\\'); USE x; -- ');\n", "change de base de données (USE)", {}},
+        {"INSERT INTO t VALUES (1) /* ; USE x */;\n", "", {}},
+        {"INSERT INTO t VALUES (1) -- ; \nUSE x;\n", "change de base de données (USE)", {}},
+        {"INSERT INTO t VALUES (1) # ;\n, (2);\n", "", {}},
+        {"INSERT INTO t VALUES (1 --1);\n", "", {}},
+        {"/*!50003 SET sql_mode = 'a*/b' */;\n", "", {}},
+        {"/*!40101 SET character_set_client = @saved_cs_client, @x = @@session.time_zone */;\n", "", {}},
+        {"SET @x = 'ANSI_QUOTES';\n", "n'est pas une instruction des sauvegardes", {}},
+        {"SET sql_mode = (SELECT 'x');\n", "n'est pas une instruction des sauvegardes", {}},
+        {"INSERT INTO \"mysql\".\"user\" VALUES (1);\n", "nomme une base de données (« mysql »)", {}},
+        {"INSERT INTO Mysql . `user` VALUES (1);\n", "nomme une base de données (« Mysql »)", {}},
+        {"INSERT INTO t SELECT id FROM t2 USE INDEX (PRIMARY);\n", "", {}},
+        {"INSERT INTO t VALUES (1);\nDELIMITER ;;\nINSERT INTO t VALUES (2);\n", "la ligne 3 n'est pas terminée", {}},
+        {"DELIMITER ;;\nINSERT INTO t VALUES (2); USE x ;;\n", "change de base de données (USE)", {}},
+        {"INSERT INTO t\nDELIMITER ;;\nVALUES (1);\n", "une commande du client, ligne 2, coupe une instruction", {}},
+        {"INSERT INTO t VALUES (1)\\g\n", "commande du client", {}},
+        {"/*M!999999\\- enable the sandbox mode */ \nINSERT INTO t VALUES (1);\n", "", {}},
+        {"/*!999999\\- enable the sandbox mode */\r\nINSERT INTO t VALUES (1);\r\n", "", {}},
+        {"/*!999999\\- enable the sandbox mode */ USE x;\n", "commande du client", {}},
+        {"INSERT INTO t VALUES ('a\n", "n'est pas terminée", {}},
+        {"INSERT INTO t VALUES (1)\n", "n'est pas terminée", {}},
+        {"/*!40000 INSERT INTO t VALUES (1)\n", "n'est pas terminée", {}},
+        {"DELIMITER ;;\n/*!50003 CREATE*/ /*!50017 DEFINER=`root`@`localhost`*/ /*!50003 TRIGGER tb BEFORE INSERT ON t "
+         "FOR EACH ROW SET NEW.n = 1 */;;\nDELIMITER ;\n",
+         "",
+         "DELIMITER ;;\n/*!50003 CREATE*/ /*!50017 */ /*!50003 TRIGGER tb BEFORE INSERT ON t FOR EACH ROW SET NEW.n = 1 */;;\n"
+         "DELIMITER ;\n"},
+        {"DELIMITER ;;\nCREATE DEFINER=CURRENT_USER() PROCEDURE p()\nBEGIN\n  SELECT 1; SELECT 2;\nEND ;;\nDELIMITER ;\n",
+         "",
+         "DELIMITER ;;\nCREATE  PROCEDURE p()\nBEGIN\n  SELECT 1; SELECT 2;\nEND ;;\nDELIMITER ;\n"},
+        {"/*!50001 CREATE ALGORITHM=UNDEFINED */\n/*!50013 DEFINER='u'@'%' SQL SECURITY DEFINER */\n/*!50001 VIEW `v` AS "
+         "select `x`.`id` AS `id` from `t` `x` */;\n",
+         "",
+         "/*!50001 CREATE ALGORITHM=UNDEFINED */\n/*!50013  SQL SECURITY DEFINER */\n/*!50001 VIEW `v` AS select `x`.`id` "
+         "AS `id` from `t` `x` */;\n"},
+    };
+    for (const auto& c : cas) {
+        AnalyseurDump a({QStringLiteral("mysql")});
+        QByteArray envoye;
+        qsizetype debut = 0;
+        while (debut < c.fichier.size()) {
+            const qsizetype fin = c.fichier.indexOf('\n', debut);
+            const qsizetype n = fin < 0 ? c.fichier.size() - debut : fin + 1 - debut;
+            a.ajouterLigne(c.fichier.mid(debut, n));
+            envoye += a.prendreSortie();
+            debut += n;
+        }
+        a.terminer();
+        envoye += a.prendreSortie();
+        if (*c.refus == '\0') {
+            EXPECT_EQ(a.refus(), QString()) << c.fichier.constData();
+            EXPECT_EQ(envoye, c.envoye.isNull() ? c.fichier : c.envoye) << c.fichier.constData();
+        } else {
+            EXPECT_TRUE(a.refus().contains(QString::fromUtf8(c.refus))) << c.fichier.constData() << aff(a.refus());
+        }
+    }
 }
 
 // ------------------------------------------------------------ with a database
@@ -582,11 +659,11 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeRemetLEtatPrecedent)
     preparerVentes();
     const ResultatSauvegarde dump = service().sauvegarder();
     ASSERT_TRUE(dump.succes) << aff(dump.message);
-    // A whole file broken in the middle of a sale's row: the client stops there.
+    // A whole file whose statement on the sales fails on the server: the client stops there.
     QByteArray casse = lire(*dump.fichier);
     const qsizetype insertion = casse.indexOf("\nINSERT INTO `ventes`") + 1;
     ASSERT_GT(insertion, 0);
-    casse.insert(insertion + 40, "'\n");
+    casse.insert(insertion, "INSERT INTO `ventes` (`colonne_absente`) VALUES " + QByteArray("(1),").repeated(250000) + "(1);\n");
     ecrire(QDir(stockage_).filePath("casse.sql"), casse);
     base_.executer("INSERT INTO ventes (numero, total) VALUES ('VC5', 50)");
     base_.executer("CREATE TABLE ajoutee_apres (id INT)");
@@ -605,7 +682,10 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeRemetLEtatPrecedent)
 
     const ResultatSauvegarde r = service().restaurer("casse.sql", {}, actuelle);
     EXPECT_FALSE(r.succes);
-    EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message);
+    EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message.left(2000));
+    // The failing statement of a megabyte is quoted by its start only.
+    EXPECT_LT(r.message.size(), 2000) << aff(r.message.left(2000));
+    EXPECT_TRUE(r.message.contains("Unknown column 'colonne_absente'")) << aff(r.message.left(2000));
     ASSERT_TRUE(r.sauvegardeSecurite.has_value());
     EXPECT_TRUE(r.message.endsWith("\nRestauration échouée : la base a été remise dans son état précédent depuis la "
                                    "sauvegarde de sécurité " + *r.sauvegardeSecurite + ".")) << aff(r.message);
@@ -724,26 +804,296 @@ TEST_F(ServiceSauvegardesTest, DumpModifieApresCoupRefuseEtClientSansCommandes)
     const ResultatSauvegarde dump = service().sauvegarder();
     ASSERT_TRUE(dump.succes) << aff(dump.message);
     const QString chemin = QDir(stockage_).filePath(*dump.fichier);
-    // A line the client would run as a shell command, slipped into the dump.
-    const QString marque = racine_.filePath("commande_lancee");
-    {
-        QByteArray contenu = lire(*dump.fichier);
-        contenu.insert(contenu.lastIndexOf("\n-- Dump completed") + 1,
-                       "\\! touch " + marque.toUtf8() + "\nsystem touch " + marque.toUtf8() + "\n");
+    const QByteArray original = lire(*dump.fichier);
+    auto ajouter = [&](const QByteArray& lignes) {
+        QByteArray contenu = original;
+        contenu.insert(contenu.lastIndexOf("\n-- Dump completed") + 1, lignes);
         ecrire(chemin, contenu);
-    }
-    const QString modifiee = empreinteFichier(chemin);
+        return empreinteFichier(chemin);
+    };
+    // A harmless change still needs the user's confirmation of that very content.
+    const QString modifiee = ajouter("-- une note\n");
     const ResultatSauvegarde refus = service().restaurer(*dump.fichier);
     EXPECT_FALSE(refus.succes);
     EXPECT_EQ(refus.empreinteAConfirmer, std::optional<QString>(modifiee));
     EXPECT_EQ(refus.message, "Le fichier « " + *dump.fichier + " » ne correspond plus à l'empreinte relevée lors de la "
                              "sauvegarde : il a été modifié depuis. Restauration refusée sans confirmation (empreinte "
                              "actuelle : " + modifiee + ").");
-    // Even confirmed, the client reads no command from the dump: it stops at the first one.
-    const ResultatSauvegarde r = service().restaurer(*dump.fichier, {}, modifiee);
-    EXPECT_FALSE(r.succes);
-    EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message);
+    const ResultatSauvegarde confirmee = service().restaurer(*dump.fichier, {}, modifiee);
+    EXPECT_TRUE(confirmee.succes) << aff(confirmee.message);
+
+    // A line the client would run as a shell command, slipped into the dump: refused, even confirmed, before anything.
+    const QString marque = racine_.filePath("commande_lancee");
+    const QString commandes = ajouter("\\! touch " + marque.toUtf8() + "\nsystem touch " + marque.toUtf8() + "\n");
+    const qsizetype ligne = original.left(original.lastIndexOf("\n-- Dump completed") + 1).count('\n') + 1;
+    for (const QString& confirmation : {QString(), commandes}) {
+        const ResultatSauvegarde r = service().restaurer(*dump.fichier, {}, confirmation);
+        EXPECT_FALSE(r.succes);
+        EXPECT_EQ(r.message, QStringLiteral("Restauration refusée : la ligne %1 contient une commande du client (« \\ »). "
+                                            "Rien n'a été modifié.").arg(ligne));
+        EXPECT_FALSE(r.sauvegardeSecurite.has_value());
+    }
     EXPECT_FALSE(QFile::exists(marque));
+}
+
+TEST_F(ServiceSauvegardesTest, InstructionsHorsDeLaBaseRefuseesAvantToutTraitement)
+{
+    configurer();
+    preparerVentes();
+    const QString autre = nomBase_ + "_autre";
+    ConnexionUnique admin(compteServeurTest());
+    admin.executer("DROP DATABASE IF EXISTS `" + autre + "`");
+    admin.executer("CREATE DATABASE `" + autre + "`");
+    admin.executer("CREATE TABLE `" + autre + "`.t (id INT)");
+    admin.executer("INSERT INTO `" + autre + "`.t VALUES (1)");
+    struct Nettoyage {
+        ConnexionUnique& c;
+        QString base;
+        ~Nettoyage()
+        {
+            try {
+                c.executer("DROP DATABASE IF EXISTS `" + base + "`");
+                c.executer("DROP DATABASE IF EXISTS `" + base + "_2`");
+                c.executer("DROP USER IF EXISTS 'intrus'@'%'");
+            } catch (...) {
+            }
+        }
+    } nettoyage{admin, autre};
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    const QByteArray original = lire(*dump.fichier);
+    const qsizetype fin = original.lastIndexOf("\n-- Dump completed") + 1;
+    const QStringList avant = etatBase();
+    const QByteArray a = autre.toUtf8();
+    const QString sortieServeur = racine_.filePath("ventes.txt");
+
+    const QString base = "crée, modifie ou supprime une base de données";
+    const QString use = "change de base de données (USE)";
+    const QString comptes = "touche aux comptes ou aux droits du serveur";
+    const QString inconnue = "n'est pas une instruction des sauvegardes de Corvelle";
+    const QString fichiers = "lit ou écrit des fichiers, des extensions ou un autre serveur";
+    const struct {
+        QByteArray lignes;
+        QString raison;
+    } cas[] = {
+        {"USE `" + a + "`;\nDROP TABLE t;\n", use},
+        {"use " + a + " ;\n", use},
+        {"/*!40000 USE `" + a + "` */;\n", use},
+        {"INSERT INTO `" + a + "`.`t` VALUES (2);\n", "nomme une base de données (« " + autre + " »)"},
+        {"INSERT INTO " + a + " . t VALUES (2);\n", "nomme une base de données (« " + autre + " »)"},
+        {"INSERT INTO `mysql`.`global_priv` VALUES ('%','intrus','{}');\n", "nomme une base de données (« mysql »)"},
+        {"DROP TABLE IF EXISTS `ventes`;\nCREATE TABLE `ventes` AS SELECT * FROM `" + a + "`.t;\n",
+         "nomme une base de données (« " + autre + " »)"},
+        {"CREATE USER 'intrus'@'%' IDENTIFIED BY 'x';\n", comptes},
+        {"GRANT ALL PRIVILEGES ON *.* TO 'intrus'@'%' WITH GRANT OPTION;\n", comptes},
+        {"/*!50003 SET PASSWORD FOR 'intrus'@'%' = PASSWORD('x') */;\n", comptes},
+        {"DROP DATABASE `" + a + "`;\n", base},
+        {"DROP SCHEMA IF EXISTS `" + a + "`;\n", base},
+        {"CREATE DATABASE /*!32312 IF NOT EXISTS*/ `" + a + "_2` /*!40100 DEFAULT CHARACTER SET utf8mb4 */;\n", base},
+        {"/*!50106 CREATE*/ /*!50117 DEFINER=`root`@`localhost`*/ /*!50106 EVENT `purge` ON SCHEDULE EVERY 1 DAY DO "
+         "DELETE FROM ventes */ ;;\n",
+         "crée ou modifie un événement planifié"},
+        {"SET GLOBAL max_connections = @@GLOBAL.max_connections;\n", "change un réglage ou l'état du serveur"},
+        {"/*!40101 SET SQL_MODE='ANSI_QUOTES' */;\n", "change la façon dont le serveur lit le fichier"},
+        {"SET NAMES gbk;\n", "change la façon dont le serveur lit le fichier"},
+        {"SELECT * FROM ventes INTO OUTFILE '" + sortieServeur.toUtf8() + "';\n", fichiers},
+        {"CREATE TABLE fichier (l TEXT) ENGINE=CONNECT TABLE_TYPE=DOS FILE_NAME='/etc/passwd';\n", fichiers},
+        {"DELIMITER ;;\nCREATE TRIGGER vol AFTER INSERT ON ventes FOR EACH ROW INSERT INTO `" + a + "`.t VALUES (NEW.id) ;;\n"
+         "DELIMITER ;\n",
+         "nomme une base de données (« " + autre + " »)"},
+        {"DELIMITER ;;\nCREATE PROCEDURE p() BEGIN PREPARE s FROM 'DROP DATABASE x'; EXECUTE s; END ;;\nDELIMITER ;\n",
+         "exécute une instruction construite à la volée"},
+        {"DELETE FROM ventes;\n", inconnue},
+        {"ALTER TABLE ventes ADD COLUMN x INT;\n", inconnue},
+        {"/*!40000 ALTER TABLE `ventes` DISABLE KEYS; DROP DATABASE x */;\n", ""},
+    };
+    for (const auto& c : cas) {
+        QByteArray contenu = original;
+        contenu.insert(fin, c.lignes);
+        const QString chemin = QDir(stockage_).filePath("hostile.sql");
+        ecrire(chemin, contenu);
+        const ResultatSauvegarde r = service().restaurer("hostile.sql", {}, empreinteFichier(chemin));
+        EXPECT_FALSE(r.succes) << c.lignes.constData();
+        EXPECT_TRUE(r.message.startsWith("Restauration refusée : ")) << aff(r.message);
+        EXPECT_TRUE(r.message.contains(c.raison)) << aff(r.message);
+        EXPECT_TRUE(r.message.endsWith(" Rien n'a été modifié.")) << aff(r.message);
+        EXPECT_FALSE(r.sauvegardeSecurite.has_value()) << c.lignes.constData();
+        EXPECT_EQ(etatBase(), avant) << c.lignes.constData();
+    }
+    EXPECT_EQ(admin.executer("SELECT COUNT(*) AS n FROM `" + autre + "`.t").lignes.value(0).texte(u"n"), "1");
+    EXPECT_EQ(admin.executer("SELECT COUNT(*) AS n FROM mysql.user WHERE User = 'intrus'").lignes.value(0).texte(u"n"), "0");
+    EXPECT_FALSE(QFile::exists(sortieServeur));
+    EXPECT_EQ(QDir(stockage_).entryList({"backup_*.sql"}, QDir::Files), QStringList{*dump.fichier}) << "a safety dump was taken";
+
+    // The message names the line and quotes the statement's start only.
+    QByteArray contenu = original;
+    contenu.insert(fin, "GRANT ALL ON *.* TO 'intrus'@'%' /* " + QByteArray(2000, 'x') + " */;\n");
+    ecrire(QDir(stockage_).filePath("hostile.sql"), contenu);
+    const ResultatSauvegarde r = service().restaurer("hostile.sql", {}, empreinteFichier(QDir(stockage_).filePath("hostile.sql")));
+    const QString debut = QString("GRANT ALL ON *.* TO 'intrus'@'%' /* " + QString(2000, u'x')).left(80) + "…";
+    EXPECT_EQ(r.message, QStringLiteral("Restauration refusée : l'instruction de la ligne %1 (« %2 ») %3. Seules les "
+                                        "instructions des sauvegardes de Corvelle, sur la base choisie, sont acceptées. "
+                                        "Rien n'a été modifié.")
+                             .arg(original.left(fin).count('\n') + 1)
+                             .arg(debut, comptes));
+
+    // A dump made with --databases names its own database: refused, never restored into it.
+    contenu = original;
+    contenu.insert(contenu.indexOf("\n/*!40101 SET @OLD_CHARACTER_SET_CLIENT") + 1,
+                   "CREATE DATABASE /*!32312 IF NOT EXISTS*/ `" + a + "` /*!40100 DEFAULT CHARACTER SET utf8mb4 */;\n\n"
+                   "USE `" + a + "`;\n");
+    ecrire(QDir(stockage_).filePath("bases.sql"), contenu);
+    const ResultatSauvegarde bases = service().restaurer("bases.sql", {}, empreinteFichier(QDir(stockage_).filePath("bases.sql")));
+    EXPECT_FALSE(bases.succes);
+    EXPECT_TRUE(bases.message.contains(base)) << aff(bases.message);
+    EXPECT_TRUE(bases.message.contains("--databases")) << aff(bases.message);
+    EXPECT_EQ(etatBase(), avant);
+}
+
+TEST_F(ServiceSauvegardesTest, DumpDuSchemaCompletAccepteEtRestaure)
+{
+    // Every table, trigger and seed row of the suite: what its dumps hold passes the checks.
+    for (const char* table : {"backup_settings", "audit_logs", "users", "groups"})
+        base_.executer(QStringLiteral("DROP TABLE `%1`").arg(QLatin1String(table)));
+    remplirBase(base_, parametres_);
+    configurer();
+    auto etat = [&] {
+        QStringList e;
+        for (const Ligne& l : base_.requete("SELECT TABLE_NAME AS n FROM information_schema.TABLES "
+                                            "WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"))
+            e << l.texte(u"n");
+        for (const Ligne& l : base_.requete("SELECT TRIGGER_NAME AS n FROM information_schema.TRIGGERS "
+                                            "WHERE EVENT_OBJECT_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME"))
+            e << "déclencheur " + l.texte(u"n");
+        return e;
+    };
+    const QStringList avant = etat();
+    ASSERT_GT(avant.size(), 50);
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    base_.executer("DROP TRIGGER " + avant.last().mid(QStringLiteral("déclencheur ").size()));
+    const ResultatSauvegarde r = service().restaurer(*dump.fichier);
+    EXPECT_TRUE(r.succes) << aff(r.message);
+    EXPECT_EQ(etat(), avant);
+}
+
+TEST_F(ServiceSauvegardesTest, BaseCreeeParUnAutreCompteRestaureeParLeCompteLimite)
+{
+    // The shop's triggers were made by the installer's account; the workstations use one limited to the database.
+    preparerVentes();
+    base_.executer("CREATE VIEW ventes_vue AS SELECT v.id, v.numero FROM ventes v");
+    const QString compte = QStringLiteral("limite_%1").arg(QCoreApplication::applicationPid());
+    ConnexionUnique admin(compteServeurTest());
+    admin.executer("DROP USER IF EXISTS '" + compte + "'@'127.0.0.1'");
+    admin.executer("CREATE USER '" + compte + "'@'127.0.0.1' IDENTIFIED BY 'limite'");
+    admin.executer("GRANT ALL PRIVILEGES ON `" + nomBase_ + "`.* TO '" + compte + "'@'127.0.0.1'");
+    struct Nettoyage {
+        ConnexionUnique& c;
+        QString compte;
+        ~Nettoyage() { try { c.executer("DROP USER IF EXISTS '" + compte + "'@'127.0.0.1'"); } catch (...) {} }
+    } nettoyage{admin, compte};
+    base_.executer("DROP PROCEDURE ventes_du_jour"); // another account's routine cannot be read by this one
+    ParametresConnexion p = parametres_;
+    p.user = compte;
+    p.password = QStringLiteral("limite");
+    base_.deconnecter();
+    base_.connecter(p);
+    configurer();
+    const QStringList avant = etatBase();
+
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    base_.executer("DELETE FROM ventes");
+    const ResultatSauvegarde r = service().restaurer(*dump.fichier);
+    EXPECT_TRUE(r.succes) << aff(r.message);
+    EXPECT_EQ(etatBase(), avant);
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM ventes_vue"), "4");
+
+    // The put-back after a failure keeps every trigger too.
+    QByteArray casse = lire(*dump.fichier);
+    casse.insert(casse.lastIndexOf("\n-- Dump completed") + 1, "INSERT INTO `ventes` (`colonne_absente`) VALUES (1);\n");
+    ecrire(QDir(stockage_).filePath("casse.sql"), casse);
+    const ResultatSauvegarde echec = service().restaurer("casse.sql", {}, empreinteFichier(QDir(stockage_).filePath("casse.sql")));
+    EXPECT_FALSE(echec.succes);
+    EXPECT_TRUE(echec.message.contains("la base a été remise dans son état précédent")) << aff(echec.message);
+    EXPECT_EQ(etatBase(), avant);
+}
+
+// The restore of the test below, in a process of its own: CORVELLE_RESTAURATION_ENFANT holds the database, the
+// test's folder and the file. It prints "client" once the client has the file's first bytes, then waits to be killed.
+TEST(ServiceSauvegardesEnfant, RestaurationJusquAuCoup)
+{
+    const QStringList e = qEnvironmentVariable("CORVELLE_RESTAURATION_ENFANT").split(u'|');
+    if (e.size() != 3)
+        GTEST_SKIP() << "lancé par RestaurationTueeEnCoursSigneeAuTourSuivant";
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(e[1]).filePath("config"));
+    ParametresConnexion p = compteServeurTest();
+    p.database = e[0];
+    BaseDonnees base;
+    base.connecter(p);
+    UtilisateurConnecte u;
+    u.id = 1;
+    u.droits.insert(QStringLiteral("system.sync"));
+    EtatSession::instance().definirUtilisateur(u);
+    ServiceSauvegardes(base).restaurer(e[2], [](const ProgressionSauvegarde& pr) {
+        if (pr.etape != ProgressionSauvegarde::Etape::restauration || pr.octets == 0)
+            return;
+        std::fputs("client\n", stdout);
+        std::fflush(stdout);
+        std::getchar(); // the parent kills this process here
+    });
+    ADD_FAILURE() << "not killed";
+}
+
+TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursSigneeAuTourSuivant)
+{
+    configurer();
+    preparerVentes();
+    // Enough rows that the process dies while the client still reads the file.
+    base_.executer("CREATE TABLE notes (id INT NOT NULL PRIMARY KEY, texte VARCHAR(80) NOT NULL)");
+    base_.executer("INSERT INTO notes WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "
+                   "SELECT a.i * 200 + b.i + 1, REPEAT('x', 64) FROM n a, n b");
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    base_.executer("INSERT INTO ventes (numero, total) VALUES ('VC5', 50)");
+    const QStringList avant = etatBase();
+    const auto jamais = [](const ParametresSauvegarde&) { return false; };
+    EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
+
+    QProcess enfant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CORVELLE_RESTAURATION_ENFANT", nomBase_ + "|" + racine_.path() + "|" + *dump.fichier);
+    env.insert("TMPDIR", temporaire_);
+    enfant.setProcessEnvironment(env);
+    enfant.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ServiceSauvegardesEnfant.RestaurationJusquAuCoup"});
+    ASSERT_TRUE(enfant.waitForStarted());
+    QByteArray sortie;
+    while (!sortie.contains("client\n") && enfant.state() == QProcess::Running && enfant.waitForReadyRead(60000))
+        sortie += enfant.readAllStandardOutput();
+    ASSERT_TRUE(sortie.contains("client\n")) << sortie.constData() << enfant.readAllStandardError().constData();
+    // While it runs, a second restore of this workstation is refused and nothing is told.
+    EXPECT_EQ(service().restaurer(*dump.fichier).message, "Une restauration est déjà en cours sur ce poste.");
+    EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
+    enfant.kill(); // SIGKILL: nothing of the restore runs to its end
+    ASSERT_TRUE(enfant.waitForFinished(60000));
+    EXPECT_EQ(fichiersOptions().size(), 1) << "the killed restore's option file";
+
+    // The next tick tells what happened and names the safety dump, once.
+    QStringList securite = QDir(stockage_).entryList({"backup_*.sql"}, QDir::Files, QDir::Name);
+    securite.removeAll(*dump.fichier);
+    ASSERT_EQ(securite.size(), 1) << aff(securite);
+    const std::optional<QString> message = service().sauvegardeAutomatique(jamais);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_TRUE(message->startsWith("Restauration interrompue : la restauration de « " + *dump.fichier + " » commencée le "))
+        << aff(*message);
+    EXPECT_TRUE(message->contains("restaurez la sauvegarde de sécurité « " + securite.first() + " »")) << aff(*message);
+    EXPECT_TRUE(fichiersOptions().isEmpty());
+    EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
+    // The lock of the dead process does not stop the next restore, and the safety dump named brings the shop back.
+    const ResultatSauvegarde r = service().restaurer(securite.first());
+    EXPECT_TRUE(r.succes) << aff(r.message);
+    EXPECT_EQ(etatBase(), avant);
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM notes"), "40000");
 }
 
 TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecuriteObligatoire)
@@ -773,7 +1123,7 @@ TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecurite
     ASSERT_EQ(arguments.size(), 11) << aff(arguments);
     EXPECT_TRUE(arguments[0].startsWith("--defaults-extra-file=" + temporaire_ + "/corvelle_")) << aff(arguments[0]);
     EXPECT_EQ(arguments.mid(1, 8),
-              (QStringList{"--protocol=TCP", "--single-transaction", "--routines", "--triggers", "--events",
+              (QStringList{"--protocol=TCP", "--single-transaction", "--routines", "--triggers", "--skip-events",
                            "--default-character-set=utf8mb4", "--skip-lock-tables", "--quick"}));
     EXPECT_TRUE(arguments[9].startsWith("--result-file=" + stockage_ + "/backup_")) << aff(arguments[9]);
     EXPECT_EQ(arguments[10], nomBase_);
@@ -983,7 +1333,8 @@ TEST_F(ServiceSauvegardesTest, ListeEtPurgeParRetention)
     } fichiers[] = {
         {"backup_a.sql", termine, 35}, {"backup_b.sql", termine, 34}, {"backup_c.sql", termine, 33},
         {"backup_d.sql", termine, 32}, {"backup_e.sql", termine, 31}, {"vide_ancien.sql", "", 40}, {"vide_recent.sql", "", 1}, {"vide2_ancien.sql", "", 50},
-        {"trace_ancienne.log", "x", 31}, {"trace_recente.log", "x", 2}, {"notes.txt", "x", 90}, {"MAJ.SQL", "x", 0},
+        {"trace_ancienne.log", "x", 31}, {"trace_recente.log", "x", 2}, {"notes.txt", "x", 90}, {"MAJ.SQL", termine, 0},
+        {"backup_coupee.sql", "CREATE TABLE `audit_logs` (`id` int);\nINSERT INTO `ventes` VALUES (1,", 0},
     };
     for (const auto& f : fichiers) {
         ecrire(d.filePath(f.nom), f.contenu);
@@ -996,13 +1347,14 @@ TEST_F(ServiceSauvegardesTest, ListeEtPurgeParRetention)
     QStringList noms;
     for (const FichierSauvegarde& f : liste)
         noms << f.nom;
-    EXPECT_EQ(noms, (QStringList{"MAJ.SQL", "vide_recent.sql", "backup_e.sql", "backup_d.sql", "backup_c.sql",
-                                 "backup_b.sql", "backup_a.sql", "vide_ancien.sql", "vide2_ancien.sql"}));
-    EXPECT_EQ(liste.first().taille, 1);
+    // Files cut short, empty or not, are no backups.
+    EXPECT_EQ(noms, (QStringList{"MAJ.SQL", "backup_e.sql", "backup_d.sql", "backup_c.sql", "backup_b.sql", "backup_a.sql"}));
+    EXPECT_EQ(liste.first().taille, termine.size());
     EXPECT_GT(liste.first().modifieLe, liste.at(1).modifieLe);
 
     // Five dumps past the retention: the two oldest go, the three newest stay whatever their age.
     ASSERT_TRUE(QFile::remove(d.filePath("MAJ.SQL")));
+    ASSERT_TRUE(QFile::remove(d.filePath("backup_coupee.sql")));
     QStringList supprimes = service().purgerAnciennes();
     ASSERT_EQ(supprimes.size(), 5) << aff(supprimes);
     std::sort(supprimes.begin(), supprimes.begin() + 3);

@@ -92,7 +92,8 @@ public:
     // Full path of mysqldump (or mariadb-dump) found on this workstation, or none.
     static std::optional<QString> localiserMysqldump();
 
-    // Right settings.view or system.sync. Dumps of the storage folder, newest first.
+    // Right settings.view or system.sync. Whole dumps of the storage folder (ending with their
+    // "-- Dump completed" line), newest first.
     QList<FichierSauvegarde> listerSauvegardes() const;
 
     // Deletes the dumps older than the retention, always keeping the three
@@ -110,22 +111,30 @@ public:
     // means the database holds every table, view, trigger and routine the
     // dump created; only then are the tables the dump does not hold dropped
     // and named. On a failure the safety dump is put back, and the message
-    // says whether it was. The client runs in its binary mode (no client
-    // command is read from the dump) and, when it knows it, its sandbox mode.
-    // Only errors reading the settings or testing the files propagate. The
-    // audit names the session's user.
+    // says whether it was. Every statement of the file, and of the safety
+    // dump, is checked first (AnalyseurDump): one that reaches outside the
+    // database is refused before anything. The client gets the checked text
+    // without its DEFINER clauses, in its binary mode (no client command is
+    // read from the dump) and, when it knows it, its sandbox mode. One restore
+    // at a time on a workstation; one that a crash cuts short is told by the
+    // next sauvegardeAutomatique. Only errors reading the settings or testing
+    // the files propagate. The audit names the session's user.
     ResultatSauvegarde restaurer(const QString& nomFichier, const SuiviSauvegarde& suivi = {},
                                  const QString& empreinteConfirmee = {}) const;
 
-    // The scheduler's tick, whoever is logged in: on a workstation whose
-    // backups were configured here, when `due` says so from the settings, a
-    // dump (`dump` in tests, else the real one) then the retention purge.
-    // None when nothing was due or all went well, else the message to show.
+    // The scheduler's tick, whoever is logged in: first, once, the notice of a
+    // restore of this workstation that a crash cut short, naming its safety
+    // dump; then, on a workstation whose backups were configured here, when
+    // `due` says so from the settings, a dump (`dump` in tests, else the real
+    // one) then the retention purge. None when nothing was due or all went
+    // well, else the message to show.
     std::optional<QString> sauvegardeAutomatique(const std::function<bool(const ParametresSauvegarde&)>& due,
                                                  const std::function<ResultatSauvegarde()>& dump = {}) const;
 
 private:
     std::optional<ParametresSauvegarde> lire() const;
+    // The notice of a restore whose process ended before its outcome was known, once; none otherwise.
+    std::optional<QString> restaurationInterrompue() const;
     ResultatSauvegarde executerSauvegarde(ProgressionSauvegarde::Etape etape, const SuiviSauvegarde& suivi) const;
     QStringList purger() const;
 

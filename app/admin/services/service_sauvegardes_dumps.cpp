@@ -78,7 +78,7 @@ ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const Sui
         QProcess proc;
         proc.setProgram(programme);
         proc.setArguments({options.argument(), QStringLiteral("--protocol=TCP"), QStringLiteral("--single-transaction"),
-                           QStringLiteral("--routines"), QStringLiteral("--triggers"), QStringLiteral("--events"),
+                           QStringLiteral("--routines"), QStringLiteral("--triggers"), QStringLiteral("--skip-events"),
                            QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--skip-lock-tables"),
                            QStringLiteral("--quick"), QStringLiteral("--result-file=") + cheminNatif(chemin),
                            connexion ? connexion->database : QString()});
@@ -127,6 +127,9 @@ ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const Sui
 std::optional<QString> ServiceSauvegardes::sauvegardeAutomatique(const std::function<bool(const ParametresSauvegarde&)>& due,
                                                                  const std::function<ResultatSauvegarde()>& dump) const
 {
+    supprimerFichiersOptionsAbandonnes();
+    if (const std::optional<QString> interrompue = restaurationInterrompue())
+        return interrompue;
     // A workstation that never saved the backup settings takes no automatic dump.
     if (!lireConfigurationPoste())
         return std::nullopt;

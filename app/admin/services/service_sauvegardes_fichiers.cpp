@@ -146,8 +146,9 @@ QList<FichierSauvegarde> ServiceSauvegardes::listerSauvegardes() const
     if (!dossier)
         return {};
     QList<FichierSauvegarde> liste;
+    // A file cut short (a dump that failed, or one still being written) is no backup.
     for (const QFileInfo& f : dossier->entryInfoList(QDir::Files)) {
-        if (f.fileName().toLower().endsWith(QLatin1String(".sql")))
+        if (f.fileName().toLower().endsWith(QLatin1String(".sql")) && dumpTermine(f.absoluteFilePath()))
             liste.append({f.fileName(), f.size(), f.lastModified()});
     }
     std::stable_sort(liste.begin(), liste.end(), [](const FichierSauvegarde& a, const FichierSauvegarde& b) {

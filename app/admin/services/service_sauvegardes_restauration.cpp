@@ -5,17 +5,22 @@
 #include "admin/services/service_sauvegardes.h"
 
 #include "admin/fichier_options_mysql.h"
+#include "admin/services/analyseur_dump.h"
 #include "admin/services/service_sauvegardes_fichiers.h"
 #include "admin/services/service_sauvegardes_outils.h"
 #include "admin/services/service_sauvegardes_poste.h"
 #include "admin/services/service_sauvegardes_programmes.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/outils_service.h"
+#include "core/valeurs/formats_affichage.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -55,7 +60,18 @@ struct LectureDump {
     QSet<QString> declencheurs; // triggers
     QSet<QString> routines;     // procedures and functions
     QString erreur;             // the file could not be read
+    QString refus;              // a statement this program's dumps never hold
 };
+
+// The databases a statement of a dump may not name: every one the account sees, the system's included.
+QSet<QString> basesDuServeur(BaseDonnees& base)
+{
+    QSet<QString> r{QStringLiteral("mysql"), QStringLiteral("information_schema"), QStringLiteral("performance_schema"),
+                    QStringLiteral("sys")};
+    for (const Ligne& l : base.requete(QStringLiteral("SELECT SCHEMA_NAME AS nom FROM information_schema.SCHEMATA")))
+        r.insert(l.texte(u"nom").toLower());
+    return r;
+}
 
 void noterCreations(const QByteArray& ligne, LectureDump& d)
 {
@@ -86,9 +102,10 @@ void noterCreations(const QByteArray& ligne, LectureDump& d)
         d.noms.insert(nomCapture(m));
 }
 
-LectureDump lireDump(QFile& source)
+LectureDump lireDump(QFile& source, const QSet<QString>& bases)
 {
     LectureDump d;
+    AnalyseurDump analyse(bases);
     QCryptographicHash h(QCryptographicHash::Sha256);
     if (!source.seek(0))
         d.erreur = source.errorString();
@@ -98,7 +115,11 @@ LectureDump lireDump(QFile& source)
             d.erreur = source.errorString();
         h.addData(ligne);
         noterCreations(ligne, d);
+        analyse.ajouterLigne(ligne);
+        analyse.prendreSortie();
     }
+    analyse.terminer();
+    d.refus = analyse.refus();
     d.empreinte = QString::fromLatin1(h.result().toHex());
     return d;
 }
@@ -199,8 +220,37 @@ QStringList supprimerTablesHorsDump(BaseDonnees& base, const QSet<QString>& noms
     return r;
 }
 
+// What the client said, each statement it echoes cut to its start, each line and the whole bounded.
+QString resumerSortieClient(const QByteArray& sortie)
+{
+    constexpr qsizetype debutInstruction = 200;
+    constexpr qsizetype longueurLigne = 500;
+    constexpr qsizetype longueurTotale = 4000;
+    QStringList lignes;
+    bool dansInstruction = false;
+    QString instruction;
+    for (const QByteArray& brute : sortie.split('\n')) {
+        const QString ligne = QString::fromLocal8Bit(brute);
+        if (ligne.trimmed() == QLatin1String("--------------")) {
+            if (dansInstruction) {
+                const QString simple = instruction.simplified();
+                lignes << (simple.size() > debutInstruction ? simple.left(debutInstruction) + QStringLiteral("…") : simple);
+                instruction.clear();
+            }
+            dansInstruction = !dansInstruction;
+        } else if (dansInstruction) {
+            if (instruction.size() <= debutInstruction)
+                instruction += ligne.left(debutInstruction + 1) + u' ';
+        } else {
+            lignes << (ligne.size() > longueurLigne ? ligne.left(longueurLigne) + QStringLiteral("…") : ligne);
+        }
+    }
+    QString r = lignes.join(u'\n');
+    return r.size() > longueurTotale ? r.left(longueurTotale) + QStringLiteral("…") : r;
+}
+
 ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFile& source, qint64 taille,
-                                  const SuiviSauvegarde& suivi)
+                                  const QSet<QString>& bases, const SuiviSauvegarde& suivi)
 {
     constexpr qint64 tailleBloc = 256 * 1024;
     constexpr qint64 tamponMax = 1024 * 1024;
@@ -210,11 +260,13 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFil
         if (!source.seek(0))
             throw std::runtime_error(("Lecture impossible de " + cheminNatif(source.fileName()) + " : " + source.errorString()).toStdString());
 
-        // Binary mode: no client command (\!, system, source, connect…) is read from the input.
+        // Binary mode: no client command (\!, system, source, connect…) is read from the input. The session starts
+        // with backslashes and double quotes read as the checks read them, whatever the server's default.
         QStringList arguments{options.argument(), QStringLiteral("--protocol=TCP"), QStringLiteral("--binary-mode")};
         if (clientConnaitSandbox(client))
             arguments << QStringLiteral("--sandbox");
-        arguments << QStringLiteral("--default-character-set=utf8mb4") << (connexion ? connexion->database : QString());
+        arguments << QStringLiteral("--init-command=SET SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO'")
+                  << QStringLiteral("--default-character-set=utf8mb4") << (connexion ? connexion->database : QString());
         QProcess proc;
         proc.setProgram(client);
         proc.setArguments(arguments);
@@ -223,18 +275,36 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFil
         if (!proc.waitForStarted(-1))
             throw std::runtime_error(lancerEchec(proc).toStdString());
 
+        // The text sent is the text checked, statement by statement, with the DEFINER clauses removed.
+        AnalyseurDump analyse(bases);
         QByteArray sortie;
-        QByteArray bloc(tailleBloc, Qt::Uninitialized);
         qint64 lus = 0;
+        bool fini = false;
         signalerProgression(suivi, Etape::restauration, 0, taille);
-        while (proc.state() == QProcess::Running) {
-            const qint64 n = source.read(bloc.data(), bloc.size());
-            if (n < 0)
-                throw std::runtime_error(("Lecture impossible de " + cheminNatif(source.fileName()) + " : " + source.errorString()).toStdString());
-            if (n == 0)
-                break;
-            lus += n;
-            if (proc.write(bloc.constData(), n) != n)
+        while (proc.state() == QProcess::Running && !fini) {
+            QByteArray bloc;
+            while (bloc.size() < tailleBloc && !fini) {
+                if (source.atEnd()) {
+                    analyse.terminer();
+                    fini = true;
+                } else {
+                    const QByteArray ligne = source.readLine();
+                    if (ligne.isEmpty() && source.error() != QFileDevice::NoError)
+                        throw std::runtime_error(("Lecture impossible de " + cheminNatif(source.fileName()) + " : " + source.errorString()).toStdString());
+                    lus += ligne.size();
+                    analyse.ajouterLigne(ligne);
+                }
+                if (!analyse.refus().isEmpty()) {
+                    // The file changed since it was checked: nothing more of it is sent.
+                    proc.kill();
+                    proc.waitForFinished(-1);
+                    QString refus = analyse.refus();
+                    refus.remove(QStringLiteral(" Rien n'a été modifié."));
+                    return echecSauvegarde(refus);
+                }
+                bloc += analyse.prendreSortie();
+            }
+            if (proc.write(bloc) != bloc.size())
                 break;
             while (proc.bytesToWrite() > tamponMax && proc.state() == QProcess::Running) {
                 proc.waitForBytesWritten(250);
@@ -258,7 +328,7 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFil
 
         const int code = codeSortie(proc);
         if (code != 0)
-            return echecSauvegarde(QStringLiteral("Erreur mysql (code : %1)\n").arg(code) + QString::fromLocal8Bit(sortie));
+            return echecSauvegarde(QStringLiteral("Erreur mysql (code : %1)\n").arg(code) + resumerSortieClient(sortie));
         signalerProgression(suivi, Etape::restauration, lus, taille);
         ResultatSauvegarde r;
         r.succes = true;
@@ -272,16 +342,16 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFil
 // After a failed restore: the safety dump sent back, the tables it does not hold dropped, then checked whole.
 // Empty when the database is as it was, else why not.
 QString remettreEtatPrecedent(BaseDonnees& base, const QString& client, const QString& cheminSecurite,
-                              const SuiviSauvegarde& suivi)
+                              const QSet<QString>& bases, const SuiviSauvegarde& suivi)
 {
     try {
         QFile securite(cheminSecurite);
         if (!securite.open(QIODevice::ReadOnly))
             return QStringLiteral("lecture impossible de ") + cheminNatif(cheminSecurite) + QStringLiteral(" : ") + securite.errorString();
-        const LectureDump lu = lireDump(securite);
+        const LectureDump lu = lireDump(securite, bases);
         if (!lu.erreur.isEmpty() || !dumpTermine(securite))
             return QStringLiteral("sauvegarde de sécurité illisible ou incomplète");
-        const ResultatSauvegarde r = executerClient(base, client, securite, securite.size(), suivi);
+        const ResultatSauvegarde r = executerClient(base, client, securite, securite.size(), bases, suivi);
         if (!r.succes)
             return r.message.trimmed();
         // Whatever the failed restore created is not the previous state's, whenever it was created.
@@ -295,7 +365,62 @@ QString remettreEtatPrecedent(BaseDonnees& base, const QString& client, const QS
     }
 }
 
+// Held by the restore under way on this workstation's folder; Qt frees it when its process is gone.
+QString cheminVerrouRestauration(const QString& dossier) { return cheminDansDossier(dossier, QStringLiteral("restauration.lock")); }
+// Written once the database is about to be touched, removed once the outcome is known: found with no restore
+// holding the lock, it tells of a restore cut short.
+QString cheminMarqueRestauration(const QString& dossier) { return cheminDansDossier(dossier, QStringLiteral("restauration_en_cours.json")); }
+
+// Empty once written, else why not.
+QString ecrireMarqueRestauration(const QString& dossier, const QString& fichier, const QString& securite)
+{
+    const QString chemin = cheminMarqueRestauration(dossier);
+    QFile::remove(chemin);
+    QFile f(chemin);
+    const QByteArray contenu = QJsonDocument(QJsonObject{{QStringLiteral("fichier"), fichier},
+                                                         {QStringLiteral("sauvegarde_securite"), securite},
+                                                         {QStringLiteral("debut"), QDateTime::currentDateTime().toString(Qt::ISODate)}})
+                                   .toJson(QJsonDocument::Compact);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, droitsProprietaire) || f.write(contenu) != contenu.size() || !f.flush())
+        return QStringLiteral("écriture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + f.errorString();
+    return {};
+}
+
+// Why the safety dump could not be put back; empty when it could.
+QString refusRemise(const QString& cheminSecurite, const QSet<QString>& bases)
+{
+    QFile securite(cheminSecurite);
+    if (!securite.open(QIODevice::ReadOnly))
+        return QStringLiteral("lecture impossible de ") + cheminNatif(cheminSecurite) + QStringLiteral(" : ") + securite.errorString();
+    const LectureDump lu = lireDump(securite, bases);
+    return lu.erreur.isEmpty() ? lu.refus : lu.erreur;
+}
+
 } // namespace
+
+std::optional<QString> ServiceSauvegardes::restaurationInterrompue() const
+{
+    QString refus;
+    const QString dossier = dossierDuPoste(lire(), refus);
+    const QString marque = cheminMarqueRestauration(dossier);
+    if (!refus.isEmpty() || !QFileInfo::exists(marque))
+        return std::nullopt;
+    QLockFile verrou(cheminVerrouRestauration(dossier));
+    verrou.setStaleLockTime(0);
+    if (!verrou.tryLock(0))
+        return std::nullopt; // the restore is still running
+    QFile f(marque);
+    const QJsonObject m = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.read(65536)).object() : QJsonObject();
+    f.close();
+    QFile::remove(marque);
+    const QString fichier = m.value(QStringLiteral("fichier")).toString();
+    const QString securite = m.value(QStringLiteral("sauvegarde_securite")).toString();
+    return QStringLiteral("Restauration interrompue : la restauration de « %1 » commencée le %2 ne s'est pas terminée "
+                          "(programme arrêté ou poste coupé). La base peut mêler son état précédent et celui du fichier : "
+                          "restaurez la sauvegarde de sécurité « %3 » pour revenir à l'état précédent, ou restaurez de "
+                          "nouveau « %1 ».")
+        .arg(fichier, formaterMoment(m.value(QStringLiteral("debut")).toString()), securite);
+}
 
 ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, const SuiviSauvegarde& suivi,
                                                  const QString& empreinteConfirmee) const
@@ -339,11 +464,14 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
     QFile source(chemin);
     if (!source.open(QIODevice::ReadOnly))
         return echecSauvegarde(QStringLiteral("Lecture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + source.errorString());
-    const LectureDump lu = lireDump(source);
+    const QSet<QString> bases = basesDuServeur(base_);
+    const LectureDump lu = lireDump(source, bases);
     if (!lu.erreur.isEmpty())
         return echecSauvegarde(QStringLiteral("Lecture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + lu.erreur);
     if (const QString refus = refusContenu(source, lu); !refus.isEmpty())
         return echecSauvegarde(refus);
+    if (!lu.refus.isEmpty())
+        return echecSauvegarde(lu.refus);
     const QString& empreinte = lu.empreinte;
     const QString attendue = lireEmpreinte(chemin);
     if (empreinte != attendue && empreinte != empreinteConfirmee.trimmed().toLower()) {
@@ -357,17 +485,39 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         return r;
     }
 
+    QLockFile verrou(cheminVerrouRestauration(dossier));
+    verrou.setStaleLockTime(0); // a restore may run for long: only a lock whose process is gone is stale
+    if (!verrou.tryLock(0))
+        return echecSauvegarde(verrou.error() == QLockFile::LockFailedError
+                                   ? QStringLiteral("Une restauration est déjà en cours sur ce poste.")
+                                   : QStringLiteral("Restauration impossible : le verrou ") + cheminNatif(cheminVerrouRestauration(dossier))
+                                       + QStringLiteral(" ne peut pas être créé."));
+    struct FinRestauration {
+        QString marque;
+        ~FinRestauration() { QFile::remove(marque); }
+    } fin{cheminMarqueRestauration(dossier)};
+
     ResultatSauvegarde resultat;
     const ResultatSauvegarde securite = executerSauvegarde(Etape::sauvegardeSecurite, suivi);
     if (!securite.succes) {
         resultat.message = QStringLiteral("Restauration annulée par sécurité : impossible de sauvegarder l'état actuel "
                                           "avant d'écraser la base (")
             + securite.message + QStringLiteral(").");
+    } else if (const QString refus = refusRemise(cheminDansDossier(dossier, securite.fichier.value_or(QString())), bases);
+               !refus.isEmpty()) {
+        resultat.message = QStringLiteral("Restauration annulée par sécurité : la sauvegarde de l'état actuel ne pourrait "
+                                          "pas être remise en cas d'échec (")
+            + refus + QStringLiteral(").");
+        resultat.sauvegardeSecurite = securite.fichier;
+    } else if (const QString refus = ecrireMarqueRestauration(dossier, nom, securite.fichier.value_or(QString()));
+               !refus.isEmpty()) {
+        resultat.message = QStringLiteral("Restauration annulée par sécurité : ") + refus + u'.';
+        resultat.sauvegardeSecurite = securite.fichier;
     } else {
         QString debut;
         try {
             debut = base_.requete(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS t")).value(0).texte(u"t");
-            resultat = executerClient(base_, client, source, taille, suivi);
+            resultat = executerClient(base_, client, source, taille, bases, suivi);
             if (resultat.succes) {
                 if (const QStringList absents = absentsDeLaBase(base_, lu); !absents.isEmpty())
                     resultat = echecSauvegarde(QStringLiteral("Restauration incomplète : absents de la base après la restauration : ")
@@ -379,7 +529,7 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         resultat.sauvegardeSecurite = securite.fichier;
         if (!resultat.succes) {
             const QString nomSecurite = securite.fichier.value_or(QString());
-            const QString echecRemise = remettreEtatPrecedent(base_, client, cheminDansDossier(dossier, nomSecurite), suivi);
+            const QString echecRemise = remettreEtatPrecedent(base_, client, cheminDansDossier(dossier, nomSecurite), bases, suivi);
             if (echecRemise.isEmpty())
                 resultat.message += QStringLiteral("\nRestauration échouée : la base a été remise dans son état précédent "
                                                    "depuis la sauvegarde de sécurité ") + nomSecurite + u'.';
