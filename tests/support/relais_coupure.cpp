@@ -128,6 +128,11 @@ struct RelaisCoupure::Etat {
                     apres = std::exchange(apresEnvoi, {});
                 }
                 if (c == Coupure::avantEnvoi) {
+                    // The server's side closed first: what `apres` does follows the dropped transaction's end.
+                    if (apres) {
+                        ::shutdown(serveurSql, SHUT_RDWR);
+                        apres();
+                    }
                     couper = true;
                     break;
                 }
