@@ -1276,7 +1276,7 @@ TEST_F(BaseDonneesTest, NoeudHorsDePorteeJamaisDitNonEnregistre)
                                .lignes.first().texte(u"c").toInt();
         EXPECT_LE(compte, 1);
         if (!c.isole) {
-            EXPECT_EQ(QProcess::execute(script, {QStringLiteral("demarrer"), dossierCluster, QStringLiteral("2")}), 0);
+            EXPECT_EQ(QProcess::execute(script, {QStringLiteral("demarrer"), dossierCluster, QStringLiteral("3")}), 0);
             EXPECT_EQ(attendre(premier, QStringLiteral("Primary/Synced/3")), QStringLiteral("Primary/Synced/3"));
         }
     }
