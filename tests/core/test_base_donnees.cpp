@@ -1687,6 +1687,11 @@ TEST_F(ServeurPriveTest, ValidationPerdueAvantUnRedemarrageNumeroReprisJamaisTue
         // Numbers beyond those a restarted server hands out first.
         for (int i = 0; i < 40; ++i)
             ConnexionUnique{serveur().compte()};
+        // Started a few seconds before: a server restarted within a second of its start reads as the same life.
+        ConnexionUnique horloge(serveur().compte());
+        while (horloge.executer(QStringLiteral("SELECT VARIABLE_VALUE AS u FROM information_schema.GLOBAL_STATUS WHERE "
+                                               "VARIABLE_NAME = 'UPTIME'")).lignes.first().texte(u"u").toInt() < 3)
+            QThread::msleep(100);
         relais.armer(RelaisCoupure::Coupure::avantEnvoi);
         std::optional<ErreurValidationIncertaine> perte;
         try {
