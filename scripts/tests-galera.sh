@@ -88,11 +88,11 @@ for programme in "${echecs[@]}"; do
   awk '/Failure|error:/ {p = 1} /^\[/ {p = 0} /^\[  FAILED  \]/ || p' "$journaux/$programme.log" | head -n 80 || true
 done
 
-# Alone on the cluster: a node cut off from the others refused in French; a node killed under a pooled connection
-# whose next COMMIT is lost; a till's node killed as soon as its validation's write-set reaches another node, then
+# Alone on the cluster: a node cut off from the others refused in French; a lost COMMIT whose node is out of reach,
+# cut off or while another node stops, never said not recorded; a till's node killed as soon as its validation's write-set reaches another node, then
 # restarted from its position (an incremental transfer).
 CORVELLE_TEST_GALERA_SCRIPT="$racine/scripts/serveur-galera.sh" \
-  "$build/tests/test_core_base_donnees" --gtest_filter='*NoeudCoupeDuCluster*:*TailleDuClusterLueAuDebut*' \
+  "$build/tests/test_core_base_donnees" --gtest_filter='*NoeudCoupeDuCluster*:*NoeudHorsDePortee*' \
   || echecs+=("NoeudCoupeDuCluster")
 CORVELLE_TEST_GALERA_SCRIPT="$racine/scripts/serveur-galera.sh" \
   "$build/tests/test_till_service_panier_caisse" --gtest_filter='*NoeudTueQuand*' || echecs+=("NoeudTueQuand")

@@ -18,6 +18,7 @@
 #include <QTimeZone>
 #include <atomic>
 #include <csignal>
+#include <errmsg.h>
 #include <limits>
 #include <latch>
 #include <mysql.h>
@@ -742,9 +743,8 @@ TEST_F(BaseDonneesTest, TransactionAnnuleeParLeServeurDansSonMessage)
         EXPECT_EQ(annulee, annuler);
         // START TRANSACTION, the three statements and this count; then the COMMIT and the release. A cluster
         // node's message also checks before the second and third statements that the transaction is still open,
-        // turns autocommit off, sets its savepoint and reads the cluster's size first, and turns autocommit on again
-        // after its COMMIT.
-        EXPECT_EQ(questions() - avant, envoyees + (galera ? annuler ? 5 : 6 : 0));
+        // turns autocommit off and sets its savepoint first, and turns autocommit on again after its COMMIT.
+        EXPECT_EQ(questions() - avant, envoyees + (galera ? annuler ? 4 : 5 : 0));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QString::fromLatin1(lignes));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT IS_FREE_LOCK('corvelle_essai@x') AS v")).first().texte(u"v"), QStringLiteral("1"));
         EXPECT_EQ(bd.requete(QStringLiteral("SELECT CONCAT(@@in_transaction, @@autocommit + 0) AS v")).first().texte(u"v"), QStringLiteral("01"));
@@ -887,6 +887,53 @@ TEST_F(BaseDonneesTest, ValidationPerdueEnChemin)
         EXPECT_TRUE(e.connexionPerdue()) << e.what();
     }
     EXPECT_EQ(nombre(99), 0);
+}
+
+// A server with the lost session's host name and port but not its life (machines cloned from one image, each on 3306;
+// or started together, another node): that number there is another workstation's connection, never ended, and that
+// server settles nothing.
+TEST_F(BaseDonneesTest, ServeurDeMemeNomDUneAutreVieRienTue)
+{
+    BaseDonnees bd;
+    bd.connecter(parametresBase());
+    ConnexionUnique autre(parametresBase());
+    const Ligne ici = autre.executer(QStringLiteral(
+        "SELECT CONNECTION_ID() AS id, CONCAT(@@hostname, ':', @@port) AS s, UNIX_TIMESTAMP() - (SELECT VARIABLE_VALUE FROM "
+        "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME') AS d, (SELECT VARIABLE_VALUE FROM "
+        "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'WSREP_GCOMM_UUID') AS u")).lignes.first();
+    struct Cas {
+        const char* nom;
+        qint64 decalage;
+        QString uuid;
+    };
+    const Cas cas[] = {{"démarré à une autre heure", -3600, ici.texte(u"u")}, {"démarré dans la même seconde", 0, QStringLiteral("autre")}};
+    const TextesIssue textes{QStringLiteral("non enregistrée"), QStringLiteral("inconnue")};
+    int n = 200;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ++n;
+        autre.executer(QStringLiteral("START TRANSACTION"));
+        autre.executer(QStringLiteral("INSERT INTO essai (n) VALUES (:n)"), {{"n", n}});
+        ErreurValidationIncertaine::Session s;
+        s.serveur = ici.texte(u"s");
+        s.adresse = QStringLiteral("clone:3306");
+        s.demarrage = ici.texte(u"d").toLongLong() + c.decalage;
+        s.uuidGalera = c.uuid;
+        s.id = ici.texte(u"id").toULong();
+        s.galera = nombreNoeuds() > 1;
+        QString dit;
+        try {
+            dit = QString::number(bd.relireIssue<int>(
+                ErreurValidationIncertaine(ErreurBaseDonnees(CR_SERVER_LOST, QStringLiteral("perdue")), s),
+                [](ConnexionUnique&) { return std::optional<int>(); }, textes));
+        } catch (const ErreurMetier& m) {
+            dit = m.message();
+        }
+        EXPECT_EQ(dit, textes.inconnue);
+        EXPECT_NO_THROW(autre.executer(QStringLiteral("COMMIT")));
+        EXPECT_EQ(bd.requete(QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = :n"), {{"n", n}}).first().texte(u"c"),
+                  QStringLiteral("1"));
+    }
 }
 
 // A till idle between customers: its first statement after the pause sends no
@@ -1130,40 +1177,109 @@ TEST_F(BaseDonneesTest, NoeudCoupeDuClusterRefuseEnFrancais)
     EXPECT_NO_THROW(avant.requete(QStringLiteral("SELECT COUNT(*) FROM essai")));
 }
 
-// A node gone after a pooled connection opened: a COMMIT lost on that connection is settled against the cluster's size
-// as its transaction began, never against the larger one the connection saw when it opened (which the cluster is
-// already below). It stops a node: the cluster suite runs it alone (with CORVELLE_TEST_GALERA_SCRIPT).
-TEST_F(BaseDonneesTest, TailleDuClusterLueAuDebutDeLaTransaction)
+// The lost node alive beyond the workstation's reach, its COMMIT still on its way: cut off from the others (then back,
+// where the COMMIT arrives), or still a member while another node stops. Fewer members proves nothing: a write not
+// found on another node is never said not recorded. It isolates and stops nodes: the cluster suite runs it alone
+// (with CORVELLE_TEST_GALERA_SCRIPT).
+TEST_F(BaseDonneesTest, NoeudHorsDePorteeJamaisDitNonEnregistre)
 {
     const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
     const QString script = qEnvironmentVariable("CORVELLE_TEST_GALERA_SCRIPT");
     if (nombreNoeuds() < 3 || dossierCluster.isEmpty() || script.isEmpty())
         GTEST_SKIP() << "cluster seul (CORVELLE_TEST_GALERA_SCRIPT)";
-    RelaisCoupure relais(parametresNoeud(0));
+    const ParametresConnexion perdu = parametresNoeud(2);
+    RelaisCoupure relais(perdu);
     BaseDonnees bd;
     bd.connecter(relais.parametres());
-    bd.executer(QStringLiteral("INSERT INTO essai (n) VALUES (1)"));
-    ConnexionUnique admin(parametresNoeud(0));
-    const auto taille = [&] {
-        return admin.executer(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_cluster_size'")).lignes.first().texte(u"Value").toInt();
+    ConnexionUnique admin(perdu);
+    ConnexionUnique premier(parametresNoeud(0));
+    const auto etat = [](ConnexionUnique& c) {
+        QMap<QString, QString> v;
+        for (const Ligne& l : c.executer(QStringLiteral("SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_cluster_status', "
+                                                        "'wsrep_local_state_comment', 'wsrep_cluster_size')")).lignes)
+            v.insert(l.texte(u"Variable_name"), l.texte(u"Value"));
+        return v.value(QStringLiteral("wsrep_cluster_status")) + u'/' + v.value(QStringLiteral("wsrep_local_state_comment"))
+            + u'/' + v.value(QStringLiteral("wsrep_cluster_size"));
     };
-    ASSERT_EQ(taille(), 3);
-    QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud3/mysqld.pid")));
-    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
-    ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
-    for (int i = 0; i < 300 && taille() != 2; ++i)
-        QThread::msleep(100);
-    ASSERT_EQ(taille(), 2);
+    const auto attendre = [&](ConnexionUnique& c, const QString& attendu) {
+        for (int i = 0; i < 300 && !etat(c).startsWith(attendu); ++i)
+            QThread::msleep(100);
+        return etat(c);
+    };
+    const auto isoler = [&](bool oui) {
+        admin.executer(QStringLiteral("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=%1'").arg(oui ? 1 : 0));
+    };
+    const auto tuerDeuxieme = [&] {
+        QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud2/mysqld.pid")));
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
+    };
+    struct Cas {
+        const char* nom;
+        bool isole;
+    };
+    const TextesIssue textes{QStringLiteral("non enregistrée"), QStringLiteral("inconnue")};
+    int n = 300;
+    for (const Cas& c : {Cas{"coupé des autres", true}, Cas{"un autre membre arrêté", false}}) {
+        SCOPED_TRACE(c.nom);
+        ++n;
+        relais.armer(RelaisCoupure::Coupure::retenue);
+        std::optional<ErreurValidationIncertaine> perte;
+        try {
+            bd.transaction([&](ConnexionTransaction& tx) { tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (:n)"), {{"n", n}}); });
+            ADD_FAILURE() << "la coupure doit être signalée";
+        } catch (const ErreurValidationIncertaine& e) {
+            perte.emplace(e);
+        }
+        ASSERT_TRUE(perte);
+        // Out of the workstation's reach: neither through the relay nor at its own address.
+        relais.refuserConnexions(true);
+        ErreurValidationIncertaine::Session s = perte->session();
+        s.noeuds.removeIf([&](const QString& a) { return a.endsWith(u':' + QString::number(perdu.port)); });
+        ASSERT_EQ(s.noeuds.size(), 2);
+        if (c.isole) {
+            isoler(true);
+            ASSERT_TRUE(attendre(admin, QStringLiteral("non-Primary")).startsWith(QStringLiteral("non-Primary")));
+        } else {
+            tuerDeuxieme();
+        }
+        ASSERT_EQ(attendre(premier, QStringLiteral("Primary/Synced/2")), QStringLiteral("Primary/Synced/2"));
 
-    relais.armer(RelaisCoupure::Coupure::avantEnvoi);
-    try {
-        bd.transaction([](ConnexionTransaction& tx) { tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (2)")); });
-        ADD_FAILURE() << "la coupure doit être signalée";
-    } catch (const ErreurValidationIncertaine& e) {
-        EXPECT_EQ(e.session().tailleCluster, 2);
+        QString dit;
+        try {
+            dit = QString::number(bd.relireIssue<int>(
+                ErreurValidationIncertaine(*perte, s),
+                [&](ConnexionUnique& u) {
+                    const bool la = u.executer(QStringLiteral("SELECT 1 FROM essai WHERE n = :n"), {{"n", n}}).lignes.size() == 1;
+                    return la ? std::optional<int>(n) : std::nullopt;
+                },
+                textes));
+        } catch (const ErreurMetier& m) {
+            dit = m.message();
+        }
+        EXPECT_EQ(dit, textes.inconnue);
+
+        // Back within reach: the held COMMIT reaches its session, which may still commit it.
+        if (c.isole) {
+            isoler(false);
+            ASSERT_EQ(attendre(admin, QStringLiteral("Primary/Synced/3")), QStringLiteral("Primary/Synced/3"));
+        }
+        relais.refuserConnexions(false);
+        try {
+            ConnexionUnique declencheur(relais.parametres());
+        } catch (const ErreurBaseDonnees&) {
+        }
+        ASSERT_TRUE(relais.attendreRetenueLivree());
+        ConnexionUnique lecteur(parametresNoeud(0));
+        lecteur.executer(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+        const int compte = lecteur.executer(QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = :n"), {{"n", n}})
+                               .lignes.first().texte(u"c").toInt();
+        EXPECT_LE(compte, 1);
+        if (!c.isole) {
+            EXPECT_EQ(QProcess::execute(script, {QStringLiteral("demarrer"), dossierCluster, QStringLiteral("3")}), 0);
+            EXPECT_EQ(attendre(premier, QStringLiteral("Primary/Synced/3")), QStringLiteral("Primary/Synced/3"));
+        }
     }
-    EXPECT_EQ(QProcess::execute(script, {QStringLiteral("demarrer"), dossierCluster, QStringLiteral("3")}), 0);
-    EXPECT_EQ(taille(), 3);
 }
 
 // On a cluster, a transaction aborted by another node's write while one of its
@@ -1544,6 +1660,72 @@ TEST_F(ServeurPriveTest, ApresUnRedemarrageLOperationSuivanteReussit)
     EXPECT_NO_THROW(bd.transaction([](ConnexionTransaction& tx) { tx.executer(QStringLiteral("INSERT INTO redemarrage.t VALUES (2)")); }));
     EXPECT_EQ(bd.requete(QStringLiteral("SELECT COUNT(*) AS n FROM redemarrage.t")).first().texte(u"n"), QStringLiteral("2"));
     bd.executer(QStringLiteral("DROP DATABASE redemarrage"));
+}
+
+// A server restarted after a COMMIT was lost: the lost session went with that life, and the outcome is read back at
+// once, settled. Its number, handed out again, is another workstation's connection or the read-back's own: neither is
+// ended.
+TEST_F(ServeurPriveTest, ValidationPerdueAvantUnRedemarrageNumeroReprisJamaisTue)
+{
+    ConnexionUnique(serveur().compte()).executer(QStringLiteral("CREATE DATABASE IF NOT EXISTS relecture"));
+    ConnexionUnique(serveur().compte()).executer(QStringLiteral("CREATE TABLE IF NOT EXISTS relecture.t (n INT)"));
+    RelaisCoupure relais(serveur().compte());
+    BaseDonnees bd;
+    bd.connecter(relais.parametres());
+    const TextesIssue textes{QStringLiteral("non enregistrée"), QStringLiteral("inconnue")};
+    const auto compter = [](ConnexionUnique& c, int n) {
+        return c.executer(QStringLiteral("SELECT COUNT(*) AS c FROM relecture.t WHERE n = :n"), {{"n", n}}).lignes.first().texte(u"c").toInt();
+    };
+    struct Cas {
+        const char* nom;
+        int avantLeNumero; // connections opened after the restart, the last one kept, are this far below the lost number
+    };
+    int n = 0;
+    for (const Cas& c : {Cas{"repris par un autre poste", 0}, Cas{"repris par la relecture", 1}}) {
+        SCOPED_TRACE(c.nom);
+        ++n;
+        // Numbers beyond those a restarted server hands out first.
+        for (int i = 0; i < 40; ++i)
+            ConnexionUnique{serveur().compte()};
+        // Started a few seconds before: a server restarted within a second of its start reads as the same life.
+        ConnexionUnique horloge(serveur().compte());
+        while (horloge.executer(QStringLiteral("SELECT VARIABLE_VALUE AS u FROM information_schema.GLOBAL_STATUS WHERE "
+                                               "VARIABLE_NAME = 'UPTIME'")).lignes.first().texte(u"u").toInt() < 3)
+            QThread::msleep(100);
+        relais.armer(RelaisCoupure::Coupure::avantEnvoi);
+        std::optional<ErreurValidationIncertaine> perte;
+        try {
+            bd.transaction([&](ConnexionTransaction& tx) { tx.executer(QStringLiteral("INSERT INTO relecture.t VALUES (:n)"), {{"n", n}}); });
+            ADD_FAILURE() << "la coupure doit être signalée";
+        } catch (const ErreurValidationIncertaine& e) {
+            perte.emplace(e);
+        }
+        ASSERT_TRUE(perte);
+        serveur().arreter();
+        serveur().demarrer();
+        const unsigned long vise = perte->session().id - unsigned(c.avantLeNumero);
+        std::unique_ptr<ConnexionUnique> autre;
+        while (!autre) {
+            auto u = std::make_unique<ConnexionUnique>(serveur().compte());
+            const unsigned long id = u->executer(QStringLiteral("SELECT CONNECTION_ID() AS id")).lignes.first().texte(u"id").toULong();
+            ASSERT_LE(id, vise);
+            if (id == vise)
+                autre = std::move(u);
+        }
+        autre->executer(QStringLiteral("START TRANSACTION"));
+        autre->executer(QStringLiteral("INSERT INTO relecture.t VALUES (:n)"), {{"n", 100 + n}});
+        QString dit;
+        try {
+            dit = QString::number(bd.relireIssue<int>(
+                *perte, [&](ConnexionUnique& u) { return compter(u, n) == 1 ? std::optional<int>(n) : std::nullopt; }, textes));
+        } catch (const ErreurMetier& m) {
+            dit = m.message();
+        }
+        EXPECT_EQ(dit, textes.nonEnregistree);
+        EXPECT_NO_THROW(autre->executer(QStringLiteral("COMMIT")));
+        EXPECT_EQ(compter(*autre, 100 + n), 1);
+    }
+    ConnexionUnique(serveur().compte()).executer(QStringLiteral("DROP DATABASE relecture"));
 }
 
 TEST_F(ServeurPriveTest, PaquetTropGrosLaConnexionEstAbandonnee)

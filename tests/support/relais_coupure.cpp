@@ -130,6 +130,11 @@ struct RelaisCoupure::Etat {
                 // A cut is counted before the client can see it: the test reads the count once its read-back is over.
                 if (c == Coupure::avantEnvoi) {
                     ++coupures;
+                    // The server's side closed first: what `apres` does follows the dropped transaction's end.
+                    if (apres) {
+                        ::shutdown(serveurSql, SHUT_RDWR);
+                        apres();
+                    }
                     couper = true;
                     break;
                 }

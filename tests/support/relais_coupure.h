@@ -6,8 +6,9 @@
 #include <memory>
 
 // A TCP relay on loopback between clients and the test server that cuts, once armed, the connection whose next
-// message carries a COMMIT: the message dropped (avantEnvoi), or forwarded and, once `apresEnvoi` returned (the test
-// waits there for the server to have committed), the answer dropped. Either way both sides are closed. Held
+// message carries a COMMIT: the message dropped (avantEnvoi; `apresEnvoi`, when given, runs once the server's side is
+// closed, before the client's), or forwarded and, once `apresEnvoi` returned (the test waits there for the server to
+// have committed), the answer dropped. Either way both sides are closed. Held
 // (retenue), the client's side is closed at once and the message, still on its way, reaches the server only once the
 // next connection opened after it has closed (the client's read-back over); its answer is then awaited and dropped.
 // `apresEnvoi` runs on the relay's thread: what it uses must not be shared unguarded with the test's thread (the cut

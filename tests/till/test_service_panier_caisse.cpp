@@ -1134,10 +1134,10 @@ TEST_F(PanierCaisseTest, NoeudTueQuandSaValidationArriveAilleurs)
             if (tueAvantLaReponse)
                 ++enregistreesSansReponse;
         } else {
-            // Not recorded, and said so; never "nothing written" for a sale the cluster holds, nor an unknown outcome
-            // while another node answers.
+            // Not recorded; never "nothing written" for a sale the cluster holds. Another node cannot tell a killed
+            // node from one out of reach that may still commit: the outcome is said unknown.
             EXPECT_EQ(etat, QStringLiteral("encours")) << texte.toStdString();
-            EXPECT_FALSE(texte.contains(QStringLiteral("on ne sait pas"))) << texte.toStdString();
+            EXPECT_TRUE(texte.contains(QStringLiteral("on ne sait pas"))) << texte.toStdString();
         }
         if (!tue)
             continue;

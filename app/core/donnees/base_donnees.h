@@ -78,10 +78,13 @@ public:
     // The lost session, to find its outcome.
     struct Session {
         QString serveur;     // "@@hostname:@@port" of its server
-        unsigned long id = 0; // its CONNECTION_ID()
+        QString adresse;     // the address it was reached at, "host:port" as dialled
+        // Its server's life: its start (seconds since the epoch) and, on a node, its group identity (wsrep_gcomm_uuid).
+        qint64 demarrage = 0;
+        QString uuidGalera;
+        unsigned long id = 0; // its CONNECTION_ID() in that life
         bool galera = false;
         QStringList noeuds; // its cluster's nodes' client addresses, as its node saw them
-        int tailleCluster = 0; // as its node saw it at the transaction's start
     };
     ErreurValidationIncertaine(const ErreurBaseDonnees& perte, Session s);
     const Session& session() const noexcept { return session_; }
@@ -257,9 +260,10 @@ public:
     }
 
     // After an ErreurValidationIncertaine, on a new connection where that transaction is settled (its session ended
-    // there by a KILL, or its node gone from the cluster), `lire` reads what it recorded, warnings included: the
-    // write's own result, or nullopt when its writes are not there (an ErreurMetier of its own when what it finds is
-    // neither). Not recorded, or no server can tell: an ErreurMetier with the matching text.
+    // there by a KILL or by its server's restart) or on another node, `lire` reads what it recorded, warnings included:
+    // the write's own result, or nullopt when its writes are not there (an ErreurMetier of its own when what it finds
+    // is neither). Not recorded, or no server can tell (not found on a node while the lost one may still commit it):
+    // an ErreurMetier with the matching text.
     template <class R>
     R relireIssue(const ErreurValidationIncertaine& e, const std::function<std::optional<R>(ConnexionUnique&)>& lire,
                   const TextesIssue& textes)
@@ -273,7 +277,7 @@ public:
             return std::move(*r);
         throw ErreurMetier(issue == IssueValidation::nonEnregistree ? textes.nonEnregistree : textes.inconnue);
     }
-    // How long issueValidation waits for a lost session to end, or for a dead node to leave its cluster.
+    // How long issueValidation waits for a lost session to end.
     static constexpr int attenteIssueS = 20;
 
 private:

@@ -252,9 +252,6 @@ QList<ResultatRequete> ConnexionMysql::envoyer(const QByteArrayList& textes, int
         if (rang < envoyees && texteDeRang(rang) >= 0) {
             const int t = texteDeRang(rang);
             lireResultat(r[t], duree);
-            // Kept as soon as read: a message lost further on leaves it known.
-            if (textes[t] == tailleClusterDebut && !r[t].lignes.isEmpty())
-                tailleCluster = r[t].lignes.first().texte(u"t").toInt();
         } else if (MYSQL_RES* autre = mysql_store_result(mysql)) {
             mysql_free_result(autre);
         }
@@ -311,8 +308,7 @@ QByteArrayList ConnexionMysql::textesGardes(const QByteArrayList& textes, int fi
                                     "MESSAGE_TEXT = 'Transaction interrompue par le cluster'; END IF";
     static const QByteArray validationGardee = "BEGIN NOT ATOMIC " + garde + "; COMMIT; END";
     const auto debut = [](const QByteArray& t) {
-        return t == debutTransactionGalera[0] || t == debutTransactionGalera[1] || t == debutTransactionGalera[2]
-               || t == tailleClusterDebut;
+        return t == debutTransactionGalera[0] || t == debutTransactionGalera[1] || t == debutTransactionGalera[2];
     };
     QByteArrayList envoyes;
     envoyes.reserve(textes.size() * 2);
@@ -396,10 +392,18 @@ void ConnexionMysql::preparerSession()
     }
     // A read after a lock sees the rows committed before it, not the transaction's first snapshot.
     executer(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"), {});
-    const Lignes mode = executer(QStringLiteral("SELECT @@SESSION.sql_mode AS m, @@hostname AS h, @@port AS p"), {}).lignes;
+    // The server and its start are read once: a reset keeps them.
+    const bool premiere = serveur.isEmpty();
+    const Lignes mode = executer(premiere ? QStringLiteral("SELECT @@SESSION.sql_mode AS m, @@hostname AS h, @@port AS p, "
+                                                           "UNIX_TIMESTAMP() - (SELECT VARIABLE_VALUE FROM information_schema."
+                                                           "GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME') AS d")
+                                          : QStringLiteral("SELECT @@SESSION.sql_mode AS m"),
+                                 {}).lignes;
     guillemetsNoms = !mode.isEmpty() && mode.first().texte(u"m").toUpper().split(u',').contains(QLatin1String("ANSI_QUOTES"));
-    if (!mode.isEmpty())
+    if (premiere && !mode.isEmpty()) {
         serveur = mode.first().texte(u"h") + u':' + mode.first().texte(u"p");
+        demarrage = mode.first().texte(u"d").toLongLong();
+    }
     const Lignes galera = executer(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'wsrep_on'"), {}).lignes;
     noeudGalera = !galera.isEmpty() && galera.first().texte(u"Value").compare(u"ON", Qt::CaseInsensitive) == 0;
     // A node under flow control can hold a lock long after its holder ended: the wait is cut short and
@@ -514,7 +518,7 @@ void ConnexionMysql::verifierNoeudPret()
 {
     const Lignes etat = executer(QStringLiteral("SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_ready', "
                                                 "'wsrep_cluster_status', 'wsrep_local_state_comment', "
-                                                "'wsrep_incoming_addresses', 'wsrep_cluster_size')"),
+                                                "'wsrep_incoming_addresses', 'wsrep_gcomm_uuid')"),
                                  {})
                              .lignes;
     QMap<QString, QString> v;
@@ -538,5 +542,5 @@ void ConnexionMysql::verifierNoeudPret()
     for (const QString& a : v.value(QStringLiteral("wsrep_incoming_addresses")).split(u',', Qt::SkipEmptyParts))
         if (a.trimmed().contains(u':'))
             noeudsCluster << a.trimmed();
-    tailleCluster = v.value(QStringLiteral("wsrep_cluster_size")).toInt();
+    uuidGalera = v.value(QStringLiteral("wsrep_gcomm_uuid"));
 }

@@ -20,9 +20,6 @@ struct ConnexionMysql {
     // retourAutocommit, or a ROLLBACK then retourAutocommit (textesGardes).
     static constexpr const char* debutTransactionGalera[3] = {"SET autocommit = 0", "START TRANSACTION",
                                                               "SAVEPOINT corvelle_transaction"};
-    // Read after them, in the same message: the cluster's size as the transaction begins (kept in tailleCluster).
-    static constexpr const char* tailleClusterDebut =
-        "SELECT VARIABLE_VALUE AS t FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'wsrep_cluster_size'";
     static constexpr const char* validationGalera =
         "BEGIN NOT ATOMIC DECLARE EXIT HANDLER FOR 1305 SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, MESSAGE_TEXT = "
         "'Transaction interrompue par le cluster'; IF @@in_transaction = 0 THEN SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, "
@@ -44,10 +41,11 @@ struct ConnexionMysql {
     // A Galera node (`wsrep_on`): a transaction's statements are guarded in their messages (envoyer).
     bool noeudGalera = false;
     QString serveur; // the server reached, as "@@hostname:@@port"
-    // On a Galera node, as it saw its cluster when this connection opened: the nodes' client addresses; and their
-    // count, read again as each transaction begins.
+    // Its life, read when the connection opens: its start (seconds since the epoch), and on a node its group identity.
+    qint64 demarrage = 0;
+    QString uuidGalera;
+    // On a Galera node, as it saw its cluster when this connection opened: the nodes' client addresses.
     QStringList noeudsCluster;
-    int tailleCluster = 0;
     // The column names of the last result, shared with the next one that has the same.
     std::shared_ptr<const Ligne::Colonnes> dernieresColonnes;
     std::vector<QByteArray> nomsBruts;

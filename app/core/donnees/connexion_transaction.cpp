@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <cstdlib>
 #include <errmsg.h>
 
 namespace {
@@ -34,10 +35,12 @@ void signalerSiValidationIncertaine(const ErreurBaseDonnees& e, const ConnexionM
         return;
     ErreurValidationIncertaine::Session s;
     s.serveur = c.serveur;
+    s.adresse = c.hote + u':' + QString::number(c.port);
+    s.demarrage = c.demarrage;
+    s.uuidGalera = c.uuidGalera;
     s.id = mysql_thread_id(c.mysql);
     s.galera = c.noeudGalera;
     s.noeuds = c.noeudsCluster;
-    s.tailleCluster = c.tailleCluster;
     throw ErreurValidationIncertaine(e, std::move(s));
 }
 
@@ -164,7 +167,7 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
         QByteArrayList textes;
         if (!commencee_ && c_->noeudGalera)
             textes << ConnexionMysql::debutTransactionGalera[0] << ConnexionMysql::debutTransactionGalera[1]
-                   << ConnexionMysql::debutTransactionGalera[2] << ConnexionMysql::tailleClusterDebut;
+                   << ConnexionMysql::debutTransactionGalera[2];
         else if (!commencee_)
             textes << debutTransaction;
         textes << enAttente_;
@@ -367,20 +370,18 @@ bool sessionTerminee(ConnexionMysql& c, unsigned long id, int attenteS)
     }
 }
 
-// On another node of the cluster: true once the group has fewer members than the lost node saw at the transaction's
-// start, it among the gone.
-bool noeudSorti(ConnexionMysql& c, int taille, int attenteS)
+// The lost session's server in the same life: the same name, start and (on a node) group identity. Its start is read
+// to the second, once at each end: a second apart is still that life.
+bool memeVie(const ConnexionMysql& c, const ErreurValidationIncertaine::Session& s)
 {
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        const Lignes l = c.executer(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_cluster_size'"), {}).lignes;
-        if (taille > 0 && !l.isEmpty() && l.first().texte(u"Value").toInt() < taille)
-            return true;
-        if (t.elapsed() >= attenteS * 1000LL)
-            return false;
-        QThread::msleep(100);
-    }
+    return !s.serveur.isEmpty() && c.serveur == s.serveur && std::abs(c.demarrage - s.demarrage) <= 1
+        && c.uuidGalera == s.uuidGalera;
+}
+
+// The server at the address the lost session was reached at, started since: its restart ended that session.
+bool redemarreDepuis(const ConnexionMysql& c, const ErreurValidationIncertaine::Session& s)
+{
+    return c.hote + u':' + QString::number(c.port) == s.adresse && c.demarrage > s.demarrage + 1;
 }
 
 } // namespace
@@ -405,7 +406,10 @@ IssueValidation BaseDonnees::issueValidation(const ErreurValidationIncertaine& e
     for (const ParametresConnexion& q : candidats) {
         try {
             std::unique_ptr<ConnexionMysql> c = ouvrirConnexion(q);
-            const bool memeServeur = !s.serveur.isEmpty() && c->serveur == s.serveur;
+            // Ended for good: killed in its own life, or gone with the life it had. A server of another life, even
+            // under the same name and number, is never sent the KILL.
+            const bool vieFinie = redemarreDepuis(*c, s);
+            const bool memeServeur = memeVie(*c, s);
             if (memeServeur) {
                 try {
                     if (!sessionTerminee(*c, s.id, attenteIssueS))
@@ -416,21 +420,18 @@ IssueValidation BaseDonnees::issueValidation(const ErreurValidationIncertaine& e
                     return IssueValidation::inconnue; // a session this account may not end
                 }
             }
-            if (!memeServeur && !s.galera)
+            if (!memeServeur && !vieFinie && !s.galera)
                 continue; // another server knows nothing of that session
             // A read on a node sees every write-set the cluster ordered before it.
             if (c->noeudGalera)
                 c->executer(QStringLiteral("SET SESSION wsrep_sync_wait = 1"), {});
-            ConnexionMysql& brute = *c;
             ConnexionUnique u(std::move(c));
             if (enregistree(u))
                 return IssueValidation::enregistree;
-            if (memeServeur)
+            if (memeServeur || vieFinie)
                 return IssueValidation::nonEnregistree;
-            // Not there yet on another node: settled only once the lost node has left the cluster.
-            if (!noeudSorti(brute, s.tailleCluster, attenteIssueS))
-                return IssueValidation::inconnue;
-            return enregistree(u) ? IssueValidation::enregistree : IssueValidation::nonEnregistree;
+            // Not there yet on another node: the lost node, alive beyond reach (cut off, or still a member while
+            // others leave), may still commit it. Only its own server, in its life or the next, settles it.
         } catch (const ErreurBaseDonnees&) {
             continue; // that server does not answer: the next one
         }

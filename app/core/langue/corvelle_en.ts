@@ -6980,6 +6980,10 @@
       <translation>This session is already closed.</translation>
     </message>
     <message>
+      <source>La connexion au serveur a été perdue pendant la fermeture : cette fermeture n'a pas été enregistrée, la session a été fermée par ailleurs. Son rapport se consulte dans « Sessions de caisse ».</source>
+      <translation>The connection to the server was lost during the closing: this closing was not recorded, the session was closed elsewhere. Its report is in “Till sessions”.</translation>
+    </message>
+    <message>
       <source>Ouvrez une session de caisse pour rembourser cette vente : sa session est fermée.</source>
       <translation>Open a till session to refund this sale: its session is closed.</translation>
     </message>

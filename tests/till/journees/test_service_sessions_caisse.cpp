@@ -225,7 +225,19 @@ TEST_F(SessionsCaisseTest, FermetureDontLaValidationSePerd)
     EXPECT_TRUE(r.message.startsWith(QStringLiteral("Session fermée."))) << r.message.toStdString();
     EXPECT_TRUE(r.sansVente);
     EXPECT_EQ(n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(s)), "Pas de vente");
-    EXPECT_EQ(relais.coupures(), 3);
+
+    // Dropped, and the session closed by someone else before the read-back: that closed status is not this closing.
+    const qint64 autre = ouvrir(7, 1000);
+    relais.armer(RelaisCoupure::Coupure::avantEnvoi, [&] {
+        base().executer(QStringLiteral("UPDATE sessionventes SET statut = 'Pas de vente', fermerPar = 'Ailleurs', "
+                                       "dateHeureFermeture = NOW() WHERE id = :id"),
+                        {{"id", autre}});
+    });
+    const QString ailleurs = refus([&] { parRelais.fermerSession(autre, 1000); });
+    EXPECT_TRUE(ailleurs.contains(QStringLiteral("cette fermeture n'a pas été enregistrée, la session a été fermée par ailleurs")))
+        << ailleurs.toStdString();
+    EXPECT_EQ(n(QStringLiteral("SELECT fermerPar FROM sessionventes WHERE id = %1").arg(autre)), "Ailleurs");
+    EXPECT_EQ(relais.coupures(), 4);
 }
 
 // The day's closing cut around its COMMIT says what was recorded: dropped before the server, or still on its way when

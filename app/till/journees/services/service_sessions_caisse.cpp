@@ -267,16 +267,23 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(qint64 sessionId, 
     const UtilisateurActuel acteur = utilisateurActuel();
     if (!std::isfinite(montantCompte) || montantCompte < 0 || montantCompte > montantCompteMaximum)
         throw ErreurMetier(QStringLiteral("Montant compté invalide."));
+    QString fermeture;
     try {
-        return fermerSessionUneFois(acteur, sessionId, montantCompte);
+        return fermerSessionUneFois(acteur, sessionId, montantCompte, fermeture);
     } catch (const ErreurValidationIncertaine& e) {
         return base_.relireIssue<ResultatFermetureSession>(
             e,
             [&](ConnexionUnique& c) -> std::optional<ResultatFermetureSession> {
-                const Lignes l =
-                    c.executer(QStringLiteral("SELECT statut FROM sessionventes WHERE id = :id"), {{"id", sessionId}}).lignes;
+                const Lignes l = c.executer(QStringLiteral("SELECT statut, dateHeureFermeture, fermerPar FROM sessionventes "
+                                                           "WHERE id = :id"),
+                                            {{"id", sessionId}}).lignes;
                 if (l.isEmpty() || !estFermee(l.first().texte(u"statut")))
                     return std::nullopt;
+                // Closed, but by another closing: this one was not recorded.
+                if (l.first().texte(u"dateHeureFermeture") != fermeture || l.first().texte(u"fermerPar") != acteur.nom)
+                    throw ErreurMetier(QStringLiteral("La connexion au serveur a été perdue pendant la fermeture : cette "
+                                                      "fermeture n'a pas été enregistrée, la session a été fermée par ailleurs. "
+                                                      "Son rapport se consulte dans « Sessions de caisse »."));
                 return ResultatFermetureSession{true, QStringLiteral("Session fermée. La connexion au serveur a été perdue pendant "
                                                                      "la fermeture, qui est bien enregistrée : son rapport se "
                                                                      "consulte dans « Sessions de caisse »."),
@@ -291,15 +298,17 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(qint64 sessionId, 
 }
 
 ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const UtilisateurActuel& acteur, qint64 sessionId,
-                                                                    double montantCompte)
+                                                                    double montantCompte, QString& fermeture)
 {
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // Locked first: a validation holds the session until it commits, so the sums below count every sale.
-        const Lignes l = cx.executer(QStringLiteral("SELECT * FROM sessionventes WHERE id = :id FOR UPDATE"), {{"id", sessionId}})
+        const Lignes l = cx.executer(QStringLiteral("SELECT *, NOW() AS fermeture_lue FROM sessionventes WHERE id = :id FOR UPDATE"),
+                                     {{"id", sessionId}})
                              .lignes;
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Session introuvable."));
         const Ligne& row = l.first();
+        fermeture = row.texte(u"fermeture_lue");
         const QString typeCaisse = row.valeur(u"type_caisse").value_or(QStringLiteral("caisse"));
         if (!aLeDroit(acteur, droitSession(typeCaisse, false)))
             refuserDroit();
@@ -326,9 +335,9 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const Utili
 
         // 'Pas de vente' only when the drawer saw nothing: any cash movement is counted and its gap kept.
         if (chiffreAffaires == 0.0 && !mouvementsEspecesSession(sommes)) {
-            cx.executer(QStringLiteral("UPDATE sessionventes SET statut = 'Pas de vente', fermerPar = :p, dateHeureFermeture = NOW(), "
+            cx.executer(QStringLiteral("UPDATE sessionventes SET statut = 'Pas de vente', fermerPar = :p, dateHeureFermeture = :f, "
                                        "statut_verrouillage = 'deverrouille', updated_at = NOW() WHERE id = :id"),
-                        {{"p", acteur.nom}, {"id", sessionId}});
+                        {{"p", acteur.nom}, {"f", fermeture}, {"id", sessionId}});
             return ResultatFermetureSession{true, QStringLiteral("Session fermée : aucune vente enregistrée."), std::nullopt};
         }
         RapportFermetureSession r;
@@ -348,10 +357,10 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const Utili
         r.montantDeclare = montantCompte;
         r.ecart = montantCompte - r.especesAttendues;
         cx.executer(QStringLiteral("UPDATE sessionventes SET montantDeclare = :md, chiffreAffaire = :ca, ecart = :ec, "
-                                   "dateHeureFermeture = NOW(), fermerPar = :p, statut = 'Fermer', statut_verrouillage = 'deverrouille', "
+                                   "dateHeureFermeture = :f, fermerPar = :p, statut = 'Fermer', statut_verrouillage = 'deverrouille', "
                                    "updated_at = NOW() WHERE id = :id"),
                     {{"md", arrondir(montantCompte, 0)}, {"ca", arrondir(chiffreAffaires, 0)}, {"ec", arrondir(r.ecart, 0)},
-                     {"p", acteur.nom}, {"id", sessionId}});
+                     {"f", fermeture}, {"p", acteur.nom}, {"id", sessionId}});
         enregistrerMontantsDevises(cx, sessionId, QStringLiteral("montant_fermeture"));
         r.totauxParCategorie = totauxParCategorie(cx, sessionId);
         // A mixed payment's cash under cash, the rest under its mode (a desk sale paid cash and by card keeps the mode

@@ -90,7 +90,9 @@ public:
 
 private:
     // fermerSession's transaction, its lost COMMIT not yet resolved.
-    ResultatFermetureSession fermerSessionUneFois(const UtilisateurActuel& acteur, qint64 sessionId, double montantCompte);
+    // `fermeture`: the closing time its last attempt wrote, to know this closing when read back.
+    ResultatFermetureSession fermerSessionUneFois(const UtilisateurActuel& acteur, qint64 sessionId, double montantCompte,
+                                                  QString& fermeture);
     BaseDonnees& base_;
     ServiceJournees& journees_;
 };
