@@ -850,7 +850,9 @@ TEST_F(EcranCaisseTest, PaiementGardeSesBoutonsEnPlace)
         QTest::keyClick(d->champMontant(QStringLiteral("Orange Money")), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 5000));
         QTest::qWait(50);
-        EXPECT_EQ(w<QLabel>(QStringLiteral("resumePaiement"))->text(), QStringLiteral("Orange Money : ") + formaterMontant(1000));
+        // French typography puts a space before the colon, English none.
+        EXPECT_EQ(w<QLabel>(QStringLiteral("resumePaiement"))->text(),
+                  QStringLiteral("Orange Money") + QString::fromLatin1(std::string_view(langue) == "fr" ? " : " : ": ") + formaterMontant(1000));
         EXPECT_TRUE(w<QLabel>(QStringLiteral("resumePaiement"))->isVisible());
         EXPECT_EQ(positions(), avant);
         capturer(ecran.get(), QStringLiteral("caisse_paiement_apres_mode_%1").arg(QString::fromLatin1(langue)));

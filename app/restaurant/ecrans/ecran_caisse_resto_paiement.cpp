@@ -131,7 +131,7 @@ void EcranCaisseResto::ouvrirPaiement()
         if (saisie->mode == u"Electronique") {
             QStringList p;
             for (const LignePaiement& x : saisie->paiementsElectroniques)
-                p << x.moyen + QStringLiteral(" : ") + formaterMontant(x.montant);
+                p << x.moyen + selonLangue(QStringLiteral(" : "), QStringLiteral(": ")) + formaterMontant(x.montant);
             t = p.join(QStringLiteral(" | ")) + u'\n' + traduire(QStringLiteral("Reste en espèces : "))
                 + montantCaisse(std::max(saisie->net() - saisie->sommeElectronique(), 0.0));
         } else if (saisie->mode == u"Credit") {

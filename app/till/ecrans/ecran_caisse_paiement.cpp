@@ -53,7 +53,7 @@ void EcranCaisse::majPaiement()
     QStringList resume;
     for (const LignePaiement& p : paiementsElectroniques_) {
         electronique += p.montant;
-        resume << p.moyen + QStringLiteral(" : ") + formaterMontant(p.montant);
+        resume << p.moyen + selonLangue(QStringLiteral(" : "), QStringLiteral(": ")) + formaterMontant(p.montant);
     }
     const double total = vente_.total;
     const double resteEspeces = std::max(0.0, total - electronique);
