@@ -217,7 +217,9 @@ TEST_F(EcranRapportsTest, VentesDuJourDansLaLangueDeLInterface)
         e.choisirRapport(*trouverDefinitionEtat("ventes_jour"));
         ASSERT_TRUE(attendre(e, spy, 1));
         EXPECT_EQ(e.findChild<QLabel*>("titreResultat")->text(), c.titre);
-        EXPECT_EQ(e.findChild<QLabel*>("libellePuces")->text(), QString::fromUtf8(c.puces));
+        const QLabel* puces = e.findChild<QLabel*>("libellePuces");
+        ASSERT_TRUE(puces);
+        EXPECT_EQ(puces->text(), QString::fromUtf8(c.puces));
         auto* ventes = e.findChildren<QWidget*>("carteTableau").at(1)->findChild<QTableWidget*>("tableRapport");
         ASSERT_TRUE(ventes);
         EXPECT_EQ(ventes->item(0, 4)->text(), QString::fromUtf8(c.mode));

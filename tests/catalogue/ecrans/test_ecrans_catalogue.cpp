@@ -488,7 +488,11 @@ TEST_F(EcransCatalogueTest, ProduitSansCategorieGardeLeFournisseurAlignie)
         QLabel* lc = etiquette(categorie);
         QLabel* lf = etiquette(fournisseur);
         ASSERT_TRUE(lc && lf);
+        // Each list right under its label: the supplier's is not pushed down to the hint's bottom.
+        const auto sousLibelle = [&](QLabel* l) { return l->parentWidget()->findChild<QComboBox*>()->mapTo(&d, QPoint()).y(); };
         EXPECT_EQ(lf->mapTo(&d, QPoint()).y(), lc->mapTo(&d, QPoint()).y());
+        EXPECT_EQ(sousLibelle(lf), sousLibelle(lc));
+        ecrans_test::capturer(&d, QStringLiteral("produit_sans_categorie_%1").arg(QString::fromLatin1(langue)));
         EXPECT_EQ(d.findChild<QLabel*>("categorieVide")->isVisible(), true);
     }
     LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
