@@ -701,7 +701,12 @@ QWidget* EcranRapports::carteTableau(const TableauRapport& tableau, int index, Q
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     table->setColumnCount(int(tableau.entetes.size()));
-    table->setHorizontalHeaderLabels(tableau.entetes);
+    // An amount's title of several words on two lines: the label column keeps room for its texts.
+    QStringList entetes = tableau.entetes;
+    for (const int col : tableau.colonnesNumeriques)
+        if (col >= 0 && col < entetes.size() && entetes.at(col).contains(u' '))
+            entetes[col][entetes.at(col).indexOf(u' ')] = u'\n';
+    table->setHorizontalHeaderLabels(entetes);
     QFont gras = table->horizontalHeader()->font();
     gras.setBold(true);
     table->horizontalHeader()->setFont(gras);

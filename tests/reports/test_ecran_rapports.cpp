@@ -191,6 +191,8 @@ TEST_F(EcranRapportsTest, BalanceMontantsEnVueALaLargeurDUnPortable)
         EXPECT_LE(fin, table->viewport()->width()) << table->horizontalHeaderItem(c)->text().toStdString();
     }
     EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    // The labels keep a third of the width at least: "Matériel de bureau" and "Matériel de transport" read apart.
+    EXPECT_GE(table->horizontalHeader()->sectionSize(1), table->viewport()->width() / 3) << table->horizontalHeader()->sectionSize(1);
 }
 
 // A generated report reads in the interface language: its title's date as the date button writes it, the modes by
