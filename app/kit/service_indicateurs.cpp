@@ -88,9 +88,12 @@ QString texteAnnonceAlertes(const CompteursAlertes* precedents, const CompteursA
     const int total = nouveaux.total();
     if (total <= 0 || (precedents && precedents->total() >= total))
         return {};
-    const QString notifications = texteCle(QStringLiteral("notifications")).toLower();
+    const auto notifications = [](int n) {
+        return QString::number(n) + u' '
+               + (n == 1 ? traduire(QStringLiteral("notification")) : texteCle(QStringLiteral("notifications")).toLower());
+    };
     if (precedents)
-        return QString::number(total - precedents->total()) + u' ' + notifications;
+        return notifications(total - precedents->total());
     const std::pair<int, const char*> comptes[] = {
         {nouveaux.perimes, "expired_products"},
         {nouveaux.bientotPerimes, "soon_expired_products"},
@@ -103,5 +106,5 @@ QString texteAnnonceAlertes(const CompteursAlertes* precedents, const CompteursA
         if (n > 0)
             details.append(QString::number(n) + u' ' + texteCle(QString::fromLatin1(cle)).toLower());
     }
-    return QString::number(total) + u' ' + notifications + QStringLiteral(" : ") + details.join(QStringLiteral(", "));
+    return notifications(total) + QStringLiteral(" : ") + details.join(QStringLiteral(", "));
 }

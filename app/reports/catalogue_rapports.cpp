@@ -5,6 +5,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "kit/composants/filtre_lignes.h"
+#include "kit/documents/resultat_rapport.h"
 #include "settings/formater_quantite.h"
 
 #include <QDateTime>
@@ -217,7 +218,7 @@ QDate lireDateParametre(const std::optional<QString>& texte, const QDate& defaut
 QString debutJournee(const QDate& date) { return formaterDateIso(date) + QStringLiteral(" 00:00:00"); }
 QString finJournee(const QDate& date) { return formaterDateIso(date) + QStringLiteral(" 23:59:59"); }
 
-QString formaterPourcentage(double x) { return formaterQuantite(arrondir(x, 1)) + QStringLiteral(" %"); }
+QString formaterPourcentage(double x) { return formaterQuantiteAffichee(arrondir(x, 1)) + QStringLiteral(" %"); }
 
 void trierLignes(QList<QStringList>& lignes, int colonne, bool croissant)
 {

@@ -19,6 +19,7 @@
 #include "reports/export_etats_financiers.h"
 #include "kit/composants/style_application.h"
 
+#include <QRegularExpression>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -41,10 +42,26 @@ namespace {
 
 bool droit(const QString& d) { return aLeDroitCourant(d); }
 
+// The dates of a title (written dd/MM/yyyy by the services) in the interface language's format.
+QString datesSelonLangue(QString titre)
+{
+    if (!estAnglais())
+        return titre;
+    static const QRegularExpression date(QStringLiteral("\\b(\\d{2})/(\\d{2})/(\\d{4})\\b"));
+    QRegularExpressionMatch m;
+    for (qsizetype depuis = 0; (m = date.match(titre, depuis)).hasMatch();) {
+        const QDate jour(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        const QString texte = jour.isValid() ? formaterMoment(jour.toString(Qt::ISODate)) : m.captured(0);
+        titre.replace(m.capturedStart(0), m.capturedLength(0), texte);
+        depuis = m.capturedStart(0) + texte.size();
+    }
+    return titre;
+}
+
 // The report's fixed texts in the interface language, its values as produced.
 ResultatRapport traduireResultat(ResultatRapport r)
 {
-    r.titre = traduire(r.titre);
+    r.titre = traduire(datesSelonLangue(r.titre));
     if (r.note)
         r.note = traduire(*r.note);
     for (auto& [libelle, valeur] : r.resume)
@@ -601,10 +618,17 @@ void EcranRapports::reconstruireResultat()
     db->addLayout(rangee);
     puces_ = new QWidget(barreFiltre_);
     auto* fluxPuces = new DispositionFlux(puces_, 6, 6, Qt::AlignLeft);
+    // Chips that read as buttons, after what they do: a bare "Produit:" reads as a label with its value missing.
+    auto* libellePuces = new QLabel(traduire(QStringLiteral("Filtrer sur une colonne :")), puces_);
+    libellePuces->setObjectName(QStringLiteral("libellePuces"));
+    definirRoleTexte(libellePuces, "secondaire");
+    fluxPuces->addWidget(libellePuces);
     for (const QString& t : titres.mid(0, 8)) {
         auto* p = new QToolButton(puces_);
         p->setObjectName(QStringLiteral("puce"));
         p->setText(t + u':');
+        p->setToolTip(traduire(QStringLiteral("Filtrer sur cette colonne")));
+        definirRoleBouton(p, RoleBouton::Contour);
         connect(p, &QToolButton::clicked, this, [this, t] {
             filtre_->setText(t.toLower().remove(u' ') + u':');
             filtre_->setFocus();
@@ -677,7 +701,12 @@ QWidget* EcranRapports::carteTableau(const TableauRapport& tableau, int index, Q
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     table->setColumnCount(int(tableau.entetes.size()));
-    table->setHorizontalHeaderLabels(tableau.entetes);
+    // An amount's title of several words on two lines: the label column keeps room for its texts.
+    QStringList entetes = tableau.entetes;
+    for (const int col : tableau.colonnesNumeriques)
+        if (col >= 0 && col < entetes.size() && entetes.at(col).contains(u' '))
+            entetes[col][entetes.at(col).indexOf(u' ')] = u'\n';
+    table->setHorizontalHeaderLabels(entetes);
     QFont gras = table->horizontalHeader()->font();
     gras.setBold(true);
     table->horizontalHeader()->setFont(gras);

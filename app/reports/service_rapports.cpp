@@ -11,6 +11,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "kit/libelles_paiement.h"
 #include "reports/classement_produits.h"
 #include "reports/outils_rapports.h"
 
@@ -226,7 +227,7 @@ TableauRapport ServiceRapports::construireTableauVentes(const QString& condition
     TableauRapport t{titre, {"N° vente", "Date", "Vendeur", "Client", "Mode", "Total"}, {}, {5}};
     for (const Ligne& l : lignes)
         t.lignes.append({l.texte(u"numvente"), l.texte(u"dateValidation"), l.texte(u"vendeur"), l.texte(u"nom"),
-                         l.texte(u"modePaiement"), montant(l, u"totalVente")});
+                         libelleModePaiement(l.texte(u"modePaiement")), montant(l, u"totalVente")});
     return t;
 }
 

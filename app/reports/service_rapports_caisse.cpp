@@ -9,6 +9,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "accounting/services/cumuls_ventes.h"
+#include "kit/libelles_paiement.h"
 
 #include <QHash>
 #include <algorithm>
@@ -103,7 +104,7 @@ ResultatRapport ServiceRapports::produireRepartitionPaiements(const QDate& du, c
         total += lireDecimal(l.texte(u"t"));
     TableauRapport t{{}, {"Mode de paiement", "Ventes", "Montant", "Part"}, {}, {1, 2, 3}};
     for (const Ligne& l : lignes)
-        t.lignes.append({l.estNul(u"modePaiement") ? QStringLiteral("—") : l.texte(u"modePaiement"), entier(l, u"n"), montant(l, u"t"),
+        t.lignes.append({l.estNul(u"modePaiement") ? QStringLiteral("—") : libelleModePaiement(l.texte(u"modePaiement")), entier(l, u"n"), montant(l, u"t"),
                          formaterPourcentage(taux(lireDecimal(l.texte(u"t")), total))});
     return {QStringLiteral("Répartition des paiements : ") + periodeTitre(du, au), {{"Total", formaterMontant(total)}}, {t}, std::nullopt};
 }
@@ -126,7 +127,7 @@ ResultatRapport ServiceRapports::produireModesReglement(int annee)
     TableauRapport t{{}, {"Mode de paiement", "Ventes", "Montant"}, {}, {1, 2}};
     for (const Ligne& l : lignes) {
         total += lireDecimal(l.texte(u"t"));
-        t.lignes.append({l.estNul(u"modePaiement") ? QStringLiteral("—") : l.texte(u"modePaiement"), entier(l, u"n"), montant(l, u"t")});
+        t.lignes.append({l.estNul(u"modePaiement") ? QStringLiteral("—") : libelleModePaiement(l.texte(u"modePaiement")), entier(l, u"n"), montant(l, u"t")});
     }
     return {QStringLiteral("Modes de règlement ") + QString::number(annee), {{"Total", formaterMontant(total)}}, {t}, std::nullopt};
 }

@@ -222,7 +222,7 @@ ResultatRapport ServiceRapports::produireMargeParProduit(const QDate& du, const 
         t.lignes.append({l.estNul(u"libelle") ? QStringLiteral("—") : l.texte(u"libelle"), quantite(l, u"qte"), montant(l, u"ca"),
                          montant(l, u"marge"), formaterPourcentage(lireDecimal(l.texte(u"taux")))});
     }
-    return {QStringLiteral("Marge par produit : ") + periodeTitre(du, au), {{"Marge totale", formaterMontant(total)}}, {t}, std::nullopt};
+    return {QStringLiteral("Marge par produit : ") + periodeTitre(du, au), {{"Marge totale", formaterMontantAvecCode(total)}}, {t}, std::nullopt};
 }
 
 ResultatRapport ServiceRapports::produireBenefices(int annee)

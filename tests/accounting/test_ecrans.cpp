@@ -14,6 +14,7 @@
 #include "kit/composants/dialogue_saisie.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -372,6 +373,33 @@ TEST_F(EcransComptablesTest, Configuration)
     parNom(lecteur.get(), "enregistrer")->click();
     ASSERT_TRUE(attendre(*lecteur, m + 1));
     EXPECT_EQ(toasts(TypeToast::erreur), QStringList{refusDroit});
+}
+
+// The settings are named by their labels and their sections by theirs, never by the stored keys, in either language.
+TEST_F(EcransComptablesTest, ConfigurationNommeeSansCles)
+{
+    struct Cas {
+        const char* langue;
+        const char* taux;
+        const char* auto_vente;
+        const char* section;
+    };
+    for (const Cas& c : {Cas{"fr", "Taux de TVA par défaut", "Comptabilisation automatique des ventes", "Automatisation"},
+                         Cas{"en", "Default VAT rate", "Automatic posting of sales", "Automation"}}) {
+        SCOPED_TRACE(c.langue);
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(c.langue));
+        auto e = ouvrir<EcranConfigurationComptable>(QStringLiteral("configuration_%1").arg(QString::fromLatin1(c.langue)));
+        EXPECT_EQ(e->findChild<ChampSaisie*>("tva_taux_defaut")->libelle(), QString::fromUtf8(c.taux));
+        EXPECT_EQ(e->findChild<QCheckBox*>("compta_auto_vente")->text(), QString::fromUtf8(c.auto_vente));
+        QStringList titres, textes;
+        for (const QLabel* l : e->findChildren<QLabel*>()) {
+            (l->objectName() == u"titreCategorie" ? titres : textes) << l->text();
+        }
+        EXPECT_TRUE(titres.contains(QString::fromUtf8(c.section))) << titres.join(u'|').toStdString();
+        for (const QString& t : titres + textes)
+            EXPECT_FALSE(t.contains(u'_')) << t.toStdString();
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
 }
 
 TEST_F(EcransComptablesTest, TableauDeBord)

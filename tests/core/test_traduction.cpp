@@ -85,8 +85,15 @@ TEST(Traduction, ModelesDeMessages)
         {"L'espèce saisie (500) est insuffisante. Complétez le paiement.", "The cash entered (500) is insufficient."},
         {"Le mode « troc » n'est pas pris en charge pour un règlement client.",
          "The method « troc » is not supported for a settlement (cash, cheque, transfer, card or mobile money)."},
-        // Multi-line detail kept whole.
+        // Several lines without a form as a whole: each line, a line without one kept as it is.
         {"Impossible de valider la vente :\nligne 1\nligne 2", "Cannot validate the sale:\nligne 1\nligne 2"},
+        {"Impossible de valider la vente :\nStock insuffisant : Riz (Disponible: 0.5, Demandé: 1)\n"
+         "Stock Panier insuffisant : Panier (Disponible: 0, Demandé: 2)",
+         "Cannot validate the sale:\nInsufficient stock: Riz (Available: 0.5, Requested: 1)\n"
+         "Insufficient basket stock: Panier (Available: 0, Requested: 2)"},
+        {"Stock insuffisant pour valider la préparation.\nStock insuffisant : Riz (disponible : 1, requis : 2)",
+         "Insufficient stock to validate the preparation.\nInsufficient stock: Riz (available: 1, required: 2)"},
+        {"Session fermée.", "Session closed."},
         {"Erreur lors de la validation de la vente : aucune donnée n'a été modifiée. (délai\ndépassé)",
          "Error while validating the sale: no data was modified. (délai\ndépassé)"},
         // A mark " *" after an unknown stem reaches the patterns, which end with "$".

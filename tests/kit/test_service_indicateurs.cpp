@@ -169,9 +169,15 @@ TEST(AnnonceAlertes, TexteDuToast)
     EXPECT_EQ(texteAnnonceAlertes(&trois, cinq), QStringLiteral("2 notifications"));
     EXPECT_EQ(texteAnnonceAlertes(&cinq, quatre), QString());
     EXPECT_EQ(texteAnnonceAlertes(&cinq, cinq), QString());
+    // One is singular, in either language.
+    CompteursAlertes une;
+    une.perimes = 1;
+    EXPECT_TRUE(texteAnnonceAlertes(nullptr, une).startsWith(QStringLiteral("1 notification : "))) << texteAnnonceAlertes(nullptr, une).toStdString();
+    EXPECT_EQ(texteAnnonceAlertes(&quatre, cinq), QStringLiteral("1 notification"));
 
     LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
     EXPECT_EQ(texteAnnonceAlertes(nullptr, sept), QStringLiteral("7 notifications : 2 expired products, 5 unpaid customer credit"));
+    EXPECT_EQ(texteAnnonceAlertes(&quatre, cinq), QStringLiteral("1 notification"));
     LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
 }
 

@@ -73,9 +73,11 @@ TEST(CatalogueRapports, SemainesIsoEtDates)
     EXPECT_EQ(formaterDateCourte(QDate(2024, 3, 5)), "05/03/2024");
     EXPECT_EQ(debutJournee(QDate(2024, 3, 5)), "2024-03-05 00:00:00");
     EXPECT_EQ(finJournee(QDate(2024, 3, 5)), "2024-03-05 23:59:59");
-    EXPECT_EQ(formaterPourcentage(12.25), "12.3 %");
+    // A decimal comma, as the amounts beside them.
+    EXPECT_EQ(formaterPourcentage(12.25), "12,3 %");
     EXPECT_EQ(formaterPourcentage(12), "12 %");
-    EXPECT_EQ(formaterPourcentage(-2.25), "-2.3 %");
+    EXPECT_EQ(formaterPourcentage(-2.25), "-2,3 %");
+    EXPECT_EQ(formaterPourcentage(28.57), "28,6 %");
     const QDate d(2024, 7, 1);
     EXPECT_EQ(lireDateParametre(QString("abc"), d), d);
     EXPECT_EQ(lireDateParametre(QString("2024-02-30"), d), d);

@@ -191,6 +191,43 @@ TEST_F(EcranRapportsTest, BalanceMontantsEnVueALaLargeurDUnPortable)
         EXPECT_LE(fin, table->viewport()->width()) << table->horizontalHeaderItem(c)->text().toStdString();
     }
     EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    // The labels keep a third of the width at least: "Matériel de bureau" and "Matériel de transport" read apart.
+    EXPECT_GE(table->horizontalHeader()->sectionSize(1), table->viewport()->width() / 3) << table->horizontalHeader()->sectionSize(1);
+}
+
+// A generated report reads in the interface language: its title's date as the date button writes it, the modes by
+// their labels, the column chips said to be filters.
+TEST_F(EcranRapportsTest, VentesDuJourDansLaLangueDeLInterface)
+{
+    ventesDuJour(2);
+    base().executer("UPDATE ventes SET modePaiement = 'Credit'");
+    connecter({"reports.ventes"});
+    const QDate jour = QDate::currentDate();
+    struct Cas {
+        const char* langue;
+        QString titre;
+        const char* mode;
+        const char* puces;
+    };
+    for (const Cas& c : {Cas{"fr", "Ventes du " + jour.toString("dd/MM/yyyy"), "Crédit", "Filtrer sur une colonne :"},
+                         Cas{"en", "Sales of " + jour.toString("MM/dd/yyyy"), "Credit", "Filter on a column:"}}) {
+        SCOPED_TRACE(c.langue);
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(c.langue));
+        EcranRapports e;
+        e.resize(1280, 720);
+        QSignalSpy spy(&e, &EcranRapports::productionTerminee);
+        e.choisirRapport(*trouverDefinitionEtat("ventes_jour"));
+        ASSERT_TRUE(attendre(e, spy, 1));
+        EXPECT_EQ(e.findChild<QLabel*>("titreResultat")->text(), c.titre);
+        const QLabel* puces = e.findChild<QLabel*>("libellePuces");
+        ASSERT_TRUE(puces);
+        EXPECT_EQ(puces->text(), QString::fromUtf8(c.puces));
+        auto* ventes = e.findChildren<QWidget*>("carteTableau").at(1)->findChild<QTableWidget*>("tableRapport");
+        ASSERT_TRUE(ventes);
+        EXPECT_EQ(ventes->item(0, 4)->text(), QString::fromUtf8(c.mode));
+        capturer(&e, QStringLiteral("rapport_ventes_jour_%1").arg(QString::fromLatin1(c.langue)));
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
 }
 
 TEST_F(EcranRapportsTest, FiltreTriPagesEtExport)

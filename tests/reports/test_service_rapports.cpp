@@ -68,8 +68,9 @@ TEST_F(Rapports, Ventes)
     EXPECT_EQ(j.tableaux.at(0).lignes, (Lignes2{{"Riz", "2", "1 000"}, {u8("—"), "1", "500"}}));
     EXPECT_EQ(j.tableaux.at(1).entetes, (QStringList{u8("N° vente"), "Date", "Vendeur", "Client", "Mode", "Total"}));
     EXPECT_EQ(j.tableaux.at(1).colonnesNumeriques, QList<int>{5});
-    EXPECT_EQ(j.tableaux.at(1).lignes, (Lignes2{{"V2", "2024-03-04 15:00:00", "Awa", "", "Credit", "500"},
-                                                {"V1", "2024-03-04 10:00:00", "Admin Sys", "Brosque", "Espece", "1 000"}}));
+    // Stored modes read as their labels, as in the sales list.
+    EXPECT_EQ(j.tableaux.at(1).lignes, (Lignes2{{"V2", "2024-03-04 15:00:00", "Awa", "", u8("Crédit"), "500"},
+                                                {"V1", "2024-03-04 10:00:00", "Admin Sys", "Brosque", u8("Espèces"), "1 000"}}));
 
     const ResultatRapport s = produire("ventes_semaine", {{"annee", "2024"}, {"semaine", "10"}});
     EXPECT_EQ(s.titre, u8("Ventes de la semaine 10 (2024) : 04/03/2024 → 10/03/2024"));
@@ -133,7 +134,7 @@ TEST_F(Rapports, MeilleursMoisAvecLeursMarges)
     const ResultatRapport m = produire("meilleurs_mois");
     EXPECT_EQ(m.resume, (Resume{{u8("CA cumulé"), "4 500"}, {u8("Marge cumulée"), "740"}, {"Ventes", "4"}}));
     ASSERT_EQ(m.tableaux.at(0).lignes.size(), 12);
-    EXPECT_EQ(m.tableaux.at(0).lignes.at(0), (QStringList{"Mars 2024", "3 500", "3", "650", "18.6 %"}));
+    EXPECT_EQ(m.tableaux.at(0).lignes.at(0), (QStringList{"Mars 2024", "3 500", "3", "650", "18,6 %"}));
     EXPECT_EQ(m.tableaux.at(0).lignes.at(1), (QStringList{"Juin 2023", "1 000", "1", "90", "9 %"}));
     EXPECT_EQ(m.tableaux.at(0).lignes.at(2), (QStringList{"Janvier 2022", "0", "0", "0", "0 %"}));
 }
@@ -149,7 +150,7 @@ TEST_F(Rapports, MargeTotaleAuDelaDesLignesListees)
                     {{"v", v}});
     const ResultatRapport mp = produire("marge_produit", {{"du", "2024-03-01"}, {"au", "2024-03-31"}});
     EXPECT_EQ(mp.tableaux.at(0).lignes.size(), 2000);
-    EXPECT_EQ(mp.resume, (Resume{{"Marge totale", "2 650"}}));
+    EXPECT_EQ(mp.resume, (Resume{{"Marge totale", "2 650 FCFA"}}));
 }
 
 // 2500 rows in each list's period: the lists stop at 2000, their summaries count and add up all 2500.
@@ -198,19 +199,19 @@ TEST_F(Rapports, MargesPaiementsAnnulationsClients)
     ventes();
     const ValeursRapport mars{{"du", "2024-03-01"}, {"au", "2024-03-31"}};
     const ResultatRapport mv = produire("marge_vente", mars);
-    EXPECT_EQ(mv.resume, (Resume{{"CA", "3 500"}, {"Marge totale", "650"}, {"Taux de marge global", "18.6 %"}}));
+    EXPECT_EQ(mv.resume, (Resume{{"CA", "3 500"}, {"Marge totale", "650"}, {"Taux de marge global", "18,6 %"}}));
     EXPECT_EQ(mv.tableaux.at(0).lignes.at(0), (QStringList{"V3", "2024-03-10 09:00:00", "2 000", "400", "20 %"}));
     const ResultatRapport mp = produire("marge_produit", mars);
-    EXPECT_EQ(mp.resume, (Resume{{"Marge totale", "650"}}));
+    EXPECT_EQ(mp.resume, (Resume{{"Marge totale", "650 FCFA"}}));
     EXPECT_EQ(mp.tableaux.at(0).lignes, (Lignes2{{"Riz", "6", "3 000", "600", "20 %"}, {u8("—"), "1", "500", "50", "10 %"}}));
     const ResultatRapport b = produire("benefices", {{"annee", "2024"}});
-    EXPECT_EQ(b.resume, (Resume{{u8("Bénéfice total (marge)"), "650"}, {"CA total", "3 500"}, {"Taux de marge global", "18.6 %"},
+    EXPECT_EQ(b.resume, (Resume{{u8("Bénéfice total (marge)"), "650"}, {"CA total", "3 500"}, {"Taux de marge global", "18,6 %"},
                                 {u8("Bénéfice moyen mensuel"), "54"}, {"Meilleur mois", "Mars (650)"}, {u8("Meilleur taux (CA ≥ 10 000)"), u8("—")}}));
     EXPECT_EQ(b.tableaux.at(0).lignes.at(0), (QStringList{"Janvier", "0", "0", "0 %"}));
 
     const ResultatRapport r = produire("repartition_paiements", mars);
     EXPECT_EQ(r.resume, (Resume{{"Total", "3 500"}}));
-    EXPECT_EQ(r.tableaux.at(0).lignes, (Lignes2{{"Espece", "2", "3 000", "85.7 %"}, {"Credit", "1", "500", "14.3 %"}}));
+    EXPECT_EQ(r.tableaux.at(0).lignes, (Lignes2{{u8("Espèces"), "2", "3 000", "85,7 %"}, {u8("Crédit"), "1", "500", "14,3 %"}}));
     const ResultatRapport h = produire("historique_paiements", mars);
     EXPECT_EQ(h.resume, (Resume{{"Total", "3 500"}, {"Ventes", "3"}}));
     EXPECT_EQ(h.tableaux.at(0).titre, "Paiements");

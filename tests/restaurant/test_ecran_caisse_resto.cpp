@@ -238,6 +238,46 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
               "Fermer|13.00");
 }
 
+// The change line coming and going never moves "Valider le paiement" under the cashier's finger, in either language.
+TEST_F(TestEcranCaisseResto, PaiementGardeSonBoutonEnPlace)
+{
+    ouvrirSession(base(), 7);
+    for (const auto& [langue, valider] : {std::pair{"fr", "Valider le paiement"}, std::pair{"en", "Validate the payment"}}) {
+        SCOPED_TRACE(langue);
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(langue));
+        auto ecran = ouvrirEcran();
+        ecran->resize(1280, 720);
+        if (ecran->donnees().commande.id == 0) {
+            ecran->ajouterProduit(garba, {piment});
+            attendre([&] { return ecran->donnees().commande.id != 0; });
+        }
+        ecran->ouvrirPaiement();
+        auto* paiement = ecrans_test::attendreDialogue(QStringLiteral("dialoguePaiement"));
+        ASSERT_TRUE(paiement);
+        QPushButton* bouton = nullptr;
+        for (QPushButton* b : paiement->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(valider))
+                bouton = b;
+        ASSERT_TRUE(bouton);
+        QTest::qWait(50);
+        const auto place = [&] { return std::pair{bouton->mapTo(paiement, QPoint()), paiement->size()}; };
+        const auto avant = place();
+        ecrans_test::capturer(paiement, QStringLiteral("resto_paiement_avant_%1").arg(QString::fromLatin1(langue)));
+        auto* especes = paiement->findChild<ChampSaisie*>(QStringLiteral("especes"));
+        especes->definirTexte(QStringLiteral("10000"));
+        QTest::qWait(50);
+        EXPECT_TRUE(paiement->findChild<QLabel*>(QStringLiteral("monnaie"))->isVisibleTo(paiement));
+        EXPECT_EQ(place(), avant);
+        ecrans_test::capturer(paiement, QStringLiteral("resto_paiement_monnaie_%1").arg(QString::fromLatin1(langue)));
+        especes->definirTexte(QString());
+        QTest::qWait(50);
+        EXPECT_EQ(place(), avant);
+        qobject_cast<QDialog*>(paiement)->reject();
+        QTest::qWait(20);
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+}
+
 TEST_F(TestEcranCaisseResto, VerrouParInactiviteEtLeveeAilleurs)
 {
     base().executer(QStringLiteral("UPDATE users SET password = :p WHERE id = 7"), {{"p", hacherMotDePasse(QStringLiteral("secret"), 4)}});

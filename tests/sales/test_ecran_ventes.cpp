@@ -2,6 +2,7 @@
 #include "sales/ecrans/pied_pages.h"
 
 #include "admin/outils_ecrans_test.h"
+#include "core/langue/langue_interface.h"
 #include "core/session/stockage_securise.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/dialogue_alerte.h"
@@ -9,6 +10,7 @@
 #include "sales/outils_test_ventes.h"
 #include "settings/services/parametres_api.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -92,6 +94,29 @@ TEST_F(EcranVentesTest, ListeAnnuleesEtAnnulation)
     EXPECT_TRUE(attendre([&] { dialogue_->findChild<QPushButton*>("oui")->click(); }));
     EXPECT_EQ(valeur(base(), "SELECT statut FROM ventes WHERE id = :v", {{"v", v.id}}), "vente annulée");
     EXPECT_TRUE(ecrans_test::attendreToast("annulée, stock restitué.").has_value());
+}
+
+// The row's cancel button opens the one real question, amount included, in either language.
+TEST_F(EcranVentesTest, AnnulationDemandeUneSeuleFois)
+{
+    vente("T1");
+    connecterAvec({"reports.ventes", "annuler.vente"});
+    for (const auto& [langue, question] : {std::pair{"fr", "Annuler la vente T1 de "}, std::pair{"en", "T1"}}) {
+        SCOPED_TRACE(langue);
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(langue));
+        EcranVentes& e = ouvrir();
+        e.resize(1280, 720);
+        e.liste()->findChild<QToolButton*>("annuler")->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+        QWidget* ouvert = QApplication::activeModalWidget();
+        EXPECT_EQ(ouvert->objectName(), "dialogueAnnulationVente");
+        EXPECT_TRUE(ecrans_test::textesVisibles(ouvert).join(u'|').contains(QString::fromUtf8(question)))
+            << ecrans_test::textesVisibles(ouvert).join(u'|').toStdString();
+        ouvert->findChild<QPushButton*>("non")->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    EXPECT_EQ(valeur(base(), "SELECT statut FROM ventes"), "valide");
 }
 
 TEST_F(EcranVentesTest, RechercheUneSeuleFoisApresLaFrappe)

@@ -284,6 +284,10 @@ protected:
                 capturer(&e, nom);
                 if (!dialogues)
                     continue;
+                if (actionner(e)) {
+                    voir(&e, nom + QStringLiteral("_apres_action"));
+                    capturer(&e, nom + QStringLiteral("_apres_action"));
+                }
                 // The creation dialog of the screen, when it has one: its labels, then
                 // its refusals and toasts once confirmed empty.
                 static const QRegularExpression nomCreation(QStringLiteral("^nouve(au|lle|l)"));
@@ -297,6 +301,25 @@ protected:
                 }
             }
         }
+    }
+
+    // What the services answer after an action, not only the page as it opens: a report chosen then generated, a
+    // period computed. True when something was done.
+    static bool actionner(EcranPrincipal& e)
+    {
+        bool fait = false;
+        const auto cliquer = [&](const char* nom) {
+            auto* b = e.pageCourante()->findChild<QAbstractButton*>(QString::fromLatin1(nom));
+            if (!b || !b->isVisibleTo(&e) || !b->isEnabled())
+                return;
+            b->click();
+            QTest::qWait(200);
+            attendreChargements(&e);
+            fait = true;
+        };
+        for (const char* nom : {"entree_ventes_jour", "boutonGenerer", "calculerPeriode"})
+            cliquer(nom);
+        return fait;
     }
 
     // Clicks `bouton` and looks at the dialog it opens, whether it blocks in

@@ -555,11 +555,17 @@ TEST_F(EcranCaisseTest, ReponsesCourtesDeLaCaisse)
 
     base().executer(QStringLiteral("UPDATE ventes SET client_id = NULL"));
     base().executer(QStringLiteral("DELETE FROM clients"));
-    DialogueChoixClient choix(base(), nullptr);
-    EXPECT_EQ(choix.titre()->text(), QStringLiteral("Choisir un client"));
-    auto* clients = choix.findChild<QListWidget*>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clients->count() == 1; }, 10000));
-    EXPECT_EQ(clients->item(0)->text(), QStringLiteral("Aucun client enregistré."));
+    // A new shop's empty list says where customers are created.
+    for (const auto& [langue, titre, vide] :
+         {std::tuple{"fr", "Choisir un client", "Aucun client enregistré : créez-en un dans Paramètres → Clients."},
+          std::tuple{"en", "Choose a customer", "No customer yet: create one in Settings → Customers."}}) {
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(langue));
+        DialogueChoixClient choix(base(), nullptr);
+        EXPECT_EQ(choix.titre()->text(), QString::fromUtf8(titre));
+        auto* clients = choix.findChild<QListWidget*>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clients->count() == 1; }, 10000));
+        EXPECT_EQ(clients->item(0)->text(), QString::fromUtf8(vide));
+    }
 }
 
 TEST_F(EcranCaisseTest, ReprendreDemandeLeDroitDeReprise)
@@ -781,6 +787,77 @@ TEST_F(EcranCaisseTest, RechercheParNomAuClavier)
     QTest::keyClick(d->liste(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().lignes.size() == 1 && !ecran->occupe(); }, 15000));
     EXPECT_EQ(ecran->venteEnCours().lignes.first().codeBarre, second); // the ticked row, not the cursor's
+}
+
+// A search that finds nothing says why: a product without a barcode or a deactivated one is named, in either language.
+TEST_F(EcranCaisseTest, RechercheParNomDitPourquoiRienNEstTrouve)
+{
+    base().executer(QStringLiteral("INSERT INTO produits (libelle, statut, prixdeventettc, quantitestock) VALUES "
+                                   "('Huile locale', 'ac', 1200, 5)"));
+    base().executer(QStringLiteral("INSERT INTO produits (libelle, codebarre, statut, prixdeventettc, quantitestock) VALUES "
+                                   "('Gari', 'G1', 'inactif', 500, 5)"));
+    struct Cas {
+        const char* langue;
+        const char* texte;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"fr", "huile", "« Huile locale » n'a pas de code-barres : enregistrez sa fiche dans Produits pour lui en donner un."},
+        {"fr", "gari", "« Gari » est désactivé : activez-le dans Produits pour le vendre."},
+        {"fr", "zzz", "Aucun produit trouvé"},
+        {"en", "huile", "“Huile locale” has no barcode: save its record in Products to give it one."},
+        {"en", "gari", "“Gari” is deactivated: activate it in Products to sell it."},
+        {"en", "zzz", "No product found"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.langue) + " " + c.texte);
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(c.langue));
+        DialogueRechercheProduit d(base(), nullptr);
+        d.champ()->setText(QString::fromLatin1(c.texte));
+        const QString attendu = QString::fromUtf8(c.attendu);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.liste()->count() == 1 && d.liste()->item(0)->text() == attendu; }, 10000))
+            << (d.liste()->count() ? d.liste()->item(0)->text().toStdString() : "");
+    }
+}
+
+// Whatever line the payment adds, the cash field, the keypad and the buttons stay where the finger expects them.
+TEST_F(EcranCaisseTest, PaiementGardeSesBoutonsEnPlace)
+{
+    base().executer(QStringLiteral("DELETE FROM moyens_paiement"));
+    base().executer(QStringLiteral("INSERT INTO moyens_paiement (nom, code, actif, ordre) VALUES ('Orange Money', 'om', 1, 1)"));
+    ecrans_test::connecter(droitsCaissier + QStringList{QStringLiteral("ventes.paiement_multiple")}, 7);
+    for (const char* langue : {"fr", "en"}) {
+        SCOPED_TRACE(langue);
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(langue));
+        ouvrir();
+        ecran->resize(1280, 720);
+        QTest::qWait(50);
+        taper(QStringLiteral("B"));
+        const auto positions = [&] {
+            QStringList p;
+            for (const char* nom : {"champEspeces", "validerVente", "touche_7", "touche_keypad_barcode"}) {
+                const QWidget* x = w<QWidget>(QString::fromLatin1(nom));
+                p << QStringLiteral("%1@%2,%3").arg(QString::fromLatin1(nom)).arg(x->mapTo(ecran.get(), QPoint()).x()).arg(
+                         x->mapTo(ecran.get(), QPoint()).y());
+            }
+            return p.join(u' ');
+        };
+        const QString avant = positions();
+        capturer(ecran.get(), QStringLiteral("caisse_paiement_avant_mode_%1").arg(QString::fromLatin1(langue)));
+        cliquer(w(QStringLiteral("mode_electronique")));
+        auto* d = attendreDialogue<DialoguePaiementElectronique>(QStringLiteral("dialoguePaiementElectronique"));
+        ASSERT_NE(d, nullptr);
+        QTest::keyClicks(d->champMontant(QStringLiteral("Orange Money")), QStringLiteral("1000"));
+        QTest::keyClick(d->champMontant(QStringLiteral("Orange Money")), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 5000));
+        QTest::qWait(50);
+        // French typography puts a space before the colon, English none.
+        EXPECT_EQ(w<QLabel>(QStringLiteral("resumePaiement"))->text(),
+                  QStringLiteral("Orange Money") + QString::fromLatin1(std::string_view(langue) == "fr" ? " : " : ": ") + formaterMontant(1000));
+        EXPECT_TRUE(w<QLabel>(QStringLiteral("resumePaiement"))->isVisible());
+        EXPECT_EQ(positions(), avant);
+        capturer(ecran.get(), QStringLiteral("caisse_paiement_apres_mode_%1").arg(QString::fromLatin1(langue)));
+        ecran.reset();
+    }
 }
 
 // The header's clock writes the day as the interface language does.
@@ -1128,7 +1205,7 @@ TEST_F(EcranCaisseTest, PaiementElectroniqueDepuisLaCaisse)
     QTest::keyClick(d->champMontant(QStringLiteral("Orange Money")), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 5000));
     EXPECT_TRUE(w(QStringLiteral("mode_electronique"))->isChecked());
-    EXPECT_EQ(w<QLabel>(QStringLiteral("resumePaiement"))->text(), QStringLiteral("Orange Money: ") + formaterMontant(1500));
+    EXPECT_EQ(w<QLabel>(QStringLiteral("resumePaiement"))->text(), QStringLiteral("Orange Money : ") + formaterMontant(1500));
 
     // Re-opened and cancelled: the payments stay as they were.
     ecran->activateWindow();

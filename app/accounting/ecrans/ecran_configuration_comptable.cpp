@@ -5,6 +5,7 @@
 #include "kit/composants/icones_kit.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,28 @@ EcranConfigurationComptable::EcranConfigurationComptable(BaseDonnees& base, QWid
     demarrer();
 }
 
+namespace {
+
+// A section's stored code through its label.
+QString libelleCategorie(const QString& code)
+{
+    static const QHash<QString, QString> libelles{
+        {QStringLiteral("automatisation"), QStringLiteral("Automatisation")}, {QStringLiteral("comptes"), QStringLiteral("Comptes")},
+        {QStringLiteral("journaux"), QStringLiteral("Journaux")},             {QStringLiteral("fiscalité"), QStringLiteral("Fiscalité")},
+        {QStringLiteral("exercice"), QStringLiteral("Exercice")},             {QStringLiteral("general"), QStringLiteral("Général")},
+        {QStringLiteral("restaurant"), QStringLiteral("Restaurant")}};
+    const auto it = libelles.constFind(code);
+    return it != libelles.cend() ? traduire(*it) : code.left(1).toUpper() + code.mid(1);
+}
+
+// A setting is named by its description, the key behind it only for who looks for it.
+QString libelleParametre(const ParametreComptable& p)
+{
+    return p.description && !p.description->trimmed().isEmpty() ? traduire(*p.description) : p.cle;
+}
+
+} // namespace
+
 QWidget* EcranConfigurationComptable::construireContenu()
 {
     auto* page = new QWidget();
@@ -45,7 +68,7 @@ QWidget* EcranConfigurationComptable::construireContenu()
         auto* corps = new QWidget();
         auto* liste = new QVBoxLayout(corps);
         liste->setSpacing(10);
-        auto* titre = new QLabel(c.isEmpty() ? QString() : c.left(1).toUpper() + c.mid(1));
+        auto* titre = new QLabel(c.isEmpty() ? QString() : libelleCategorie(c));
         titre->setObjectName(QStringLiteral("titreCategorie"));
         titre->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 15px;"));
         liste->addWidget(titre);
@@ -57,31 +80,19 @@ QWidget* EcranConfigurationComptable::construireContenu()
                 for (const auto& [k, v] : booleens_)
                     if (k == p.cle)
                         etat = v;
-                auto* bascule = interrupteur(p.cle, etat, [this, cle = p.cle](bool v) {
+                auto* bascule = interrupteur(libelleParametre(p), etat, [this, cle = p.cle](bool v) {
                     for (auto& [k, valeur] : booleens_)
                         if (k == cle)
                             valeur = v;
                 });
                 bascule->setObjectName(p.cle);
+                bascule->setToolTip(p.cle);
                 liste->addWidget(bascule);
-                if (p.description) {
-                    auto* d = new QLabel(*p.description);
-                    d->setWordWrap(true);
-                    d->setStyleSheet(QStringLiteral("color: %1;").arg(paletteCorvelle().surSurfaceVariante.name()));
-                    liste->addWidget(d);
-                }
             } else {
-                auto* champ = champSaisie(p.cle, p.valeur);
+                auto* champ = champSaisie(libelleParametre(p), p.valeur);
                 champ->setObjectName(p.cle);
-                if (p.description)
-                    champ->saisie()->setToolTip(*p.description);
+                champ->saisie()->setToolTip(p.cle);
                 liste->addWidget(champ);
-                if (p.description) {
-                    auto* d = new QLabel(*p.description);
-                    d->setWordWrap(true);
-                    d->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(paletteCorvelle().surSurfaceVariante.name()));
-                    liste->addWidget(d);
-                }
                 champs_.append({p.cle, champ});
             }
         }

@@ -106,8 +106,9 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
     grille->setHorizontalSpacing(12);
     grille->setVerticalSpacing(14);
     int ligne = 0;
+    // At the top of its row: a hint under one field never pushes its neighbour's label down.
     auto ajouter = [&](QWidget* w, int colonne = 0, int etendue = 1) {
-        grille->addWidget(w, ligne, colonne, 1, etendue);
+        grille->addWidget(w, ligne, colonne, 1, etendue, Qt::AlignTop);
         if (colonne + etendue >= 2)
             ++ligne;
     };
@@ -180,6 +181,7 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
     ajouter(avecLibelle(traduire(QStringLiteral("Univers de vente")), univers_), 1);
 
     auto* code = texte(QStringLiteral("codebarre"), traduire(QStringLiteral("Code-barres")), produit ? produit->codeBarre.value_or(QString()) : QString());
+    code->ligne()->setPlaceholderText(traduire(QStringLiteral("Vide : un code-barres est généré à l'enregistrement")));
     auto* generer = new QToolButton();
     generer->setObjectName(QStringLiteral("genererCodeBarre"));
     generer->setIcon(iconeKit(IconeKit::Actualiser));

@@ -91,23 +91,11 @@ QString ServiceEtiquettes::genererCodeBarres(qint64 produitId)
         throw ErreurMetier(dejaLa);
     try {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            qint64 k = 0;
-            // The unique barcode index refuses a code another product carries, even one written meanwhile: the next is drawn.
-            return ecrireAvecCodeTire(
-                cx, QStringLiteral("produits_codebarre_unique"),
-                [&] {
-                    const QString code = genererEan13(produitId + k++ * 100000);
-                    if (cx.executer(QStringLiteral("UPDATE produits SET codebarre = :c, updated_at = NOW() WHERE id = :i AND "
-                                                   "(codebarre IS NULL OR TRIM(codebarre) = '')"),
-                                    {{"c", code}, {"i", produitId}})
-                            .lignesAffectees
-                        == 1)
-                        return QStringLiteral("Code-barres généré : ") + code;
-                    if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", produitId}}).lignes.isEmpty())
-                        throw ErreurMetier(QStringLiteral("Produit introuvable."));
-                    throw ErreurMetier(dejaLa);
-                },
-                10);
+            if (const std::optional<QString> code = ecrireCodeBarreGenere(cx, produitId))
+                return QStringLiteral("Code-barres généré : ") + *code;
+            if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", produitId}}).lignes.isEmpty())
+                throw ErreurMetier(QStringLiteral("Produit introuvable."));
+            throw ErreurMetier(dejaLa);
         });
     } catch (const ErreurBaseDonnees& e) {
         if (indexEnDouble(e) != QLatin1String("produits_codebarre_unique"))

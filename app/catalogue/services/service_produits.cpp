@@ -142,6 +142,24 @@ QString genererEan13(qint64 n)
     return corps + QString::number((10 - somme % 10) % 10);
 }
 
+std::optional<QString> ecrireCodeBarreGenere(ConnexionTransaction& cx, qint64 produitId)
+{
+    qint64 k = 0;
+    return ecrireAvecCodeTire(
+        cx, QStringLiteral("produits_codebarre_unique"),
+        [&]() -> std::optional<QString> {
+            const QString code = genererEan13(produitId + k++ * 100000);
+            if (cx.executer(QStringLiteral("UPDATE produits SET codebarre = :c, updated_at = NOW() WHERE id = :i AND "
+                                           "(codebarre IS NULL OR TRIM(codebarre) = '')"),
+                            {{"c", code}, {"i", produitId}})
+                    .lignesAffectees
+                == 1)
+                return code;
+            return std::nullopt;
+        },
+        10);
+}
+
 QString enregistrerImageProduit(const QString& cheminSource, const QString& libelle)
 {
     const int point = cheminSource.lastIndexOf(u'.');
@@ -438,6 +456,9 @@ QString ServiceProduits::creerProduit(const SaisieProduit& s)
                 ":cmup, :prep, :img, :fam, :unite, 'ac', :u, :num, NOW(), NOW())"),
                                           p)
                                    .dernierIdInsere;
+            // The till finds a product by its barcode: one saved without gets one.
+            if (!code)
+                ecrireCodeBarreGenere(cx, id);
             if (s.quantiteInitiale && *s.quantiteInitiale > 0)
                 insererStockInitial(cx, id, *s.quantiteInitiale, s.prixAchatHt.value_or(0), acteur);
         });
@@ -494,6 +515,8 @@ QString ServiceProduits::modifierProduit(qint64 id, const SaisieProduit& s)
                             "temps_preparation_minutes = :prep, image = COALESCE(:img, image), famille_unite = :fam, "
                             "unite = :unite, modificateur = :u, updated_at = NOW() WHERE id = :i"),
                         p);
+            if (p.value("cb").isNull())
+                ecrireCodeBarreGenere(cx, id);
         });
     });
     return QStringLiteral("Produit modifié avec succès.");

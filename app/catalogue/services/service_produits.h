@@ -95,6 +95,10 @@ struct ChoixFamille {
 // "2" + n on 11 digits (last 12 characters kept) + the EAN-13 check digit.
 QString genererEan13(qint64 n);
 
+// Writes on product `produitId`, which has no barcode, one drawn from its id (a code another product carries is
+// refused by the unique index and the next is drawn); the code, or nullopt when the product has one or is gone.
+std::optional<QString> ecrireCodeBarreGenere(ConnexionTransaction& cx, qint64 produitId);
+
 // Copies a jpg/png picture (2 Mo at most) under uploads/produits of the files
 // folder; returns "uploads/produits/<name>". Never replaces an existing file.
 QString enregistrerImageProduit(const QString& cheminSource, const QString& libelle);

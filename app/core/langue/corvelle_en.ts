@@ -20439,6 +20439,202 @@ city:Abidjan  → searches the “City” column
       <source>Déficitaire</source>
       <translation>Loss-making</translation>
     </message>
+    <message>
+      <source>Vide : un code-barres est généré à l'enregistrement</source>
+      <translation>Empty: a barcode is generated on saving</translation>
+    </message>
+    <message>
+      <source>Aucun client enregistré : créez-en un dans Paramètres → Clients.</source>
+      <translation>No customer yet: create one in Settings → Customers.</translation>
+    </message>
+    <message>
+      <source>Aucun fournisseur : créez-en un dans Fournisseurs.</source>
+      <translation>No supplier yet: create one in Suppliers.</translation>
+    </message>
+    <message>
+      <source>Aucun fournisseur</source>
+      <translation>No supplier</translation>
+    </message>
+    <message>
+      <source>Filtrer sur une colonne :</source>
+      <translation>Filter on a column:</translation>
+    </message>
+    <message>
+      <source>Filtrer sur cette colonne</source>
+      <translation>Filter on this column</translation>
+    </message>
+    <message>
+      <source>Session fermée.</source>
+      <translation>Session closed.</translation>
+    </message>
+    <message>
+      <source>Session fermée. La connexion au serveur a été perdue pendant la fermeture, qui est bien enregistrée : son rapport se consulte dans « Sessions de caisse ».</source>
+      <translation>Session closed. The connection to the server was lost during the closing, which is recorded: its report is in “Till sessions”.</translation>
+    </message>
+    <message>
+      <source>Impossible de valider la vente :</source>
+      <translation>Cannot validate the sale:</translation>
+    </message>
+    <message>
+      <source>notification</source>
+      <translation>notification</translation>
+    </message>
+    <message>
+      <source>Comptabilisation automatique des ventes</source>
+      <translation>Automatic posting of sales</translation>
+    </message>
+    <message>
+      <source>Comptabilisation automatique des bons de livraison</source>
+      <translation>Automatic posting of delivery notes</translation>
+    </message>
+    <message>
+      <source>Comptabilisation automatique des dépenses</source>
+      <translation>Automatic posting of expenses</translation>
+    </message>
+    <message>
+      <source>Comptabilisation automatique des mouvements de stock</source>
+      <translation>Automatic posting of stock movements</translation>
+    </message>
+    <message>
+      <source>Code du journal des ventes</source>
+      <translation>Sales journal code</translation>
+    </message>
+    <message>
+      <source>Code du journal des achats</source>
+      <translation>Purchases journal code</translation>
+    </message>
+    <message>
+      <source>Code du journal de caisse</source>
+      <translation>Cash journal code</translation>
+    </message>
+    <message>
+      <source>Code du journal des opérations diverses</source>
+      <translation>Miscellaneous operations journal code</translation>
+    </message>
+    <message>
+      <source>Code du journal des stocks</source>
+      <translation>Stock journal code</translation>
+    </message>
+    <message>
+      <source>Taux de TVA par défaut</source>
+      <translation>Default VAT rate</translation>
+    </message>
+    <message>
+      <source>Exercice comptable en cours (0 : aucun)</source>
+      <translation>Current fiscal year (0: none)</translation>
+    </message>
+    <message>
+      <source>Durée du verrou d'une commande en caisse resto (minutes)</source>
+      <translation>Lock time of an order at the restaurant till (minutes)</translation>
+    </message>
+    <message>
+      <source>Ventes de marchandises</source>
+      <translation>Sales of goods</translation>
+    </message>
+    <message>
+      <source>Caisse (espèces)</source>
+      <translation>Cash (notes and coins)</translation>
+    </message>
+    <message>
+      <source>Banque / paiements électroniques</source>
+      <translation>Bank / electronic payments</translation>
+    </message>
+    <message>
+      <source>Avances clients</source>
+      <translation>Customer advances</translation>
+    </message>
+    <message>
+      <source>Achats de marchandises</source>
+      <translation>Purchases of goods</translation>
+    </message>
+    <message>
+      <source>TVA à décaisser</source>
+      <translation>VAT payable</translation>
+    </message>
+    <message>
+      <source>Stock de marchandises</source>
+      <translation>Stock of goods</translation>
+    </message>
+    <message>
+      <source>Variation de stock</source>
+      <translation>Change in stock</translation>
+    </message>
+    <message>
+      <source>Charges diverses (dépenses)</source>
+      <translation>Miscellaneous charges (expenses)</translation>
+    </message>
+    <message>
+      <source>Dotations aux amortissements</source>
+      <translation>Depreciation charges</translation>
+    </message>
+    <message>
+      <source>Amortissements cumulés</source>
+      <translation>Accumulated depreciation</translation>
+    </message>
+    <message>
+      <source>Produit de cession</source>
+      <translation>Proceeds from disposal</translation>
+    </message>
+    <message>
+      <source>Valeur comptable des éléments cédés</source>
+      <translation>Book value of assets disposed of</translation>
+    </message>
+    <message>
+      <source>Loyers</source>
+      <translation>Rents</translation>
+    </message>
+    <message>
+      <source>Cautions</source>
+      <translation>Deposits</translation>
+    </message>
+    <message>
+      <source>Commissions d'agence</source>
+      <translation>Agency commissions</translation>
+    </message>
+    <message>
+      <source>Propriétaires à reverser</source>
+      <translation>Owners to be paid</translation>
+    </message>
+    <message>
+      <source>Salaires bruts</source>
+      <translation>Gross salaries</translation>
+    </message>
+    <message>
+      <source>Charges sociales patronales</source>
+      <translation>Employer social charges</translation>
+    </message>
+    <message>
+      <source>Salaires nets à payer</source>
+      <translation>Net salaries payable</translation>
+    </message>
+    <message>
+      <source>Cotisations sociales à payer</source>
+      <translation>Social contributions payable</translation>
+    </message>
+    <message>
+      <source>Impôts sur salaires à payer</source>
+      <translation>Payroll taxes payable</translation>
+    </message>
+    <message>
+      <source>Autres retenues sur salaire</source>
+      <translation>Other salary deductions</translation>
+    </message>
+    <message>
+      <source>Automatisation</source>
+      <translation>Automation</translation>
+    </message>
+    <message>
+      <source>Journaux</source>
+      <translation>Journals</translation>
+    </message>
+    <message>
+      <source>Fiscalité</source>
+      <translation>Taxation</translation>
+    </message>
+    <message>
+      <source>Exercice</source>
+      <translation>Fiscal year</translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>
@@ -20501,11 +20697,6 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>(?#14)^Le tiroir-caisse n'a pas pu être ouvert \(imprimante « (.+) » injoignable\)\. L'ouverture a été tracée\.$</source>
       <translation>The cash drawer could not be opened (printer « {1} » unreachable). The opening was logged.</translation>
-    </message>
-    <message>
-      <source>(?#15)(?s)^Impossible de valider la vente :\n(.+)$</source>
-      <translation>Cannot validate the sale:
-{1}</translation>
     </message>
     <message>
       <source>(?#16)(?s)^Erreur lors de la validation de la vente : aucune donnée n.a été modifiée\. \((.+)\)$</source>
@@ -21562,6 +21753,42 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>(?#279)^Annulez d'abord les règlements de cette vente\. (.+)$</source>
       <translation>Cancel this sale's settlements first. {1}</translation>
+    </message>
+    <message>
+      <source>(?#280)^« (.+) » n'a pas de code-barres : enregistrez sa fiche dans Produits pour lui en donner un\.$</source>
+      <translation>“{1}” has no barcode: save its record in Products to give it one.</translation>
+    </message>
+    <message>
+      <source>(?#281)^« (.+) » est désactivé : activez-le dans Produits pour le vendre\.$</source>
+      <translation>“{1}” is deactivated: activate it in Products to sell it.</translation>
+    </message>
+    <message>
+      <source>(?#282)^Ventes du (.+) au (.+)$</source>
+      <translation>Sales from {1} to {2}</translation>
+    </message>
+    <message>
+      <source>(?#283)^Ventes du (.+)$</source>
+      <translation>Sales of {1}</translation>
+    </message>
+    <message>
+      <source>(?#284)^Marge par produit : (.+)$</source>
+      <translation>Margin by product: {1}</translation>
+    </message>
+    <message>
+      <source>(?#285)^Marge par vente : (.+)$</source>
+      <translation>Margin by sale: {1}</translation>
+    </message>
+    <message>
+      <source>(?#286)^Stock insuffisant : (.+) \(Disponible: (.+), Demandé: (.+)\)$</source>
+      <translation>Insufficient stock: {1} (Available: {2}, Requested: {3})</translation>
+    </message>
+    <message>
+      <source>(?#287)^Stock Panier insuffisant : (.+) \(Disponible: (.+), Demandé: (.+)\)$</source>
+      <translation>Insufficient basket stock: {1} (Available: {2}, Requested: {3})</translation>
+    </message>
+    <message>
+      <source>(?#15)^Stock insuffisant : (.+) \(disponible : (.+), requis : (.+)\)$</source>
+      <translation>Insufficient stock: {1} (available: {2}, required: {3})</translation>
     </message>
   </context>
   <context>

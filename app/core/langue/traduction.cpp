@@ -245,6 +245,15 @@ QString traduire(const QString& francais)
     }
     if (auto r = traduireParModele(francais))
         return *std::move(r);
+    // A message of several lines (a refusal and its details) that has no English form as a whole: line by line.
+    if (francais.contains(u'\n')) {
+        QStringList lignes = francais.split(u'\n');
+        if (std::none_of(lignes.cbegin(), lignes.cend(), [](const QString& l) { return l.trimmed().isEmpty(); })) {
+            for (QString& l : lignes)
+                l = traduire(l);
+            return lignes.join(u'\n');
+        }
+    }
     if (noterManques) {
         QMutexLocker verrou(&mutexManques);
         manques.insert(francais);

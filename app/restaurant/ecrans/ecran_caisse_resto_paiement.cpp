@@ -72,6 +72,14 @@ struct SortiePaiement {
     QString erreurRecu;
 };
 
+// A hidden widget keeps its space in the layout.
+void gardeSaPlace(QWidget* w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
+
 } // namespace
 
 void EcranCaisseResto::ouvrirPaiement()
@@ -103,12 +111,17 @@ void EcranCaisseResto::ouvrirPaiement()
     auto* detail = new QLabel();
     detail->setObjectName(QStringLiteral("detailPaiement"));
     detail->setWordWrap(true);
+    // The lines that come and go keep their place: the buttons stay under the finger.
+    detail->setMinimumHeight(detail->fontMetrics().lineSpacing() * 2);
+    gardeSaPlace(detail);
     l->addWidget(detail);
     auto* especes = champSaisie(traduire(QStringLiteral("Espèces reçues")), {}, numerique(true));
     especes->setObjectName(QStringLiteral("especes"));
+    gardeSaPlace(especes);
     l->addWidget(especes);
     auto* monnaie = new QLabel();
     monnaie->setObjectName(QStringLiteral("monnaie"));
+    gardeSaPlace(monnaie);
     l->addWidget(monnaie);
     auto maj = [=] {
         saisie->remiseSaisie = remise->texte();
@@ -118,7 +131,7 @@ void EcranCaisseResto::ouvrirPaiement()
         if (saisie->mode == u"Electronique") {
             QStringList p;
             for (const LignePaiement& x : saisie->paiementsElectroniques)
-                p << x.moyen + QStringLiteral(": ") + formaterMontant(x.montant);
+                p << x.moyen + selonLangue(QStringLiteral(" : "), QStringLiteral(": ")) + formaterMontant(x.montant);
             t = p.join(QStringLiteral(" | ")) + u'\n' + traduire(QStringLiteral("Reste en espèces : "))
                 + montantCaisse(std::max(saisie->net() - saisie->sommeElectronique(), 0.0));
         } else if (saisie->mode == u"Credit") {

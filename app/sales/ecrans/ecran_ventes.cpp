@@ -10,7 +10,6 @@
 #include "kit/libelles_paiement.h"
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/barre_filtre.h"
-#include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/confirmation.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/icones_kit.h"
@@ -131,9 +130,10 @@ EcranVentes::EcranVentes(BaseDonnees& base, StockageSecurise* stockage, QWidget*
         connect(fne, &QToolButton::clicked, this, [this, v] { ouvrirCertification(v); });
         auto* recu = boutonIcone(iconeKit(IconeKit::Fichier), QStringLiteral("Reçu"), "recu");
         connect(recu, &QToolButton::clicked, this, [this, v] { reimprimerRecu(v); });
-        auto* annuler = new BoutonIconeConfirme(iconeKit(IconeKit::Effacer, valide ? QColor(0xF4, 0x43, 0x36) : QColor()),
-                                                QStringLiteral("Annuler la vente"), [this, v] { confirmerAnnulation(v); });
-        annuler->setObjectName(QStringLiteral("annuler"));
+        // Its dialog asks the one real question: no generic confirmation before it.
+        auto* annuler = boutonIcone(iconeKit(IconeKit::Effacer, valide ? QColor(0xF4, 0x43, 0x36) : QColor()),
+                                    QStringLiteral("Annuler la vente"), "annuler");
+        connect(annuler, &QToolButton::clicked, this, [this, v] { confirmerAnnulation(v); });
         annuler->setEnabled(valide && aLeDroitCourant(QStringLiteral("annuler.vente")));
         boutons << detail << fne << recu << annuler;
         return boutons;

@@ -166,6 +166,8 @@ void EcranBonsLivraison::montrerNouveau(const QList<Fournisseur>& fournisseurs, 
     d->ajouter(etiquetteChamp(QStringLiteral("Fournisseur *")));
     auto* fournisseur = choixFournisseur(fournisseurs);
     d->ajouter(fournisseur);
+    if (fournisseurs.isEmpty())
+        d->ajouter(indicationSansFournisseur(fournisseur));
     d->ajouter(etiquetteChamp(QStringLiteral("Commande liée (facultatif)")));
     auto* commande = new QComboBox();
     commande->setObjectName(QStringLiteral("commande"));

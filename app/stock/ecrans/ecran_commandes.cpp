@@ -186,6 +186,8 @@ void EcranCommandes::montrerNouvelle(const QList<Fournisseur>& fournisseurs)
     d->ajouter(etiquetteChamp(QStringLiteral("Fournisseur *")));
     auto* fournisseur = choixFournisseur(fournisseurs);
     d->ajouter(fournisseur);
+    if (fournisseurs.isEmpty())
+        d->ajouter(indicationSansFournisseur(fournisseur));
     auto date = std::make_shared<QString>(dateDuJourIso());
     d->ajouter(boutonChoixDate(d, QStringLiteral("Date de la commande"), date));
     auto* commentaire = champSaisie(traduire(QStringLiteral("Commentaire")), {}, {.lignes = 2});

@@ -4,6 +4,7 @@
 #include "core/langue/traduction.h"
 #include "kit/composants/choix_jour.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/indication_liste_vide.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 
@@ -52,6 +53,12 @@ QComboBox* choixFournisseur(const QList<Fournisseur>& fournisseurs, bool seulCho
         c->addItem(f.nom, f.idFour);
     c->setCurrentIndex(seulChoisi && fournisseurs.size() == 1 ? 0 : -1);
     return c;
+}
+
+QLabel* indicationSansFournisseur(QComboBox* liste)
+{
+    return indicationListeVide(liste, QStringLiteral("Aucun fournisseur"),
+                               QStringLiteral("Aucun fournisseur : créez-en un dans Fournisseurs."));
 }
 
 QPushButton* boutonChoixDate(QWidget* dialogue, const QString& libelle, std::shared_ptr<QString> date)

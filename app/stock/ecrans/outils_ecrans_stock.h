@@ -57,6 +57,8 @@ QLabel* etiquetteChamp(const QString& francais);
 // The supplier pick list "fournisseur": the only supplier chosen when there is
 // one and `seulChoisi`, else none.
 QComboBox* choixFournisseur(const QList<Fournisseur>& fournisseurs, bool seulChoisi = true);
+// Under an empty supplier list: where to create one.
+QLabel* indicationSansFournisseur(QComboBox* liste);
 
 // The button "<libellé> : <date>" of a form; it picks the day (ISO text in `date`)
 // in the calendar titled `libelle` (French, shown translated).

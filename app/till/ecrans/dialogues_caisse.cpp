@@ -48,7 +48,7 @@ DialogueChoixClient::DialogueChoixClient(BaseDonnees& base, QWidget* parent) : D
                 for (const ClientCaisse& x : c)
                     liste->addItem(x.nom + (x.codeClient.isEmpty() ? QString() : QStringLiteral("  (") + x.codeClient + u')'));
                 if (c.isEmpty() && t.trimmed().isEmpty())
-                    liste->addItem(traduire(QStringLiteral("Aucun client enregistré.")));
+                    liste->addItem(traduire(QStringLiteral("Aucun client enregistré : créez-en un dans Paramètres → Clients.")));
             },
             [liste](std::exception_ptr e) { liste->addItem(texteErreur(e)); });
     };

@@ -52,6 +52,7 @@ private:
     QPushButton* toutDeselectionner_;
     QPushButton* ajouter_;
     QList<ProduitTrouveCaisse> resultats_;
+    QString raisonVide_; // why the last search found nothing
     QStringList selection_;
     int requete_ = 0;
 };

@@ -163,11 +163,16 @@ void DialogueRechercheProduit::chercher()
     const int numero = ++requete_;
     // Only the answer of the latest search is shown.
     executerAsync(
-        this, [base, t] { return rechercherProduitsCaisse(*base, t); },
-        [this, numero](const QList<ProduitTrouveCaisse>& produits) {
+        this,
+        [base, t] {
+            QList<ProduitTrouveCaisse> produits = rechercherProduitsCaisse(*base, t);
+            return std::pair(produits, produits.isEmpty() ? raisonProduitIntrouvable(*base, t) : QString());
+        },
+        [this, numero](const std::pair<QList<ProduitTrouveCaisse>, QString>& reponse) {
             if (numero != requete_)
                 return;
-            resultats_ = produits;
+            resultats_ = reponse.first;
+            raisonVide_ = reponse.second;
             erreur_->hide();
             afficher();
         },
@@ -199,7 +204,7 @@ void DialogueRechercheProduit::afficher()
         liste_->addItem(item);
     }
     if (resultats_.isEmpty() && requete_ > 0 && erreur_->isHidden())
-        liste_->addItem(traduire(QStringLiteral("Aucun produit trouvé")));
+        liste_->addItem(traduire(raisonVide_.isEmpty() ? QStringLiteral("Aucun produit trouvé") : raisonVide_));
     if (courant >= 0 && liste_->count() > 0)
         liste_->setCurrentRow(std::min(courant, liste_->count() - 1));
     toutSelectionner_->setEnabled(!resultats_.isEmpty());

@@ -241,7 +241,9 @@ QWidget* EcranCaisse::construireVueCaisse()
     lc->addLayout(modes);
     resumePaiement_ = new QLabel(caisse);
     resumePaiement_->setObjectName(QStringLiteral("resumePaiement"));
-    resumePaiement_->setWordWrap(true);
+    // One line kept whatever the mode, so that the keypad never moves under the finger.
+    resumePaiement_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    resumePaiement_->setFixedHeight(resumePaiement_->fontMetrics().height());
     lc->addWidget(resumePaiement_);
 
     auto* ligneEspeces = new QHBoxLayout();

@@ -53,7 +53,7 @@ void EcranCaisse::majPaiement()
     QStringList resume;
     for (const LignePaiement& p : paiementsElectroniques_) {
         electronique += p.montant;
-        resume << p.moyen + QStringLiteral(": ") + formaterMontant(p.montant);
+        resume << p.moyen + selonLangue(QStringLiteral(" : "), QStringLiteral(": ")) + formaterMontant(p.montant);
     }
     const double total = vente_.total;
     const double resteEspeces = std::max(0.0, total - electronique);
@@ -70,7 +70,7 @@ void EcranCaisse::majPaiement()
                                  + (clientCredit_ ? clientCredit_->nom : QStringLiteral("—")));
     else
         resumePaiement_->clear();
-    resumePaiement_->setVisible(!resumePaiement_->text().isEmpty());
+    resumePaiement_->setToolTip(resumePaiement_->text());
     champEspeces_->setEnabled(!occupe_ && modePaiement_ != u"credit");
     boutonValider_->setEnabled(!occupe_ && vente_.id != 0);
 }

@@ -44,6 +44,23 @@ QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QSt
     return r;
 }
 
+QString raisonProduitIntrouvable(BaseDonnees& base, const QString& texte)
+{
+    utilisateurActuel();
+    const QString t = texte.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("Aucun produit trouvé");
+    const Lignes l = base.requete(QStringLiteral("SELECT libelle, (statut IS NULL OR statut = 'ac') AS actif FROM produits "
+                                                 "WHERE libelle LIKE :m ORDER BY actif DESC, libelle LIMIT 1"),
+                                  {{"m", motifContient(t)}});
+    if (l.isEmpty())
+        return QStringLiteral("Aucun produit trouvé");
+    const QString libelle = l.first().texte(u"libelle");
+    if (l.first().texte(u"actif") == QStringLiteral("1"))
+        return QStringLiteral("« %1 » n'a pas de code-barres : enregistrez sa fiche dans Produits pour lui en donner un.").arg(libelle);
+    return QStringLiteral("« %1 » est désactivé : activez-le dans Produits pour le vendre.").arg(libelle);
+}
+
 QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte)
 {
     utilisateurActuel();

@@ -44,6 +44,9 @@ std::pair<QString, QVariantMap> requeteVentesEnAttente(const UtilisateurActuel& 
 QList<VenteEnAttente> lireVentesEnAttente(const Lignes& lignes);
 // Active products with a barcode whose label or barcode holds the text ("%" and "_" dropped), by label, at most 60.
 QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte);
+// Why the search for `texte` finds nothing: the matching products that the till cannot sell (inactive, or without a
+// barcode), or plain "Aucun produit trouvé".
+QString raisonProduitIntrouvable(BaseDonnees& base, const QString& texte);
 QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte);
 // Active payment means, in their order then by name.
 QList<MoyenPaiementCaisse> listerMoyensElectroniques(BaseDonnees& base);

@@ -276,12 +276,12 @@ void EcranDepenses::creerTypeSurPlace(QWidget* dialogue, const QList<QPointer<QW
         [this, libelle]() -> std::function<QString()> {
             return [s = service_, l = libelle->texte().trimmed()]() mutable { return s.creerType(l); };
         },
-        [this, liste, valeurs, nom = QPointer<ChampSaisie>(libelle)] {
+        [this, liste, valeurs, nom = QPointer<ChampSaisie>(libelle), depense = QPointer<QWidget>(dialogue)] {
             const QString choisi = nom ? nom->texte().trimmed() : QString();
             CreationsEnPlace::instance().annoncer(QStringLiteral("types_depense"));
             executerAsync(
                 this, [s = service_]() mutable { return s.listerTypes(); },
-                [liste, valeurs, choisi](const QList<TypeDepense>& types) {
+                [liste, valeurs, choisi, depense](const QList<TypeDepense>& types) {
                     auto* type = qobject_cast<QComboBox*>(liste.value(0).data());
                     if (!type || types.isEmpty())
                         return;
@@ -293,6 +293,16 @@ void EcranDepenses::creerTypeSurPlace(QWidget* dialogue, const QList<QPointer<QW
                     for (qsizetype i = 1; i < liste.size(); ++i)
                         if (liste.at(i))
                             liste.at(i)->hide();
+                    // The hint and its button gone, the dialog closes up on its fields: the layouts around the list
+                    // first, so that the dialog reads their new heights.
+                    if (auto* saisie = qobject_cast<DialogueSaisie*>(depense.data())) {
+                        for (QWidget* w = type->parentWidget(); w && w != saisie; w = w->parentWidget())
+                            if (w->layout()) {
+                                w->layout()->invalidate();
+                                w->layout()->activate();
+                            }
+                        saisie->ajuster();
+                    }
                     type->setFocus(Qt::OtherFocusReason);
                 },
                 [](std::exception_ptr) {});

@@ -1,4 +1,5 @@
 #include "admin/outils_ecrans_test.h"
+#include "core/langue/langue_interface.h"
 #include "catalogue/ecrans/dialogue_complements_produit.h"
 #include "catalogue/ecrans/dialogue_produit.h"
 #include "catalogue/ecrans/ecran_categories.h"
@@ -17,6 +18,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <tuple>
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
@@ -462,6 +464,38 @@ TEST_F(EcransCatalogueTest, PromotionsEtFormulaire)
     EXPECT_FALSE(lecteur.findChild<QPushButton*>("nouvelle")->isEnabled());
     EXPECT_FALSE(lecteur.findChild<QPushButton*>("expirees")->isEnabled());
     EXPECT_FALSE(lecteur.findChild<QToolButton*>("modifier")->isEnabled());
+}
+
+// With no category, its hint and its button under the list: the supplier's label stays beside the category's, on
+// top of its own list, in either language.
+TEST_F(EcransCatalogueTest, ProduitSansCategorieGardeLeFournisseurAlignie)
+{
+    for (const auto& [langue, categorie, fournisseur] : {std::tuple{"fr", "Catégorie *", "Fournisseur"},
+                                                         std::tuple{"en", "Category *", "Supplier"}}) {
+        SCOPED_TRACE(langue);
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(langue));
+        FormulaireProduit d(nullptr, {}, {{1, QStringLiteral("Sodeci")}}, [] { return QStringLiteral("2000000000008"); }, std::nullopt,
+                            [](const SaisieProduit&) { return QString(); }, base());
+        d.resize(700, 700);
+        d.show();
+        QTest::qWait(50);
+        const auto etiquette = [&](const char* texte) -> QLabel* {
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->text() == QString::fromUtf8(texte) && l->isVisible())
+                    return l;
+            return nullptr;
+        };
+        QLabel* lc = etiquette(categorie);
+        QLabel* lf = etiquette(fournisseur);
+        ASSERT_TRUE(lc && lf);
+        // Each list right under its label: the supplier's is not pushed down to the hint's bottom.
+        const auto sousLibelle = [&](QLabel* l) { return l->parentWidget()->findChild<QComboBox*>()->mapTo(&d, QPoint()).y(); };
+        EXPECT_EQ(lf->mapTo(&d, QPoint()).y(), lc->mapTo(&d, QPoint()).y());
+        EXPECT_EQ(sousLibelle(lf), sousLibelle(lc));
+        ecrans_test::capturer(&d, QStringLiteral("produit_sans_categorie_%1").arg(QString::fromLatin1(langue)));
+        EXPECT_EQ(d.findChild<QLabel*>("categorieVide")->isVisible(), true);
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
 }
 
 TEST_F(EcransCatalogueTest, EtiquettesPrix)

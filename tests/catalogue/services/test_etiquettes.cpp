@@ -80,6 +80,7 @@ TEST_F(EtiquettesTest, ReglagesEtCodes)
     EXPECT_EQ(refus([&] { service.genererCodeBarres(id); }),
               "Ce produit possède déjà un code-barres : il ne peut pas être remplacé ici.");
     const qint64 autre = creerProduitTest(base(), QStringLiteral("Éponge"), categorie);
+    base().executer("UPDATE produits SET codebarre = NULL WHERE id = :i", {{"i", autre}}); // as an older product without one
     for (int k = 0; k < 10; ++k)
         base().executer("INSERT INTO produits (libelle, codebarre) VALUES ('x', :c)", {{"c", genererEan13(autre + k * 100000)}});
     EXPECT_EQ(refus([&] { service.genererCodeBarres(autre); }), "Aucun code-barres libre n'a été trouvé pour ce produit.");
@@ -90,6 +91,7 @@ TEST_F(EtiquettesTest, ReglagesEtCodes)
     EXPECT_TRUE(service.listerProduits("%").isEmpty());
     // The code another workstation writes and commits first is drawn again.
     const qint64 suivant = creerProduitTest(base(), QStringLiteral("Lessive concurrente"), categorie);
+    base().executer("UPDATE produits SET codebarre = NULL WHERE id = :i", {{"i", suivant}}); // as an older product without one
     BaseDonnees autrePoste, poste;
     autrePoste.connecter(parametresBase());
     poste.connecter(parametresBase());

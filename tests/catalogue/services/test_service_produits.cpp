@@ -166,7 +166,8 @@ TEST_F(ProduitsTest, StockInitialEtSuppression)
     s.codeBarre = QStringLiteral("  ");
     EXPECT_EQ(service.creerProduit(s), "Produit ajouté avec succès.");
     const qint64 id = lireEntier(base().requete(QStringLiteral("SELECT id FROM produits")).first().valeur(u"id"));
-    EXPECT_TRUE(base().requete(QStringLiteral("SELECT codebarre FROM produits")).first().estNul(u"codebarre"));
+    // Blanks are no barcode: the product gets a generated one.
+    EXPECT_EQ(colonne(id, "codebarre"), genererEan13(id));
     const Ligne m = base().requete(QStringLiteral("SELECT * FROM mouvements")).first();
     EXPECT_EQ(m.texte(u"numero"), "MVT00000001");
     EXPECT_EQ(m.texte(u"typeMouvement"), "stock initial");
@@ -318,6 +319,34 @@ TEST_F(ProduitsTest, CodeBarreLibre)
     const QString c = service.genererCodeBarre();
     EXPECT_EQ(c.size(), 13);
     EXPECT_EQ(genererEan13(c.mid(1, 11).toLongLong()), c);
+}
+
+// A product saved without a barcode gets one drawn from its id, so that the till finds it; a typed one is kept, and a
+// code another product carries is passed over.
+TEST_F(ProduitsTest, EnregistreSansCodeBarreEnRecoitUn)
+{
+    const qint64 tape = creerProduitTest(base(), QStringLiteral("Savon"), categorie, QStringLiteral("12345"));
+    EXPECT_EQ(colonne(tape, "codebarre"), "12345");
+    const qint64 vrac = creerProduitTest(base(), QStringLiteral("Huile locale"), categorie);
+    EXPECT_EQ(colonne(vrac, "codebarre"), genererEan13(vrac));
+
+    // Saved again with the barcode emptied: a new one, the next when another product carries the first; typed: that one.
+    SaisieProduit s = saisieTest(QStringLiteral("Savon"), categorie);
+    struct Cas {
+        std::optional<QString> saisi;
+        bool premierPris;
+        QString attendu;
+    };
+    for (const Cas& c : {Cas{std::nullopt, false, genererEan13(tape)}, Cas{QStringLiteral("  "), false, genererEan13(tape)},
+                         Cas{std::nullopt, true, genererEan13(tape + 100000)}, Cas{QStringLiteral("999"), true, QStringLiteral("999")}}) {
+        SCOPED_TRACE(c.saisi.value_or(QStringLiteral("<rien>")).toStdString());
+        base().executer(QStringLiteral("UPDATE produits SET codebarre = '1' WHERE id = :i"), {{"i", tape}});
+        if (c.premierPris)
+            base().executer(QStringLiteral("INSERT IGNORE INTO produits (libelle, codebarre) VALUES ('Pris', :c)"), {{"c", genererEan13(tape)}});
+        s.codeBarre = c.saisi;
+        EXPECT_EQ(service.modifierProduit(tape, s), "Produit modifié avec succès.");
+        EXPECT_EQ(colonne(tape, "codebarre"), c.attendu);
+    }
 }
 
 TEST_F(ProduitsTest, ImagesDeProduits)

@@ -5,6 +5,7 @@
 #include "hr/paie/ecrans/ecrans_prets_avances.h"
 
 #include "admin/outils_ecrans_test.h"
+#include "core/langue/langue_interface.h"
 #include "hr/paie/outils_test_paie.h"
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/dialogue_alerte.h"
@@ -274,6 +275,37 @@ TEST_F(EcransPaieTest, AutresOnglets)
     for (const QString& attendu : {QStringLiteral("Taux employeur : 7,7"), QStringLiteral("Taux employé : 6,3"),
                                    QStringLiteral("Plafond : 1\u202F647\u202F315"), QStringLiteral("Active : non")})
         EXPECT_TRUE(cotisation.contains(attendu)) << attendu.toStdString() << "\n" << cotisation.toStdString();
+}
+
+// The family quotients name the marital status by its label, never by its stored code, in either language.
+TEST_F(EcransPaieTest, QuotientsNommentLaSituation)
+{
+    base().executer(QStringLiteral("INSERT IGNORE INTO rh_pays (code, nom) VALUES ('ZZ', 'Zedland')"));
+    base().executer(QStringLiteral("INSERT INTO rh_quotients_familiaux (pays_id, situation_matrimoniale, nombre_enfants, nombre_parts, "
+                                   "date_application) SELECT id, 'divorce', 9, 1, '2024-01-01' FROM rh_pays WHERE code = 'ZZ'"));
+    const DescripteurTable* quotients = nullptr;
+    for (const DescripteurTable& t : tablesReferentielPaie())
+        if (t.cle == u"quotients")
+            quotients = &t;
+    ASSERT_TRUE(quotients);
+    // The seed's rows or the one above, whichever the first page shows.
+    struct Cas {
+        const char* langue;
+        const char* divorce;
+        const char* celibataire;
+    };
+    for (const Cas& c : {Cas{"fr", "Situation matrimoniale : Divorcé(e)", "Situation matrimoniale : Célibataire"},
+                         Cas{"en", "Marital status : Divorced", "Marital status : Single"}}) {
+        SCOPED_TRACE(c.langue);
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(c.langue));
+        EcranTableReferentielPaie ecran(*quotients, nullptr, base());
+        ecran.show();
+        ASSERT_TRUE(attendre(ecran));
+        const QString textes = textesLabels(&ecran);
+        EXPECT_TRUE(textes.contains(QString::fromUtf8(c.divorce)) || textes.contains(QString::fromUtf8(c.celibataire))) << textes.toStdString();
+        EXPECT_FALSE(textes.contains(QRegularExpression(QStringLiteral(": (divorce|celibataire)\\b")))) << textes.toStdString();
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
 }
 
 } // namespace

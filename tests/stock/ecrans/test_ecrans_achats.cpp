@@ -1,4 +1,5 @@
 #include "admin/outils_ecrans_test.h"
+#include "core/langue/langue_interface.h"
 #include "kit/composants/champ_date.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/documents/lecture_tableur.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <tuple>
 
 using namespace ecrans_test;
 
@@ -69,6 +71,39 @@ protected:
         return id;
     }
 };
+
+// A new shop's first delivery note or order: the empty supplier list says where to create one, in either language.
+TEST_F(EcransAchatsTest, SansFournisseurLeDialogueDitOuLeCreer)
+{
+    base().executer("DELETE FROM fournisseurs");
+    for (const auto& [langue, indication] : {std::pair{"fr", "Aucun fournisseur : créez-en un dans Fournisseurs."},
+                                             std::pair{"en", "No supplier yet: create one in Suppliers."}}) {
+        SCOPED_TRACE(langue);
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(langue));
+        EcranBonsLivraison bons(nullptr, base());
+        EcranCommandes commandesEcran(nullptr, base());
+        const std::tuple<QWidget*, const char*, const char*> ecrans[] = {{&bons, "nouveau", "dialogueNouveauBL"},
+                                                                         {&commandesEcran, "nouvelle", "dialogueNouvelleCommande"}};
+        for (const auto& [ecran, bouton, nom] : ecrans) {
+            ecran->resize(1280, 720);
+            ecran->show();
+            ASSERT_TRUE(attendre([&] {
+                const auto* l = ecran->findChild<ListeStandard*>();
+                return l && !l->chargementEnCours();
+            }));
+            cliquer(ecran->findChild<QPushButton*>(QString::fromLatin1(bouton)));
+            auto* d = attendreDialogue<DialogueSaisie>(QString::fromLatin1(nom));
+            ASSERT_NE(d, nullptr) << nom;
+            auto* vide = d->findChild<QLabel*>("fournisseurVide");
+            ASSERT_NE(vide, nullptr) << nom;
+            EXPECT_EQ(vide->text(), QString::fromUtf8(indication));
+            EXPECT_FALSE(d->boutonConfirmer()->isEnabled());
+            d->reject();
+            ecran->hide();
+        }
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+}
 
 TEST_F(EcransAchatsTest, RouteDeLivraison)
 {

@@ -113,6 +113,23 @@ TEST(SaisiesCaisse, MontantsDuTicket)
                                    QStringLiteral("9 000") + code})
         EXPECT_TRUE(lignes.contains(attendu)) << attendu.toStdString();
     EXPECT_FALSE(lignes.contains(QStringLiteral("Fournisseurs payés (espèces)")));
+
+    // Credit sales on their own line, never counted as electronic; the line only when there were some.
+    struct Cas {
+        double horsEspeces, credit;
+        const char* electronique;
+        const char* ligneCredit;
+    };
+    for (const Cas& c : {Cas{5200, 4500, "700", "4 500"}, Cas{700, 0, "700", nullptr}, Cas{4500, 4500, "0", "4 500"}}) {
+        r.ventesHorsEspeces = c.horsEspeces;
+        r.ventesCredit = c.credit;
+        const QStringList t = textes(TicketFermetureSession(r));
+        const qsizetype i = t.indexOf(QStringLiteral("Ventes électroniques"));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(t.value(i + 1), QString::fromUtf8(c.electronique) + code) << t.join(u'|').toStdString();
+        const qsizetype k = t.indexOf(QStringLiteral("Ventes à crédit"));
+        EXPECT_EQ(k >= 0 ? t.value(k + 1) : QString(), c.ligneCredit ? QString::fromUtf8(c.ligneCredit) + code : QString());
+    }
 }
 
 TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)

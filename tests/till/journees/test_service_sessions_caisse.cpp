@@ -428,6 +428,18 @@ TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
     EXPECT_DOUBLE_EQ(modes, 27000);
 }
 
+// A credit sale brought no money in: the report keeps it apart from the other modes, as the session detail does.
+TEST_F(SessionsCaisseTest, FermetureCompteLeCreditAPart)
+{
+    const qint64 s = ouvrir(7, 0);
+    insererVente(base(), s, 7, {"valide", "Espece", 1000, 1000, 0});
+    insererVente(base(), s, 7, {"valide", "Electronique", 700, 0, 0});
+    insererVente(base(), s, 7, {"valide", "Credit", 4500, 0, 0});
+    const RapportFermetureSession r = *sessions.fermerSession(s, 1000).rapport;
+    EXPECT_DOUBLE_EQ(r.ventesHorsEspeces, 5200);
+    EXPECT_DOUBLE_EQ(r.ventesCredit, 4500);
+}
+
 // The closing expects the cash the cash book's summary expects: a deposit, a customer's cash receipt or a supplier
 // paid in cash during the session moves the drawer too, and an exact drawer leaves no gap.
 TEST_F(SessionsCaisseTest, FermetureAttendLeSoldeTheoriqueDuBrouillard)

@@ -242,6 +242,11 @@ TEST_F(EcransDepensesTest, ListesVidesDisentOuCreer)
     d->findChild<QLineEdit*>("montant")->setText("2500");
     auto* nouveau = d->findChild<QPushButton*>("nouveauType");
     ASSERT_TRUE(nouveau);
+    // Measured without the till list, as a dialog that fits its fields.
+    choisir(d->findChild<QComboBox*>("mode"), QString());
+    QTest::qWait(50);
+    const int hauteurAvant = d->height();
+    const int indications = d->findChild<QLabel*>("typeVide")->height() + nouveau->height();
     cliquer(nouveau);
     auto* saisie = attendreDialogue<DialogueSaisie>("dialogueNouveauType");
     ASSERT_TRUE(saisie);
@@ -251,6 +256,10 @@ TEST_F(EcransDepensesTest, ListesVidesDisentOuCreer)
     EXPECT_EQ(type->currentText(), "Loyer du local");
     EXPECT_FALSE(d->findChild<QLabel*>("typeVide")->isVisible());
     EXPECT_FALSE(nouveau->isVisible());
+    // No blank band where the hint and its button were.
+    QTest::qWait(50);
+    EXPECT_LE(d->height(), hauteurAvant - indications);
+    choisir(d->findChild<QComboBox*>("mode"), QStringLiteral("especes"));
     EXPECT_EQ(d->findChild<QLineEdit*>("montant")->text(), "2500");
     EXPECT_TRUE(d->isVisible());
     // Refused for want of a paying holder: the form keeps the type made in place, the amount, and says why at the list.

@@ -7,6 +7,7 @@
 #include "core/valeurs/formats_affichage.h"
 #include "kit/texte_nombre_champ.h"
 #include "hr/services/service_cachet_signature.h"
+#include "hr/services/service_employes.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/icones_kit.h"
 
@@ -27,6 +28,9 @@ QString texteValeurPaie(const DescripteurChamp& c, const Ligne& l)
     if (l.estNul(c.cle))
         return QStringLiteral("—");
     const QString v = l.texte(c.cle);
+    // A stored marital status through its label, as on the employee's form.
+    if (c.cle == u"situation_matrimoniale")
+        return traduire(libelleCle(situationsMatrimoniales(), v));
     switch (c.type) {
     case TypeChamp::booleen: return traduire(v == u"1" ? QStringLiteral("oui") : QStringLiteral("non"));
     case TypeChamp::decimal: return formaterNombreCourt(lireDecimal(v), 4);

@@ -139,7 +139,10 @@ TicketFermetureSession::TicketFermetureSession(RapportFermetureSession rapport, 
     c->addWidget(titreSectionTicket(traduire(QStringLiteral("Caisse"))));
     c->addWidget(ligneTicket(traduire(QStringLiteral("Chiffre d'affaires")), formaterMontantTicket(r.chiffreAffaires), true));
     c->addWidget(ligneTicket(traduire(QStringLiteral("Ventes en espèces")), formaterMontantTicket(r.especesNettes)));
-    c->addWidget(ligneTicket(traduire(QStringLiteral("Ventes électroniques")), formaterMontantTicket(r.ventesHorsEspeces)));
+    // A credit sale brought in no money: the evening count looks for it on its own line, as the session detail does.
+    c->addWidget(ligneTicket(traduire(QStringLiteral("Ventes électroniques")), formaterMontantTicket(r.ventesHorsEspeces - r.ventesCredit)));
+    if (r.ventesCredit != 0)
+        c->addWidget(ligneTicket(traduire(QStringLiteral("Ventes à crédit")), formaterMontantTicket(r.ventesCredit)));
     c->addWidget(ligneTicket(traduire(QStringLiteral("Fond de caisse initial")), formaterMontantTicket(double(r.fondCaisse))));
     // The drawer's other movements, shown when the session had some: the expected cash counts them.
     const std::pair<const char*, double> mouvements[] = {{"Créances encaissées (espèces)", r.creancesEspeces},

@@ -346,6 +346,7 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSessionUneFois(const Utili
         r.chiffreAffaires = chiffreAffaires;
         r.especesNettes = especesNettes;
         r.ventesHorsEspeces = horsEspeces;
+        r.ventesCredit = lireDecimal(sommes.valeur(u"c"));
         r.fondCaisse = fond;
         r.creancesEspeces = lireDecimal(sommes.valeur(u"d"));
         r.fournisseursEspeces = lireDecimal(sommes.valeur(u"f"));

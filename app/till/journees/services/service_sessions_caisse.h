@@ -48,7 +48,8 @@ struct RapportFermetureSession {
     TotauxOrdonnes totauxParMode;
     double chiffreAffaires = 0;
     double especesNettes = 0;
-    double ventesHorsEspeces = 0;
+    double ventesHorsEspeces = 0; // credit sales included
+    double ventesCredit = 0;
     qint64 fondCaisse = 0;
     // The session's other cash movements, counted in the expected cash as the cash book counts them.
     double creancesEspeces = 0;
