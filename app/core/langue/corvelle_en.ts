@@ -21519,6 +21519,14 @@ city:Abidjan  → searches the “City” column
       <source>(?#279)^Annulez d'abord les règlements de cette vente\. (.+)$</source>
       <translation>Cancel this sale's settlements first. {1}</translation>
     </message>
+    <message>
+      <source>(?#280)^Impossible de supprimer « (.+) » : ([0-9]+) autre\(s\) enregistrement\(s\) y sont liés\.$</source>
+      <translation>Cannot delete « {1} »: {2} other record(s) refer to it.</translation>
+    </message>
+    <message>
+      <source>(?#281)^Suppression impossible : ([0-9]+) autre\(s\) enregistrement\(s\) y font référence\.$</source>
+      <translation>Cannot delete: {1} other record(s) refer to it.</translation>
+    </message>
   </context>
   <context>
     <name>Cles</name>

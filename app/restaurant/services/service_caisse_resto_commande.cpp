@@ -2,6 +2,7 @@
 
 #include "restaurant/services/service_caisse_resto.h"
 
+#include "core/donnees/references.h"
 #include "core/donnees/garde.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/nombre_saisi.h"
@@ -111,6 +112,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     const qint64 session = lireEntier(lu.texte(u"r_session"));
     if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
+    // Read without a lock: a deletion committed since is seen behind the product's guard.
+    exigerReference(cx, QStringLiteral("produits"), produitId, QStringLiteral("Produit inexistant !"));
     const Ligne& produit = lu;
     const QString libelle = produit.texte(u"libelle");
     const bool compose = estPlatOuMenu(produit);

@@ -7,6 +7,7 @@
 #include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -320,9 +321,9 @@ void ServiceDevis::supprimerDevis(qint64 devisId)
 {
     exigerDroit(QStringLiteral("devis.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerDevis(cx, devisId);
-        cx.executer(QStringLiteral("DELETE FROM devis_details WHERE devis_id = :id"), {{"id", devisId}});
-        cx.executer(QStringLiteral("DELETE FROM devis WHERE id = :id"), {{"id", devisId}});
+        // Its lines go with it.
+        supprimerReference(cx, QStringLiteral("devis"), devisId, introuvable, [](const Ligne&, const Dependances&) {},
+                           Suppression::Definitive, {QStringLiteral("devis_details.devis_id")});
     });
 }
 

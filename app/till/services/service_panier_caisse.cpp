@@ -4,6 +4,7 @@
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "core/donnees/numero_document.h"
 #include "core/session/verrou_session.h"
 #include "settings/formater_quantite.h"
@@ -479,6 +480,8 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     }
     const Ligne& produit = lu;
     const qint64 produitId = lireEntier(produit.texte(u"id"));
+    // Read without a lock: a deletion committed since is seen behind the product's guard.
+    exigerReference(cx, QStringLiteral("produits"), produitId, QStringLiteral("Produit inexistant !"));
     const QString libelle = produit.texte(u"libelle");
     const bool compose = estPlatOuMenu(produit);
     const bool panier = estPanier(produit);
