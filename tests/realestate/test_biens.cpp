@@ -2,6 +2,7 @@
 #include "realestate/base_immo_test.h"
 #include "realestate/services/service_biens_immo.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
 #include "core/donnees/references.h"
 #include "support/montants_hostiles.h"
 
@@ -154,7 +155,7 @@ TEST_F(BiensTest, ProprietaireSupprimePendantLEnregistrement)
         const qint64 c = client(QStringLiteral("Owner %1").arg(tour));
         const QStringList r = course(2, [&](BaseDonnees& b, int i) {
             if (i == 0) {
-                b.transaction([&](ConnexionTransaction& cx) {
+                transactionRejouable(b, [&](ConnexionTransaction& cx) {
                     supprimerReference(cx, QStringLiteral("clients"), c, QStringLiteral("Client introuvable."),
                                        [](const Ligne&, const Dependances& d) {
                                            if (d.restants() > 0)

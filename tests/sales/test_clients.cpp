@@ -163,6 +163,7 @@ TEST_F(ClientsTest, SuppressionRefuseeTantQuUnEnregistrementLeNomme)
         bool client;
         const char* nommer; // inserts one row naming :r
         const char* retirer;
+        const char* libelle = "autre(s) enregistrement(s) lié(s)"; // of a product's refusal
     };
     const QList<Cas> cas{
         {"devis", true, "INSERT INTO devis (client_id) VALUES (:r)", "DELETE FROM devis"},
@@ -190,8 +191,9 @@ TEST_F(ClientsTest, SuppressionRefuseeTantQuUnEnregistrementLeNomme)
         {"démarque", false, "INSERT INTO demarques (produit_id) VALUES (:r)", "DELETE FROM demarques"},
         {"préparation en cuisine", false, "INSERT INTO preparations (produit_id) VALUES (:r)", "DELETE FROM preparations"},
         {"ligne ouverte du restaurant", false, "INSERT INTO caisse_resto_temps (vente_id, produit_id) VALUES (1, :r)",
-         "DELETE FROM caisse_resto_temps"},
-        {"composition", false, "INSERT INTO compositions (parent_id, enfant_id) VALUES (0, :r)", "DELETE FROM compositions"},
+         "DELETE FROM caisse_resto_temps", "vente(s) en cours"},
+        {"composition", false, "INSERT INTO compositions (parent_id, enfant_id) VALUES (0, :r)", "DELETE FROM compositions",
+         "composition(s) plat/menu"},
     };
     for (const Cas& k : cas) {
         const QString code = QStringLiteral("R-") + QString::number(&k - cas.data());
@@ -201,9 +203,7 @@ TEST_F(ClientsTest, SuppressionRefuseeTantQuUnEnregistrementLeNomme)
         auto supprimer = [&] { return k.client ? service.supprimerClient(r) : ServiceProduits(base()).supprimerProduit(r); };
         EXPECT_EQ(refus(supprimer),
                   k.client ? QStringLiteral("Impossible de supprimer « Awa » : 1 autre(s) enregistrement(s) y sont liés.")
-                  : QString::fromUtf8(k.quoi) == u"composition"
-                      ? QStringLiteral("Impossible de supprimer ce produit : 1 composition(s) plat/menu.")
-                      : QStringLiteral("Impossible de supprimer ce produit : 1 autre(s) enregistrement(s) lié(s)."))
+                           : QStringLiteral("Impossible de supprimer ce produit : 1 %1.").arg(QString::fromUtf8(k.libelle)))
             << k.quoi;
         base().executer(QString::fromUtf8(k.retirer));
         EXPECT_TRUE(refus(supprimer).isEmpty()) << k.quoi;

@@ -510,7 +510,7 @@ QString ServiceProduits::supprimerProduit(qint64 id)
     const std::pair<QStringList, const char*> usages[] = {
         {{QStringLiteral("mouvements.produit_id")}, "mouvement(s) de stock"},
         {{QStringLiteral("ventedetails.produit_id")}, "vente(s) validee(s)"},
-        {{QStringLiteral("ventedetailtemps.produit_id")}, "vente(s) en cours"},
+        {{QStringLiteral("ventedetailtemps.produit_id"), QStringLiteral("caisse_resto_temps.produit_id")}, "vente(s) en cours"},
         {{QStringLiteral("compositions.parent_id"), QStringLiteral("compositions.enfant_id")}, "composition(s) plat/menu"},
         {{QStringLiteral("commande_details.produit_id")}, "ligne(s) de commande fournisseur"},
         {{QStringLiteral("achats.produit_id")}, "achat(s)/bon(s) de livraison"}};

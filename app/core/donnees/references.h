@@ -14,8 +14,8 @@
 // (ecrireGarde with the table's name and the id) first: on one server the second waits for the first's COMMIT,
 // on a cluster one of the two is replayed, and either way it then sees the other's rows.
 
-// The row (all its columns), read behind its guard and share-locked; none when it is missing or soft-deleted
-// (its deleted_at set).
+// The row (all its columns) by its table's primary key, read behind its guard and share-locked; none when it is
+// missing or soft-deleted (its deleted_at set).
 std::optional<Ligne> lireReference(ConnexionTransaction& cx, const QString& table, qint64 id);
 // lireReference, refused with `refus` when there is no row.
 Ligne exigerReference(ConnexionTransaction& cx, const QString& table, qint64 id, const QString& refus);
@@ -57,14 +57,15 @@ private:
     QSet<QString> sansRefus_;
 };
 
-// How a record goes: its row deleted, or kept with deleted_at set.
-// Douce also moves updated_at; DouceDateSeule writes deleted_at only; Purge deletes the row, from the bin too.
+// How a record goes: its row deleted (Purge: from the bin too), or kept with deleted_at set (Douce also moves
+// updated_at, DouceDateSeule writes deleted_at only).
 enum class Suppression { Definitive, Douce, DouceDateSeule, Purge };
 
-// Deletes a record that others name, found by its table's primary key: its guard written, its row locked (refused with `refus` when it is missing or
-// already soft-deleted), then every dependant of the schema counted behind the guard; `verifier` is given the row and
-// the counts, and throws to keep it. A definitive deletion deletes the rows of `accompagnants` ("table.colonne", what
-// goes with the record), and is refused while any other live row names the record. The row deleted.
+// Deletes a record that others name, found by its table's primary key: its guard written, its row locked (refused
+// with `refus` when it is missing or already soft-deleted), then every dependant of the schema counted behind the
+// guard; `verifier` is given the row and the counts, and throws to keep it. A deletion of the row deletes the rows of
+// `accompagnants` ("table.colonne", what goes with the record), and is refused while any other live row names the
+// record. The row deleted.
 Ligne supprimerReference(ConnexionTransaction& cx, const QString& table, qint64 id, const QString& refus,
                          const std::function<void(const Ligne&, const Dependances&)>& verifier,
                          Suppression suppression = Suppression::Definitive, const QStringList& accompagnants = QStringList());
