@@ -181,6 +181,56 @@ QStringList dependantsHorsSchema(const QHash<QString, QString>& sources, const Q
     return r;
 }
 
+// "path table" of each plain read of a named record by its key (base_.requete, no guard, no lock) in a function that
+// then writes in a transaction: the record may be deleted between the read and the write.
+QStringList lecturesSimplesAvantEcriture(const QHash<QString, QString>& sources, const QHash<QString, QSet<QString>>& nommes)
+{
+    static const QRegularExpression fin(QStringLiteral("\n\\}\n"));
+    static const QRegularExpression transaction(QStringLiteral("\\btransactionRejouable\\s*\\(|\\bbase_\\.transaction\\s*\\("));
+    static const QRegularExpression lecture(
+        QStringLiteral("\\bbase_\\.requete\\(QStringLiteral\\(\"SELECT\\s[^\"]*?\\bFROM\\s+`?(\\w+)`?(?:\\s+\\w+)?\\s+WHERE\\s+"
+                       "(?:\\w+\\.)?(?:id|idFour)\\s*=\\s*:\\w+"));
+    QStringList r;
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it)
+        for (const QString& fonction : textesSql(it.value()).split(fin))
+            if (transaction.match(fonction).hasMatch())
+                for (auto m = lecture.globalMatch(fonction); m.hasNext();)
+                    if (const QString table = m.next().captured(1); nommes.contains(table))
+                        r << it.key() + u' ' + table;
+    r.sort();
+    return r;
+}
+
+TEST(SuppressionsReferences, AucuneLectureSimpleDUnEnregistrementNommeAvantSonEcriture)
+{
+    const QHash<QString, QSet<QString>> nommes = nommesParTable(tablesDuSchema());
+    ASSERT_TRUE(nommes.contains(QStringLiteral("clients"))) << "schéma introuvable";
+    // Not yet read behind their guard.
+    const QStringList restantes{QStringLiteral("catalogue/services/service_etiquettes.cpp produits"),
+                                QStringLiteral("hr/services/service_elements_paie.cpp rh_employes"),
+                                QStringLiteral("hr/services/service_redaction_contrat.cpp rh_contrats"),
+                                QStringLiteral("realestate/services/service_reservations_immo.cpp im_chambres"),
+                                QStringLiteral("realestate/services/service_reservations_immo.cpp im_chauffeurs"),
+                                QStringLiteral("till/services/service_verrouillage_caisse.cpp users")};
+    const QStringList trouvees = lecturesSimplesAvantEcriture(sourcesApp(), nommes);
+    QStringList nouvelles;
+    for (const QString& l : trouvees)
+        if (!restantes.contains(l))
+            nouvelles << l;
+    EXPECT_TRUE(nouvelles.isEmpty()) << "lecture(s) simple(s) avant l'écriture :\n" << nouvelles.join(u'\n').toStdString();
+    for (const QString& r : restantes)
+        EXPECT_TRUE(trouvees.contains(r)) << r.toStdString();
+    // What the check reads: a plain read before a transaction, not one inside it nor in a function that writes none.
+    const QHash<QString, QString> essai{
+        {QStringLiteral("x/services/service_x.cpp"),
+         QStringLiteral("void a()\n{\n    if (base_.requete(QStringLiteral(\"SELECT 1 FROM \"\n        \"clients WHERE id = :i\"), p).isEmpty())\n"
+                        "        throw ErreurMetier(x);\n    transactionRejouable(base_, [&](ConnexionTransaction& cx) { f(cx); });\n}\n"
+                        "void b()\n{\n    base_.requete(QStringLiteral(\"SELECT nom FROM clients c WHERE c.id = :i\"), p);\n}\n"
+                        "void c()\n{\n    base_.transaction([&](ConnexionTransaction& cx) {\n"
+                        "        exigerReference(cx, QStringLiteral(\"clients\"), id, x);\n    });\n}\n")}};
+    EXPECT_EQ(lecturesSimplesAvantEcriture(essai, nommes).join(u'|').toStdString(), "x/services/service_x.cpp clients");
+}
+
 TEST(SuppressionsReferences, AucunEffacementDUnEnregistrementNommeHorsDeLaFonction)
 {
     const QHash<QString, QString> sources = sourcesApp();

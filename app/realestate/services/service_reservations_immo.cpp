@@ -103,8 +103,6 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
                                        {{"i", *s.bienId}});
     if (biens.isEmpty())
         throw ErreurMetier(QStringLiteral("Bien introuvable."));
-    if (base_.requete(QStringLiteral("SELECT 1 FROM clients WHERE id = :i"), {{"i", *s.clientId}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Client introuvable."));
     std::optional<Ligne> chambre, chauffeur, code;
     if (s.chambreId) {
         const Lignes l = base_.requete(QStringLiteral("SELECT * FROM im_chambres WHERE id = :i"), {{"i", *s.chambreId}});
