@@ -486,7 +486,8 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     }
     const Ligne& produit = lu;
     const qint64 produitId = lireEntier(produit.texte(u"id"));
-    if (verrouEtLecture[lectureGardee].lignes.isEmpty() || verrouEtLecture[lectureGardee].lignes.first().texte(u"id") != produit.texte(u"id"))
+    const Lignes& gardee = verrouEtLecture[lectureGardee].lignes;
+    if (gardee.isEmpty() || gardee.first().texte(u"id") != produit.texte(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
     const QString libelle = produit.texte(u"libelle");
     const bool compose = estPlatOuMenu(produit);
