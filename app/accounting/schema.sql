@@ -181,6 +181,7 @@ CREATE TABLE `mouvements_tresorerie` (
   KEY `mouvements_tresorerie_compte_bancaire_id_index` (`compte_bancaire_id`),
   KEY `mouvements_tresorerie_created_at_index` (`created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `mouvements_tresorerie`.`categorie_mouvement_id` `categories_mouvement_tresorerie`
 -- A summary row per posted sale or delivery note.
 CREATE TABLE `transactions_comptables` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

@@ -194,6 +194,7 @@ CREATE TABLE `complements` (
   PRIMARY KEY (`id`),
   KEY `complements_groupe_complement_id_index` (`groupe_complement_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `complements`.`produit_lie_id` `produits`
 CREATE TABLE `etiquettes_produits` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `produit_id` BIGINT UNSIGNED NOT NULL,
@@ -302,6 +303,7 @@ CREATE TABLE `promotions` (
   KEY `promotions_statut_index` (`statut`, `deleted_at`),
   KEY `promotions_type_index` (`type_promotion`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `promotions`.`produit_offert_id` `produits`
 CREATE TABLE `promotion_produits` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `promotion_id` BIGINT UNSIGNED NOT NULL,

@@ -439,6 +439,7 @@ CREATE TABLE `rh_contrats` (
   KEY `rh_contrats_poste_id_index` (`poste_id`),
   KEY `rh_contrats_statut_date_fin_index` (`statut`, `date_fin`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_contrats`.`modele_contrat_id` `rh_modeles_contrat`
 CREATE TABLE `rh_parametres_paie` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `societe_id` BIGINT UNSIGNED NULL DEFAULT NULL,
@@ -545,6 +546,7 @@ CREATE TABLE `rh_bulletins_paie` (
   UNIQUE KEY `rh_bulletins_paie_employe_id_periode_unique` (`employe_id`, `periode`),
   KEY `rh_bulletins_paie_periode_index` (`periode`, `net_a_payer`, `montant_its`, `montant_cnps_employe`, `montant_cnps_employeur`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_bulletins_paie`.`contrat_id` `rh_contrats`
 -- Approval circuits: the expected role of each level, per kind of request.
 CREATE TABLE `rh_workflows_approbation` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

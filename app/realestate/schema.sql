@@ -52,6 +52,7 @@ CREATE TABLE `im_biens` (
   KEY `im_biens_statut_index` (`statut`),
   KEY `im_biens_proprietaire_id_index` (`proprietaire_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_biens`.`proprietaire_id` `clients`
 
 CREATE TABLE `im_chambres` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -436,6 +437,7 @@ CREATE TABLE `im_commissions` (
   KEY `im_commissions_proprietaire_index` (`proprietaire_id`, `statut`),
   KEY `im_commissions_reversement_id_index` (`reversement_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_commissions`.`proprietaire_id` `clients`
 
 CREATE TABLE `im_avance_utilisations` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -526,6 +528,7 @@ CREATE TABLE `im_reversements_proprietaires` (
   PRIMARY KEY (`id`),
   KEY `im_reversements_proprietaires_proprietaire_id_index` (`proprietaire_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_reversements_proprietaires`.`proprietaire_id` `clients`
 
 CREATE TABLE `im_relances` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

@@ -117,6 +117,8 @@ CREATE TABLE `compositions` (
   UNIQUE KEY `compositions_parent_enfant_unique` (`parent_id`, `enfant_id`),
   KEY `compositions_enfant_id_index` (`enfant_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `compositions`.`parent_id` `produits`
+-- nomme `compositions`.`enfant_id` `produits`
 
 -- Orders of the web storefront, written by its synchronisation; only the status changes here.
 CREATE TABLE `commandes_vitrine` (

@@ -160,6 +160,7 @@ CREATE TABLE `paliers_fidelite` (
   KEY `paliers_fidelite_statut_seuil_points_index` (`statut`, `seuil_points`),
   KEY `paliers_fidelite_produit_offert_id_index` (`produit_offert_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `paliers_fidelite`.`produit_offert_id` `produits`
 CREATE TABLE `secteurs_activite` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `libelle` VARCHAR(255) NOT NULL,

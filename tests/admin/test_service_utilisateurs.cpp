@@ -285,10 +285,6 @@ TEST_F(ServiceUtilisateursTest, ChaqueOperationExigeSonDroit)
 
 TEST_F(ServiceUtilisateursTest, SuppressionCasEtOrdreDesRefus)
 {
-    base().executer(QStringLiteral("CREATE TABLE IF NOT EXISTS mouvements (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, user_id BIGINT UNSIGNED, "
-                                   "deleted_at TIMESTAMP NULL)"));
-    base().executer(QStringLiteral("CREATE TABLE ventes_essai (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, user_id BIGINT UNSIGNED, "
-                                   "FOREIGN KEY (user_id) REFERENCES users (id))"));
     const qint64 systeme = groupe(QStringLiteral("SYSTEME"));
     const qint64 super = compte(QStringLiteral("super"), QVariant(), QStringLiteral("SupperAdmin"));
     const qint64 membre = compte(QStringLiteral("membre"), systeme);
@@ -297,7 +293,9 @@ TEST_F(ServiceUtilisateursTest, SuppressionCasEtOrdreDesRefus)
     const qint64 vendeur = compte(QStringLiteral("vendeur"));
     const qint64 simple = compte(QStringLiteral("simple"), QVariant(), QVariant(), QStringLiteral("in"));
     base().executer(QStringLiteral("INSERT INTO mouvements (user_id, deleted_at) VALUES (:a, NULL), (:b, NOW())"), {{"a", actif}, {"b", ancien}});
-    base().executer(QStringLiteral("INSERT INTO ventes_essai (user_id) VALUES (:v)"), {{"v", vendeur}});
+    // A seller's sales and till sessions name him; no foreign key says so.
+    base().executer(QStringLiteral("INSERT INTO ventes (user_id) VALUES (:v)"), {{"v", vendeur}});
+    base().executer(QStringLiteral("INSERT INTO sessionventes (user_id) VALUES (:v)"), {{"v", vendeur}});
     const UtilisateurConnecte moi = connecterAvec({QStringLiteral("users.delete")});
 
     LigneUtilisateur maquille = ligne(super); // the screen's copy says nothing of the profile
@@ -317,10 +315,14 @@ TEST_F(ServiceUtilisateursTest, SuppressionCasEtOrdreDesRefus)
 
     connecterAdministrateur();
     EXPECT_EQ(service.supprimer(ligne(membre)), "Utilisateur supprimé.");
-    base().executer(QStringLiteral("DROP TABLE ventes_essai"));
-    base().executer(QStringLiteral("DROP TABLE mouvements"));
-    // Without the stock movements table there is no history there.
-    EXPECT_EQ(service.supprimer(ligne(actif)), "Utilisateur supprimé.");
+    base().executer(QStringLiteral("DELETE FROM ventes"));
+    base().executer(QStringLiteral("DELETE FROM sessionventes"));
+    EXPECT_EQ(service.supprimer(ligne(vendeur)), "Utilisateur supprimé.");
+    // A table that names users and is missing fails the deletion: it never counts as none.
+    base().executer(QStringLiteral("RENAME TABLE mouvements TO mouvements_retires"));
+    EXPECT_ANY_THROW(service.supprimer(ligne(actif)));
+    base().executer(QStringLiteral("RENAME TABLE mouvements_retires TO mouvements"));
+    EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM users WHERE id = ") + QString::number(actif)), 1);
 }
 
 // ------------------------------------------------------------ password reset

@@ -1,6 +1,9 @@
 #include "support/montants_hostiles.h"
 #include "realestate/base_immo_test.h"
 #include "realestate/services/service_biens_immo.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "support/montants_hostiles.h"
 
 namespace {
@@ -141,6 +144,35 @@ TEST_F(BiensTest, PaysVillesEtCourses)
         r.sort();
         EXPECT_EQ(r.first(), "");
         EXPECT_TRUE(r.last() == "Ce code de bien existe déjà." || r.last() == "Ce code de pays existe déjà.") << r.last().toStdString();
+    }
+}
+
+// An owner deleted while a property is registered for him: the property or the deletion is refused, never a
+// property naming a customer who is gone. Its owner is read behind the customer's guard, in its own transaction.
+TEST_F(BiensTest, ProprietaireSupprimePendantLEnregistrement)
+{
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 c = client(QStringLiteral("Owner %1").arg(tour));
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0) {
+                transactionRejouable(b, [&](ConnexionTransaction& cx) {
+                    supprimerReference(cx, QStringLiteral("clients"), c, QStringLiteral("Client introuvable."),
+                                       [](const Ligne&, const Dependances& d) {
+                                           if (d.restants() > 0)
+                                               throw ErreurMetier(QStringLiteral("Client lié."));
+                                       });
+                });
+                return;
+            }
+            SaisieBien s = saisie(QStringLiteral("P%1").arg(tour));
+            s.proprietaireId = c;
+            ServiceBiensImmo(b).creerBien(s);
+        });
+        const bool supprime = texte("SELECT COUNT(*) FROM clients WHERE id = :c", {{"c", c}}) == "0";
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM im_biens WHERE proprietaire_id = :c", {{"c", c}}), supprime ? "0" : "1")
+            << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprime ? 1 : 0), supprime ? QStringLiteral("Propriétaire introuvable.") : QStringLiteral("Client lié."))
+            << "tour " << tour;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "realestate/base_immo_test.h"
 #include "realestate/services/service_reservations_immo.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 namespace {
 
@@ -146,6 +149,36 @@ TEST_F(ReservationsTest, Courses)
     r.sort();
     EXPECT_EQ(r, (QStringList{"", "Ce code promo n'est plus utilisable."}));
     EXPECT_EQ(texte("SELECT usage_actuel FROM im_codes_promo WHERE id = :i", {{"i", code}}), "1");
+}
+
+// A customer deleted while a stay is booked for him: the booking or the deletion is refused, never a booking naming
+// a customer who is gone.
+TEST_F(ReservationsTest, ClientSupprimePendantLaReservation)
+{
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 k = client(QStringLiteral("Hôte %1").arg(tour));
+        const QStringList r = course(2, [&](BaseDonnees& bd, int i) {
+            if (i == 0) {
+                transactionRejouable(bd, [&](ConnexionTransaction& cx) {
+                    supprimerReference(cx, QStringLiteral("clients"), k, QStringLiteral("Client introuvable."),
+                                       [](const Ligne&, const Dependances& d) {
+                                           if (d.restants() > 0)
+                                               throw ErreurMetier(QStringLiteral("Client lié."));
+                                       });
+                });
+                return;
+            }
+            SaisieReservationImmo s = saisie(QStringLiteral("2025-06-%1 12:00").arg(1 + 2 * tour, 2, 10, QLatin1Char('0')),
+                                             QStringLiteral("2025-06-%1 12:00").arg(2 + 2 * tour, 2, 10, QLatin1Char('0')));
+            s.clientId = k;
+            ServiceReservationsImmo(bd).creer(s);
+        });
+        const bool supprime = texte("SELECT COUNT(*) FROM clients WHERE id = :c", {{"c", k}}) == "0";
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM im_reservations WHERE client_id = :c", {{"c", k}}), supprime ? "0" : "1")
+            << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprime ? 1 : 0), supprime ? QStringLiteral("Client introuvable.") : QStringLiteral("Client lié."))
+            << "tour " << tour;
+    }
 }
 
 } // namespace

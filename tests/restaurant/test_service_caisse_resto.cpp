@@ -1,3 +1,4 @@
+#include "catalogue/services/service_produits.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "restaurant/outils_test_caisse_resto.h"
 #include "support/montants_hostiles.h"
@@ -612,6 +613,29 @@ TEST_F(TestServiceCaisseResto, HuitPostesOuvrentDesCommandes)
 // The quantity already ordered and the unsent line are read after the
 // waiter's order is locked: eight additions of one waiter at once make one
 // order and one line, and never sell more than the stock.
+// A dish deleted while a waiter adds it: the line or the deletion is refused, never a line naming a product that is
+// gone.
+TEST_F(TestServiceCaisseResto, AjoutDUnProduitSupprime)
+{
+    connecterAvec(droitsCaisseResto + QStringList{QStringLiteral("products.delete")});
+    for (int tour = 0; tour < 6; ++tour) {
+        base().executer(QStringLiteral("DELETE FROM caisse_resto_temps"));
+        const qint64 plat = produit(base(), QStringLiteral("Plat %1").arg(tour), 3000);
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceProduits(b).supprimerProduit(plat);
+            else
+                ServiceCaisseResto(b).ajouterProduit(plat, std::nullopt);
+        });
+        const bool supprime = v(QStringLiteral("SELECT COUNT(*) FROM produits WHERE id = %1").arg(plat)) == "0";
+        const bool ajoute = v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE produit_id = %1").arg(plat)) == "1";
+        EXPECT_NE(supprime, ajoute) << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprime ? 1 : 0),
+                  supprime ? QStringLiteral("Produit inexistant !") : QStringLiteral("Impossible de supprimer ce produit : 1 vente(s) en cours."))
+            << "tour " << tour;
+    }
+}
+
 TEST_F(TestServiceCaisseResto, HuitPostesDuMemeServeurAjoutentLeMemeProduit)
 {
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 5 WHERE id = :p"), {{"p", coca}});

@@ -187,6 +187,17 @@ TEST_F(TestServiceTables, CorbeilleRefusDansLeurOrdreEtResume)
               "Laissez-la dans la corbeille.");
     s.restaurerTable(t);
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT statut FROM table_restaurants WHERE id = :t"), {{"t", t}}), "libre");
+    // A kitchen ticket or a table session names it as a sale does.
+    for (const char* nommer : {"INSERT INTO envois_cuisine (vente_id, numero_lot, table_restaurant_id) VALUES (1, 1, :u)",
+                               "INSERT INTO table_sessions (code, table_restaurant_id) VALUES ('S-1', :u)"}) {
+        base().executer(QString::fromLatin1(nommer), {{"u", u}});
+        EXPECT_EQ(refus([&] { s.supprimerDefinitivement(u); }),
+                  "Suppression définitive impossible : la table est encore référencée (ventes, réservations, sessions). "
+                  "Laissez-la dans la corbeille.")
+            << nommer;
+        base().executer(QStringLiteral("DELETE FROM envois_cuisine"));
+        base().executer(QStringLiteral("DELETE FROM table_sessions"));
+    }
     EXPECT_EQ(refus([&] { s.supprimerDefinitivement(u); }), "");
     EXPECT_EQ(refus([&] { s.supprimerDefinitivement(u); }), "Table introuvable");
 }

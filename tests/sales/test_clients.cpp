@@ -1,3 +1,4 @@
+#include "catalogue/services/service_produits.h"
 #include "core/langue/langue_interface.h"
 #include "sales/services/service_clients.h"
 #include "sales/services/service_ventes_directes.h"
@@ -150,6 +151,63 @@ TEST_F(ClientsTest, SuppressionGardeeParVentesEtPaiements)
     connecterAvec({"clients.view"});
     EXPECT_EQ(refus([&] { service.creerClient(saisie("Zoé")); }), refusDroit);
     EXPECT_EQ(refus([&] { service.supprimerClient(yao); }), refusDroit);
+}
+
+// Whatever names a customer or a product keeps it, whichever table it is in (the list comes from the schema); once that
+// row is gone the deletion goes through.
+TEST_F(ClientsTest, SuppressionRefuseeTantQuUnEnregistrementLeNomme)
+{
+    connecterAvec({"clients.delete", "products.delete"});
+    struct Cas {
+        const char* quoi;
+        bool client;
+        const char* nommer; // inserts one row naming :r
+        const char* retirer;
+        const char* libelle = "autre(s) enregistrement(s) lié(s)"; // of a product's refusal
+    };
+    const QList<Cas> cas{
+        {"devis", true, "INSERT INTO devis (client_id) VALUES (:r)", "DELETE FROM devis"},
+        {"bien du propriétaire", true, "INSERT INTO im_biens (code, nom, type_bien_id, proprietaire_id) VALUES ('B1', 'Villa', 1, :r)",
+         "DELETE FROM im_biens"},
+        {"bail", true, "INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut) VALUES ('L1', :r, 1, '2026-01-01')",
+         "DELETE FROM im_locations"},
+        {"séjour", true,
+         "INSERT INTO im_reservations (client_id, bien_id, date_arrivee_prevue, date_depart_prevue) VALUES (:r, 1, '2026-01-01', "
+         "'2026-01-02')",
+         "DELETE FROM im_reservations"},
+        {"facture immobilière", true,
+         "INSERT INTO im_factures (numero, type, date_emission, client_id) VALUES ('F1', 'loyer', '2026-01-01', :r)",
+         "DELETE FROM im_factures"},
+        {"projet", true, "INSERT INTO projets (code, nom, client_id) VALUES ('P1', 'Projet', :r)", "DELETE FROM projets"},
+        {"réservation de table", true,
+         "INSERT INTO reservations (numero_reservation, date_reservation, heure_reservation, client_id) VALUES ('R1', '2026-01-01', "
+         "'12:00', :r)",
+         "DELETE FROM reservations"},
+        {"ligne de devis", false, "INSERT INTO devis_details (devis_id, produit_id) VALUES (1, :r)", "DELETE FROM devis_details"},
+        {"ligne de commande client", false, "INSERT INTO commande_client_details (commande_client_table_id, produit_id) VALUES (1, :r)",
+         "DELETE FROM commande_client_details"},
+        {"ligne d'inventaire", false, "INSERT INTO inventaire_details (inventaire_id, produit_id) VALUES (1, :r)",
+         "DELETE FROM inventaire_details"},
+        {"démarque", false, "INSERT INTO demarques (produit_id) VALUES (:r)", "DELETE FROM demarques"},
+        {"préparation en cuisine", false, "INSERT INTO preparations (produit_id) VALUES (:r)", "DELETE FROM preparations"},
+        {"ligne ouverte du restaurant", false, "INSERT INTO caisse_resto_temps (vente_id, produit_id) VALUES (1, :r)",
+         "DELETE FROM caisse_resto_temps", "vente(s) en cours"},
+        {"composition", false, "INSERT INTO compositions (parent_id, enfant_id) VALUES (0, :r)", "DELETE FROM compositions",
+         "composition(s) plat/menu"},
+    };
+    for (const Cas& k : cas) {
+        const QString code = QStringLiteral("R-") + QString::number(&k - cas.data());
+        const qint64 r = k.client ? inserer(base(), "INSERT INTO clients (nom, codeClient) VALUES ('Awa', :c)", {{"c", code}})
+                                  : produit(base(), code, 1000, 1000, 0);
+        base().executer(QString::fromUtf8(k.nommer), {{"r", r}});
+        auto supprimer = [&] { return k.client ? service.supprimerClient(r) : ServiceProduits(base()).supprimerProduit(r); };
+        EXPECT_EQ(refus(supprimer),
+                  k.client ? QStringLiteral("Impossible de supprimer « Awa » : 1 autre(s) enregistrement(s) y sont liés.")
+                           : QStringLiteral("Impossible de supprimer ce produit : 1 %1.").arg(QString::fromUtf8(k.libelle)))
+            << k.quoi;
+        base().executer(QString::fromUtf8(k.retirer));
+        EXPECT_TRUE(refus(supprimer).isEmpty()) << k.quoi;
+    }
 }
 
 TEST_F(ClientsTest, HuitCreationsDuMemeNom)

@@ -45,7 +45,12 @@ TEST_F(DevisTest, ControlesDEntete)
     EXPECT_EQ(avec([](EnteteDevis& e) { e.clientTelephone = QString(51, u'1'); }), "Le téléphone est trop long (50 caractères maximum).");
     EXPECT_EQ(avec([](EnteteDevis& e) { e.clientEmail = "   "; }), "");
     EXPECT_EQ(avec([](EnteteDevis& e) { e.clientEmail = "a@b"; }), "L'adresse e-mail est invalide.");
-    EXPECT_EQ(refus([&] { service.verifierClient(99999); }), "Ce client est introuvable.");
+    // A customer missing or in the bin is not taken.
+    const qint64 parti = inserer(base(), "INSERT INTO clients (nom, codeClient, deleted_at) VALUES ('Parti', 'CLI-PARTI', NOW())");
+    for (const qint64 c : {qint64(99999), parti})
+        base().transaction([&](ConnexionTransaction& cx) {
+            EXPECT_EQ(refus([&] { ServiceDevis::verifierClient(cx, c); }), "Ce client est introuvable.") << c;
+        });
 }
 
 TEST_F(DevisTest, NumerosJamaisRedonnes)

@@ -88,7 +88,12 @@ TEST_F(CommandesTest, CycleDeLaCommandeJusquAuBonDeLivraison)
     bons().creer(c2, {}, aujourdhui(), f, "F-2");
     bons().supprimer(lireEntier(texte("SELECT id FROM bonlivraisons WHERE numbl = 'F-2'")));
     EXPECT_EQ(texte("SELECT statut FROM commandes WHERE id = :c", {{"c", c2}}), "valide");
+    // A purchase that names the order keeps it; its own lines go with it.
+    base().executer("INSERT INTO achats (commande_id) VALUES (:c)", {{"c", c2}});
+    EXPECT_EQ(refus([&] { commandes().supprimerCommande(c2); }), "Suppression impossible : 1 autre(s) enregistrement(s) y font référence.");
+    base().executer("DELETE FROM achats WHERE commande_id = :c", {{"c", c2}});
     EXPECT_EQ(commandes().supprimerCommande(c2), "Commande supprimée.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM commande_details WHERE commande_id = :c", {{"c", c2}}), "0");
 }
 
 // An order validated or deleted while products are added to it (on other

@@ -58,6 +58,12 @@ TEST_F(FournisseursTest, SuppressionCompteLesUsages)
     EXPECT_EQ(refus([&] { fournisseurs().supprimerFournisseur(id); }),
               "Impossible de supprimer « Sodeci » : 1 produit(s), 0 commande(s), 0 bon(s) de livraison, 0 paiement(s).");
     base().executer("DELETE FROM produits");
+    // A project's expense names him too, though no list of his said so.
+    base().executer("INSERT INTO projet_depenses (projet_id, montant, date_depense, fournisseur_id) VALUES (1, 10, '2026-01-01', :f)",
+                    {{"f", id}});
+    EXPECT_EQ(refus([&] { fournisseurs().supprimerFournisseur(id); }),
+              "Impossible de supprimer « Sodeci » : 1 autre(s) enregistrement(s) y sont liés.");
+    base().executer("DELETE FROM projet_depenses");
     EXPECT_EQ(fournisseurs().supprimerFournisseur(id), "Fournisseur supprimé.");
     EXPECT_EQ(refus([&] { fournisseurs().supprimerFournisseur(id); }), "Fournisseur introuvable.");
     // The highest id deleted: its code comes back, as the codes follow the highest id.

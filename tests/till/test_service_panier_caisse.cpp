@@ -1,4 +1,5 @@
 #include "accounting/services/service_clotures.h"
+#include "catalogue/services/service_produits.h"
 #include "support/postes_hors_course.h"
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/service_sessions_caisse.h"
@@ -59,6 +60,36 @@ protected:
     ServicePanierCaisse panier{base()};
     ServiceValidationVenteCaisse validation{base()};
 };
+
+// A product deleted while a till adds it by its barcode (the add and the scan): the line or the deletion is refused,
+// never a line naming a product that is gone.
+TEST_F(PanierCaisseTest, AjoutParCodeBarreDUnProduitSupprime)
+{
+    connecterAvec(droitsVente + QStringList{QStringLiteral("products.delete")});
+    for (int tour = 0; tour < 6; ++tour) {
+        viderVentes(base());
+        const QString code = QStringLiteral("S%1").arg(tour);
+        const qint64 id = insererProduit(base(), {code, 3000, 5});
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0) {
+                ServiceProduits(b).supprimerProduit(id);
+                return;
+            }
+            const PosteConnecte poste(7);
+            ServicePanierCaisse pc(b);
+            if (tour % 2)
+                pc.ajouterSiSansChoix(std::nullopt, code, std::nullopt, std::nullopt);
+            else
+                pc.ajouterProduit(std::nullopt, code, {}, std::nullopt, std::nullopt, std::nullopt);
+        });
+        const bool supprime = n(QStringLiteral("SELECT COUNT(*) FROM produits WHERE id = %1").arg(id)) == "0";
+        const bool ajoute = n(QStringLiteral("SELECT COUNT(*) FROM ventedetailtemps WHERE produit_id = %1").arg(id)) == "1";
+        EXPECT_NE(supprime, ajoute) << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprime ? 1 : 0),
+                  supprime ? QStringLiteral("Produit inexistant !") : QStringLiteral("Impossible de supprimer ce produit : 1 vente(s) en cours."))
+            << "tour " << tour;
+    }
+}
 
 TEST_F(PanierCaisseTest, AjoutParCodeBarreQuantitesEtStock)
 {

@@ -62,6 +62,20 @@ TEST(SchemaReference, RemplissageRattacheASaColonne)
     EXPECT_TRUE(genererSchemaReference(QStringLiteral("1"), s).contains("\"remplir\": \"UPDATE `t` x\\nSET x.a = x.id\""));
 }
 
+// "-- nomme `table`.`colonne` `cible`" says which table a column names; an unknown column is refused.
+TEST(SchemaReference, ColonneNommeeRattacheeASaCible)
+{
+    const SourceSchema s = lireSourceSchema(QStringLiteral("CREATE TABLE `t` (\n  `id` INT NOT NULL,\n  `a_id` INT NULL\n) ENGINE=InnoDB;\n"
+                                                           "-- nomme `t`.`a_id` `clients`\n"),
+                                            QStringLiteral("x.sql"));
+    EXPECT_EQ(s.tables[0].colonnes[1].nomme, std::optional<QString>(QStringLiteral("clients")));
+    EXPECT_FALSE(s.tables[0].colonnes[0].nomme.has_value());
+    EXPECT_TRUE(genererSchemaReference(QStringLiteral("1"), s).contains("\"nomme\": \"clients\"}"));
+    EXPECT_THROW(lireSourceSchema(QStringLiteral("CREATE TABLE `t` (\n  `id` INT NOT NULL\n) ENGINE=InnoDB;\n-- nomme `t`.`b` `c`\n"),
+                                  QStringLiteral("x.sql")),
+                 std::runtime_error);
+}
+
 TEST(SchemaReference, DeclencheursEtRecalculsGardesEntiers)
 {
     const SourceSchema s = lireSourceSchema(QStringLiteral(

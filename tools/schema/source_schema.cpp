@@ -27,6 +27,15 @@ QByteArray json(const QString& s)
     return a.mid(1, a.size() - 2);
 }
 
+ColonneSource* colonneSource(QList<TableSource>& tables, const QString& table, const QString& nom)
+{
+    for (TableSource& ts : tables)
+        for (ColonneSource& c : ts.colonnes)
+            if (ts.nom == table && c.nom == nom)
+                return &c;
+    return nullptr;
+}
+
 } // namespace
 
 SourceSchema lireSourceSchema(const QString& texte, const QString& fichier)
@@ -37,6 +46,7 @@ SourceSchema lireSourceSchema(const QString& texte, const QString& fichier)
         QStringLiteral("^CREATE TRIGGER `([A-Za-z0-9_]+)` (BEFORE|AFTER) (INSERT|UPDATE|DELETE) ON `([A-Za-z0-9_]+)` FOR EACH ROW$"));
     static const QRegularExpression recalcul(QStringLiteral("^(INSERT INTO|DELETE FROM|UPDATE) `"));
     static const QRegularExpression remplissage(QStringLiteral("^-- remplissage `([A-Za-z0-9_]+)`\\.`([A-Za-z0-9_]+)`$"));
+    static const QRegularExpression nomme(QStringLiteral("^-- nomme `([A-Za-z0-9_]+)`\\.`([A-Za-z0-9_]+)` `([A-Za-z0-9_]+)`$"));
     SourceSchema source;
     QList<TableSource>& tables = source.tables;
     const QStringList lignes = texte.split(u'\n');
@@ -46,12 +56,15 @@ SourceSchema lireSourceSchema(const QString& texte, const QString& fichier)
     for (int i = 0; i < lignes.size(); ++i) {
         const QString brute = lignes[i];
         QString l = brute.trimmed();
+        if (const auto r = nomme.match(l); !t && r.hasMatch()) {
+            ColonneSource* colonne = colonneSource(tables, r.captured(1), r.captured(2));
+            if (!colonne)
+                echec(fichier, i + 1, QStringLiteral("colonne « %1.%2 » inconnue").arg(r.captured(1), r.captured(2)));
+            colonne->nomme = r.captured(3);
+            continue;
+        }
         if (const auto r = remplissage.match(l); !t && r.hasMatch()) {
-            ColonneSource* colonne = nullptr;
-            for (TableSource& ts : tables)
-                for (ColonneSource& c : ts.colonnes)
-                    if (ts.nom == r.captured(1) && c.nom == r.captured(2))
-                        colonne = &c;
+            ColonneSource* colonne = colonneSource(tables, r.captured(1), r.captured(2));
             if (!colonne)
                 echec(fichier, i + 1, QStringLiteral("colonne « %1.%2 » inconnue").arg(r.captured(1), r.captured(2)));
             QStringList instruction;
@@ -116,7 +129,7 @@ SourceSchema lireSourceSchema(const QString& texte, const QString& fichier)
             const QString nom = nomEntreAccents(l);
             if (nom.isEmpty())
                 echec(fichier, i + 1, QStringLiteral("nom de colonne illisible"));
-            t->colonnes.append(ColonneSource{nom, l, precedente.isEmpty() ? std::nullopt : std::optional(precedente), std::nullopt});
+            t->colonnes.append(ColonneSource{nom, l, precedente.isEmpty() ? std::nullopt : std::optional(precedente), std::nullopt, std::nullopt});
             precedente = nom;
             corps << l;
         } else if (l.startsWith(QLatin1String("PRIMARY KEY"))) {
@@ -174,7 +187,8 @@ QByteArray genererSchemaReference(const QString& version, const SourceSchema& so
             const auto& c = t.colonnes[k];
             s += (k ? ",\n        " : "\n        ") + QByteArray("{\"nom\": ") + json(c.nom) + ", \"ddl\": " + json(c.ddl)
                 + ", \"apres\": " + (c.apres ? json(*c.apres) : QByteArray("null"))
-                + (c.remplissage ? ", \"remplir\": " + json(*c.remplissage) : QByteArray()) + "}";
+                + (c.remplissage ? ", \"remplir\": " + json(*c.remplissage) : QByteArray())
+                + (c.nomme ? ", \"nomme\": " + json(*c.nomme) : QByteArray()) + "}";
         }
         s += "\n      ]";
         for (const auto& [cle, liste] : {std::pair{"index", &t.index}, std::pair{"cles", &t.cles}}) {

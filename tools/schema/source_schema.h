@@ -20,6 +20,9 @@ struct ColonneSource {
     // Run once when the column is added to an existing table: the statement
     // after a line "-- remplissage `table`.`colonne`".
     std::optional<QString> remplissage;
+    // The table whose row the column names, when its name does not say it: a
+    // line "-- nomme `table`.`colonne` `cible`".
+    std::optional<QString> nomme;
 };
 
 struct TableSource {

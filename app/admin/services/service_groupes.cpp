@@ -156,11 +156,10 @@ QString ServiceGroupes::supprimer(const LigneGroupe& ligne)
     exigerDroit(QStringLiteral("groups.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& c) {
         supprimerReference(c, QStringLiteral("groups"), ligne.id, QStringLiteral("Groupe introuvable."),
-                           {QStringLiteral("SELECT COUNT(*) AS n FROM users WHERE group_id = :id")},
-                           [](const Ligne& g, const QList<qint64>& n) {
+                           [](const Ligne& g, const Dependances& n) {
                                if (estNomReserveSysteme(g.texte(u"name")))
                                    refuser("Le groupe système ne peut pas être supprimé.");
-                               if (n[0] > 0)
+                               if (n.n(QStringLiteral("users.group_id")) > 0)
                                    refuser("Ce groupe contient des utilisateurs : supprimez-les ou changez leur groupe d'abord.");
                            },
                            Suppression::Douce);

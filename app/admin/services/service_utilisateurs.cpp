@@ -215,23 +215,14 @@ QString ServiceUtilisateurs::supprimer(const LigneUtilisateur& ligne)
     const UtilisateurActuel u = exigerDroit(QStringLiteral("users.delete"));
     if (ligne.id == u.id)
         refuserUtilisateur("Vous ne pouvez pas supprimer votre propre compte.");
-    base_.transaction([&](ConnexionTransaction& c) {
-        exigerAdministrateurPourCompte(verrouillerCompte(c, ligne.id), u);
-        // No stock movements table in this database yet: no history there.
-        const qint64 mouvements = siTableAbsente(qint64(0), [&] {
-            const Lignes l = c.executer(QStringLiteral("SELECT COUNT(*) AS n FROM mouvements WHERE user_id = :id AND deleted_at IS NULL"),
-                                        {{QStringLiteral("id"), ligne.id}}).lignes;
-            return l.isEmpty() ? qint64(0) : lireEntier(l.first().valeur(u"n"));
-        });
-        if (mouvements > 0)
-            refuserUtilisateur("Impossible de supprimer cet utilisateur : il a un historique d'activités.");
-        try {
-            c.executer(QStringLiteral("DELETE FROM users WHERE id = :id"), {{QStringLiteral("id"), ligne.id}});
-        } catch (const ErreurBaseDonnees& e) {
-            if (e.code() == 1451) // rows of other modules still point at the account
-                refuserUtilisateur("Impossible de supprimer cet utilisateur : il a un historique d'activités.");
-            throw;
-        }
+    transactionRejouable(base_, [&](ConnexionTransaction& c) {
+        supprimerReference(c, QStringLiteral("users"), ligne.id, QStringLiteral("Utilisateur introuvable."),
+                           [&](const Ligne&, const Dependances& d) {
+                               exigerAdministrateurPourCompte(verrouillerCompte(c, ligne.id), u);
+                               // Sales, sessions, movements, journals: whatever names the account is its history.
+                               if (d.restants() > 0)
+                                   refuserUtilisateur("Impossible de supprimer cet utilisateur : il a un historique d'activités.");
+                           });
     });
     return QStringLiteral("Utilisateur supprimé.");
 }

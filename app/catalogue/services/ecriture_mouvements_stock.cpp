@@ -111,8 +111,8 @@ qint64 enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, 
 
 void supprimerMouvementStock(ConnexionTransaction& cx, qint64 id)
 {
-    const Ligne m = supprimerReference(cx, QStringLiteral("mouvements"), id, QStringLiteral("Mouvement introuvable."), {},
-                                       [](const Ligne&, const QList<qint64>&) {}, Suppression::Douce);
+    const Ligne m = supprimerReference(cx, QStringLiteral("mouvements"), id, QStringLiteral("Mouvement introuvable."),
+                                       [](const Ligne&, const Dependances&) {}, Suppression::Douce);
     if (cx.noeudGalera() && !m.estNul(u"created_at"))
         cx.executerEnSuite({instructionEcarts({{m.texte(u"created_at").left(10), -1}})});
 }

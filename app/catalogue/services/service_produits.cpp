@@ -537,25 +537,32 @@ QString ServiceProduits::basculerStatut(qint64 id)
 QString ServiceProduits::supprimerProduit(qint64 id)
 {
     exigerDroit(QStringLiteral("products.delete"));
-    const std::pair<const char*, const char*> usages[] = {
-        {"SELECT COUNT(*) AS n FROM mouvements WHERE produit_id = :id AND deleted_at IS NULL", "mouvement(s) de stock"},
-        {"SELECT COUNT(*) AS n FROM ventedetails WHERE produit_id = :id", "vente(s) validee(s)"},
-        {"SELECT COUNT(*) AS n FROM ventedetailtemps WHERE produit_id = :id", "vente(s) en cours"},
-        {"SELECT COUNT(*) AS n FROM compositions WHERE parent_id = :id OR enfant_id = :id", "composition(s) plat/menu"},
-        {"SELECT COUNT(*) AS n FROM commande_details WHERE produit_id = :id", "ligne(s) de commande fournisseur"},
-        {"SELECT COUNT(*) AS n FROM achats WHERE produit_id = :id", "achat(s)/bon(s) de livraison"}};
-    QStringList comptages;
-    for (const auto& u : usages)
-        comptages << QString::fromUtf8(u.first);
+    // What names a product comes from the schema; these have their own label, in this order. Its latest-sale row,
+    // kept by a trigger, goes with it.
+    const std::pair<QStringList, const char*> usages[] = {
+        {{QStringLiteral("mouvements.produit_id")}, "mouvement(s) de stock"},
+        {{QStringLiteral("ventedetails.produit_id")}, "vente(s) validee(s)"},
+        {{QStringLiteral("ventedetailtemps.produit_id"), QStringLiteral("caisse_resto_temps.produit_id")}, "vente(s) en cours"},
+        {{QStringLiteral("compositions.parent_id"), QStringLiteral("compositions.enfant_id")}, "composition(s) plat/menu"},
+        {{QStringLiteral("commande_details.produit_id")}, "ligne(s) de commande fournisseur"},
+        {{QStringLiteral("achats.produit_id")}, "achat(s)/bon(s) de livraison"}};
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        supprimerReference(cx, QStringLiteral("produits"), id, introuvable, comptages, [&](const Ligne&, const QList<qint64>& n) {
+        supprimerReference(cx, QStringLiteral("produits"), id, introuvable, [&](const Ligne&, const Dependances& d) {
             QStringList restants;
-            for (qsizetype i = 0; i < n.size(); ++i)
-                if (n[i] > 0)
-                    restants << QString::number(n[i]) + u' ' + QString::fromUtf8(usages[i].second);
+            qint64 autres = d.restants();
+            for (const auto& u : usages) {
+                qint64 n = 0;
+                for (const QString& c : u.first)
+                    n += d.n(c);
+                autres -= n;
+                if (n > 0)
+                    restants << QString::number(n) + u' ' + QString::fromUtf8(u.second);
+            }
+            if (autres > 0)
+                restants << QString::number(autres) + QStringLiteral(" autre(s) enregistrement(s) lié(s)");
             if (!restants.isEmpty())
                 throw ErreurMetier(QStringLiteral("Impossible de supprimer ce produit : ") + restants.join(QStringLiteral(", ")) + u'.');
-        });
+        }, Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
     });
     return QStringLiteral("Produit supprimé avec succès.");
 }
@@ -632,9 +639,8 @@ QString ServiceProduits::supprimerCategorie(qint64 id)
     exigerDroit(QStringLiteral("products.categorie_delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         supprimerReference(cx, QStringLiteral("categories"), id, QStringLiteral("Catégorie introuvable."),
-                           {QStringLiteral("SELECT COUNT(*) AS n FROM produits WHERE categorie_id = :id")},
-                           [](const Ligne&, const QList<qint64>& n) {
-                               if (n[0] > 0)
+                           [](const Ligne&, const Dependances& n) {
+                               if (n.n(QStringLiteral("produits.categorie_id")) > 0)
                                    throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : des produits y sont rattachés."));
                            },
                            Suppression::Douce);

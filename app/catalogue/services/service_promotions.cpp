@@ -241,13 +241,12 @@ void ServicePromotions::supprimer(qint64 id)
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = supprimerReference(
             cx, QStringLiteral("promotions"), id, promotionIntrouvable,
-            {QStringLiteral("SELECT COUNT(*) AS n FROM promotion_applications WHERE promotion_id = :id")},
-            [](const Ligne&, const QList<qint64>& n) {
-                if (n[0] >= 1)
-                    throw ErreurMetier(QStringLiteral("Cette promotion a été appliquée ") + QString::number(n[0])
+            [](const Ligne&, const Dependances& d) {
+                if (const qint64 n = d.n(QStringLiteral("promotion_applications.promotion_id")); n >= 1)
+                    throw ErreurMetier(QStringLiteral("Cette promotion a été appliquée ") + QString::number(n)
                                        + QStringLiteral(" fois. Vous ne pouvez pas la supprimer."));
             },
-            Suppression::Douce);
+            Suppression::DouceDateSeule);
         journaliserAudit(cx, QStringLiteral("suppression"), modulePromotions, acteur,
                          {modulePromotions, id, {{"titre", p.texte(u"titre")}, {"numpromotion", p.texte(u"numpromotion")}}, {}});
     });

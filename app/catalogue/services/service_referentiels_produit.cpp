@@ -3,6 +3,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -85,11 +86,12 @@ QString ServiceReferentielsProduit::modifierFamille(qint64 id, const QString& li
 QString ServiceReferentielsProduit::supprimerFamille(qint64 id)
 {
     exigerDroit(QStringLiteral("products.famille_delete"));
-    premiereLigne(base_.requete(QStringLiteral("SELECT id FROM familles WHERE id = :i"), {{"i", id}}), familleIntrouvable);
-    if (!base_.requete(QStringLiteral("SELECT id FROM categories WHERE famille_id = :i LIMIT 1"), {{"i", id}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Impossible de supprimer cette famille : des catégories y sont rattachées."));
-    if (base_.executer(QStringLiteral("DELETE FROM familles WHERE id = :i"), {{"i", id}}) == 0)
-        throw ErreurMetier(familleIntrouvable);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        supprimerReference(cx, QStringLiteral("familles"), id, familleIntrouvable, [](const Ligne&, const Dependances& d) {
+            if (d.tous(QStringLiteral("categories.famille_id")) > 0)
+                throw ErreurMetier(QStringLiteral("Impossible de supprimer cette famille : des catégories y sont rattachées."));
+        });
+    });
     return QStringLiteral("Famille supprimée avec succès.");
 }
 

@@ -9,6 +9,14 @@ std::pair<QString, QVariantMap> instructionGarde(const QString& portee, const QS
             {{"p", portee}, {"c", cle}}};
 }
 
+std::pair<QString, QVariantMap> instructionGardeDe(const QString& portee, const QString& selection, QVariantMap parametres)
+{
+    parametres.insert(QStringLiteral("garde_portee"), portee);
+    return {QStringLiteral("INSERT INTO gardes (portee, cle, version) SELECT :garde_portee, x.id, 1 FROM (") + selection
+                + QStringLiteral(") x ON DUPLICATE KEY UPDATE gardes.version = gardes.version + 1"),
+            parametres};
+}
+
 void ecrireGarde(ConnexionTransaction& cx, const QString& portee, const QString& cle)
 {
     const auto [sql, p] = instructionGarde(portee, cle);

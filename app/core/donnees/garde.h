@@ -19,3 +19,6 @@ void ecrireGarde(ConnexionTransaction& cx, const QString& portee, qint64 id);
 // created later, after the reads, would certify them against nothing. One row affected when it
 // created the row, two when it was there.
 std::pair<QString, QVariantMap> instructionGarde(const QString& portee, const QString& cle);
+// The same for the row that `selection` reads (a fixed SELECT of its `id`, with its parameters): nothing written when
+// it reads none.
+std::pair<QString, QVariantMap> instructionGardeDe(const QString& portee, const QString& selection, QVariantMap parametres);

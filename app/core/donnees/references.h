@@ -2,6 +2,8 @@
 
 #include "core/donnees/base_donnees.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,8 +14,8 @@
 // (ecrireGarde with the table's name and the id) first: on one server the second waits for the first's COMMIT,
 // on a cluster one of the two is replayed, and either way it then sees the other's rows.
 
-// The row (all its columns), read behind its guard and share-locked; none when it is missing or soft-deleted
-// (its deleted_at set).
+// The row (all its columns) by its table's primary key, read behind its guard and share-locked; none when it is
+// missing or soft-deleted (its deleted_at set).
 std::optional<Ligne> lireReference(ConnexionTransaction& cx, const QString& table, qint64 id);
 // lireReference, refused with `refus` when there is no row.
 Ligne exigerReference(ConnexionTransaction& cx, const QString& table, qint64 id, const QString& refus);
@@ -23,13 +25,47 @@ void verifierReferenceExiste(ConnexionTransaction& cx, const QString& table, std
 // The same test outside a transaction (no lock, no guard).
 void verifierReferenceExiste(BaseDonnees& base, const QString& table, std::optional<qint64> id, const QString& libelle);
 
-// How a record goes: its row deleted, or kept with deleted_at set.
-enum class Suppression { Definitive, Douce };
+// A column that names a row of another table, read from the schema (assets/schema_reference.json): a foreign key,
+// a `<nom>_id` column naming the table `<nom>s` or `<nom>` (its module's own first: `im_biens` for `im_visites.bien_id`),
+// or a column the schema declares with "-- nomme".
+struct Dependant {
+    QString table;
+    QString colonne;
+    QString cible;            // the table it names
+    bool douce = false;       // its table has deleted_at: only its live rows count
+    bool suitLaLigne = false; // a foreign key that deletes or clears it with the row
+    QString cle() const { return table + u'.' + colonne; }
+};
+// Every column naming a row of `table`; a table the schema does not have is an error.
+QList<Dependant> dependantsDe(const QString& table);
 
-// Deletes a record that others name: its guard written, its row locked (refused with `refus` when it is missing or
-// already soft-deleted), then each statement of `dependants` (one `COUNT(*) AS n` of the rows naming `:id`; 0 while
-// its table does not exist) counted; `verifier` is given the row and the counts, in order, and throws to keep it.
-// The row deleted.
+// The live rows naming a record, by "table.colonne".
+class Dependances {
+public:
+    Dependances(QHash<QString, qint64> comptes, QHash<QString, qint64> tous, QSet<QString> sansRefus)
+        : comptes_(std::move(comptes)), tous_(std::move(tous)), sansRefus_(std::move(sansRefus)) {}
+    // The count of one dependant; a name the schema does not give is an error, never 0.
+    qint64 n(const QString& tableColonne) const;
+    // The same, its soft-deleted rows included (they name the record again once restored).
+    qint64 tous(const QString& tableColonne) const;
+    // Those that keep the record (every one but what goes with it).
+    qint64 restants() const;
+
+private:
+    QHash<QString, qint64> comptes_;
+    QHash<QString, qint64> tous_;
+    QSet<QString> sansRefus_;
+};
+
+// How a record goes: its row deleted (Purge: from the bin too), or kept with deleted_at set (Douce also moves
+// updated_at, DouceDateSeule writes deleted_at only).
+enum class Suppression { Definitive, Douce, DouceDateSeule, Purge };
+
+// Deletes a record that others name, found by its table's primary key: its guard written, its row locked (refused
+// with `refus` when it is missing or already soft-deleted), then every dependant of the schema counted behind the
+// guard; `verifier` is given the row and the counts, and throws to keep it. A deletion of the row deletes the rows of
+// `accompagnants` ("table.colonne", what goes with the record), and is refused while any other live row names the
+// record. The row deleted.
 Ligne supprimerReference(ConnexionTransaction& cx, const QString& table, qint64 id, const QString& refus,
-                         const QStringList& dependants, const std::function<void(const Ligne&, const QList<qint64>&)>& verifier,
-                         Suppression suppression = Suppression::Definitive);
+                         const std::function<void(const Ligne&, const Dependances&)>& verifier,
+                         Suppression suppression = Suppression::Definitive, const QStringList& accompagnants = QStringList());

@@ -179,9 +179,8 @@ QString ServiceContrats::supprimer(qint64 id)
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // A payslip keeps the contract it was computed from.
         supprimerReference(cx, QStringLiteral("rh_contrats"), id, contratIntrouvable,
-                           {QStringLiteral("SELECT COUNT(*) AS n FROM rh_bulletins_paie WHERE contrat_id = :id")},
-                           [](const Ligne&, const QList<qint64>& n) {
-                               if (n[0] > 0)
+                           [](const Ligne&, const Dependances& n) {
+                               if (n.n(QStringLiteral("rh_bulletins_paie.contrat_id")) > 0)
                                    throw ErreurMetier(QStringLiteral("Ce contrat est utilisé par des bulletins de paie."));
                            });
         return QStringLiteral("Contrat supprimé.");

@@ -383,7 +383,7 @@ QString ServiceEmployes::supprimerEmploye(qint64 id)
 {
     exigerDroit(QStringLiteral("rh.employes.manage|rh.employes.supprimer"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        supprimerReference(cx, QStringLiteral("rh_employes"), id, employeIntrouvable, {}, [](const Ligne&, const QList<qint64>&) {},
+        supprimerReference(cx, QStringLiteral("rh_employes"), id, employeIntrouvable, [](const Ligne&, const Dependances&) {},
                            Suppression::Douce);
     });
     return QStringLiteral("Employé supprimé.");

@@ -341,11 +341,10 @@ QString ServiceRedactionContrat::supprimerPatron(qint64 id)
     exigerDroit(droitModeles);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         supprimerReference(cx, QStringLiteral("rh_modeles_contrat"), id, QStringLiteral("Patron introuvable."),
-                           {QStringLiteral("SELECT COUNT(*) AS n FROM rh_contrats WHERE modele_contrat_id = :id")},
-                           [](const Ligne&, const QList<qint64>& n) {
-                               if (n[0] > 0)
+                           [](const Ligne&, const Dependances& d) {
+                               if (const qint64 n = d.n(QStringLiteral("rh_contrats.modele_contrat_id")); n > 0)
                                    throw ErreurMetier(
-                                       QStringLiteral("Impossible de supprimer ce patron : il est utilisé par %1 contrat(s).").arg(n[0]));
+                                       QStringLiteral("Impossible de supprimer ce patron : il est utilisé par %1 contrat(s).").arg(n));
                            });
         return QStringLiteral("Patron de contrat supprimé.");
     });

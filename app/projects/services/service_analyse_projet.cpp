@@ -133,17 +133,6 @@ QList<LigneProjet> ServiceAnalyseProjet::lister(std::optional<qint64> departemen
     return r;
 }
 
-void ServiceAnalyseProjet::exigerReference(ConnexionTransaction& cx, const QString& table, const QString& colonne,
-                                           std::optional<qint64> valeur, const QString& libelle)
-{
-    if (!valeur)
-        return;
-    if (cx.executer(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :i LIMIT 1 LOCK IN SHARE MODE").arg(table, colonne),
-                    {{"i", *valeur}})
-            .lignes.isEmpty())
-        throw ErreurMetier(libelle + QStringLiteral(" introuvable."));
-}
-
 void ServiceAnalyseProjet::verifierSaisie(ConnexionTransaction& cx, const SaisieProjet& s)
 {
     if (s.nom.trimmed().isEmpty())
@@ -169,10 +158,10 @@ void ServiceAnalyseProjet::verifierSaisie(ConnexionTransaction& cx, const Saisie
         if (*t && (*t)->toUtf8().size() > 65535)
             throw ErreurMetier(tropLong);
     prendreValeurReferentiel(cx, QStringLiteral("projet_statuts"), s.statutId, QStringLiteral("Statut"));
-    exigerReference(cx, QStringLiteral("clients"), QStringLiteral("id"), s.clientId, QStringLiteral("Client"));
-    exigerReference(cx, QStringLiteral("rh_departements"), QStringLiteral("id"), s.departementId, QStringLiteral("Département"));
-    exigerReference(cx, QStringLiteral("rh_employes"), QStringLiteral("id"), s.responsableId, QStringLiteral("Responsable"));
-    exigerReference(cx, QStringLiteral("rh_employes"), QStringLiteral("id"), s.superviseurId, QStringLiteral("Superviseur"));
+    verifierReferenceExiste(cx, QStringLiteral("clients"), s.clientId, QStringLiteral("Client"));
+    verifierReferenceExiste(cx, QStringLiteral("rh_departements"), s.departementId, QStringLiteral("Département"));
+    verifierReferenceExiste(cx, QStringLiteral("rh_employes"), s.responsableId, QStringLiteral("Responsable"));
+    verifierReferenceExiste(cx, QStringLiteral("rh_employes"), s.superviseurId, QStringLiteral("Superviseur"));
 }
 
 QString ServiceAnalyseProjet::genererCode(ConnexionTransaction& cx, const std::optional<QString>& jour)
@@ -272,11 +261,9 @@ QString ServiceAnalyseProjet::supprimer(qint64 id)
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = supprimerReference(
             cx, QStringLiteral("projets"), id, introuvable,
-            {QStringLiteral("SELECT COUNT(*) AS n FROM taches WHERE projet_id = :id AND deleted_at IS NULL"),
-             QStringLiteral("SELECT COUNT(*) AS n FROM projet_depenses WHERE projet_id = :id"),
-             QStringLiteral("SELECT COUNT(*) AS n FROM projet_recettes WHERE projet_id = :id")},
-            [](const Ligne&, const QList<qint64>& n) {
-                if (n[0] > 0 || n[1] > 0 || n[2] > 0)
+            [](const Ligne&, const Dependances& n) {
+                if (n.n(QStringLiteral("taches.projet_id")) > 0 || n.n(QStringLiteral("projet_depenses.projet_id")) > 0
+                    || n.n(QStringLiteral("projet_recettes.projet_id")) > 0)
                     throw ErreurMetier(QStringLiteral("Suppression impossible : ce projet contient des tâches, des dépenses ou des recettes."));
             },
             Suppression::Douce);

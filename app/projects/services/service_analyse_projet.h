@@ -101,10 +101,6 @@ public:
     QString supprimer(qint64 id);
     void verifierSaisie(ConnexionTransaction& cx, const SaisieProjet& s);
 
-    // The label and " introuvable." unless the table holds the value; reads
-    // under a shared lock so that a value being deleted is not taken.
-    static void exigerReference(ConnexionTransaction& cx, const QString& table, const QString& colonne,
-                                std::optional<qint64> valeur, const QString& libelle);
     // Next free code of the day (the database's date unless `jour` AAAA-MM-JJ
     // is given); takes the day's counter row lock.
     static QString genererCode(ConnexionTransaction& cx, const std::optional<QString>& jour = std::nullopt);

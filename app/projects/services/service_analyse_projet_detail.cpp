@@ -5,6 +5,7 @@
 #include "accounting/services/comptabilisation_depense.h"
 #include "accounting/services/contexte_comptable.h"
 #include "accounting/services/mouvements_tresorerie.h"
+#include "core/donnees/references.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
@@ -148,7 +149,7 @@ QString ServiceAnalyseProjet::ajouterMembre(qint64 projetId, std::optional<qint6
     verifierLongueur(role, 100, QStringLiteral("Le rôle est trop long (100 caractères maximum)."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = verrouiller(cx, projetId);
-        exigerReference(cx, QStringLiteral("rh_employes"), QStringLiteral("id"), employeId, QStringLiteral("Employé"));
+        verifierReferenceExiste(cx, QStringLiteral("rh_employes"), employeId, QStringLiteral("Employé"));
         if (!cx.executer(QStringLiteral("SELECT 1 FROM projet_equipe WHERE projet_id = :p AND employe_id = :e"),
                          {{"p", projetId}, {"e", *employeId}})
                  .lignes.isEmpty())
@@ -189,7 +190,7 @@ QString ServiceAnalyseProjet::ajouterRecette(qint64 projetId, std::optional<qint
         throw ErreurMetier(tropLong);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = verrouiller(cx, projetId);
-        exigerReference(cx, QStringLiteral("clients"), QStringLiteral("id"), clientId, QStringLiteral("Client"));
+        verifierReferenceExiste(cx, QStringLiteral("clients"), clientId, QStringLiteral("Client"));
         const qint64 id = cx.executer(QStringLiteral("INSERT INTO projet_recettes (projet_id, client_id, montant, date_recette, "
                                                      "compte_comptable, reference, cree_par_id, created_at, updated_at) VALUES "
                                                      "(:p, :c, :m, :d, :cpt, :r, :u, NOW(), NOW())"),
@@ -237,11 +238,11 @@ QString ServiceAnalyseProjet::ajouterDepense(const SaisieDepenseProjet& s)
             && cx.executer(QStringLiteral("SELECT 1 FROM projet_phases WHERE id = :i AND projet_id = :p"), {{"i", *s.phaseId}, {"p", s.projetId}})
                    .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Phase introuvable pour ce projet."));
-        exigerReference(cx, QStringLiteral("fournisseurs"), QStringLiteral("idFour"), s.fournisseurId, QStringLiteral("Fournisseur"));
-        exigerReference(cx, QStringLiteral("centres_couts"), QStringLiteral("id"), s.centreCoutId, QStringLiteral("Centre de coût"));
+        verifierReferenceExiste(cx, QStringLiteral("fournisseurs"), s.fournisseurId, QStringLiteral("Fournisseur"));
+        verifierReferenceExiste(cx, QStringLiteral("centres_couts"), s.centreCoutId, QStringLiteral("Centre de coût"));
         prendreValeurReferentiel(cx, QStringLiteral("projet_depense_statuts"), s.statutId, QStringLiteral("Statut de dépense"));
-        exigerReference(cx, QStringLiteral("guichets"), QStringLiteral("id"), s.guichetId, QStringLiteral("Guichet"));
-        exigerReference(cx, QStringLiteral("coffres_forts"), QStringLiteral("id"), s.coffreFortId, QStringLiteral("Coffre-fort"));
+        verifierReferenceExiste(cx, QStringLiteral("guichets"), s.guichetId, QStringLiteral("Guichet"));
+        verifierReferenceExiste(cx, QStringLiteral("coffres_forts"), s.coffreFortId, QStringLiteral("Coffre-fort"));
         if (!compte.isEmpty()
             && cx.executer(QStringLiteral("SELECT 1 FROM plans_comptables WHERE numero_compte = :n"), {{"n", compte}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Compte comptable introuvable : ") + compte + u'.');

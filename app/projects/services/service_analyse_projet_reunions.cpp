@@ -2,6 +2,7 @@
 
 #include "projects/services/service_analyse_projet.h"
 
+#include "core/donnees/references.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
@@ -91,7 +92,7 @@ QString ServiceAnalyseProjet::ajouterActionReunion(qint64 reunionId, const QStri
     verifierLongueur(description, 255, QStringLiteral("La description de l'action est trop longue (255 caractères maximum)."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerReunion(cx, reunionId);
-        exigerReference(cx, QStringLiteral("rh_employes"), QStringLiteral("id"), responsableId, QStringLiteral("Responsable"));
+        verifierReferenceExiste(cx, QStringLiteral("rh_employes"), responsableId, QStringLiteral("Responsable"));
         const std::optional<qint64> s =
             prendreValeurReferentielParCode(cx, QStringLiteral("projet_reunion_action_statuts"), QStringLiteral("a_faire"));
         const qint64 id = cx.executer(QStringLiteral("INSERT INTO projet_reunion_actions (reunion_id, description, responsable_id, "

@@ -565,8 +565,8 @@ QString ServiceBudgets::supprimer(qint64 id)
     const UtilisateurActuel u = exigerDroit(QStringLiteral("budgets.delete"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne b = supprimerReference(
-            cx, QStringLiteral("budgets"), id, introuvable, {},
-            [](const Ligne& l, const QList<qint64>&) {
+            cx, QStringLiteral("budgets"), id, introuvable,
+            [](const Ligne& l, const Dependances&) {
                 if (!estModifiable(l.texte(u"statut")))
                     throw ErreurMetier(QStringLiteral("Ce budget n'est plus supprimable dans son statut actuel (") + l.texte(u"statut")
                                        + QStringLiteral(")."));

@@ -120,7 +120,7 @@ void ServiceTaches::verifierSaisie(ConnexionTransaction& cx, const SaisieTache& 
     if (s.description && s.description->trimmed().toUtf8().size() > 65535)
         throw ErreurMetier(QStringLiteral("Un des champs saisis est trop long."));
     auto ref = [&](const char* table, const std::optional<qint64>& v, const char* libelle) {
-        ServiceAnalyseProjet::exigerReference(cx, QLatin1String(table), QStringLiteral("id"), v, QString::fromUtf8(libelle));
+        verifierReferenceExiste(cx, QLatin1String(table), v, QString::fromUtf8(libelle));
     };
     prendreValeurReferentiel(cx, QStringLiteral("tache_priorites"), s.prioriteId, QStringLiteral("Priorité"));
     prendreValeurReferentiel(cx, QStringLiteral("tache_statuts"), s.statutId, QStringLiteral("Statut"));
@@ -195,7 +195,7 @@ QString ServiceTaches::supprimer(qint64 id)
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("taches.manage|taches.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne t = supprimerReference(cx, QStringLiteral("taches"), id, tacheIntrouvable, {}, [](const Ligne&, const QList<qint64>&) {},
+        const Ligne t = supprimerReference(cx, QStringLiteral("taches"), id, tacheIntrouvable, [](const Ligne&, const Dependances&) {},
                                            Suppression::Douce);
         auditer(cx, QStringLiteral("suppression"), u, id, carte(t, {"titre", "projet_id", "statut_id", "responsable_id"}), {});
         return QStringLiteral("Tâche supprimée.");

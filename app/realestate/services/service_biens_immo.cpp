@@ -1,5 +1,6 @@
 #include "realestate/services/service_biens_immo.h"
 
+#include "core/donnees/references.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/ecrans/formulaire.h"
 #include "core/donnees/nombre_saisi.h"
@@ -9,8 +10,15 @@
 
 namespace {
 
-const QStringList tablesReferences{"im_types_bien", "im_categories_bien", "im_villes", "rh_pays",
-                                   "clients",       "im_biens",           "im_chambres"};
+// What a property names, read behind each record's guard in the write's transaction.
+void verifierReferencesBien(ConnexionTransaction& cx, const SaisieBien& s)
+{
+    verifierReferenceExiste(cx, QStringLiteral("im_types_bien"), s.typeBienId, QStringLiteral("Type de bien"));
+    verifierReferenceExiste(cx, QStringLiteral("im_categories_bien"), s.categorieId, QStringLiteral("Catégorie"));
+    verifierReferenceExiste(cx, QStringLiteral("im_villes"), s.villeId, QStringLiteral("Ville"));
+    verifierReferenceExiste(cx, QStringLiteral("rh_pays"), s.paysId, QStringLiteral("Pays"));
+    verifierReferenceExiste(cx, QStringLiteral("clients"), s.proprietaireId, QStringLiteral("Propriétaire"));
+}
 
 QVariant decimal(const std::optional<double>& v)
 {
@@ -78,16 +86,6 @@ DetailBien ServiceBiensImmo::chargerDetailBien(qint64 id)
             base_.requete(QStringLiteral("SELECT * FROM im_tarifs WHERE bien_id = :i ORDER BY id DESC"), p)};
 }
 
-void ServiceBiensImmo::verifierReference(const QString& table, std::optional<qint64> id, const QString& libelle)
-{
-    if (!id)
-        return;
-    if (!tablesReferences.contains(table))
-        throw std::invalid_argument("table de référence inconnue");
-    if (base_.requete(QStringLiteral("SELECT 1 FROM %1 WHERE id = :i").arg(table), {{"i", *id}}).isEmpty())
-        throw ErreurMetier(libelle + QStringLiteral(" introuvable."));
-}
-
 void ServiceBiensImmo::controlerBien(const SaisieBien& s, std::optional<qint64> id)
 {
     if (s.code.trimmed().isEmpty())
@@ -107,11 +105,6 @@ void ServiceBiensImmo::controlerBien(const SaisieBien& s, std::optional<qint64> 
         verifierNombre(double(*s.nombrePieces), QStringLiteral("Le nombre de pièces"), QStringLiteral("im_biens.nombre_pieces"));
     if ((s.nombrePieces && *s.nombrePieces < 0) || (s.surfaceM2 && *s.surfaceM2 < 0))
         throw ErreurMetier(QStringLiteral("Le nombre de pièces et la surface ne peuvent pas être négatifs."));
-    verifierReference("im_types_bien", s.typeBienId, QStringLiteral("Type de bien"));
-    verifierReference("im_categories_bien", s.categorieId, QStringLiteral("Catégorie"));
-    verifierReference("im_villes", s.villeId, QStringLiteral("Ville"));
-    verifierReference("rh_pays", s.paysId, QStringLiteral("Pays"));
-    verifierReference("clients", s.proprietaireId, QStringLiteral("Propriétaire"));
     QString sql = QStringLiteral("SELECT 1 FROM im_biens WHERE code = :c");
     QVariantMap p{{"c", s.code.trimmed()}};
     if (id) {
@@ -129,6 +122,7 @@ qint64 ServiceBiensImmo::creerBien(const SaisieBien& s)
     // Replayed after a cluster's conflict: the other node's code then shows as the duplicate it is.
     return refuserDoublon(codeEnDouble, [&] {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            verifierReferencesBien(cx, s);
             return cx
                 .executer(QStringLiteral("INSERT INTO im_biens (code, nom, type_bien_id, categorie_id, adresse, ville_id, "
                                          "pays_id, nombre_pieces, surface_m2, etage, description, statut, proprietaire_id, "
@@ -148,6 +142,7 @@ QString ServiceBiensImmo::modifierBien(qint64 id, const SaisieBien& s)
         base_.transaction([&](ConnexionTransaction& cx) {
             if (cx.executer(QStringLiteral("SELECT id FROM im_biens WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
                 throw ErreurMetier(QStringLiteral("Bien introuvable."));
+            verifierReferencesBien(cx, s);
             QVariantMap p = parametresBien(s);
             p.insert("i", id);
             cx.executer(QStringLiteral("UPDATE im_biens SET code = :code, nom = :nom, type_bien_id = :type, categorie_id = :cat, "
@@ -163,28 +158,31 @@ QString ServiceBiensImmo::modifierBien(qint64 id, const SaisieBien& s)
 QString ServiceBiensImmo::supprimerBien(qint64 id)
 {
     exigerDroit(droitSupprimer);
-    base_.transaction([&](ConnexionTransaction& cx) {
-        const QVariantMap p{{"i", id}};
-        if (cx.executer(QStringLiteral("SELECT id FROM im_biens WHERE id = :i FOR UPDATE"), p).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Bien introuvable."));
-        for (const char* table : {"im_reservations", "im_locations", "im_ventes_biens"})
-            if (!cx.executer(QStringLiteral("SELECT 1 FROM %1 WHERE bien_id = :i LIMIT 1").arg(table), p).lignes.isEmpty())
-                throw ErreurMetier(QStringLiteral("Ce bien a des réservations, locations ou ventes et ne peut pas être supprimé."));
-        // A vehicle's property row goes with the vehicle, never alone.
-        if (!cx.executer(QStringLiteral("SELECT 1 FROM im_vehicules WHERE bien_id = :i LIMIT 1"), p).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Ce bien est un véhicule : supprimez-le depuis le parc automobile."));
-        cx.executer(QStringLiteral("DELETE FROM im_chambres WHERE bien_id = :i"), p);
-        cx.executer(QStringLiteral("DELETE FROM im_tarifs WHERE bien_id = :i"), p);
-        cx.executer(QStringLiteral("DELETE FROM im_visites WHERE bien_id = :i"), p);
-        cx.executer(QStringLiteral("DELETE FROM im_biens WHERE id = :i"), p);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // Its rooms, rates and visits go with it; the rooms' own rates go with the property's.
+        supprimerReference(
+            cx, QStringLiteral("im_biens"), id, QStringLiteral("Bien introuvable."),
+            [&](const Ligne& b, const Dependances& d) {
+                if (d.n(QStringLiteral("im_reservations.bien_id")) + d.n(QStringLiteral("im_locations.bien_id"))
+                        + d.n(QStringLiteral("im_ventes_biens.bien_id"))
+                    > 0)
+                    throw ErreurMetier(QStringLiteral("Ce bien a des réservations, locations ou ventes et ne peut pas être supprimé."));
+                // A vehicle's property row goes with the vehicle, never alone.
+                if (d.n(QStringLiteral("im_vehicules.bien_id")) > 0)
+                    throw ErreurMetier(QStringLiteral("Ce bien est un véhicule : supprimez-le depuis le parc automobile."));
+                if (d.restants() > 0)
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer « %1 » : %2 autre(s) enregistrement(s) y sont liés.")
+                                           .arg(b.texte(u"nom"))
+                                           .arg(d.restants()));
+            },
+            Suppression::Definitive,
+            {QStringLiteral("im_tarifs.bien_id"), QStringLiteral("im_chambres.bien_id"), QStringLiteral("im_visites.bien_id")});
     });
     return QStringLiteral("Bien supprimé.");
 }
 
 void ServiceBiensImmo::controlerChambre(const SaisieChambre& s)
 {
-    verifierReference("im_biens", s.bienId, QStringLiteral("Bien"));
-    verifierReference("im_categories_bien", s.categorieId, QStringLiteral("Catégorie"));
     if (s.numero.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("Le numéro de chambre est requis."));
     if (longueur(s.numero) > 50 || longueur(s.etage) > 20)
@@ -211,6 +209,8 @@ QString ServiceBiensImmo::enregistrerChambre(const SaisieChambre& s, std::option
                   {"prix", decimal(s.prixDefaut)},
                   {"statut", s.statut}};
     return base_.transaction([&](ConnexionTransaction& cx) {
+        verifierReferenceExiste(cx, QStringLiteral("im_biens"), s.bienId, QStringLiteral("Bien"));
+        verifierReferenceExiste(cx, QStringLiteral("im_categories_bien"), s.categorieId, QStringLiteral("Catégorie"));
         if (!id) {
             cx.executer(QStringLiteral("INSERT INTO im_chambres (bien_id, categorie_id, numero, etage, capacite, prix_defaut, "
                                        "statut, actif, created_at, updated_at) VALUES (:bien, :cat, :numero, :etage, :cap, "
@@ -286,8 +286,8 @@ QString ServiceBiensImmo::ajouterVille(const QString& code, const QString& libel
     if (libelle.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("Le libellé est requis."));
     verifierLongueur(libelle, 120, QStringLiteral("Le libellé est trop long (120 caractères maximum)."));
-    verifierReference("rh_pays", paysId, QStringLiteral("Pays"));
     base_.transaction([&](ConnexionTransaction& cx) {
+        verifierReferenceExiste(cx, QStringLiteral("rh_pays"), paysId, QStringLiteral("Pays"));
         cx.executer(QStringLiteral("INSERT INTO im_villes (pays_id, code, libelle, actif, created_at, updated_at) VALUES (:p, :c, "
                                    ":l, 1, NOW(), NOW())"),
                     {{"p", parametre(paysId)}, {"c", code.trimmed()}, {"l", libelle.trimmed()}});
@@ -328,9 +328,6 @@ QString ServiceBiensImmo::enregistrerTarif(const SaisieTarif& s, std::optional<q
             throw ErreurMetier(QStringLiteral("Date invalide (AAAA-MM-JJ)."));
     if (debut && fin && *fin < *debut)
         throw ErreurMetier(QStringLiteral("La date de fin doit être postérieure ou égale à la date de début."));
-    verifierReference("im_biens", s.bienId, QStringLiteral("Bien"));
-    verifierReference("im_chambres", s.chambreId, QStringLiteral("Chambre"));
-    verifierReference("im_categories_bien", s.categorieId, QStringLiteral("Catégorie"));
     QVariantMap p{{"bien", parametre(s.bienId)},
                   {"ch", parametre(s.chambreId)},
                   {"cat", parametre(s.categorieId)},
@@ -344,6 +341,9 @@ QString ServiceBiensImmo::enregistrerTarif(const SaisieTarif& s, std::optional<q
                   {"fin", parametre(fin)},
                   {"actif", s.actif}};
     return base_.transaction([&](ConnexionTransaction& cx) {
+        verifierReferenceExiste(cx, QStringLiteral("im_biens"), s.bienId, QStringLiteral("Bien"));
+        verifierReferenceExiste(cx, QStringLiteral("im_chambres"), s.chambreId, QStringLiteral("Chambre"));
+        verifierReferenceExiste(cx, QStringLiteral("im_categories_bien"), s.categorieId, QStringLiteral("Catégorie"));
         if (!id) {
             cx.executer(QStringLiteral("INSERT INTO im_tarifs (bien_id, chambre_id, categorie_id, type_tarif, libelle, montant, "
                                        "unites_incluses, categorie_client, priorite, date_debut, date_fin, actif, created_at, "

@@ -70,8 +70,6 @@ public:
     QString terminerNettoyage(qint64 id);
     QString ajouterPays(const QString& code, const QString& nom);
     QString ajouterVille(const QString& code, const QString& libelle, std::optional<qint64> paysId);
-    // Nothing when the id is null or the row exists; else "<libelle> introuvable.".
-    void verifierReference(const QString& table, std::optional<qint64> id, const QString& libelle);
 
     Lignes listerTarifs();
     QString enregistrerTarif(const SaisieTarif& s, std::optional<qint64> id);

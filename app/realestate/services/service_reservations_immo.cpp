@@ -1,5 +1,6 @@
 #include "realestate/services/service_reservations_immo.h"
 
+#include "core/donnees/references.h"
 #include "core/valeurs/arrondi.h"
 #include "core/ecrans/formulaire.h"
 #include "core/donnees/nombre_saisi.h"
@@ -102,8 +103,6 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
                                        {{"i", *s.bienId}});
     if (biens.isEmpty())
         throw ErreurMetier(QStringLiteral("Bien introuvable."));
-    if (base_.requete(QStringLiteral("SELECT 1 FROM clients WHERE id = :i"), {{"i", *s.clientId}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Client introuvable."));
     std::optional<Ligne> chambre, chauffeur, code;
     if (s.chambreId) {
         const Lignes l = base_.requete(QStringLiteral("SELECT * FROM im_chambres WHERE id = :i"), {{"i", *s.chambreId}});
@@ -158,6 +157,7 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
         if (verrouille.isEmpty())
             throw ErreurMetier(QStringLiteral("Bien introuvable."));
         refuserSiIndisponible(verrouille.first().texte(u"statut"));
+        exigerReference(cx, QStringLiteral("clients"), *s.clientId, QStringLiteral("Client introuvable."));
         // A live lease on the period leaves no room for a stay.
         if (!cx.executer(QStringLiteral("SELECT 1 FROM im_locations WHERE bien_id = :b AND statut IN ('actif', 'en_attente') AND "
                                         "date_debut < DATE(:f) + INTERVAL 1 DAY AND (date_fin IS NULL OR date_fin > DATE(:d)) LIMIT 1"),

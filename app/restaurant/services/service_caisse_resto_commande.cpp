@@ -101,7 +101,10 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
           {{"k", QStringLiteral("%1_resto").arg(acteur.id)}, {"u", acteur.id}, {"vd", QString::number(acteur.id)}, {"p", produitId}}},
          {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE encours_cle = :k AND statut = 'encours' "
                                                        "AND deleted_at IS NULL)")),
-          {{"k", QStringLiteral("%1_resto").arg(acteur.id)}}}});
+          {{"k", QStringLiteral("%1_resto").arg(acteur.id)}}},
+         // Last, the product's guard, which its deletion writes too, and the product read again behind it.
+         instructionGarde(QStringLiteral("produits"), QString::number(produitId)),
+         {QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", produitId}}}});
     const Ligne lu = lus[0].lignes.first();
     // As exigerSession refuses.
     if (lu.estNul(u"r_session"))
@@ -110,7 +113,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         throw ErreurMetier(QStringLiteral("Session verrouillée"));
     ServicePanierCaisse::exigerVerrouVenteUtilisateur(lu.texte(u"r_verrou"));
     const qint64 session = lireEntier(lu.texte(u"r_session"));
-    if (lu.estNul(u"id"))
+    // A product deleted since the first read is not added.
+    if (lu.estNul(u"id") || lus[4].lignes.isEmpty())
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
     const Ligne& produit = lu;
     const QString libelle = produit.texte(u"libelle");

@@ -416,8 +416,8 @@ QString ServiceTables::desactiverTable(qint64 id)
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         VerificationSuppressionTable v;
         supprimerReference(
-            cx, QStringLiteral("table_restaurants"), id, tableIntrouvable, {},
-            [&](const Ligne&, const QList<qint64>&) {
+            cx, QStringLiteral("table_restaurants"), id, tableIntrouvable,
+            [&](const Ligne&, const Dependances&) {
                 v = verifier(surConnexion(cx), id);
                 if (v.motif)
                     throw ErreurMetier(*v.motif);
@@ -456,31 +456,31 @@ void ServiceTables::restaurerTable(qint64 id)
 void ServiceTables::supprimerDefinitivement(qint64 id)
 {
     exigerDroit(QStringLiteral("tables.delete"));
-    const Lignes t = base_.requete(QStringLiteral("SELECT statut, est_protegee, fusionnee_avec_id FROM table_restaurants WHERE id = :i"),
-                                   {{"i", id}});
-    if (t.isEmpty())
-        throw ErreurMetier(tableIntrouvable);
-    const Ligne& l = t.first();
-    if (l.texte(u"est_protegee") == QStringLiteral("1"))
-        throw ErreurMetier(tableService
-                           + QStringLiteral(" est une table système réservée aux serveurs : elle ne peut pas être supprimée définitivement."));
-    if (l.texte(u"statut") == QStringLiteral("occupee"))
-        throw ErreurMetier(QStringLiteral("Impossible de supprimer définitivement une table occupée."));
-    if (!base_.requete(QStringLiteral("SELECT id FROM ventes WHERE table_id = :i AND deleted_at IS NULL AND statut = 'encours' LIMIT 1"),
-                       {{"i", id}})
-             .isEmpty())
-        throw ErreurMetier(QStringLiteral("Impossible de supprimer définitivement une table avec des ventes en cours."));
-    if (!l.estNul(u"fusionnee_avec_id")
-        || !base_.requete(QStringLiteral("SELECT id FROM table_restaurants WHERE fusionnee_avec_id = :i LIMIT 1"), {{"i", id}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Cette table est impliquée dans une fusion en cours. Séparez les tables d'abord."));
-    try {
-        base_.executer(QStringLiteral("DELETE FROM table_restaurants WHERE id = :i"), {{"i", id}});
-    } catch (const ErreurBaseDonnees& e) {
-        if (e.code() != 1451)
-            throw;
-        throw ErreurMetier(QStringLiteral("Suppression définitive impossible : la table est encore référencée (ventes, "
-                                          "réservations, sessions). Laissez-la dans la corbeille."));
-    }
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        supprimerReference(
+            cx, QStringLiteral("table_restaurants"), id, tableIntrouvable,
+            [&](const Ligne& l, const Dependances& d) {
+                if (l.texte(u"est_protegee") == QStringLiteral("1"))
+                    throw ErreurMetier(tableService + QStringLiteral(" est une table système réservée aux serveurs : elle ne peut pas être "
+                                                                     "supprimée définitivement."));
+                if (l.texte(u"statut") == QStringLiteral("occupee"))
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer définitivement une table occupée."));
+                if (!cx.executer(QStringLiteral("SELECT id FROM ventes WHERE table_id = :i AND deleted_at IS NULL AND statut = 'encours' "
+                                                "LIMIT 1"),
+                                 {{"i", id}})
+                         .lignes.isEmpty())
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer définitivement une table avec des ventes en cours."));
+                if (!l.estNul(u"fusionnee_avec_id")
+                    || !cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE fusionnee_avec_id = :i LIMIT 1"), {{"i", id}})
+                            .lignes.isEmpty())
+                    throw ErreurMetier(QStringLiteral("Cette table est impliquée dans une fusion en cours. Séparez les tables d'abord."));
+                // Its sales, bookings, sessions, kitchen tickets and orders keep it: it stays in the bin.
+                if (d.restants() > 0)
+                    throw ErreurMetier(QStringLiteral("Suppression définitive impossible : la table est encore référencée (ventes, "
+                                                      "réservations, sessions). Laissez-la dans la corbeille."));
+            },
+            Suppression::Purge);
+    });
 }
 
 void ServiceTables::libererTablette(qint64 id)

@@ -169,15 +169,18 @@ QString ServiceClients::supprimerClient(qint64 id)
     exigerDroit(QStringLiteral("clients.delete"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne client = supprimerReference(
-            cx, QStringLiteral("clients"), id, clientIntrouvable,
-            {QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE client_id = :id AND deleted_at IS NULL"),
-             QStringLiteral("SELECT COUNT(*) AS n FROM paiements_clients WHERE client_id = :id")},
-            [](const Ligne& c, const QList<qint64>& n) {
-                if (n[0] > 0 || n[1] > 0)
+            cx, QStringLiteral("clients"), id, clientIntrouvable, [](const Ligne& c, const Dependances& d) {
+                const qint64 ventes = d.n(QStringLiteral("ventes.client_id"));
+                const qint64 paiements = d.tous(QStringLiteral("paiements_clients.client_id"));
+                if (ventes > 0 || paiements > 0)
                     throw ErreurMetier(QStringLiteral("Impossible de supprimer « %1 » : %2 vente(s) et %3 paiement(s) y sont liés.")
                                            .arg(c.texte(u"nom"))
-                                           .arg(n[0])
-                                           .arg(n[1]));
+                                           .arg(ventes)
+                                           .arg(paiements));
+                if (d.restants() > 0)
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer « %1 » : %2 autre(s) enregistrement(s) y sont liés.")
+                                           .arg(c.texte(u"nom"))
+                                           .arg(d.restants()));
             });
         return QStringLiteral("Client « %1 » supprimé.").arg(client.texte(u"nom"));
     });

@@ -7,6 +7,7 @@
 #include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -80,10 +81,10 @@ void ServiceDevis::validerEntete(const EnteteDevis& e)
         throw ErreurMetier(QStringLiteral("L'adresse e-mail est invalide."));
 }
 
-void ServiceDevis::verifierClient(std::optional<qint64> clientId)
+void ServiceDevis::verifierClient(ConnexionTransaction& cx, std::optional<qint64> clientId)
 {
-    if (clientId && base_.requete(QStringLiteral("SELECT id FROM clients WHERE id = :id"), {{"id", *clientId}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Ce client est introuvable."));
+    if (clientId)
+        exigerReference(cx, QStringLiteral("clients"), *clientId, QStringLiteral("Ce client est introuvable."));
 }
 
 void ServiceDevis::recalculerTotaux(ConnexionTransaction& cx, qint64 devisId)
@@ -155,8 +156,8 @@ qint64 ServiceDevis::creerDevis(const EnteteDevis& e)
 {
     const UtilisateurActuel auteur = exigerDroit(QStringLiteral("devis.create"));
     validerEntete(e);
-    verifierClient(e.clientId);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierClient(cx, e.clientId);
         std::optional<qint64> devise = e.deviseId;
         if (devise) {
             if (cx.executer(QStringLiteral("SELECT id FROM devises WHERE id = :id"), {{"id", *devise}}).lignes.isEmpty())
@@ -305,24 +306,27 @@ void ServiceDevis::modifierEntete(const EnteteDevis& e)
     if (!e.id)
         throw ErreurMetier(introuvable);
     validerEntete(e);
-    verifierClient(e.clientId);
     QVariantMap p = colonnesClient(e);
     p.insert(QStringLiteral("id"), *e.id);
-    const qint64 n = base_.executer(QStringLiteral("UPDATE devis SET dateDevis = :d, client_id = :c, client_nom = :cn, client_telephone = :ct, "
-                                                   "client_email = :ce, client_adresse = :ca, commentaire = :com, updated_at = NOW() "
-                                                   "WHERE id = :id"),
-                                    p);
-    if (n == 0 && base_.requete(QStringLiteral("SELECT id FROM devis WHERE id = :id"), {{"id", *e.id}}).isEmpty())
-        throw ErreurMetier(introuvable);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierClient(cx, e.clientId);
+        const qint64 n = cx.executer(QStringLiteral("UPDATE devis SET dateDevis = :d, client_id = :c, client_nom = :cn, client_telephone = :ct, "
+                                                    "client_email = :ce, client_adresse = :ca, commentaire = :com, updated_at = NOW() "
+                                                    "WHERE id = :id"),
+                                     p)
+                             .lignesAffectees;
+        if (n == 0 && cx.executer(QStringLiteral("SELECT id FROM devis WHERE id = :id"), {{"id", *e.id}}).lignes.isEmpty())
+            throw ErreurMetier(introuvable);
+    });
 }
 
 void ServiceDevis::supprimerDevis(qint64 devisId)
 {
     exigerDroit(QStringLiteral("devis.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerDevis(cx, devisId);
-        cx.executer(QStringLiteral("DELETE FROM devis_details WHERE devis_id = :id"), {{"id", devisId}});
-        cx.executer(QStringLiteral("DELETE FROM devis WHERE id = :id"), {{"id", devisId}});
+        // Its lines go with it.
+        supprimerReference(cx, QStringLiteral("devis"), devisId, introuvable, [](const Ligne&, const Dependances&) {},
+                           Suppression::Definitive, {QStringLiteral("devis_details.devis_id")});
     });
 }
 

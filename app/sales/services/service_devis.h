@@ -98,7 +98,8 @@ public:
     double tauxTvaParDefaut();
 
     static void validerEntete(const EnteteDevis& entete);
-    void verifierClient(std::optional<qint64> clientId);
+    // The customer read behind his guard, in the write's transaction: refused when missing or soft-deleted.
+    static void verifierClient(ConnexionTransaction& cx, std::optional<qint64> clientId);
     static void recalculerTotaux(ConnexionTransaction& cx, qint64 devisId);
 
 private:

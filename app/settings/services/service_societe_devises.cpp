@@ -184,8 +184,8 @@ QString ServiceSociete::supprimerDevise(const FicheDevise& devise)
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // The row and its rates stay: amounts of past dates still read their rate.
         supprimerReference(
-            cx, QStringLiteral("devises"), devise.id, deviseIntrouvable, {},
-            [&](const Ligne& stockee, const QList<qint64>&) {
+            cx, QStringLiteral("devises"), devise.id, deviseIntrouvable,
+            [&](const Ligne& stockee, const Dependances&) {
                 if (devise.actif || stockee.valeur(u"actif") == QStringLiteral("1"))
                     refuserDevise(QStringLiteral("Impossible de supprimer la devise active : activez d'abord une autre devise."));
                 const QString symbole = stockee.texte(u"symbole");

@@ -5,6 +5,7 @@
 #include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "stock/services/stock_critique.h"
 
 #include <QSet>
@@ -302,21 +303,15 @@ QString ServiceCommandes::supprimerCommande(qint64 commandeId)
 {
     exigerDroit(QStringLiteral("commandes.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // A line added meanwhile on another node writes this guard too.
-        ecrireGarde(cx, QStringLiteral("commandes"), commandeId);
-        if (cx.executer(QStringLiteral("SELECT id FROM commandes WHERE id = :id FOR UPDATE"), {{"id", commandeId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Commande introuvable."));
-        // verrou: ligne commandes écrite par ServiceBonsLivraison::creer
-        const qint64 n = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM bonlivraisons WHERE commande_id = :id "
-                                                               "LOCK IN SHARE MODE"),
-                                                {{"id", commandeId}})
-                                        .lignes.first()
-                                        .valeur(u"n"));
-        if (n > 0)
-            throw ErreurMetier(
-                QStringLiteral("Suppression impossible : %1 bon(s) de livraison existent déjà pour cette commande.").arg(n));
-        cx.executer(QStringLiteral("DELETE FROM commande_details WHERE commande_id = :id"), {{"id", commandeId}});
-        cx.executer(QStringLiteral("DELETE FROM commandes WHERE id = :id"), {{"id", commandeId}});
+        // A line added meanwhile on another node writes this guard too; the order's lines go with it.
+        supprimerReference(
+            cx, QStringLiteral("commandes"), commandeId, QStringLiteral("Commande introuvable."),
+            [](const Ligne&, const Dependances& d) {
+                if (const qint64 n = d.n(QStringLiteral("bonlivraisons.commande_id")); n > 0)
+                    throw ErreurMetier(
+                        QStringLiteral("Suppression impossible : %1 bon(s) de livraison existent déjà pour cette commande.").arg(n));
+            },
+            Suppression::Definitive, {QStringLiteral("commande_details.commande_id")});
     });
     return QStringLiteral("Commande supprimée.");
 }

@@ -2,6 +2,7 @@
 
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "core/session/verrou_session.h"
 #include "stock/services/compteurs_achats.h"
 
@@ -125,31 +126,26 @@ QString ServiceFournisseurs::supprimerFournisseur(qint64 idFour)
 {
     exigerDroit(QStringLiteral("fournisseurs.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // Row locked first: a reference written meanwhile waits or is counted.
-        const Lignes f =
-            cx.executer(QStringLiteral("SELECT nom FROM fournisseurs WHERE idFour = :id FOR UPDATE"), {{"id", idFour}}).lignes;
-        if (f.isEmpty())
-            throw ErreurMetier(QStringLiteral("Fournisseur introuvable."));
-        const QVariantMap p{{"id", idFour}};
-        auto compter = [&](const QString& sql) {
-            return lireEntier(cx.executer(sql, p).lignes.first().valeur(u"n"));
-        };
-        const qint64 produits = compter(QStringLiteral("SELECT COUNT(*) AS n FROM produits WHERE fournisseur_id = :id"));
-        const qint64 commandes = compter(QStringLiteral("SELECT COUNT(*) AS n FROM commandes WHERE fournisseur_id = :id"));
-        const qint64 bons = compter(QStringLiteral("SELECT COUNT(*) AS n FROM bonlivraisons WHERE fournisseur_id = :id"));
-        const qint64 paiements = siTableAbsente<qint64>(0, [&] {
-            return compter(QStringLiteral(
-                "SELECT COUNT(*) AS n FROM paiements_fournisseurs WHERE fournisseur_id = :id AND deleted_at IS NULL"));
-        });
-        if (produits + commandes + bons + paiements > 0)
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer « %1 » : %2 produit(s), %3 commande(s), %4 bon(s) de "
-                                              "livraison, %5 paiement(s).")
-                                   .arg(f.first().texte(u"nom"))
-                                   .arg(produits)
-                                   .arg(commandes)
-                                   .arg(bons)
-                                   .arg(paiements));
-        cx.executer(QStringLiteral("DELETE FROM fournisseurs WHERE idFour = :id"), p);
+        supprimerReference(cx, QStringLiteral("fournisseurs"), idFour, QStringLiteral("Fournisseur introuvable."),
+                           [](const Ligne& f, const Dependances& d) {
+                               const qint64 produits = d.n(QStringLiteral("produits.fournisseur_id"));
+                               const qint64 commandes = d.n(QStringLiteral("commandes.fournisseur_id"));
+                               const qint64 bons = d.n(QStringLiteral("bonlivraisons.fournisseur_id"));
+                               const qint64 paiements = d.n(QStringLiteral("paiements_fournisseurs.fournisseur_id"));
+                               if (produits + commandes + bons + paiements > 0)
+                                   throw ErreurMetier(QStringLiteral("Impossible de supprimer « %1 » : %2 produit(s), %3 commande(s), "
+                                                                     "%4 bon(s) de livraison, %5 paiement(s).")
+                                                          .arg(f.texte(u"nom"))
+                                                          .arg(produits)
+                                                          .arg(commandes)
+                                                          .arg(bons)
+                                                          .arg(paiements));
+                               if (d.restants() > 0)
+                                   throw ErreurMetier(QStringLiteral("Impossible de supprimer « %1 » : %2 autre(s) enregistrement(s) y "
+                                                                     "sont liés.")
+                                                          .arg(f.texte(u"nom"))
+                                                          .arg(d.restants()));
+                           });
     });
     return QStringLiteral("Fournisseur supprimé.");
 }

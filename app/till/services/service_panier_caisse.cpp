@@ -3,6 +3,7 @@
 
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/outils_service.h"
 #include "core/donnees/numero_document.h"
 #include "core/session/verrou_session.h"
@@ -442,6 +443,12 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
           {{"k", cleVenteEncours(acteur.id, QStringLiteral("caisse"))}}}};
     lectures << requetesChoixComplements(QStringLiteral("(SELECT id FROM produits WHERE codebarre = :c LIMIT 1)"), {{"c", code}},
                                          complements);
+    // Last, the product's guard, which its deletion writes too, and the product read again behind it: one deleted
+    // since the first read is not added.
+    const qsizetype lectureGardee = lectures.size() + 1;
+    lectures << instructionGardeDe(QStringLiteral("produits"), QStringLiteral("SELECT id FROM produits WHERE codebarre = :c LIMIT 1"),
+                                   {{"c", code}})
+             << std::pair{QStringLiteral("SELECT id FROM produits WHERE codebarre = :c LIMIT 1"), QVariantMap{{"c", code}}};
     // Without a choice yet, what the dialogs would offer: no second message before they open.
     const qsizetype lecturesChoix = lectures.size();
     if (sansChoix)
@@ -473,6 +480,9 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     }
     const Ligne& produit = lu;
     const qint64 produitId = lireEntier(produit.texte(u"id"));
+    const Lignes& gardee = verrouEtLecture[lectureGardee].lignes;
+    if (gardee.isEmpty() || gardee.first().texte(u"id") != produit.texte(u"id"))
+        throw ErreurMetier(QStringLiteral("Produit inexistant !"));
     const QString libelle = produit.texte(u"libelle");
     const bool compose = estPlatOuMenu(produit);
     const bool panier = estPanier(produit);

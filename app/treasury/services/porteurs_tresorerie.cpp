@@ -551,9 +551,8 @@ QString ServiceTresorerie::supprimerCategorie(qint64 categorieId)
     exigerDroit(droitGerer);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         supprimerReference(cx, QStringLiteral("categories_mouvement_tresorerie"), categorieId, QStringLiteral("Catégorie introuvable."),
-                           {QStringLiteral("SELECT COUNT(*) AS n FROM mouvements_tresorerie WHERE categorie_mouvement_id = :id")},
-                           [](const Ligne&, const QList<qint64>& n) {
-                               if (n[0] > 0)
+                           [](const Ligne&, const Dependances& n) {
+                               if (n.n(QStringLiteral("mouvements_tresorerie.categorie_mouvement_id")) > 0)
                                    throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : elle est utilisée "
                                                                      "par au moins un mouvement de trésorerie."));
                            });

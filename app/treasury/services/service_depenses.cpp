@@ -310,10 +310,9 @@ QString ServiceDepenses::supprimerType(qint64 typeId)
     exigerDroit(QStringLiteral("type_depenses.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         supprimerReference(cx, QStringLiteral("type_depenses"), typeId, QStringLiteral("Catégorie introuvable."),
-                           {QStringLiteral("SELECT COUNT(*) AS n FROM depenses WHERE type_depense_id = :id")},
-                           [](const Ligne&, const QList<qint64>& n) {
-                               if (n[0] >= 1)
-                                   throw ErreurMetier(QStringLiteral("Cette catégorie est utilisée par ") + QString::number(n[0]) +
+                           [](const Ligne&, const Dependances& d) {
+                               if (const qint64 n = d.n(QStringLiteral("depenses.type_depense_id")); n >= 1)
+                                   throw ErreurMetier(QStringLiteral("Cette catégorie est utilisée par ") + QString::number(n) +
                                                       QStringLiteral(" dépense(s) : elle ne peut pas être supprimée."));
                            });
     });

@@ -173,7 +173,11 @@ TEST_F(PromotionsTest, CycleDeVie)
     // Deleting the newest promotion never gives its number again.
     const qint64 id2 = lireEntier(base().requete("SELECT id FROM promotions WHERE numpromotion = 'PR00000002'").first().valeur(u"id"));
     const qint64 id3 = lireEntier(base().requete("SELECT id FROM promotions WHERE numpromotion = 'PR00000003'").first().valeur(u"id"));
+    // The deletion writes deleted_at and nothing else.
+    base().executer("UPDATE promotions SET updated_at = '2024-01-01 08:00:00' WHERE id = :i", {{"i", id3}});
     service.supprimer(id3);
+    EXPECT_EQ(base().requete("SELECT updated_at FROM promotions WHERE id = :i", {{"i", id3}}).first().texte(u"updated_at"),
+              "2024-01-01 08:00:00");
     service.supprimer(id2);
     EXPECT_EQ(refus([&] { service.supprimer(id2); }), "Promotion introuvable.");
     EXPECT_EQ(refus([&] { service.basculerStatut(id2); }), "Promotion introuvable.");

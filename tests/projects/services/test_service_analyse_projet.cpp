@@ -73,6 +73,8 @@ protected:
 
 TEST_F(ProjetsTest, SaisieDuProjet)
 {
+    const qint64 parti = employeUtilisateur(99);
+    base().executer(QStringLiteral("UPDATE rh_employes SET deleted_at = NOW() WHERE id = :i"), {{"i", parti}});
     struct Cas {
         std::function<void(SaisieProjet&)> modifier;
         QString attendu;
@@ -92,6 +94,7 @@ TEST_F(ProjetsTest, SaisieDuProjet)
         {[](SaisieProjet& s) { s.revenuPrevu = lireDecimalSaisi(QStringLiteral("1 234,50")); }, ""},
         {[](SaisieProjet& s) { s.statutId = 999999; }, "Statut introuvable."},
         {[](SaisieProjet& s) { s.responsableId = 999999; }, "Responsable introuvable."},
+        {[&](SaisieProjet& s) { s.responsableId = parti; }, "Responsable introuvable."},
         {[](SaisieProjet& s) { s.description = QStringLiteral("l'a \\ :x 🧾 \"q\"") + QString(2001, u'é'); }, ""},
     };
     int crees = 0;
