@@ -501,7 +501,8 @@ TEST(LecturesVerrouillantesTest, ChacuneEcritCeQuElleVerrouilleOuDonneSaRaison)
     EXPECT_TRUE(fautes.isEmpty()) << fautes.size()
                                   << " lecture(s) verrouillante(s) dont la fonction n'écrit ni la ligne verrouillée ni une garde, "
                                      "sans « // verrou: garde <portée> écrite par Classe::fonction », « // verrou: ligne <table> "
-                                     "écrite par Classe::fonction » ou « // verrou: clé unique <table>.<index> » vérifié à côté :\n"
+                                     "écrite par Classe::fonction », « // verrou: clé unique <table>.<index> » ou « // verrou: barrière <table> "
+                                     "écrite par Classe::fonction » vérifié à côté :\n"
                                   << fautes.join(u'\n').toStdString();
 }
 
