@@ -406,13 +406,14 @@ std::unique_ptr<ConnexionUnique> ServiceSauvegardes::arreterEcritures(QString& r
         if (!connexion)
             throw ErreurBaseNonConnectee();
         auto barriere = std::make_unique<ConnexionUnique>(*connexion);
+        // The row first, where the seed data did not write it: the transactions started from now on lock it.
+        barriere->executer(QStringLiteral("INSERT IGNORE INTO barriere_restauration (id, version) VALUES (1, 0)"));
         if (barriere->executer(QStringLiteral("SELECT GET_LOCK(CONCAT('corvelle_restauration:', DATABASE()), 10) AS pris"))
                 .lignes.value(0).texte(u"pris") != QLatin1String("1")) {
             refus = QStringLiteral("Une restauration de la base est déjà en cours sur un autre poste.");
             return nullptr;
         }
-        barriere->executer(QStringLiteral("INSERT INTO barriere_restauration (id, version) VALUES (1, 1) "
-                                          "ON DUPLICATE KEY UPDATE version = version + 1"));
+        barriere->executer(QStringLiteral("UPDATE barriere_restauration SET version = version + 1 WHERE id = 1"));
         return barriere;
     } catch (...) {
         refus = QStringLiteral("Restauration impossible : les autres postes n'ont pas pu être arrêtés (")
