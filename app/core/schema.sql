@@ -114,6 +114,13 @@ CREATE TABLE `gardes` (
   `version` BIGINT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (`portee`, `cle`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- One row, read under a shared lock by every write transaction and written by a restore before its client runs;
+-- never dumped.
+CREATE TABLE `barriere_restauration` (
+  `id` TINYINT UNSIGNED NOT NULL,
+  `version` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- symbole is the currency's code everywhere; tauxConversion is in units of the base currency.
 -- A deleted currency keeps its row (deleted_at) and its rate history, so that past amounts keep their rate.
 CREATE TABLE `devises` (

@@ -17,3 +17,5 @@ INSERT INTO configurations_comptables (cle, valeur, type, categorie, description
 -- The base currency.
 INSERT INTO devises (symbole, nom, tauxConversion, actif, disponible, code_iso, decimales, separateur_decimal, separateur_milliers, created_at, updated_at) SELECT 'FCFA', 'Franc CFA (BCEAO)', 1, 1, 1, 'XOF', 0, ',', ' ', NOW(), NOW() FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM listes_initiales_livrees WHERE code = 'devises') AND NOT EXISTS (SELECT 1 FROM devises);
 INSERT INTO listes_initiales_livrees (code, created_at) SELECT 'devises', NOW() FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM listes_initiales_livrees WHERE code = 'devises');
+-- The restore's barrier row.
+INSERT IGNORE INTO barriere_restauration (id, version) VALUES (1, 0);

@@ -32,7 +32,7 @@ protected:
         parametres_ = creerBaseVide(nomBase_);
         base_.connecter(parametres_);
         const QJsonObject tables = lireSchemaReference().value(QStringLiteral("tables")).toObject();
-        for (const char* table : {"backup_settings", "audit_logs", "users", "groups"})
+        for (const char* table : {"backup_settings", "audit_logs", "users", "groups", "barriere_restauration"})
             base_.executer(tables.value(QLatin1String(table)).toObject().value(QStringLiteral("create")).toString());
         temporaire_ = racine_.filePath(QStringLiteral("tmp"));
         ASSERT_TRUE(QDir().mkpath(temporaire_));

@@ -7,6 +7,7 @@
 #include "base_sauvegardes_test.h"
 #include "core/donnees/erreur_metier.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
@@ -887,6 +888,8 @@ TEST_F(ServiceSauvegardesTest, InstructionsHorsDeLaBaseRefuseesAvantToutTraiteme
         {"CREATE USER 'intrus'@'%' IDENTIFIED BY 'x';\n", comptes},
         {"GRANT ALL PRIVILEGES ON *.* TO 'intrus'@'%' WITH GRANT OPTION;\n", comptes},
         {"/*!50003 SET PASSWORD FOR 'intrus'@'%' = PASSWORD('x') */;\n", comptes},
+        {"DROP TABLE IF EXISTS `barriere_restauration`;\n", "nomme la table barriere_restauration, propre à la restauration en cours"},
+        {"UPDATE barriere_restauration SET version = 0;\n", "nomme la table barriere_restauration, propre à la restauration en cours"},
         {"DROP DATABASE `" + a + "`;\n", base},
         {"DROP SCHEMA IF EXISTS `" + a + "`;\n", base},
         {"CREATE DATABASE /*!32312 IF NOT EXISTS*/ `" + a + "_2` /*!40100 DEFAULT CHARACTER SET utf8mb4 */;\n", base},
@@ -1019,6 +1022,49 @@ TEST_F(ServiceSauvegardesTest, BaseCreeeParUnAutreCompteRestaureeParLeCompteLimi
     EXPECT_EQ(etatBase(), avant);
 }
 
+// A sale as a till writes it: the sale and the kept total in one transaction. Empty once told « validée », else the
+// refusal.
+QString vendre(BaseDonnees& base, const QString& numero, double total)
+{
+    try {
+        base.transaction([&](ConnexionTransaction& tx) {
+            tx.executer("INSERT INTO ventes (numero, total) VALUES (:n, :t)", {{"n", numero}, {"t", total}});
+            tx.executerEtValider("UPDATE cumuls SET total = total + :t WHERE id = 1", {{"t", total}});
+        });
+        return {};
+    } catch (const ErreurMetier& e) {
+        return e.message();
+    }
+}
+
+// While the client runs, a till's sale is refused with the French text, so none told « validée » is lost and the kept
+// total agrees with the sales; once the restore is over the tills sell again.
+TEST_F(ServiceSauvegardesTest, VentesRefuseesPendantLaRestauration)
+{
+    configurer();
+    preparerVentes();
+    base_.executer("CREATE TABLE cumuls (id INT NOT NULL PRIMARY KEY, total DECIMAL(15,2) NOT NULL)");
+    base_.executer("INSERT INTO cumuls SELECT 1, SUM(total) FROM ventes");
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    ASSERT_EQ(vendre(base_, "VC5", 50), "");
+
+    std::optional<QString> pendant;
+    const ResultatSauvegarde r = service().restaurer(*dump.fichier, [&](const ProgressionSauvegarde& p) {
+        if (p.etape == ProgressionSauvegarde::Etape::restauration && p.octets > 0 && !pendant)
+            pendant = vendre(base_, "VC6", 60);
+    });
+    ASSERT_TRUE(r.succes) << aff(r.message);
+    ASSERT_TRUE(pendant.has_value());
+    EXPECT_EQ(*pendant, "Une restauration de la base est en cours sur un autre poste : l'opération n'a pas été enregistrée. "
+                        "Réessayez dans quelques instants.");
+    const auto recompte = [&] { return texte("SELECT SUM(total) FROM ventes"); };
+    EXPECT_EQ(texte("SELECT total FROM cumuls"), recompte());
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(numero ORDER BY id) FROM ventes"), "VC1,VC2,VC3,VC4");
+    EXPECT_EQ(vendre(base_, "VC7", 70), "");
+    EXPECT_EQ(texte("SELECT total FROM cumuls"), recompte());
+}
+
 // The restore of the test below, in a process of its own: CORVELLE_RESTAURATION_ENFANT holds the database, the
 // test's folder and the file. It prints "client" once the client has the file's first bytes, then waits to be killed.
 TEST(ServiceSauvegardesEnfant, RestaurationJusquAuCoup)
@@ -1076,6 +1122,15 @@ TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursSigneeAuTourSuivant)
     EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
     enfant.kill(); // SIGKILL: nothing of the restore runs to its end
     ASSERT_TRUE(enfant.waitForFinished(60000));
+    // Its connection gone with it, the tills' transactions pass again (once the server has ended that session).
+    ConnexionUnique guet(parametres_);
+    QElapsedTimer attente;
+    attente.start();
+    while (guet.executer("SELECT IS_FREE_LOCK(CONCAT('corvelle_restauration:', DATABASE())) AS v").lignes.value(0).texte(u"v")
+               != "1"
+           && attente.elapsed() < 30000)
+        QThread::msleep(20);
+    EXPECT_NO_THROW(base_.transaction([](ConnexionTransaction& tx) { tx.executerEtValider("SELECT 1"); }));
     EXPECT_EQ(fichiersOptions().size(), 1) << "the killed restore's option file";
 
     // The next tick tells what happened and names the safety dump, once.
@@ -1120,13 +1175,14 @@ TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecurite
     QFile f(trace + "/arguments");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList arguments = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(arguments.size(), 11) << aff(arguments);
+    ASSERT_EQ(arguments.size(), 12) << aff(arguments);
     EXPECT_TRUE(arguments[0].startsWith("--defaults-extra-file=" + temporaire_ + "/corvelle_")) << aff(arguments[0]);
     EXPECT_EQ(arguments.mid(1, 8),
               (QStringList{"--protocol=TCP", "--single-transaction", "--routines", "--triggers", "--skip-events",
                            "--default-character-set=utf8mb4", "--skip-lock-tables", "--quick"}));
     EXPECT_TRUE(arguments[9].startsWith("--result-file=" + stockage_ + "/backup_")) << aff(arguments[9]);
-    EXPECT_EQ(arguments[10], nomBase_);
+    EXPECT_EQ(arguments[10], "--ignore-table=" + nomBase_ + ".barriere_restauration");
+    EXPECT_EQ(arguments[11], nomBase_);
     for (const QString& a : arguments)
         EXPECT_FALSE(a.contains(parametres_.password));
     QFile droits(trace + "/droits");

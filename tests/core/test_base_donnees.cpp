@@ -710,6 +710,55 @@ TEST_F(BaseDonneesTest, VerrouNommeLibereApresLaTransaction)
     EXPECT_EQ(autre.requete(QStringLiteral("SELECT IS_FREE_LOCK('corvelle_essai') AS v")).first().texte(u"v"), QStringLiteral("1"));
 }
 
+// While a restore holds its named lock, every transaction stops on the barrier in its first message, whatever it sends
+// with it (its COMMIT included), with the French refusal; a transaction already under way holds the barrier row, so
+// the restore's write of it waits for its end.
+TEST_F(BaseDonneesTest, RestaurationEnCoursRefuseLesTransactions)
+{
+    ConnexionUnique restauration(parametresBase());
+    restauration.executer(QStringLiteral("CREATE TABLE IF NOT EXISTS barriere_restauration (id TINYINT UNSIGNED NOT NULL "
+                                         "PRIMARY KEY, version BIGINT UNSIGNED NOT NULL DEFAULT 0)"));
+    restauration.executer(QStringLiteral("INSERT IGNORE INTO barriere_restauration (id, version) VALUES (1, 0)"));
+    restauration.executer(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    const QString ecrireBarriere = QStringLiteral("UPDATE barriere_restauration SET version = version + 1 WHERE id = 1");
+    base().transaction([&](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (1)"));
+        try {
+            restauration.executer(ecrireBarriere);
+            ADD_FAILURE() << "la barrière écrite sous une transaction en cours";
+        } catch (const ErreurBaseDonnees& e) {
+            EXPECT_EQ(e.code(), 1205u);
+        }
+    });
+    restauration.executer(ecrireBarriere);
+
+    ASSERT_EQ(restauration.executer(QStringLiteral("SELECT GET_LOCK(CONCAT('corvelle_restauration:', DATABASE()), 0) AS v"))
+                  .lignes.first().texte(u"v"), QStringLiteral("1"));
+    const std::function<void(ConnexionTransaction&)> cas[] = {
+        [](ConnexionTransaction& tx) { tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (2)")); },
+        [](ConnexionTransaction& tx) { tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (3)")); },
+        [](ConnexionTransaction& tx) {
+            tx.executerEnSuiteEtValider({{QStringLiteral("INSERT INTO essai (n) VALUES (4)"), {}},
+                                        {QStringLiteral("INSERT INTO essai (n) VALUES (5)"), {}}});
+        },
+    };
+    for (std::size_t i = 0; i < std::size(cas); ++i) {
+        try {
+            base().transaction(cas[i]);
+            ADD_FAILURE() << i;
+        } catch (const ErreurMetier& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Une restauration de la base est en cours"))) << i;
+        }
+        EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n) AS n FROM essai")).first().texte(u"n"),
+                  QStringLiteral("1")) << i;
+        EXPECT_EQ(base().requete(QStringLiteral("SELECT @@in_transaction AS v")).first().texte(u"v"), QStringLiteral("0")) << i;
+    }
+    restauration.executer(QStringLiteral("DO RELEASE_LOCK(CONCAT('corvelle_restauration:', DATABASE()))"));
+    base().transaction(cas[1]);
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).first().texte(u"n"),
+              QStringLiteral("1,3"));
+}
+
 // A transaction that the block ending its message rolls back is over on the server: its write undone, its named lock
 // free, nothing more sent for it (no ROLLBACK, no release, no reset of the connection). When the block's condition
 // does not hold, the transaction goes on to its COMMIT.
@@ -724,7 +773,7 @@ TEST_F(BaseDonneesTest, TransactionAnnuleeParLeServeurDansSonMessage)
     };
     // A quoted `@` in a named lock's name is no session change.
     const QString verrou = QStringLiteral("SELECT GET_LOCK(CONCAT('corvelle_essai', '@', 'x'), 1) AS v");
-    for (const auto& [annuler, envoyees, lignes] : {std::tuple{true, 5, "0"}, {false, 7, "1"}}) {
+    for (const auto& [annuler, envoyees, lignes] : {std::tuple{true, 6, "0"}, {false, 8, "1"}}) {
         SCOPED_TRACE(annuler);
         const qint64 avant = questions();
         bool annulee = !annuler, galera = false;
@@ -741,10 +790,10 @@ TEST_F(BaseDonneesTest, TransactionAnnuleeParLeServeurDansSonMessage)
             }
         });
         EXPECT_EQ(annulee, annuler);
-        // START TRANSACTION, the three statements and this count; then the COMMIT and the release. A cluster
-        // node's message also checks before the second and third statements that the transaction is still open,
-        // turns autocommit off and sets its savepoint first, and turns autocommit on again after its COMMIT.
-        EXPECT_EQ(questions() - avant, envoyees + (galera ? annuler ? 4 : 5 : 0));
+        // START TRANSACTION, the restore's barrier, the three statements and this count; then the COMMIT and the
+        // release. A cluster node's message also checks before each of the three statements that the transaction is
+        // still open, turns autocommit off and sets its savepoint first, and turns autocommit on again after its COMMIT.
+        EXPECT_EQ(questions() - avant, envoyees + (galera ? annuler ? 5 : 6 : 0));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QString::fromLatin1(lignes));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT IS_FREE_LOCK('corvelle_essai@x') AS v")).first().texte(u"v"), QStringLiteral("1"));
         EXPECT_EQ(bd.requete(QStringLiteral("SELECT CONCAT(@@in_transaction, @@autocommit + 0) AS v")).first().texte(u"v"), QStringLiteral("01"));

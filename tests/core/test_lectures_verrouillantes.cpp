@@ -8,9 +8,11 @@
 //     // verrou: garde <portée> écrite par Classe::fonction
 //     // verrou: ligne <table> écrite par Classe::fonction
 //     // verrou: clé unique <table>.<index>
+//     // verrou: barrière <table> écrite par Classe::fonction
 // which the check verifies: the named function exists and writes that guard
 // or table, and the locking side writes it too (or inserts under that unique
-// key). A FOR UPDATE of a row that may be missing (its condition covers no
+// key). A barrier is the one read whose side writes nothing: the named writer
+// waits for every reader, on one server only. A FOR UPDATE of a row that may be missing (its condition covers no
 // unique key of the table) followed by an insert into the same table holds
 // only under a guard.
 #include "admin/services/service_schema.h"
@@ -287,7 +289,7 @@ QHash<QString, QList<QSet<QString>>> lireClesUniques(const QJsonObject& schema, 
     return r;
 }
 
-const QRegularExpression reRaison(QStringLiteral("^(?:(garde|ligne)\\s+(\\w+)\\s+écrite\\s+par\\s+(\\w+)::(\\w+)|clé\\s+unique\\s+(\\w+)\\.(\\w+))\\s*$"));
+const QRegularExpression reRaison(QStringLiteral("^(?:(garde|ligne|barrière)\\s+(\\w+)\\s+écrite\\s+par\\s+(\\w+)::(\\w+)|clé\\s+unique\\s+(\\w+)\\.(\\w+))\\s*$"));
 
 struct Analyse {
     QList<Source> sources;
@@ -423,6 +425,7 @@ struct Analyse {
             return couvert(f, ecritLaTable(table, true)) ? QString() : QStringLiteral("n'insère pas dans %1").arg(table);
         }
         const bool garde = m.captured(1) == QLatin1String("garde");
+        const bool barriere = m.captured(1) == QStringLiteral("barrière");
         const Critere critere = garde ? ecritLaGarde(m.captured(2)) : ecritLaTable(m.captured(2).toLower(), false);
         const QString quoi = (garde ? QStringLiteral("la garde ") : QStringLiteral("la table ")) + m.captured(2);
         bool existe = false;
@@ -435,7 +438,7 @@ struct Analyse {
         }
         if (!existe)
             return QStringLiteral("%1::%2 introuvable").arg(m.captured(3), m.captured(4));
-        return couvert(f, critere) ? QString() : QStringLiteral("n'écrit pas %1").arg(quoi);
+        return barriere || couvert(f, critere) ? QString() : QStringLiteral("n'écrit pas %1").arg(quoi);
     }
 
     // A FOR UPDATE whose condition covers no unique key of its table, in a function inserting into it with no guard.
@@ -498,7 +501,8 @@ TEST(LecturesVerrouillantesTest, ChacuneEcritCeQuElleVerrouilleOuDonneSaRaison)
     EXPECT_TRUE(fautes.isEmpty()) << fautes.size()
                                   << " lecture(s) verrouillante(s) dont la fonction n'écrit ni la ligne verrouillée ni une garde, "
                                      "sans « // verrou: garde <portée> écrite par Classe::fonction », « // verrou: ligne <table> "
-                                     "écrite par Classe::fonction » ou « // verrou: clé unique <table>.<index> » vérifié à côté :\n"
+                                     "écrite par Classe::fonction », « // verrou: clé unique <table>.<index> » ou « // verrou: barrière <table> "
+                                     "écrite par Classe::fonction » vérifié à côté :\n"
                                   << fautes.join(u'\n').toStdString();
 }
 
@@ -581,6 +585,14 @@ TEST(LecturesVerrouillantesTest, CeQuiCouvreUneLecture)
         {"la ligne nommée, d'un seul côté",
          "void Piece::poser(Cx& cx)\n{\n    // verrou: ligne compteurs écrite par Vente::creer\n"
          "    cx.executer(\"SELECT id FROM bons WHERE id = 1 FOR UPDATE\");\n    cx.executer(\"UPDATE pieces SET n = n + 1\");\n}",
+         true},
+        {"une barrière que l'écrivain nommé écrit",
+         "void Caisse::ouvrir(Cx& cx)\n{\n    // verrou: barrière compteurs écrite par Vente::creer\n"
+         "    cx.executer(\"SELECT id FROM compteurs WHERE id = 1 LOCK IN SHARE MODE\");\n}",
+         false},
+        {"une barrière que l'écrivain nommé n'écrit pas",
+         "void Caisse::ouvrir(Cx& cx)\n{\n    // verrou: barrière bons écrite par Vente::creer\n"
+         "    cx.executer(\"SELECT id FROM bons WHERE id = 1 LOCK IN SHARE MODE\");\n}",
          true},
         {"sous une clé unique de ce qu'elle insère",
          "void f(Cx& cx)\n{\n    // verrou: clé unique corrections.corrections_attente_unique\n"

@@ -95,6 +95,9 @@ QString raisonInterdite(const Lecture& l, const QSet<QString>& bases)
             return raisonDynamique;
         if (m == "GLOBAL" || m == "SHUTDOWN" || m == "KILL" || m == "FLUSH" || m == "PURGE")
             return raisonServeur;
+        // The restore's barrier is the running restore's own: no file drops or rewrites it.
+        if (l.nom(k) && QString::fromUtf8(l.texte(k)).compare(QLatin1String("barriere_restauration"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("nomme la table barriere_restauration, propre à la restauration en cours");
         // A qualified name whose first part is a database; `@@session.x` is a variable, `1.5` a number.
         if (l.nom(k) && l.signe(k + 1, '.') && l.nom(k + 2) && !l.signe(k - 1, '.') && !l.signe(k - 1, '@')) {
             const QByteArray premier = l.texte(k);

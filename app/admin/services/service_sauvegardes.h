@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The row id 1 of backup_settings as read.
@@ -136,6 +137,9 @@ private:
     // The notice of a restore whose process ended before its outcome was known, once; none otherwise.
     std::optional<QString> restaurationInterrompue() const;
     ResultatSauvegarde executerSauvegarde(ProgressionSauvegarde::Etape etape, const SuiviSauvegarde& suivi) const;
+    // The other workstations' writes stopped for a restore: the connection that holds them stopped until it is
+    // dropped, or null and why not in `refus`.
+    std::unique_ptr<ConnexionUnique> arreterEcritures(QString& refus) const;
     QStringList purger() const;
 
     BaseDonnees& base_;

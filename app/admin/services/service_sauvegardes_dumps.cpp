@@ -81,6 +81,8 @@ ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const Sui
                            QStringLiteral("--routines"), QStringLiteral("--triggers"), QStringLiteral("--skip-events"),
                            QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--skip-lock-tables"),
                            QStringLiteral("--quick"), QStringLiteral("--result-file=") + cheminNatif(chemin),
+                           // The barrier of a restore under way is never part of a dump.
+                           QStringLiteral("--ignore-table=%1.barriere_restauration").arg(connexion ? connexion->database : QString()),
                            connexion ? connexion->database : QString()});
         proc.setStandardInputFile(QProcess::nullDevice());
         proc.start(QIODevice::ReadOnly);

@@ -175,13 +175,14 @@ QString identifiantSql(const QString& nom)
 
 // After a restore: the tables the dump neither names nor created again (they
 // date from before `debut`), and the views it does not name, are dropped.
-QStringList supprimerTablesHorsDump(BaseDonnees& base, const QSet<QString>& nomsDump, const QString& debut,
-                                    QStringList& conservees)
+// The statements run on the restore's own connection, which the barrier lets through.
+QStringList supprimerTablesHorsDump(BaseDonnees& base, ConnexionUnique& barriere, const QSet<QString>& nomsDump,
+                                    const QString& debut, QStringList& conservees)
 {
     QStringList vues, tables;
     const QHash<QString, TableBase> apres = tablesDeLaBase(base);
     for (auto i = apres.cbegin(); i != apres.cend(); ++i) {
-        if (nomsDump.contains(i.key()))
+        if (nomsDump.contains(i.key()) || i.key() == QLatin1String("barriere_restauration"))
             continue;
         if (i->vue)
             vues << i.key();
@@ -202,19 +203,17 @@ QStringList supprimerTablesHorsDump(BaseDonnees& base, const QSet<QString>& noms
         return r.join(QStringLiteral(", "));
     };
     // Names read from the database's own catalogue, each quoted as an identifier.
-    base.transaction([&](ConnexionTransaction& c) {
-        c.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
-        try {
-            if (!vues.isEmpty())
-                c.executer(QStringLiteral("DROP VIEW IF EXISTS ") + liste(vues));
-            if (!tables.isEmpty())
-                c.executer(QStringLiteral("DROP TABLE IF EXISTS ") + liste(tables));
-        } catch (...) {
-            c.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
-            throw;
-        }
-        c.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
-    });
+    barriere.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+    try {
+        if (!vues.isEmpty())
+            barriere.executer(QStringLiteral("DROP VIEW IF EXISTS ") + liste(vues));
+        if (!tables.isEmpty())
+            barriere.executer(QStringLiteral("DROP TABLE IF EXISTS ") + liste(tables));
+    } catch (...) {
+        barriere.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+        throw;
+    }
+    barriere.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
     QStringList r = vues + tables;
     r.sort();
     return r;
@@ -341,8 +340,8 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFil
 
 // After a failed restore: the safety dump sent back, the tables it does not hold dropped, then checked whole.
 // Empty when the database is as it was, else why not.
-QString remettreEtatPrecedent(BaseDonnees& base, const QString& client, const QString& cheminSecurite,
-                              const QSet<QString>& bases, const SuiviSauvegarde& suivi)
+QString remettreEtatPrecedent(BaseDonnees& base, ConnexionUnique& barriere, const QString& client,
+                              const QString& cheminSecurite, const QSet<QString>& bases, const SuiviSauvegarde& suivi)
 {
     try {
         QFile securite(cheminSecurite);
@@ -356,7 +355,7 @@ QString remettreEtatPrecedent(BaseDonnees& base, const QString& client, const QS
             return r.message.trimmed();
         // Whatever the failed restore created is not the previous state's, whenever it was created.
         QStringList conservees;
-        supprimerTablesHorsDump(base, lu.noms, QStringLiteral("9999-12-31 23:59:59"), conservees);
+        supprimerTablesHorsDump(base, barriere, lu.noms, QStringLiteral("9999-12-31 23:59:59"), conservees);
         if (const QStringList absents = absentsDeLaBase(base, lu); !absents.isEmpty())
             return QStringLiteral("absents : ") + absents.join(QStringLiteral(", "));
         return {};
@@ -397,6 +396,31 @@ QString refusRemise(const QString& cheminSecurite, const QSet<QString>& bases)
 }
 
 } // namespace
+
+// The named lock, held by a connection of its own until the restore ends (or its program dies), makes every
+// transaction started from now on stop on the barrier; the barrier row's write waits for those already under way.
+std::unique_ptr<ConnexionUnique> ServiceSauvegardes::arreterEcritures(QString& refus) const
+{
+    try {
+        const std::optional<ParametresConnexion> connexion = base_.parametres();
+        if (!connexion)
+            throw ErreurBaseNonConnectee();
+        auto barriere = std::make_unique<ConnexionUnique>(*connexion);
+        // The row first, where the seed data did not write it: the transactions started from now on lock it.
+        barriere->executer(QStringLiteral("INSERT IGNORE INTO barriere_restauration (id, version) VALUES (1, 0)"));
+        if (barriere->executer(QStringLiteral("SELECT GET_LOCK(CONCAT('corvelle_restauration:', DATABASE()), 10) AS pris"))
+                .lignes.value(0).texte(u"pris") != QLatin1String("1")) {
+            refus = QStringLiteral("Une restauration de la base est déjà en cours sur un autre poste.");
+            return nullptr;
+        }
+        barriere->executer(QStringLiteral("UPDATE barriere_restauration SET version = version + 1 WHERE id = 1"));
+        return barriere;
+    } catch (...) {
+        refus = QStringLiteral("Restauration impossible : les autres postes n'ont pas pu être arrêtés (")
+            + texteBrutErreur(std::current_exception()) + QStringLiteral(").");
+        return nullptr;
+    }
+}
 
 std::optional<QString> ServiceSauvegardes::restaurationInterrompue() const
 {
@@ -497,6 +521,12 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         ~FinRestauration() { QFile::remove(marque); }
     } fin{cheminMarqueRestauration(dossier)};
 
+    // Every other workstation's writes stop before the safety dump, so that a put-back loses none of them.
+    QString refusArret;
+    std::unique_ptr<ConnexionUnique> barriere = arreterEcritures(refusArret);
+    if (!barriere)
+        return echecSauvegarde(refusArret);
+
     ResultatSauvegarde resultat;
     const ResultatSauvegarde securite = executerSauvegarde(Etape::sauvegardeSecurite, suivi);
     if (!securite.succes) {
@@ -529,7 +559,8 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         resultat.sauvegardeSecurite = securite.fichier;
         if (!resultat.succes) {
             const QString nomSecurite = securite.fichier.value_or(QString());
-            const QString echecRemise = remettreEtatPrecedent(base_, client, cheminDansDossier(dossier, nomSecurite), bases, suivi);
+            const QString echecRemise =
+                remettreEtatPrecedent(base_, *barriere, client, cheminDansDossier(dossier, nomSecurite), bases, suivi);
             if (echecRemise.isEmpty())
                 resultat.message += QStringLiteral("\nRestauration échouée : la base a été remise dans son état précédent "
                                                    "depuis la sauvegarde de sécurité ") + nomSecurite + u'.';
@@ -538,7 +569,7 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
                     + QStringLiteral(") : la base peut être incomplète. Sauvegarde de sécurité de l'état précédent : ") + nomSecurite;
         } else {
             try {
-                resultat.tablesSupprimees = supprimerTablesHorsDump(base_, lu.noms, debut, resultat.tablesConservees);
+                resultat.tablesSupprimees = supprimerTablesHorsDump(base_, *barriere, lu.noms, debut, resultat.tablesConservees);
             } catch (...) {
                 resultat.message += QStringLiteral(" Les tables absentes de la sauvegarde n'ont pas pu être supprimées : ")
                     + texteBrutErreur(std::current_exception());
@@ -552,6 +583,9 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
                     + resultat.tablesConservees.join(QStringLiteral(", ")) + u'.';
         }
     }
+
+    // The other workstations resume: the connection's end frees its lock.
+    barriere.reset();
 
     // Best effort: the row goes into the database as the restore left it.
     try {

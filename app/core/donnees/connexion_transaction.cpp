@@ -1,4 +1,5 @@
 #include "core/donnees/connexion_mysql.h"
+#include "core/donnees/erreur_metier.h"
 #include "core/donnees/erreurs_base_donnees.h"
 #include "core/donnees/instructions_sql.h"
 #include "core/donnees/pool_connexions.h"
@@ -26,6 +27,27 @@ bool connexionPerdue(std::exception_ptr e)
 
 constexpr const char* debutTransaction = "START TRANSACTION";
 constexpr const char* validation = "COMMIT";
+
+// Sent right after the START TRANSACTION, in its message: the barrier row read under a shared lock, then the
+// restore's named lock looked at. A restore holds the named lock before it writes that row, and its write waits for
+// every transaction that read it; one started later stops here, and the rest of its message is not run. On one
+// server only: neither the lock nor the wait reaches another Galera node.
+const char* barriereRestauration()
+{
+    // verrou: barrière barriere_restauration écrite par ServiceSauvegardes::arreterEcritures
+    return "BEGIN NOT ATOMIC DECLARE n INT DEFAULT 0; DECLARE CONTINUE HANDLER FOR 1146 SET n = 0; "
+           "SELECT COUNT(*) INTO n FROM barriere_restauration WHERE id = 1 LOCK IN SHARE MODE; "
+           "IF IS_USED_LOCK(CONCAT('corvelle_restauration:', DATABASE())) IS NOT NULL THEN "
+           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'corvelle_restauration_en_cours'; END IF; END";
+}
+
+// The barrier's refusal, in French.
+void signalerRestauration(const ErreurBaseDonnees& e)
+{
+    if (e.code() == 1644 && QString::fromUtf8(e.what()).contains(QLatin1String("corvelle_restauration_en_cours")))
+        throw ErreurMetier(QStringLiteral("Une restauration de la base est en cours sur un autre poste : l'opération n'a "
+                                          "pas été enregistrée. Réessayez dans quelques instants."));
+}
 
 // A loss after the message that carries the COMMIT left, before its answer: the server may have committed. An error
 // the server sent stopped the message there, COMMIT not run. A transaction that only read wrote nothing either way.
@@ -170,6 +192,9 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
                    << ConnexionMysql::debutTransactionGalera[2];
         else if (!commencee_)
             textes << debutTransaction;
+        // A session with no database has no restore to wait for, and could not name the barrier's table.
+        if (!commencee_ && !c_->base.isEmpty())
+            textes << barriereRestauration();
         textes << enAttente_;
         const int avantDifferees = int(textes.size());
         for (const auto& [sql, p] : differees)
@@ -218,6 +243,7 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
             noter();
             if (valider && reussies <= principal)
                 signalerSiValidationIncertaine(e, *c_, ecrit_);
+            signalerRestauration(e);
             // A savepoint the server no longer knows while no transaction is open: the
             // transaction was ended under it (on a Galera node, aborted by a replicated
             // write). That is the conflict it stands for, and it is replayed as one.

@@ -12464,6 +12464,14 @@ city:Abidjan  → searches the “City” column
       <translation>Restore failed</translation>
     </message>
     <message>
+      <source>Une restauration de la base est en cours sur un autre poste : l'opération n'a pas été enregistrée. Réessayez dans quelques instants.</source>
+      <translation>A restore of the database is under way on another workstation: the operation was not saved. Try again in a few moments.</translation>
+    </message>
+    <message>
+      <source>Une restauration de la base est déjà en cours sur un autre poste.</source>
+      <translation>A restore of the database is already under way on another workstation.</translation>
+    </message>
+    <message>
       <source>Montant fixe de réduction</source>
       <translation>Fixed discount amount</translation>
     </message>
@@ -21785,6 +21793,10 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>(?#287)^Stock Panier insuffisant : (.+) \(Disponible: (.+), Demandé: (.+)\)$</source>
       <translation>Insufficient basket stock: {1} (Available: {2}, Requested: {3})</translation>
+    </message>
+    <message>
+      <source>(?#288)^Restauration impossible : les autres postes n'ont pas pu être arrêtés \((.+)\)\.$</source>
+      <translation>Restore impossible: the other workstations could not be stopped ({1}).</translation>
     </message>
     <message>
       <source>(?#15)^Stock insuffisant : (.+) \(disponible : (.+), requis : (.+)\)$</source>
