@@ -343,12 +343,16 @@ TEST_F(ServiceSchemaTest, UnDeclencheurChangeNeReconstruitQueSesTotaux)
     struct Cas {
         const char* declencheur;
         QStringList reconstruites;
+        const char* ecrite; // the table its trigger is on, whose writers wait until the swap
     };
     const Cas cas[] = {
-        {"mouvements_comptes_ajout", {"mouvements_jours_noeuds"}},
-        {"ecritures_pieces_suppression", {"exercices_pieces"}},
-        {"ventes_cumuls_ajout", {"ventes_totaux_jours_noeuds", "ventes_totaux_vendeurs_noeuds"}},
+        {"mouvements_comptes_ajout", {"mouvements_jours_noeuds"}, "mouvements"},
+        {"ecritures_pieces_suppression", {"exercices_pieces"}, "ecritures_comptables"},
+        {"ventes_cumuls_ajout", {"ventes_totaux_jours_noeuds", "ventes_totaux_vendeurs_noeuds"}, "ventes"},
     };
+    ConnexionUnique ecrivain(p_);
+    // Without autocommit, a statement that times out is not run again.
+    ecrivain.executer(QStringLiteral("SET SESSION autocommit = 0, lock_wait_timeout = 1"));
     const auto valeur = [&](const char* sql) { return base_.requete(QString::fromLatin1(sql)).first().valeurA(0).value_or(QString()); };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.declencheur);
@@ -368,8 +372,18 @@ TEST_F(ServiceSchemaTest, UnDeclencheurChangeNeReconstruitQueSesTotaux)
         reconstruites.removeDuplicates();
         reconstruites.sort();
         EXPECT_EQ(reconstruites, c.reconstruites);
-        const ResultatSynchronisation r = s.appliquer(plan, p_);
+        int basculements = 0;
+        const ResultatSynchronisation r = s.appliquer(plan, p_, [&](const EtapeSynchronisation& e) {
+            if (!plan.modifications.at(e.indice - 1).sql.contains(QLatin1String("RENAME TABLE")))
+                return;
+            ++basculements;
+            // Built, not yet swapped in: a write that the rebuild would leave out waits.
+            EXPECT_THROW(ecrivain.executer(QStringLiteral("LOCK TABLES `") + QString::fromLatin1(c.ecrite) + QStringLiteral("` WRITE")),
+                         ErreurBaseDonnees) << e.libelle.toStdString();
+            ecrivain.executer(QStringLiteral("UNLOCK TABLES"));
+        });
         ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+        EXPECT_GT(basculements, 0);
         EXPECT_TRUE(s.comparer().estAJour());
         EXPECT_EQ(valeur("SELECT (SELECT SUM(montant) FROM ventes_totaux_jours_noeuds) <=> (SELECT SUM(totalVente) FROM ventes WHERE statut = 'valide')"),
                   QStringLiteral("1"));

@@ -304,8 +304,13 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
                 ecrites.insert(t);
         return ecrites;
     };
-    for (const QJsonValue& v : reference.value(QLatin1String("declencheurs")).toArray())
+    QHash<QString, QStringList> ecrivains; // kept table -> the tables whose triggers write it
+    for (const QJsonValue& v : reference.value(QLatin1String("declencheurs")).toArray()) {
         famillesDeclencheurs << ecritesPar(v.toObject().value(QLatin1String("create")).toString());
+        for (const QString& t : famillesDeclencheurs.last())
+            if (const QString table = v.toObject().value(QLatin1String("table")).toString(); !ecrivains[t].contains(table))
+                ecrivains[t] << table;
+    }
     // Only what a change feeds is rebuilt: the tables a trigger created or
     // replaced writes, and a kept table that is new or gains a column with
     // every table the same triggers write beside it (they read one another).
@@ -362,18 +367,31 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
                 continue;
             }
             // Built aside then swapped in by one RENAME: a reader sees the old
-            // totals or the new ones, never an empty or partial table.
+            // totals or the new ones, never an empty or partial table. The
+            // tables whose triggers write it are held for reading meanwhile
+            // (another connection), so that no write is left out of the swap.
+            QStringList retenues = ecrivains.value(t.toLower());
+            retenues.sort();
+            for (QString& r : retenues)
+                r = enAccents(r) + QStringLiteral(" READ");
             const QString neuf = enAccents(t + QStringLiteral("_neuf")), ancien = enAccents(t + QStringLiteral("_ancien"));
             const QString batir = QStringLiteral("Reconstruire à part ") + t, basculer = QStringLiteral("Basculer d'un coup sur le nouveau ") + t;
             QString remplir = suivant;
             remplir.replace(s.capturedStart(2) - 1, s.capturedLength(2) + 2, neuf);
+            if (!retenues.isEmpty())
+                listeDeclencheurs.append({QStringLiteral("verrou"), QStringLiteral("Retenir les écritures qui tiennent ") + t,
+                                          QStringLiteral("LOCK TABLES ") + retenues.join(QStringLiteral(", ")), false});
             listeDeclencheurs.append({QStringLiteral("recalcul"), batir, QStringLiteral("DROP TABLE IF EXISTS ") + neuf + QStringLiteral(", ") + ancien, false});
             listeDeclencheurs.append({QStringLiteral("recalcul"), batir, QStringLiteral("CREATE TABLE ") + neuf + QStringLiteral(" LIKE ") + enAccents(t), false});
             listeDeclencheurs.append({QStringLiteral("recalcul"), batir, remplir, false});
+            // Bounded: a reader's open transaction that waits on the held writers would otherwise wait on it for good.
             listeDeclencheurs.append({QStringLiteral("recalcul"), basculer,
-                                      QStringLiteral("RENAME TABLE ") + enAccents(t) + QStringLiteral(" TO ") + ancien + QStringLiteral(", ") + neuf
+                                      QString(mariaDb ? QStringLiteral("SET STATEMENT lock_wait_timeout = 30 FOR ") : QString()) + QStringLiteral("RENAME TABLE ") + enAccents(t) + QStringLiteral(" TO ") + ancien + QStringLiteral(", ") + neuf
                                           + QStringLiteral(" TO ") + enAccents(t),
                                       false});
+            if (!retenues.isEmpty())
+                listeDeclencheurs.append({QStringLiteral("verrou"), QStringLiteral("Rendre les écritures qui tiennent ") + t,
+                                          QStringLiteral("UNLOCK TABLES"), false});
             listeDeclencheurs.append({QStringLiteral("recalcul"), basculer, QStringLiteral("DROP TABLE ") + ancien, false});
             ++i;
             continue;
@@ -413,6 +431,8 @@ ResultatSynchronisation ServiceSchema::executer(const PlanSchema& plan, const Pa
     } catch (const std::exception& e) {
         throw ErreurMetier(QStringLiteral("Connexion impossible avec ce compte d'administration : ") + QString::fromUtf8(e.what()));
     }
+    // Holds the writers of a table being rebuilt ("verrou" steps); closing it releases them, whatever happens.
+    std::unique_ptr<ConnexionUnique> retenue;
     ResultatSynchronisation r;
     static const QRegularExpression ecritLignes(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\s"), QRegularExpression::CaseInsensitiveOption);
     const int total = int(plan.modifications.size());
@@ -422,7 +442,9 @@ ResultatSynchronisation ServiceSchema::executer(const PlanSchema& plan, const Pa
         if (suivi)
             suivi(etape);
         try {
-            const qint64 lignes = connexion->executer(m.sql).lignesAffectees;
+            if (m.type == QLatin1String("verrou") && !retenue)
+                retenue = std::make_unique<ConnexionUnique>(p);
+            const qint64 lignes = (m.type == QLatin1String("verrou") ? *retenue : *connexion).executer(m.sql).lignesAffectees;
             ++r.appliquees;
             if (suivi && ecritLignes.match(m.sql).hasMatch()) {
                 etape.lignes = lignes;

@@ -10,7 +10,7 @@
 #include <optional>
 
 struct ModificationSchema {
-    QString type; // "table", "colonne", "remplissage", "index", "cle_etrangere", "declencheur" or "recalcul"
+    QString type; // "table", "colonne", "remplissage", "index", "cle_etrangere", "declencheur", "recalcul" or "verrou"
     QString libelle;
     QString sql;
     bool facultative = false;
