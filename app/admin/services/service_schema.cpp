@@ -385,9 +385,10 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
             listeDeclencheurs.append({QStringLiteral("recalcul"), batir, QStringLiteral("CREATE TABLE ") + neuf + QStringLiteral(" LIKE ") + enAccents(t), false});
             listeDeclencheurs.append({QStringLiteral("recalcul"), batir, remplir, false});
             // Bounded: a reader's open transaction that waits on the held writers would otherwise wait on it for good.
+            const QString borne = mariaDb ? QStringLiteral("SET STATEMENT lock_wait_timeout = 30 FOR ") : QString();
             listeDeclencheurs.append({QStringLiteral("recalcul"), basculer,
-                                      QString(mariaDb ? QStringLiteral("SET STATEMENT lock_wait_timeout = 30 FOR ") : QString()) + QStringLiteral("RENAME TABLE ") + enAccents(t) + QStringLiteral(" TO ") + ancien + QStringLiteral(", ") + neuf
-                                          + QStringLiteral(" TO ") + enAccents(t),
+                                      borne + QStringLiteral("RENAME TABLE ") + enAccents(t) + QStringLiteral(" TO ") + ancien + QStringLiteral(", ")
+                                          + neuf + QStringLiteral(" TO ") + enAccents(t),
                                       false});
             if (!retenues.isEmpty())
                 listeDeclencheurs.append({QStringLiteral("verrou"), QStringLiteral("Rendre les écritures qui tiennent ") + t,
