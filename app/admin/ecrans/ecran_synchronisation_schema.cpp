@@ -274,7 +274,7 @@ DialogueAlerte* EcranSynchronisationSchema::synchroniserSchema()
     definirRoleTexte(avertissement, "gras");
     auto* note = new QLabel(traduire(QStringLiteral(
                                 "Le compte habituel de l'application n'a pas forcément le droit de modifier la structure : indiquez "
-                                "un compte MySQL autorisé (CREATE, ALTER, INDEX, REFERENCES). Il n'est pas mémorisé.")),
+                                "un compte MySQL autorisé (CREATE, ALTER, DROP, INDEX, REFERENCES, TRIGGER, LOCK TABLES). Il n'est pas mémorisé.")),
                             contenu);
     note->setWordWrap(true);
     definirRoleTexte(note, "petit");

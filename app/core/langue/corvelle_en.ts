@@ -18532,8 +18532,8 @@ city:Abidjan  → searches the “City” column
       <translation>THE CURRENT DATABASE WILL BE OVERWRITTEN. A safety backup of the current state is taken first.</translation>
     </message>
     <message>
-      <source>Le compte habituel de l'application n'a pas forcément le droit de modifier la structure : indiquez un compte MySQL autorisé (CREATE, ALTER, INDEX, REFERENCES). Il n'est pas mémorisé.</source>
-      <translation>The application's usual account may not be allowed to change the structure: enter a MySQL account that is (CREATE, ALTER, INDEX, REFERENCES). It is not stored.</translation>
+      <source>Le compte habituel de l'application n'a pas forcément le droit de modifier la structure : indiquez un compte MySQL autorisé (CREATE, ALTER, DROP, INDEX, REFERENCES, TRIGGER, LOCK TABLES). Il n'est pas mémorisé.</source>
+      <translation>The application's usual account may not be allowed to change the structure: enter a MySQL account that is (CREATE, ALTER, DROP, INDEX, REFERENCES, TRIGGER, LOCK TABLES). It is not stored.</translation>
     </message>
     <message>
       <source>Modèle exporté : </source>
