@@ -75,6 +75,31 @@ TEST(ResumePlanSchema, CompteursEtLibellesLimites)
     EXPECT_EQ(lignes.last(), "… 51 autres");
 }
 
+// The confirmation says what the run rebuilds; a step shows its place in the run and, once written, its rows.
+TEST(TextesSynchronisation, ConfirmationEtEtapes)
+{
+    const ModificationSchema colonne{QStringLiteral("colonne"), QStringLiteral("Ajouter la colonne t.c"), QStringLiteral("ALTER TABLE t ADD c INT"), false};
+    const ModificationSchema recalcul{QStringLiteral("recalcul"), QStringLiteral("Reconstruire à part cumuls"), QStringLiteral("CREATE TABLE x LIKE y"), false};
+    struct Cas {
+        QList<ModificationSchema> modifications;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {{colonne}, QStringLiteral("1 modification(s) vont être ajoutées. Rien n'est supprimé ni modifié.")},
+        {{colonne, recalcul}, QStringLiteral("2 modification(s) vont être appliquées. Les totaux calculés (cumuls des ventes, des mouvements, des "
+                                             "pièces) sont reconstruits à partir des lignes : rien de ce qui a été saisi n'est perdu.")},
+    };
+    for (const Cas& c : cas) {
+        PlanSchema plan;
+        plan.modifications = c.modifications;
+        EXPECT_EQ(texteConfirmationSchema(plan), c.attendu);
+    }
+    EXPECT_EQ(texteEtapeSchema({QStringLiteral("Reconstruire à part cumuls"), 3, 12, std::nullopt}),
+              QStringLiteral("Étape 3 sur 12 : Reconstruire à part cumuls"));
+    EXPECT_EQ(texteEtapeSchema({QStringLiteral("Reconstruire à part cumuls"), 3, 12, 0}),
+              QStringLiteral("Étape 3 sur 12 : Reconstruire à part cumuls (0 ligne(s))"));
+}
+
 TEST(DroitSchema, GroupeSystemeProfilOuDroit)
 {
     UtilisateurConnecte u;

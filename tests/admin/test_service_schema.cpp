@@ -281,7 +281,10 @@ TEST_F(ServiceSchemaTest, CorrectionTantQuUneLigneLaDemande)
 }
 
 // A table the rebuild fills that gains a column is rebuilt, its triggers
-// unchanged: the new column holds what the rows give, not its default.
+// unchanged: the new column holds what the rows give, not its default. It is
+// built aside and swapped in, so that a reader at any step of the run (from
+// another connection) sees the old totals or the new ones, never a part; each
+// step reports itself, and its rows once written.
 TEST_F(ServiceSchemaTest, CumulQuiGagneUneColonneEstReconstruit)
 {
     const QJsonObject reference = json(R"json({
@@ -298,17 +301,95 @@ TEST_F(ServiceSchemaTest, CumulQuiGagneUneColonneEstReconstruit)
     base_.executer(QStringLiteral("INSERT INTO ventes (id) VALUES (1), (2)"));
     base_.executer(QStringLiteral("INSERT INTO cumuls_essai (id, montant) VALUES (1, 100), (2, 200)"));
     SchemaInstallation s(base_);
+    const PlanSchema plan = s.comparer(reference);
     QStringList libelles;
-    for (const auto& m : s.comparer(reference).modifications)
+    for (const auto& m : plan.modifications)
         libelles << m.libelle;
-    EXPECT_EQ(libelles, (QStringList{"Ajouter la colonne cumuls_essai.tva", "Recalculer les cumuls des ventes",
-                                     "Recalculer les cumuls des ventes"}));
-    const ResultatSynchronisation r = s.appliquer(s.comparer(reference), p_);
+    const QString batir = QStringLiteral("Reconstruire à part cumuls_essai"), basculer = QStringLiteral("Basculer d'un coup sur le nouveau cumuls_essai");
+    EXPECT_EQ(libelles, (QStringList{"Ajouter la colonne cumuls_essai.tva", batir, batir, batir, basculer, basculer}));
+
+    QStringList etapes, lus;
+    const auto lire = [&] {
+        if (base_.requete(QStringLiteral("SELECT 1 FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'cumuls_essai' "
+                                         "AND COLUMN_NAME = 'tva'")).isEmpty())
+            return base_.requete(QStringLiteral("SELECT GROUP_CONCAT(montant ORDER BY id) AS t FROM cumuls_essai")).first().texte(u"t");
+        return base_.requete(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(montant, '/', tva) ORDER BY id) AS t FROM cumuls_essai")).first().texte(u"t");
+    };
+    const ResultatSynchronisation r = s.appliquer(plan, p_, [&](const EtapeSynchronisation& e) {
+        etapes << QStringLiteral("%1/%2 %3%4").arg(e.indice).arg(e.total).arg(e.libelle, e.lignes ? QStringLiteral(" = %1").arg(*e.lignes) : QString());
+        lus << lire();
+    });
     ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
-    EXPECT_EQ(base_.requete(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(montant, '/', tva) ORDER BY id) AS t FROM cumuls_essai")).first().texte(u"t"),
-              QStringLiteral("100/18,200/36"));
+    EXPECT_EQ(etapes, (QStringList{"1/6 Ajouter la colonne cumuls_essai.tva", "2/6 " + batir, "3/6 " + batir, "4/6 " + batir,
+                                   "4/6 " + batir + " = 2", "5/6 " + basculer, "6/6 " + basculer}));
+    for (const QString& l : lus)
+        EXPECT_TRUE(l == QStringLiteral("100,200") || l == QStringLiteral("100/0,200/0") || l == QStringLiteral("100/18,200/36"))
+            << lus.join(u' ').toStdString();
+    EXPECT_EQ(lire(), QStringLiteral("100/18,200/36"));
     // Once it has the column, nothing is rebuilt again.
     EXPECT_TRUE(s.comparer(reference).estAJour());
+}
+
+// A trigger created or replaced rebuilds the totals it writes, and only
+// those; they then equal a plain recount of the rows.
+TEST_F(ServiceSchemaTest, UnDeclencheurChangeNeReconstruitQueSesTotaux)
+{
+    base_.executer(QStringLiteral("DROP TABLE ventes"));
+    SchemaInstallation s(base_);
+    ASSERT_TRUE(s.appliquer(s.comparer(), p_).erreurs.isEmpty());
+    QHash<QString, QString> creates;
+    for (const QJsonValue& v : lireSchemaReference().value(QLatin1String("declencheurs")).toArray())
+        creates.insert(v.toObject().value(QLatin1String("nom")).toString(), v.toObject().value(QLatin1String("create")).toString());
+    struct Cas {
+        const char* declencheur;
+        QStringList reconstruites;
+        const char* ecrite; // the table its trigger is on, whose writers wait until the swap
+    };
+    const Cas cas[] = {
+        {"mouvements_comptes_ajout", {"mouvements_jours_noeuds"}, "mouvements"},
+        {"ecritures_pieces_suppression", {"exercices_pieces"}, "ecritures_comptables"},
+        {"ventes_cumuls_ajout", {"ventes_totaux_jours_noeuds", "ventes_totaux_vendeurs_noeuds"}, "ventes"},
+    };
+    ConnexionUnique ecrivain(p_);
+    // Without autocommit, a statement that times out is not run again.
+    ecrivain.executer(QStringLiteral("SET SESSION autocommit = 0, lock_wait_timeout = 1"));
+    const auto valeur = [&](const char* sql) { return base_.requete(QString::fromLatin1(sql)).first().valeurA(0).value_or(QString()); };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.declencheur);
+        const QString nom = QString::fromLatin1(c.declencheur);
+        // An older body that kept nothing: what was written meanwhile is missing from its totals.
+        QString ancien = creates.value(nom);
+        ancien.truncate(ancien.indexOf(QLatin1String("FOR EACH ROW")));
+        base_.executer(QStringLiteral("DROP TRIGGER ") + nom);
+        base_.executer(ancien + QStringLiteral("FOR EACH ROW BEGIN END"));
+        base_.executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente, user_id) VALUES ('valide', '2026-05-02 10:00:00', 99.5, 1)"));
+        const PlanSchema plan = s.comparer();
+        const QString batir = QStringLiteral("Reconstruire à part ");
+        QStringList reconstruites;
+        for (const auto& m : plan.modifications)
+            if (m.type == QLatin1String("recalcul") && m.libelle.startsWith(batir))
+                reconstruites << m.libelle.mid(batir.size());
+        reconstruites.removeDuplicates();
+        reconstruites.sort();
+        EXPECT_EQ(reconstruites, c.reconstruites);
+        int basculements = 0;
+        const ResultatSynchronisation r = s.appliquer(plan, p_, [&](const EtapeSynchronisation& e) {
+            if (!plan.modifications.at(e.indice - 1).sql.contains(QLatin1String("RENAME TABLE")))
+                return;
+            ++basculements;
+            // Built, not yet swapped in: a write that the rebuild would leave out waits.
+            EXPECT_THROW(ecrivain.executer(QStringLiteral("LOCK TABLES `") + QString::fromLatin1(c.ecrite) + QStringLiteral("` WRITE")),
+                         ErreurBaseDonnees) << e.libelle.toStdString();
+            ecrivain.executer(QStringLiteral("UNLOCK TABLES"));
+        });
+        ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+        EXPECT_GT(basculements, 0);
+        EXPECT_TRUE(s.comparer().estAJour());
+        EXPECT_EQ(valeur("SELECT (SELECT SUM(montant) FROM ventes_totaux_jours_noeuds) <=> (SELECT SUM(totalVente) FROM ventes WHERE statut = 'valide')"),
+                  QStringLiteral("1"));
+        EXPECT_EQ(valeur("SELECT (SELECT SUM(nombre) FROM ventes_totaux_vendeurs_noeuds) <=> (SELECT COUNT(*) FROM ventes WHERE statut = 'valide')"),
+                  QStringLiteral("1"));
+    }
 }
 
 // A database whose product-day lines kept only quantities and lines, without the lines lacking a product: the

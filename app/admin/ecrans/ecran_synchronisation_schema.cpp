@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMutex>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -55,6 +57,23 @@ QString resumePlanSchema(const PlanSchema& plan)
         .arg(traduire(QStringLiteral("colonne(s)")));
 }
 
+QString texteEtapeSchema(const EtapeSynchronisation& etape)
+{
+    QString texte = traduire(QStringLiteral("Étape %1 sur %2 : %3")).arg(etape.indice).arg(etape.total).arg(etape.libelle);
+    if (etape.lignes)
+        texte += QStringLiteral(" (%1 %2)").arg(QLocale().toString(*etape.lignes), traduire(QStringLiteral("ligne(s)")));
+    return texte;
+}
+
+QString texteConfirmationSchema(const PlanSchema& plan)
+{
+    const QString nombre = QString::number(plan.modifications.size()) + QLatin1Char(' ');
+    if (!reconstruitDesTotaux(plan))
+        return nombre + traduire(QStringLiteral("modification(s) vont être ajoutées. Rien n'est supprimé ni modifié."));
+    return nombre + traduire(QStringLiteral("modification(s) vont être appliquées. Les totaux calculés (cumuls des ventes, des mouvements, "
+                                            "des pièces) sont reconstruits à partir des lignes : rien de ce qui a été saisi n'est perdu."));
+}
+
 QString lignesPlanSchema(const PlanSchema& plan, int max)
 {
     QStringList lignes;
@@ -89,8 +108,9 @@ EcranSynchronisationSchema::EcranSynchronisationSchema(BaseDonnees& base, QWidge
     col->addWidget(titre);
     auto* explication = new QLabel(
         traduire(QStringLiteral("Vérifiez si cette base (nouvelle ou déjà installée) est à jour par rapport à la dernière version de "
-                                "l'application - tables ou colonnes manquantes détectées automatiquement. Aucune donnée "
-                                "existante n'est jamais supprimée ni modifiée : seuls les éléments manquants sont ajoutés.")),
+                                "l'application - tables ou colonnes manquantes détectées automatiquement. Rien de ce qui a été "
+                                "saisi n'est supprimé : les éléments manquants sont ajoutés, et les totaux calculés sont "
+                                "reconstruits à partir des lignes.")),
         page);
     explication->setWordWrap(true);
     definirRoleTexte(explication, "secondaire");
@@ -115,6 +135,13 @@ EcranSynchronisationSchema::EcranSynchronisationSchema(BaseDonnees& base, QWidge
     rang->addWidget(progression_);
     rang->addStretch(1);
     col->addLayout(rang);
+    etape_ = new QLabel(page);
+    etape_->setObjectName(QStringLiteral("etape"));
+    etape_->setWordWrap(true);
+    etape_->setTextFormat(Qt::PlainText);
+    definirRoleTexte(etape_, "secondaire");
+    etape_->hide();
+    col->addWidget(etape_);
     connect(verifier_, &QPushButton::clicked, this, &EcranSynchronisationSchema::verifierSchema);
     connect(synchroniser_, &QPushButton::clicked, this, &EcranSynchronisationSchema::synchroniserSchema);
 
@@ -178,6 +205,7 @@ void EcranSynchronisationSchema::actualiser()
     verifier_->setEnabled(autorise_ && !occupe_);
     synchroniser_->setEnabled(autorise_ && !occupe_ && plan_ && !plan_->estAJour());
     progression_->setVisible(occupe_);
+    etape_->setVisible(occupe_ && !etape_->text().isEmpty());
     erreurTexte_->setVisible(erreur_.has_value());
     erreurTexte_->setText(erreur_.value_or(QString()));
     carte_->setVisible(plan_.has_value());
@@ -238,16 +266,15 @@ DialogueAlerte* EcranSynchronisationSchema::synchroniserSchema()
     auto* col = new QVBoxLayout(contenu);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
-    auto* nombre = new QLabel(QString::number(plan_->modifications.size()) + QLatin1Char(' ')
-                                  + traduire(QStringLiteral("modification(s) vont être ajoutées. Rien n'est supprimé ni modifié.")),
-                              contenu);
+    auto* nombre = new QLabel(texteConfirmationSchema(*plan_), contenu);
+    nombre->setObjectName(QStringLiteral("confirmation"));
     nombre->setWordWrap(true);
     auto* avertissement = new QLabel(traduire(QStringLiteral("Faites une sauvegarde avant de continuer (menu Sauvegardes).")), contenu);
     avertissement->setWordWrap(true);
     definirRoleTexte(avertissement, "gras");
     auto* note = new QLabel(traduire(QStringLiteral(
                                 "Le compte habituel de l'application n'a pas forcément le droit de modifier la structure : indiquez "
-                                "un compte MySQL autorisé (CREATE, ALTER, INDEX, REFERENCES). Il n'est pas mémorisé.")),
+                                "un compte MySQL autorisé (CREATE, ALTER, DROP, INDEX, REFERENCES, TRIGGER, LOCK TABLES). Il n'est pas mémorisé.")),
                             contenu);
     note->setWordWrap(true);
     definirRoleTexte(note, "petit");
@@ -305,11 +332,43 @@ void EcranSynchronisationSchema::appliquer(const QString& compte, const QString&
     p.password = motDePasse;
     const PlanSchema plan = *plan_;
     ServiceSchema service = service_;
+    etape_->clear();
+    progression_->setRange(0, int(plan.modifications.size()));
+    progression_->setValue(0);
     definirOccupe(true);
+    // Called on the worker: keep the latest step and post one update to the UI thread at a time.
+    struct Relais {
+        QMutex mutex;
+        EtapeSynchronisation derniere;
+        bool enAttente = false;
+    };
+    auto relais = std::make_shared<Relais>();
+    QPointer<EcranSynchronisationSchema> garde(this);
+    SuiviSynchronisation suivi = [relais, garde](const EtapeSynchronisation& e) {
+        {
+            QMutexLocker verrou(&relais->mutex);
+            relais->derniere = e;
+            if (relais->enAttente)
+                return;
+            relais->enAttente = true;
+        }
+        executerSurFilUi([relais, garde] {
+            EtapeSynchronisation derniere;
+            {
+                QMutexLocker verrou(&relais->mutex);
+                derniere = relais->derniere;
+                relais->enAttente = false;
+            }
+            if (garde)
+                garde->afficherEtape(derniere);
+        });
+    };
     executerAsync(
         this,
-        [service, plan, p]() mutable { return service.appliquer(plan, p); },
+        [service, plan, p, suivi]() mutable { return service.appliquer(plan, p, suivi); },
         [this](ResultatSynchronisation r) {
+            progression_->setRange(0, 0);
+            etape_->clear();
             resultat_ = std::move(r);
             if (!resultat_->erreurs.isEmpty())
                 afficherMessageSchema(this, QStringLiteral("Synchronisation interrompue : ") + resultat_->erreurs.first(), true);
@@ -329,7 +388,22 @@ void EcranSynchronisationSchema::appliquer(const QString& compte, const QString&
             } catch (...) {
                 texte = QStringLiteral("Échec de la synchronisation : erreur inconnue");
             }
+            progression_->setRange(0, 0);
+            etape_->clear();
             afficherMessageSchema(this, texte, true);
             definirOccupe(false);
         });
 }
+
+void EcranSynchronisationSchema::afficherEtape(const EtapeSynchronisation& etape)
+{
+    if (!occupe_)
+        return;
+    progression_->setRange(0, etape.total);
+    // A step counts as done once it reports its rows or the next one starts.
+    progression_->setValue(etape.lignes ? etape.indice : etape.indice - 1);
+    etape_->setText(texteEtapeSchema(etape));
+    actualiser();
+}
+
+QString EcranSynchronisationSchema::texteEtape() const { return etape_->text(); }

@@ -40,10 +40,13 @@ public:
     const std::optional<PlanSchema>& plan() const { return plan_; }
     const std::optional<ResultatSynchronisation>& resultat() const { return resultat_; }
     const std::optional<QString>& erreur() const { return erreur_; }
+    // The step under way, as shown beside the bar.
+    QString texteEtape() const;
 
 private:
     void appliquer(const QString& compte, const QString& motDePasse);
     void definirOccupe(bool occupe);
+    void afficherEtape(const EtapeSynchronisation& etape);
     void actualiser();
 
     BaseDonnees& base_;
@@ -57,6 +60,7 @@ private:
     QPushButton* verifier_;
     QPushButton* synchroniser_;
     QProgressBar* progression_;
+    QLabel* etape_;
     QLabel* refus_;
     QLabel* erreurTexte_;
     QFrame* carte_;
@@ -68,6 +72,10 @@ private:
     QLabel* erreursExecution_;
 };
 
+// "Étape 3 sur 12 : label", with " (1 234 ligne(s))" once a step that writes rows is done.
+QString texteEtapeSchema(const EtapeSynchronisation& etape);
+// The confirmation's first line: what the run adds, and what it rebuilds.
+QString texteConfirmationSchema(const PlanSchema& plan);
 // The card's summary: "3 mise(s) à jour en attente (1 table(s), 2 colonne(s))" or "La base de données est à jour.".
 QString resumePlanSchema(const PlanSchema& plan);
 // "• label" per change, the first `max` ones, then "… N autres".

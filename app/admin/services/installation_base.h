@@ -38,9 +38,9 @@ public:
 
     PlanSchema comparer() { return schema_.planifier(lireSchemaReference()); }
     PlanSchema comparer(const QJsonObject& reference) { return schema_.planifier(reference); }
-    ResultatSynchronisation appliquer(const PlanSchema& plan, const ParametresConnexion& compte)
+    ResultatSynchronisation appliquer(const PlanSchema& plan, const ParametresConnexion& compte, const SuiviSynchronisation& suivi = {})
     {
-        return schema_.executer(plan, compte);
+        return schema_.executer(plan, compte, suivi);
     }
 
 private:

@@ -38,6 +38,13 @@ QJsonObject lireSchemaReference()
     return doc.object();
 }
 
+bool reconstruitDesTotaux(const PlanSchema& plan)
+{
+    return std::any_of(plan.modifications.begin(), plan.modifications.end(), [](const ModificationSchema& m) {
+        return m.type == QLatin1String("recalcul");
+    });
+}
+
 namespace {
 
 using Ensembles = QHash<QString, QSet<QString>>;
@@ -116,10 +123,10 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     return planifier(reference);
 }
 
-ResultatSynchronisation ServiceSchema::appliquer(const PlanSchema& plan, const ParametresConnexion& compte)
+ResultatSynchronisation ServiceSchema::appliquer(const PlanSchema& plan, const ParametresConnexion& compte, const SuiviSynchronisation& suivi)
 {
     exiger();
-    return executer(plan, compte);
+    return executer(plan, compte, suivi);
 }
 
 PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
@@ -240,6 +247,7 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
                                                           "\\s+FOR EACH ROW\\s(.*)$"),
                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QList<ModificationSchema> listeDeclencheurs;
+    QStringList declencheursPoses; // the CREATE of each trigger created or replaced
     for (const QJsonValue& v : reference.value(QLatin1String("declencheurs")).toArray()) {
         const QJsonObject d = v.toObject();
         const QString nom = texteRequis(d, "nom", QStringLiteral("les déclencheurs"));
@@ -256,6 +264,7 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
         if (vivant == declencheursVivants.constEnd()) {
             listeDeclencheurs.append({QStringLiteral("declencheur"), QStringLiteral("Créer le déclencheur ") + nom + QStringLiteral(" sur ") + table,
                                       create, false});
+            declencheursPoses << create;
             continue;
         }
         const auto m = enTete.match(create);
@@ -263,6 +272,7 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
             throw std::runtime_error(("Schéma de référence : déclencheur illisible : " + nom).toStdString());
         if (*vivant == definitionDeclencheur(m.captured(1), m.captured(2), m.captured(3), m.captured(4)))
             continue;
+        declencheursPoses << create;
         const QString libelle = QStringLiteral("Remplacer le déclencheur ") + nom + QStringLiteral(" sur ") + table;
         if (!mariaDb) {
             // MySQL has no CREATE OR REPLACE TRIGGER; the rebuild that follows
@@ -279,29 +289,112 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
     // still needs it, triggers or not; the rest rebuilds what the triggers keep.
     static const QRegularExpression correction(QStringLiteral("^UPDATE\\s+(`[^`]+`)\\s+SET\\s.*?\\sWHERE\\s(.*)$"),
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cible(QStringLiteral("^(DELETE FROM|INSERT INTO)\\s+`([^`]+)`"), QRegularExpression::CaseInsensitiveOption);
+    // The kept tables each trigger of the reference writes, named in its body.
+    QList<QSet<QString>> famillesDeclencheurs;
+    QSet<QString> cibles;
+    for (const QJsonValue& v : reference.value(QLatin1String("recalculs")).toArray())
+        if (const auto m = cible.match(v.toString()); m.hasMatch())
+            cibles.insert(m.captured(2).toLower());
+    const auto ecritesPar = [&](const QString& create) {
+        QSet<QString> ecrites;
+        for (const QString& t : cibles)
+            if (create.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(t)),
+                                                   QRegularExpression::CaseInsensitiveOption)))
+                ecrites.insert(t);
+        return ecrites;
+    };
+    QHash<QString, QStringList> ecrivains; // kept table -> the tables whose triggers write it
+    for (const QJsonValue& v : reference.value(QLatin1String("declencheurs")).toArray()) {
+        famillesDeclencheurs << ecritesPar(v.toObject().value(QLatin1String("create")).toString());
+        for (const QString& t : famillesDeclencheurs.last())
+            if (const QString table = v.toObject().value(QLatin1String("table")).toString(); !ecrivains[t].contains(table))
+                ecrivains[t] << table;
+    }
+    // Only what a change feeds is rebuilt: the tables a trigger created or
+    // replaced writes, and a kept table that is new or gains a column with
+    // every table the same triggers write beside it (they read one another).
+    QSet<QString> aReconstruire;
+    for (const QString& create : declencheursPoses)
+        aReconstruire.unite(ecritesPar(create));
+    for (const QString& t : cibles) {
+        if (!tablesElargies.contains(t))
+            continue;
+        aReconstruire.insert(t);
+        for (const QSet<QString>& famille : famillesDeclencheurs)
+            if (famille.contains(t))
+                aReconstruire.unite(famille);
+    }
     // On a cluster, the services keep the day totals themselves once they were
     // rebuilt for that, in one transaction ended by the row that says so.
-    // A table the rebuild fills that is new or gains a column gets its values from the rebuild too.
-    static const QRegularExpression remplie(QStringLiteral("^INSERT INTO\\s+`([^`]+)`"), QRegularExpression::CaseInsensitiveOption);
-    bool cumulElargi = false;
-    for (const QJsonValue& v : reference.value(QLatin1String("recalculs")).toArray())
-        if (const auto m = remplie.match(v.toString()); m.hasMatch() && tablesElargies.contains(m.captured(1).toLower()))
-            cumulElargi = true;
     const QString etatTotaux = QStringLiteral("ventes_totaux_etat");
+    // Sales totals rebuilt on one server drop that row: a cluster that takes
+    // the database over rebuilds them all again, with what only it keeps.
+    for (const QJsonValue& v : reference.value(QLatin1String("declencheurs")).toArray()) {
+        const QString table = v.toObject().value(QLatin1String("table")).toString();
+        if (table != QLatin1String("ventes") && table != QLatin1String("ventedetails"))
+            continue;
+        if (aReconstruire.intersects(ecritesPar(v.toObject().value(QLatin1String("create")).toString())) && cibles.contains(etatTotaux))
+            aReconstruire.insert(etatTotaux);
+    }
     const bool reconstruireGalera = galera && tables.contains(etatTotaux)
-        && (cumulElargi
+        && (!aReconstruire.isEmpty()
             || lignesSiTableExiste(base_, QStringLiteral("SELECT 1 FROM ") + enAccents(etatTotaux) + QStringLiteral(" LIMIT 1")).isEmpty());
-    const bool reconstruire = reconstruireGalera || (!galera && (cumulElargi || !listeDeclencheurs.isEmpty()));
     const QString libelleRecalcul = QStringLiteral("Recalculer les cumuls des ventes");
     if (reconstruireGalera)
         listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul, QStringLiteral("START TRANSACTION"), false});
     QList<ModificationSchema> corrections;
-    for (const QJsonValue& v : reference.value(QLatin1String("recalculs")).toArray()) {
-        const QString sql = v.toString();
+    const QJsonArray recalculs = reference.value(QLatin1String("recalculs")).toArray();
+    for (qsizetype i = 0; i < recalculs.size(); ++i) {
+        const QString sql = recalculs.at(i).toString();
         const auto m = correction.match(sql);
         if (!m.hasMatch()) {
-            if (reconstruire)
+            const auto c = cible.match(sql);
+            const QString t = c.hasMatch() ? c.captured(2) : QString();
+            if (reconstruireGalera) {
+                // One transaction: every node reads the old totals until its commit.
                 listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul, sql, false});
+                continue;
+            }
+            if (galera || !aReconstruire.contains(t.toLower()))
+                continue;
+            const QString suivant = i + 1 < recalculs.size() ? recalculs.at(i + 1).toString() : QString();
+            const auto s = cible.match(suivant);
+            const bool reconstruction = c.captured(1).compare(QLatin1String("DELETE FROM"), Qt::CaseInsensitive) == 0 && s.hasMatch()
+                && s.captured(1).compare(QLatin1String("INSERT INTO"), Qt::CaseInsensitive) == 0 && s.captured(2) == t;
+            if (!reconstruction) {
+                listeDeclencheurs.append({QStringLiteral("recalcul"), QStringLiteral("Recalculer ") + t, sql, false});
+                continue;
+            }
+            // Built aside then swapped in by one RENAME: a reader sees the old
+            // totals or the new ones, never an empty or partial table. The
+            // tables whose triggers write it are held for reading meanwhile
+            // (another connection), so that no write is left out of the swap.
+            QStringList retenues = ecrivains.value(t.toLower());
+            retenues.sort();
+            for (QString& r : retenues)
+                r = enAccents(r) + QStringLiteral(" READ");
+            const QString neuf = enAccents(t + QStringLiteral("_neuf")), ancien = enAccents(t + QStringLiteral("_ancien"));
+            const QString batir = QStringLiteral("Reconstruire à part ") + t, basculer = QStringLiteral("Basculer d'un coup sur le nouveau ") + t;
+            QString remplir = suivant;
+            remplir.replace(s.capturedStart(2) - 1, s.capturedLength(2) + 2, neuf);
+            if (!retenues.isEmpty())
+                listeDeclencheurs.append({QStringLiteral("verrou"), QStringLiteral("Retenir les écritures qui tiennent ") + t,
+                                          QStringLiteral("LOCK TABLES ") + retenues.join(QStringLiteral(", ")), false});
+            listeDeclencheurs.append({QStringLiteral("recalcul"), batir, QStringLiteral("DROP TABLE IF EXISTS ") + neuf + QStringLiteral(", ") + ancien, false});
+            listeDeclencheurs.append({QStringLiteral("recalcul"), batir, QStringLiteral("CREATE TABLE ") + neuf + QStringLiteral(" LIKE ") + enAccents(t), false});
+            listeDeclencheurs.append({QStringLiteral("recalcul"), batir, remplir, false});
+            // Bounded: a reader's open transaction that waits on the held writers would otherwise wait on it for good.
+            const QString borne = mariaDb ? QStringLiteral("SET STATEMENT lock_wait_timeout = 30 FOR ") : QString();
+            listeDeclencheurs.append({QStringLiteral("recalcul"), basculer,
+                                      borne + QStringLiteral("RENAME TABLE ") + enAccents(t) + QStringLiteral(" TO ") + ancien + QStringLiteral(", ")
+                                          + neuf + QStringLiteral(" TO ") + enAccents(t),
+                                      false});
+            if (!retenues.isEmpty())
+                listeDeclencheurs.append({QStringLiteral("verrou"), QStringLiteral("Rendre les écritures qui tiennent ") + t,
+                                          QStringLiteral("UNLOCK TABLES"), false});
+            listeDeclencheurs.append({QStringLiteral("recalcul"), basculer, QStringLiteral("DROP TABLE ") + ancien, false});
+            ++i;
             continue;
         }
         bool aCorriger = true; // a table or column still to create: the statement runs after it, on nothing
@@ -328,7 +421,7 @@ PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
     return plan;
 }
 
-ResultatSynchronisation ServiceSchema::executer(const PlanSchema& plan, const ParametresConnexion& compte)
+ResultatSynchronisation ServiceSchema::executer(const PlanSchema& plan, const ParametresConnexion& compte, const SuiviSynchronisation& suivi)
 {
     ParametresConnexion p = compte;
     if (const auto ouverts = base_.parametres())
@@ -339,11 +432,25 @@ ResultatSynchronisation ServiceSchema::executer(const PlanSchema& plan, const Pa
     } catch (const std::exception& e) {
         throw ErreurMetier(QStringLiteral("Connexion impossible avec ce compte d'administration : ") + QString::fromUtf8(e.what()));
     }
+    // Holds the writers of a table being rebuilt ("verrou" steps); closing it releases them, whatever happens.
+    std::unique_ptr<ConnexionUnique> retenue;
     ResultatSynchronisation r;
-    for (const ModificationSchema& m : plan.modifications) {
+    static const QRegularExpression ecritLignes(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\s"), QRegularExpression::CaseInsensitiveOption);
+    const int total = int(plan.modifications.size());
+    for (int i = 0; i < total; ++i) {
+        const ModificationSchema& m = plan.modifications.at(i);
+        EtapeSynchronisation etape{m.libelle, i + 1, total, std::nullopt};
+        if (suivi)
+            suivi(etape);
         try {
-            connexion->executer(m.sql);
+            if (m.type == QLatin1String("verrou") && !retenue)
+                retenue = std::make_unique<ConnexionUnique>(p);
+            const qint64 lignes = (m.type == QLatin1String("verrou") ? *retenue : *connexion).executer(m.sql).lignesAffectees;
             ++r.appliquees;
+            if (suivi && ecritLignes.match(m.sql).hasMatch()) {
+                etape.lignes = lignes;
+                suivi(etape);
+            }
         } catch (const ErreurBaseDonnees& e) {
             if (m.facultative)
                 continue;

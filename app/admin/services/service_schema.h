@@ -6,9 +6,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 struct ModificationSchema {
-    QString type; // "table", "colonne", "remplissage", "index", "cle_etrangere", "declencheur" or "recalcul"
+    QString type; // "table", "colonne", "remplissage", "index", "cle_etrangere", "declencheur", "recalcul" or "verrou"
     QString libelle;
     QString sql;
     bool facultative = false;
@@ -28,13 +30,29 @@ struct ResultatSynchronisation {
     QStringList erreurs;
 };
 
+// One step of a run, reported as it starts (no rows yet) and once done.
+struct EtapeSynchronisation {
+    QString libelle;
+    int indice = 0; // from 1
+    int total = 0;
+    std::optional<qint64> lignes; // rows the step wrote, for a statement that writes rows
+};
+// Called on the thread that runs the synchronisation.
+using SuiviSynchronisation = std::function<void(const EtapeSynchronisation&)>;
+
+// True when the plan rebuilds kept totals or corrects computed fields from the rows.
+bool reconstruitDesTotaux(const PlanSchema& plan);
+
 // The asset assets/schema_reference.json as a JSON object.
 QJsonObject lireSchemaReference();
 
 // Brings the database structure up to the reference: adds what is missing
 // (filling a new column from the rows already there when the reference says
 // how), widens a decimal column the reference gives more digits and replaces
-// a trigger whose definition differs; never drops, narrows or otherwise alters.
+// a trigger whose definition differs; never drops, narrows or otherwise alters
+// what was typed. The totals a created or replaced trigger keeps (or a kept
+// table that gains a column) are rebuilt from the rows, each built aside and
+// swapped in at once on one server, in one transaction on a cluster.
 // Both refuse unless the logged-in user, as the database has him now, is in
 // the group "SYSTEME", is "SupperAdmin" or holds system.sync.
 class ServiceSchema {
@@ -43,14 +61,14 @@ public:
 
     PlanSchema comparer();
     PlanSchema comparer(const QJsonObject& reference);
-    ResultatSynchronisation appliquer(const PlanSchema& plan, const ParametresConnexion& compte);
+    ResultatSynchronisation appliquer(const PlanSchema& plan, const ParametresConnexion& compte, const SuiviSynchronisation& suivi = {});
 
 private:
     // The database set-up runs before anyone can log in (installation_base.h).
     friend class SchemaInstallation;
     static void exiger();
     PlanSchema planifier(const QJsonObject& reference);
-    ResultatSynchronisation executer(const PlanSchema& plan, const ParametresConnexion& compte);
+    ResultatSynchronisation executer(const PlanSchema& plan, const ParametresConnexion& compte, const SuiviSynchronisation& suivi);
 
     BaseDonnees& base_;
 };

@@ -12224,8 +12224,8 @@
       <translation>Automatic till lock after (minutes)</translation>
     </message>
     <message>
-      <source>Vérifiez si cette base (nouvelle ou déjà installée) est à jour par rapport à la dernière version de l'application - tables ou colonnes manquantes détectées automatiquement. Aucune donnée existante n'est jamais supprimée ni modifiée : seuls les éléments manquants sont ajoutés.</source>
-      <translation>Check whether this database (new or already installed) is up to date with the latest version of the application - missing tables or columns are detected automatically. No existing data is ever deleted or changed: only the missing elements are added.</translation>
+      <source>Vérifiez si cette base (nouvelle ou déjà installée) est à jour par rapport à la dernière version de l'application - tables ou colonnes manquantes détectées automatiquement. Rien de ce qui a été saisi n'est supprimé : les éléments manquants sont ajoutés, et les totaux calculés sont reconstruits à partir des lignes.</source>
+      <translation>Check whether this database (new or already installed) is up to date with the latest version of the application - missing tables or columns are detected automatically. Nothing that was typed is deleted: the missing elements are added, and the computed totals are rebuilt from the rows.</translation>
     </message>
     <message>
       <source>Écritures</source>
@@ -18540,8 +18540,8 @@ city:Abidjan  → searches the “City” column
       <translation>THE CURRENT DATABASE WILL BE OVERWRITTEN. A safety backup of the current state is taken first.</translation>
     </message>
     <message>
-      <source>Le compte habituel de l'application n'a pas forcément le droit de modifier la structure : indiquez un compte MySQL autorisé (CREATE, ALTER, INDEX, REFERENCES). Il n'est pas mémorisé.</source>
-      <translation>The application's usual account may not be allowed to change the structure: enter a MySQL account that is (CREATE, ALTER, INDEX, REFERENCES). It is not stored.</translation>
+      <source>Le compte habituel de l'application n'a pas forcément le droit de modifier la structure : indiquez un compte MySQL autorisé (CREATE, ALTER, DROP, INDEX, REFERENCES, TRIGGER, LOCK TABLES). Il n'est pas mémorisé.</source>
+      <translation>The application's usual account may not be allowed to change the structure: enter a MySQL account that is (CREATE, ALTER, DROP, INDEX, REFERENCES, TRIGGER, LOCK TABLES). It is not stored.</translation>
     </message>
     <message>
       <source>Modèle exporté : </source>
@@ -20362,6 +20362,18 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>Motif : </source>
       <translation>Reason: </translation>
+    </message>
+    <message>
+      <source>modification(s) vont être appliquées. Les totaux calculés (cumuls des ventes, des mouvements, des pièces) sont reconstruits à partir des lignes : rien de ce qui a été saisi n'est perdu.</source>
+      <translation>change(s) will be applied. The computed totals (sales, stock movement and entry totals) are rebuilt from the rows: nothing that was typed is lost.</translation>
+    </message>
+    <message>
+      <source>Étape %1 sur %2 : %3</source>
+      <translation>Step %1 of %2: %3</translation>
+    </message>
+    <message>
+      <source>ligne(s)</source>
+      <translation>row(s)</translation>
     </message>
     <message>
       <source>modification(s) vont être ajoutées. Rien n'est supprimé ni modifié.</source>
