@@ -21815,11 +21815,11 @@ city:Abidjan  → searches the “City” column
       <translation>Insufficient stock: {1} (available: {2}, required: {3})</translation>
     </message>
     <message>
-      <source>(?#288)^Impossible de supprimer « (.+) » : ([0-9]+) autre\(s\) enregistrement\(s\) y sont liés\.$</source>
+      <source>(?#289)^Impossible de supprimer « (.+) » : ([0-9]+) autre\(s\) enregistrement\(s\) y sont liés\.$</source>
       <translation>Cannot delete « {1} »: {2} other record(s) refer to it.</translation>
     </message>
     <message>
-      <source>(?#289)^Suppression impossible : ([0-9]+) autre\(s\) enregistrement\(s\) y font référence\.$</source>
+      <source>(?#290)^Suppression impossible : ([0-9]+) autre\(s\) enregistrement\(s\) y font référence\.$</source>
       <translation>Cannot delete: {1} other record(s) refer to it.</translation>
     </message>
   </context>
