@@ -343,7 +343,8 @@ private:
         if (!modele)
             return;
         const QRect visible = fenetre->rect();
-        for (int ligne = 0; ligne < modele->rowCount(vue->rootIndex()); ++ligne) {
+        const QModelIndex premiere = vue->indexAt(QPoint(0, 0));
+        for (int ligne = premiere.isValid() ? premiere.row() : 0; ligne < modele->rowCount(vue->rootIndex()); ++ligne) {
             for (int colonne = 0; colonne < modele->columnCount(vue->rootIndex()); ++colonne) {
                 const QModelIndex i = modele->index(ligne, colonne, vue->rootIndex());
                 const QRect zone = vue->visualRect(i).intersected(visible);
