@@ -89,22 +89,25 @@ QString texteAnnonceAlertes(const CompteursAlertes* precedents, const CompteursA
     if (total <= 0 || (precedents && precedents->total() >= total))
         return {};
     const auto notifications = [](int n) {
-        return QString::number(n) + u' '
-               + (n == 1 ? traduire(QStringLiteral("notification")) : texteCle(QStringLiteral("notifications")).toLower());
+        return compterNom(n, QStringLiteral("notification"), QStringLiteral("notifications"));
     };
     if (precedents)
         return notifications(total - precedents->total());
-    const std::pair<int, const char*> comptes[] = {
-        {nouveaux.perimes, "expired_products"},
-        {nouveaux.bientotPerimes, "soon_expired_products"},
-        {nouveaux.livraisonsEnAttente, "pending_delivery_notes"},
-        {nouveaux.creditsImpayes, "unpaid_credit"},
-        {nouveaux.fournisseursNonPayes, "unpaid_suppliers"},
+    const struct {
+        int n;
+        const char* singulier;
+        const char* pluriel;
+    } comptes[] = {
+        {nouveaux.perimes, "produit périmé", "produits périmés"},
+        {nouveaux.bientotPerimes, "produit bientôt périmé", "produits bientôt périmés"},
+        {nouveaux.livraisonsEnAttente, "bon de livraison en attente", "bons de livraison en attente"},
+        {nouveaux.creditsImpayes, "crédit client impayé", "crédits clients impayés"},
+        {nouveaux.fournisseursNonPayes, "fournisseur non payé", "fournisseurs non payés"},
     };
     QStringList details;
-    for (const auto& [n, cle] : comptes) {
-        if (n > 0)
-            details.append(QString::number(n) + u' ' + texteCle(QString::fromLatin1(cle)).toLower());
+    for (const auto& c : comptes) {
+        if (c.n > 0)
+            details.append(compterNom(c.n, QString::fromUtf8(c.singulier), QString::fromUtf8(c.pluriel)));
     }
     return notifications(total) + QStringLiteral(" : ") + details.join(QStringLiteral(", "));
 }

@@ -378,6 +378,18 @@ void EcranRapports::genererRapport()
         });
 }
 
+namespace {
+
+// A parameter's label wraps, so that two parameters share a line of the form.
+QLabel* libelleParametre(const QString& texte, QWidget* parent)
+{
+    auto* l = new QLabel(texte, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
 QWidget* EcranRapports::champParametre(const ParametreEtat& p, QWidget* parent)
 {
     if (p.type == TypeParam::date && p.defaut.isEmpty()) {
@@ -385,7 +397,7 @@ QWidget* EcranRapports::champParametre(const ParametreEtat& p, QWidget* parent)
         auto* bloc = new QWidget(parent);
         auto* ligne = new QHBoxLayout(bloc);
         ligne->setContentsMargins(0, 0, 0, 0);
-        ligne->addWidget(new QLabel(traduire(p.libelle) + QStringLiteral(" :"), bloc));
+        ligne->addWidget(libelleParametre(traduire(p.libelle) + QStringLiteral(" :"), bloc));
         auto* champ = new ChampDate(valeurs_.value(p.cle), true, bloc);
         champ->setObjectName(QStringLiteral("date_") + p.cle);
         champ->setAccessibleName(traduire(p.libelle));
@@ -426,7 +438,7 @@ QWidget* EcranRapports::champParametre(const ParametreEtat& p, QWidget* parent)
         auto* bloc = new QWidget(parent);
         auto* d = new QHBoxLayout(bloc);
         d->setContentsMargins(0, 0, 0, 0);
-        d->addWidget(new QLabel(traduire(p.libelle), bloc));
+        d->addWidget(libelleParametre(traduire(p.libelle), bloc));
         d->addWidget(c);
         return bloc;
     }
@@ -434,9 +446,10 @@ QWidget* EcranRapports::champParametre(const ParametreEtat& p, QWidget* parent)
     auto* bloc = new QWidget(parent);
     auto* d = new QHBoxLayout(bloc);
     d->setContentsMargins(0, 0, 0, 0);
-    d->addWidget(new QLabel(traduire(p.libelle), bloc));
+    d->addWidget(libelleParametre(traduire(p.libelle), bloc));
     if (champ) {
         champ->setParent(bloc);
+        champ->setMinimumWidth(120);
         d->addWidget(champ);
     }
     return bloc;

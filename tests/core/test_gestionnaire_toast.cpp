@@ -7,7 +7,12 @@
 #include <QImage>
 #include <QVariantAnimation>
 #include <QSignalSpy>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -225,6 +230,67 @@ TEST_F(ToastTest, NeCouvreAucunControle)
     EXPECT_TRUE(pile->geometry().adjusted(6, 6, -6, -6).intersects(colonne->geometry()));
     EXPECT_FALSE(pile->geometry().adjusted(6, 6, -6, -6).intersects(nouveau->geometry()));
     EXPECT_FALSE(pile->geometry().adjusted(6, 6, -6, -6).intersects(filtre->geometry()));
+    delete barre;
+}
+
+// What a person just acted on stays in sight at 1280×720: the row a page just
+// created (its stock and price at the right) and a dialog's title.
+TEST_F(ToastTest, NeCouvreAucunTexteDeCeQuiVientDEtreFait)
+{
+    fenetre.resize(1280, 720);
+    auto* barre = new QWidget(&fenetre);
+    barre->setProperty(proprieteBandeauHaut, true);
+    barre->setGeometry(0, 0, fenetre.width(), 58);
+    barre->show();
+    ecran->setGeometry(0, 58, fenetre.width(), fenetre.height() - 58);
+    auto* table = new QTableWidget(2, 4, ecran);
+    table->setGeometry(10, 8, ecran->width() - 20, ecran->height() - 18);
+    table->setHorizontalHeaderLabels({QStringLiteral("Produit"), QStringLiteral("Catégorie"), QStringLiteral("Stock"), QStringLiteral("Prix")});
+    table->horizontalHeader()->setStretchLastSection(true);
+    const QStringList lignes[] = {{QStringLiteral("Riz parfumé 5 kg"), QStringLiteral("Épicerie"), QStringLiteral("12"), QStringLiteral("4 500 FCFA")},
+                                  {QStringLiteral("Huile 1 L"), QStringLiteral("Épicerie"), QStringLiteral("30"), QStringLiteral("1 200 FCFA")}};
+    for (int l = 0; l < 2; ++l)
+        for (int c = 0; c < 4; ++c)
+            table->setItem(l, c, new QTableWidgetItem(lignes[l].at(c)));
+    ecran->show();
+
+    QDialog dialogue(&fenetre);
+    dialogue.resize(488, 432);
+    auto* d = new QVBoxLayout(&dialogue);
+    auto* titre = new QLabel(QStringLiteral("Nouvelle dépense"), &dialogue);
+    d->addWidget(titre);
+    d->addSpacing(60); // room for a toast beside the title, as a field's label takes
+    d->addWidget(new QLineEdit(&dialogue));
+    d->addStretch();
+    d->addWidget(new QPushButton(QStringLiteral("Enregistrer"), &dialogue));
+    dialogue.show();
+
+    const struct {
+        QWidget* overlay;
+        QList<QWidget*> enVue;
+        const char* cas;
+    } cas[] = {
+        {ecran, {table->viewport()}, "ligne créée"},
+        {&dialogue, {titre}, "titre du dialogue"},
+    };
+    GestionnaireToast& g = GestionnaireToast::instance();
+    for (const auto& c : cas) {
+        g.toutFermer();
+        g.afficher(c.overlay, QStringLiteral("Nouvelle catégorie ajoutée avec succès !"), TypeToast::succes);
+        QCoreApplication::processEvents();
+        QWidget* pile = c.overlay->window()->findChild<QWidget*>(QStringLiteral("pileToasts"));
+        ASSERT_TRUE(pile) << c.cas;
+        const QRect carte(pile->parentWidget()->mapTo(c.overlay->window(), pile->geometry().topLeft() + QPoint(6, 6)),
+                          pile->size() - QSize(12, 12));
+        for (QWidget* w : c.enVue) {
+            QRect texte(w->mapTo(c.overlay->window(), QPoint(0, 0)), w->size());
+            if (w == table->viewport())
+                texte.setHeight(table->visualRect(table->model()->index(1, 0)).bottom());
+            EXPECT_FALSE(carte.intersects(texte)) << c.cas << " " << carte.x() << "," << carte.y();
+        }
+        if (const QString dossier = qEnvironmentVariable("CORVELLE_CAPTURES"); !dossier.isEmpty())
+            c.overlay->window()->grab().save(dossier + QStringLiteral("/toast_") + QString::number(&c - cas) + QStringLiteral(".png"));
+    }
     delete barre;
 }
 

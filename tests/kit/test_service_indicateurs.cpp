@@ -1,5 +1,6 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/langue_interface.h"
+#include "core/langue/traduction.h"
 #include "kit/service_indicateurs.h"
 #include "support/base_test.h"
 #include "support/cas_droits.h"
@@ -176,8 +177,42 @@ TEST(AnnonceAlertes, TexteDuToast)
     EXPECT_EQ(texteAnnonceAlertes(&quatre, cinq), QStringLiteral("1 notification"));
 
     LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
-    EXPECT_EQ(texteAnnonceAlertes(nullptr, sept), QStringLiteral("7 notifications : 2 expired products, 5 unpaid customer credit"));
+    EXPECT_EQ(texteAnnonceAlertes(nullptr, sept), QStringLiteral("7 notifications : 2 expired products, 5 unpaid customer credits"));
     EXPECT_EQ(texteAnnonceAlertes(&quatre, cinq), QStringLiteral("1 notification"));
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+}
+
+// Each count of one takes the singular noun, in both languages; French also says "0 notification".
+TEST(AnnonceAlertes, UnAuSingulier)
+{
+    CompteursAlertes chacun;
+    chacun.perimes = 1;
+    chacun.bientotPerimes = 1;
+    chacun.livraisonsEnAttente = 1;
+    chacun.creditsImpayes = 1;
+    chacun.fournisseursNonPayes = 1;
+    CompteursAlertes six = chacun;
+    six.perimes = 2;
+    const struct {
+        const char* langue;
+        QString attendu;
+        QString zero;
+    } cas[] = {
+        {"fr",
+         QStringLiteral("5 notifications : 1 produit périmé, 1 produit bientôt périmé, 1 bon de livraison en attente, "
+                        "1 crédit client impayé, 1 fournisseur non payé"),
+         QStringLiteral("0 notification")},
+        {"en",
+         QStringLiteral("5 notifications : 1 expired product, 1 product expiring soon, 1 pending delivery note, "
+                        "1 unpaid customer credit, 1 unpaid supplier"),
+         QStringLiteral("0 notifications")},
+    };
+    for (const auto& c : cas) {
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(c.langue));
+        EXPECT_EQ(texteAnnonceAlertes(nullptr, chacun), c.attendu) << c.langue;
+        EXPECT_EQ(texteAnnonceAlertes(&chacun, six), QStringLiteral("1 notification")) << c.langue;
+        EXPECT_EQ(compterNom(0, QStringLiteral("notification"), QStringLiteral("notifications")), c.zero) << c.langue;
+    }
     LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
 }
 

@@ -193,6 +193,13 @@ TEST_F(EcranRapportsTest, BalanceMontantsEnVueALaLargeurDUnPortable)
     EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
     // The labels keep a third of the width at least: "Matériel de bureau" and "Matériel de transport" read apart.
     EXPECT_GE(table->horizontalHeader()->sectionSize(1), table->viewport()->width() / 3) << table->horizontalHeader()->sectionSize(1);
+    // Its eight parameters leave the table's first rows in view without scrolling.
+    ASSERT_GE(table->rowCount(), 3);
+    const QRect troisieme = table->visualRect(table->model()->index(2, 0));
+    const int bas = table->viewport()->mapTo(&e, troisieme.bottomLeft()).y();
+    EXPECT_LE(bas, e.height()) << bas;
+    if (const QString dossier = qEnvironmentVariable("CORVELLE_CAPTURES"); !dossier.isEmpty())
+        e.grab().save(QDir(dossier).filePath(QStringLiteral("balance_1010x660.png")));
 }
 
 // A generated report reads in the interface language: its title's date as the date button writes it, the modes by

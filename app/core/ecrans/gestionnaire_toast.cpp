@@ -4,6 +4,7 @@
 #include "core/langue/traduction.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHash>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QThread>
@@ -304,28 +306,63 @@ private:
                         .translated(-ombre, -ombre));
     }
 
-    // The controls a toast must leave reachable, in `overlay`'s coordinates.
-    QList<QRect> controles(QWidget* overlay) const
+    // What a toast must leave in sight, in `overlay`'s coordinates: the controls
+    // (to stay reachable) and the texts (labels and the filled cells of lists in
+    // view, such as the row just created), each widget's kind tested once.
+    struct Occupes {
+        QList<QRect> controles;
+        QList<QRect> textes;
+    };
+    Occupes occupes(QWidget* overlay) const
     {
-        QList<QRect> r;
+        Occupes r;
         for (QWidget* w : overlay->findChildren<QWidget*>()) {
             // The kind first: the cheapest test, and the one most widgets fail.
-            if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w)
-                && !qobject_cast<QAbstractSpinBox*>(w))
+            const bool controle = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+                                  || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+            auto* etiquette = controle ? nullptr : qobject_cast<QLabel*>(w);
+            auto* vue = controle || etiquette ? nullptr : qobject_cast<QAbstractItemView*>(w);
+            if (!controle && !(etiquette && !etiquette->text().trimmed().isEmpty()) && !vue)
                 continue;
             if (w == this || isAncestorOf(w) || !w->isVisibleTo(overlay) || w->window() != overlay->window())
                 continue;
-            r << QRect(w->mapTo(overlay, QPoint(0, 0)), w->size());
+            if (controle)
+                r.controles << QRect(w->mapTo(overlay, QPoint(0, 0)), w->size());
+            else if (etiquette)
+                r.textes << QRect(w->mapTo(overlay, QPoint(0, 0)), w->size());
+            else
+                cellulesEnVue(vue, overlay, r.textes);
         }
         return r;
     }
 
-    // Where the stack (`taille`, shadow apart) covers no control: at the top
-    // right under the header band, else lower down the right edge, else along
-    // the bottom; where every place covers one, the place covering the fewest.
+    static void cellulesEnVue(QAbstractItemView* vue, QWidget* overlay, QList<QRect>& textes)
+    {
+        const QAbstractItemModel* modele = vue->model();
+        QWidget* fenetre = vue->viewport();
+        if (!modele)
+            return;
+        const QRect visible = fenetre->rect();
+        const QModelIndex premiere = vue->indexAt(QPoint(0, 0));
+        for (int ligne = premiere.isValid() ? premiere.row() : 0; ligne < modele->rowCount(vue->rootIndex()); ++ligne) {
+            for (int colonne = 0; colonne < modele->columnCount(vue->rootIndex()); ++colonne) {
+                const QModelIndex i = modele->index(ligne, colonne, vue->rootIndex());
+                const QRect zone = vue->visualRect(i).intersected(visible);
+                if (zone.isEmpty() || modele->data(i).toString().trimmed().isEmpty())
+                    continue;
+                textes << QRect(fenetre->mapTo(overlay, zone.topLeft()), zone.size());
+            }
+            if (vue->visualRect(modele->index(ligne, 0, vue->rootIndex())).top() > visible.bottom())
+                break;
+        }
+    }
+
+    // Where the stack (`taille`, shadow apart) covers no control and no text: at
+    // the top right under the header band, else lower down the right edge, else
+    // along the bottom; else the place covering the fewest controls, then texts.
     QPoint placeLibre(QWidget* overlay, QSize taille) const
     {
-        const QList<QRect> occupes = controles(overlay);
+        const Occupes occupe = occupes(overlay);
         const int haut = hautPile(overlay);
         const int droite = overlay->width() - margePile - taille.width();
         const int bas = qMax(haut, overlay->height() - margePile - taille.height());
@@ -335,15 +372,18 @@ private:
         places << QPoint(droite, bas);
         for (int x = droite - 8; x >= margePile; x -= 8)
             places << QPoint(x, bas);
+        const auto couverts = [](const QList<QRect>& zones, const QRect& zone) {
+            return std::count_if(zones.begin(), zones.end(), [&zone](const QRect& z) { return z.intersects(zone); });
+        };
         QPoint meilleure(droite, haut);
-        qsizetype moins = std::numeric_limits<qsizetype>::max();
+        std::pair<qsizetype, qsizetype> moins{std::numeric_limits<qsizetype>::max(), 0};
         for (const QPoint& p : std::as_const(places)) {
             const QRect zone(p, taille);
-            // Counted only as far as the best place so far: a place covering as many cannot replace it.
-            qsizetype n = 0;
-            for (auto c = occupes.begin(); c != occupes.end() && n < moins; ++c)
-                n += c->intersects(zone);
-            if (n == 0)
+            const qsizetype controles = couverts(occupe.controles, zone);
+            if (controles > moins.first)
+                continue;
+            const std::pair<qsizetype, qsizetype> n{controles, couverts(occupe.textes, zone)};
+            if (n == std::pair<qsizetype, qsizetype>{0, 0})
                 return p;
             if (n < moins) {
                 moins = n;

@@ -26,8 +26,8 @@ int dureeParDefautMs(TypeToast type);
 QColor couleurErreurTheme();
 
 // The toasts of every screen: one stack of at most five in the window that
-// showed the latest one, at its top right unless a control is there (then
-// where it covers none). UI thread (calls from another thread
+// showed the latest one, at its top right unless a control or a text is there
+// (then where it covers none). UI thread (calls from another thread
 // are queued to it).
 class GestionnaireToast : public QObject {
     Q_OBJECT

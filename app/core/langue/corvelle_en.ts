@@ -20500,6 +20500,50 @@ city:Abidjan  → searches the “City” column
       <translation>notification</translation>
     </message>
     <message>
+      <source>notifications</source>
+      <translation>notifications</translation>
+    </message>
+    <message>
+      <source>produit périmé</source>
+      <translation>expired product</translation>
+    </message>
+    <message>
+      <source>produits périmés</source>
+      <translation>expired products</translation>
+    </message>
+    <message>
+      <source>produit bientôt périmé</source>
+      <translation>product expiring soon</translation>
+    </message>
+    <message>
+      <source>produits bientôt périmés</source>
+      <translation>products expiring soon</translation>
+    </message>
+    <message>
+      <source>bon de livraison en attente</source>
+      <translation>pending delivery note</translation>
+    </message>
+    <message>
+      <source>bons de livraison en attente</source>
+      <translation>pending delivery notes</translation>
+    </message>
+    <message>
+      <source>crédit client impayé</source>
+      <translation>unpaid customer credit</translation>
+    </message>
+    <message>
+      <source>crédits clients impayés</source>
+      <translation>unpaid customer credits</translation>
+    </message>
+    <message>
+      <source>fournisseur non payé</source>
+      <translation>unpaid supplier</translation>
+    </message>
+    <message>
+      <source>fournisseurs non payés</source>
+      <translation>unpaid suppliers</translation>
+    </message>
+    <message>
       <source>Comptabilisation automatique des ventes</source>
       <translation>Automatic posting of sales</translation>
     </message>

@@ -274,6 +274,12 @@ QString texteCle(const QString& cle)
     return it != fr.constEnd() ? *it : cle;
 }
 
+QString compterNom(qint64 n, const QString& singulier, const QString& pluriel)
+{
+    const bool un = estAnglais() ? n == 1 : (n == 0 || n == 1);
+    return QString::number(n) + u' ' + traduire(un ? singulier : pluriel);
+}
+
 QString selonLangue(const QString& francais, const QString& anglais)
 {
     return estAnglais() ? anglais : francais;

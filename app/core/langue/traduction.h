@@ -24,6 +24,9 @@ QString texteCle(const QString& cle);
 QString selonLangue(const QString& francais, const QString& anglais);
 // True when the interface language is "en".
 bool estAnglais();
+// "n noun" in the interface language: the singular for 0 and 1 in French,
+// for 1 alone in English; both forms are French texts that pass through traduire.
+QString compterNom(qint64 n, const QString& singulier, const QString& pluriel);
 // While on, the texts traduire met in English without an English form are
 // kept (the tests' walk over every screen); turning it on or off forgets them.
 void noterTextesSansTraduction(bool actif);
