@@ -175,18 +175,25 @@ void retenir(Simulation& s, VenteJouee v, const QList<std::pair<Article, int>>& 
 }
 
 // Cash handed over: the total rounded up to the next 500, sometimes exact.
+// A random basket scanned at the till (nothing when no product has the stock).
+QList<std::pair<Article, int>> panierCaisseAuHasard(Simulation& s, double& total)
+{
+    const auto lignes = panierAuHasard(s, total);
+    for (const auto& [a, q] : lignes)
+        for (int i = 0; i < q; ++i)
+            s.panier.ajouterProduit(std::nullopt, a.code, {}, std::nullopt, std::nullopt, std::nullopt);
+    return lignes;
+}
+
 double billets(Simulation& s, double du) { return s.pile(30) ? du : std::ceil((du + 1) / 500.0) * 500.0; }
 
 // The till: cash, card, cash and card, or the customer's credit.
 void venteCaisse(Simulation& s)
 {
     double total = 0;
-    const auto lignes = panierAuHasard(s, total);
+    const auto lignes = panierCaisseAuHasard(s, total);
     if (lignes.isEmpty())
         return;
-    for (const auto& [a, q] : lignes)
-        for (int i = 0; i < q; ++i)
-            s.panier.ajouterProduit(std::nullopt, a.code, {}, std::nullopt, std::nullopt, std::nullopt);
     VenteJouee v;
     v.total = total;
     const int mode = s.entre(0, 3);
@@ -583,12 +590,9 @@ void annulationCredit(Simulation& s)
 void venteCaisseCreditAvecEspeces(Simulation& s)
 {
     double total = 0;
-    const auto lignes = panierAuHasard(s, total);
+    const auto lignes = panierCaisseAuHasard(s, total);
     if (lignes.isEmpty())
         return;
-    for (const auto& [a, q] : lignes)
-        for (int i = 0; i < q; ++i)
-            s.panier.ajouterProduit(std::nullopt, a.code, {}, std::nullopt, std::nullopt, std::nullopt);
     const double saisi = billets(s, total / 2);
     const QList<LignePaiement> carte =
         s.pile(50) ? QList<LignePaiement>{{QStringLiteral("Carte"), std::floor(total / 2)}} : QList<LignePaiement>{};
