@@ -1100,17 +1100,17 @@ TEST_F(PanierCaisseTest, NoeudPerduEnPleineVente)
     courseDeCaisses(true);
 }
 
-// On a cluster (CORVELLE_TEST_GALERA_SCRIPT names serveur-galera.sh): the till's node is killed as soon as its
-// validation's write-set reaches another node, so that the cluster commits a sale whose till never hears the answer.
-// The till reads the sale back through another node and says what the cluster holds; the killed node then starts
-// again and rejoins without a full transfer.
+// On a cluster (CORVELLE_TEST_GALERA_SCRIPT names serveur-galera.sh): the till's COMMIT goes through a relay that
+// holds its answer; the till's node is killed as soon as the validation's write-set reaches another node, so that
+// the cluster commits a sale whose till never hears the answer. The till reads the sale back through another node
+// and says it is recorded; the killed node then starts again and rejoins without a full transfer.
 TEST_F(PanierCaisseTest, NoeudTueQuandSaValidationArriveAilleurs)
 {
     const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
     const QString script = qEnvironmentVariable("CORVELLE_TEST_GALERA_SCRIPT");
     if (nombreNoeuds() < 3 || dossierCluster.isEmpty() || script.isEmpty())
         GTEST_SKIP() << "pas de cluster à relancer (CORVELLE_TEST_GALERA_SCRIPT)";
-    postesOrdonnesParLeTest("le guet, sur un autre nœud, tue le nœud de la caisse dès que sa validation y arrive");
+    postesOrdonnesParLeTest("le relais tient la réponse de la validation pendant que le nœud de la caisse est tué");
     const int dernier = nombreNoeuds();
     insererProduit(base(), {QStringLiteral("W"), 100, 1000});
     const QString journal = QDir(dossierCluster).filePath(QStringLiteral("noeud%1/erreurs.log").arg(dernier));
@@ -1121,57 +1121,44 @@ TEST_F(PanierCaisseTest, NoeudTueQuandSaValidationArriveAilleurs)
     const auto recus = [](ConnexionUnique& c) {
         return c.executer(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_received'")).lignes.first().texte(u"Value").toLongLong();
     };
-    int enregistreesSansReponse = 0;
-    for (int tour = 0; tour < 4; ++tour) {
+    for (int tour = 0; tour < 3; ++tour) {
         SCOPED_TRACE(tour);
+        RelaisCoupure relais(parametresNoeud(dernier - 1));
         BaseDonnees b;
-        b.connecter(parametresNoeud(dernier - 1));
+        b.connecter(relais.parametres());
         const PosteConnecte poste(7);
         ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("W"), {}, std::nullopt, std::nullopt, std::nullopt);
-        ConnexionUnique observateur(parametresNoeud(0));
-        const qint64 avant = recus(observateur);
-        std::atomic<bool> tue{false};
-        std::atomic<bool> fini{false};
-        std::thread guet([&] {
+        const qint64 avant = [&] {
             ConnexionUnique o(parametresNoeud(0));
-            while (!fini) {
-                if (recus(o) > avant) {
-                    QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud%1/mysqld.pid").arg(dernier)));
-                    if (pid.open(QIODevice::ReadOnly))
-                        ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
-                    tue = true;
-                    return;
-                }
-            }
+            return recus(o);
+        }();
+        std::atomic<bool> tue{false};
+        // On the relay's thread, once the COMMIT is forwarded and before its answer is dropped.
+        relais.armer(RelaisCoupure::Coupure::apresEnvoi, [&] {
+            ConnexionUnique o(parametresNoeud(0));
+            for (int i = 0; i < 400 && recus(o) <= avant; ++i)
+                QThread::msleep(25);
+            if (recus(o) <= avant)
+                return;
+            QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud%1/mysqld.pid").arg(dernier)));
+            if (pid.open(QIODevice::ReadOnly) && ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL) == 0)
+                tue = true;
         });
-        QString texte;
-        bool validee = false;
         qint64 venteId = 0;
+        QString texte;
         try {
             venteId = ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {}).venteId;
-            validee = true;
         } catch (const std::exception& e) {
             texte = QString::fromUtf8(e.what());
         }
-        const bool tueAvantLaReponse = tue;
-        fini = true;
-        guet.join();
         b.deconnecter();
+        ASSERT_TRUE(tue) << "la validation n'est pas arrivée sur un autre nœud";
+        EXPECT_EQ(relais.coupures(), 1);
+        // The answer never came; the cluster holds the sale, and the till says so.
+        EXPECT_EQ(texte, QString());
         attendreNoeudAJour(parametresNoeud(0));
-        const QString etat = n("SELECT GROUP_CONCAT(statut ORDER BY id) FROM ventes WHERE user_id = 7 AND id = (SELECT MAX(id) FROM ventes WHERE user_id = 7)");
-        if (validee) {
-            EXPECT_EQ(etat, QStringLiteral("valide"));
-            EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ventedetails WHERE vente_id = %1").arg(venteId)), "1");
-            if (tueAvantLaReponse)
-                ++enregistreesSansReponse;
-        } else {
-            // Not recorded; never "nothing written" for a sale the cluster holds. Another node cannot tell a killed
-            // node from one out of reach that may still commit: the outcome is said unknown.
-            EXPECT_EQ(etat, QStringLiteral("encours")) << texte.toStdString();
-            EXPECT_TRUE(texte.contains(QStringLiteral("on ne sait pas"))) << texte.toStdString();
-        }
-        if (!tue)
-            continue;
+        EXPECT_EQ(n(QStringLiteral("SELECT statut FROM ventes WHERE id = %1").arg(venteId)), QStringLiteral("valide"));
+        EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ventedetails WHERE vente_id = %1").arg(venteId)), "1");
         const int completes = occurrences("rsync SST completed on joiner");
         const int incrementaux = occurrences("rsync IST completed on joiner");
         ASSERT_EQ(QProcess::execute(script, {QStringLiteral("demarrer"), dossierCluster, QString::number(dernier)}), 0);
@@ -1180,8 +1167,6 @@ TEST_F(PanierCaisseTest, NoeudTueQuandSaValidationArriveAilleurs)
         EXPECT_EQ(occurrences("rsync SST completed on joiner"), completes);
         EXPECT_LE(occurrences("rsync IST completed on joiner"), incrementaux + 1);
     }
-    // The window is wide on a cluster (the node's whole local commit): most rounds go through it.
-    EXPECT_GE(enregistreesSansReponse, 1);
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'"), n("SELECT COUNT(DISTINCT vente_id) FROM ventedetails"));
 }
 
