@@ -6,6 +6,9 @@
 #   serveur-galera.sh arreter  <dossier>                stop every node
 #   serveur-galera.sh reprendre <dossier>               restart every node after all of them stopped at once
 #                                                        (a crash): they form the cluster again from their saved state
+# demarrer and reprendre fail at once, naming the node and with the last lines of its error log, when a node cannot
+# serve: its server stopped, suspended, or incoherent (it could not apply a write-set and left the cluster); and
+# after two minutes when a node is still not a synced member of the primary component.
 # With CORVELLE_GALERA_DURABLE=1 the nodes flush InnoDB's log at every commit
 # and keep the doublewrite buffer, so that a commit survives the loss of every
 # node at once; by default they do neither, for speed.
@@ -35,9 +38,11 @@ moi=$(id -un)
 if [ "$(id -u)" = 0 ]; then utilisateur=mysql; else utilisateur=$moi; fi
 
 socket() { echo "$dossier/noeud$1/mysqld.sock"; }
-sql() { local n=$1; shift; "$CLIENT" --no-defaults -S "$(socket "$n")" -u"$moi" "$@"; }
-vivant() { "$ADMIN" --no-defaults -S "$(socket "$1")" -u"$moi" ping >/dev/null 2>&1; }
-taille() { sql "$1" -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" 2>/dev/null | awk '{print $2}'; }
+# A server that accepts but never answers (suspended, or stuck in its shutdown) holds a client without end: every
+# call is bounded, and killed if it ignores the end of its time.
+borne() { local s=$1; shift; timeout -k 2 "$s" "$@"; }
+sql() { local n=$1; shift; borne 20 "$CLIENT" --no-defaults --connect-timeout=5 -S "$(socket "$n")" -u"$moi" "$@"; }
+vivant() { borne 8 "$ADMIN" --no-defaults --connect-timeout=5 -S "$(socket "$1")" -u"$moi" ping >/dev/null 2>&1; }
 
 . "$(dirname "$0")/ports-reserves.sh"
 
@@ -108,19 +113,54 @@ processus_vivant() {
   [ -s "$f" ] && est_noeud "$1" "$(cat "$f")"
 }
 
+# The reason, then the last lines of the node's error log.
 echec_noeud() {
-  tail -n 30 "$dossier/noeud$1/erreurs.log" >&2; echo "$2" >&2; exit 1
+  local journal="$dossier/noeud$1/erreurs.log"
+  { echo "$2"
+    journal_recent "$1" | grep -F '[ERROR]' | tail -n 10 | sed 's/^/  /' || true
+    echo "Dernières lignes de $journal :"; tail -n 30 "$journal" 2>/dev/null; } >&2
+  exit 1
 }
 
-# A minute at most; a server that stopped fails at once.
+# What node n wrote to its error log since this script started it (its whole log when it started before).
+journal_recent() {
+  local debut
+  debut=$(cat "$dossier/noeud$1/debut_journal" 2>/dev/null || echo 0)
+  tail -c +"$((debut + 1))" "$dossier/noeud$1/erreurs.log" 2>/dev/null
+}
+
+# A server that runs but is suspended answers nobody: fails at once.
+refuser_noeud_suspendu() {
+  local n=$1 pid
+  pid=$(cat "$dossier/noeud$n/processus" 2>/dev/null || true)
+  if [ -n "$pid" ] && est_noeud "$n" "$pid" && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ]; then
+    echec_noeud "$n" "Le noeud $n est suspendu (processus $pid) : il ne répond plus."
+  fi
+  return 0
+}
+
+# Fails at once when node n can no longer become a member: its server suspended, or it found that it could not
+# apply a write-set (its storage differs from the cluster's) and left. `etat` is its local state when known.
+refuser_noeud_inutilisable() {
+  local n=$1 etat=${2:-}
+  refuser_noeud_suspendu "$n"
+  if [ "$etat" = Inconsistent ] || journal_recent "$n" \
+      | grep -qE 'Failed to apply write set|Inconsistency detected|Node consistency compromised|Inconsistent by consensus'; then
+    echec_noeud "$n" "Le noeud $n est incohérent : il n'a pas pu appliquer une écriture du cluster et l'a quitté."
+  fi
+  return 0
+}
+
+# A minute at most; a server that stopped or cannot serve fails at once.
 attendre_noeud() {
-  local n=$1
-  for _ in $(seq 1 240); do
+  local n=$1 fin=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$fin" ]; do
     vivant "$n" && return 0
     processus_vivant "$n" || echec_noeud "$n" "Le noeud $n s'est arrêté au démarrage."
+    refuser_noeud_inutilisable "$n"
     sleep 0.25
   done
-  echec_noeud "$n" "Le noeud $n ne démarre pas."
+  echec_noeud "$n" "Le noeud $n ne démarre pas en une minute."
 }
 
 # Starts node n; with attendre=0 it does not wait for the node to answer.
@@ -160,12 +200,13 @@ demarrer_noeud() {
   if [ "$nouveau" = reprise ]; then
     # The last transaction this node's storage holds, as the cluster's recovery script would find it.
     rm -f "$rep/recuperation.log"
-    "$MARIADBD" "${options[@]}" --wsrep-recover --log-error="$rep/recuperation.log" >/dev/null 2>&1 || true
+    borne 120 "$MARIADBD" "${options[@]}" --wsrep-recover --log-error="$rep/recuperation.log" >/dev/null 2>&1 || true
     local position
     position=$(grep -o 'Recovered position: [^ ]*' "$rep/recuperation.log" 2>/dev/null | tail -n1 | awk '{print $3}')
     [ -n "$position" ] || { tail -n 20 "$rep/recuperation.log" >&2; echo "Position du noeud $n introuvable." >&2; exit 1; }
     amorce=(--wsrep-start-position="$position")
   fi
+  wc -c < "$rep/erreurs.log" > "$rep/debut_journal" 2>/dev/null || echo 0 > "$rep/debut_journal"
   "$MARIADBD" "${options[@]}" "${amorce[@]}" >/dev/null 2>&1 &
   local pid=$!
   echo "$pid" > "$rep/processus"
@@ -218,29 +259,34 @@ adresse_cluster() {
 
 # A node serves once it is a synced member of the whole cluster: a member
 # still joining answers "WSREP has not yet prepared node for application use".
+# Sets `etat` to what it reports: its cluster's size, ready, local state, cluster status.
 pret() {
-  local etat
-  etat=$(sql "$1" -N -e "SHOW STATUS WHERE Variable_name IN ('wsrep_cluster_size', 'wsrep_ready', 'wsrep_local_state_comment')" 2>/dev/null \
-    | awk '{v[$1]=$2} END {print v["wsrep_cluster_size"], v["wsrep_ready"], v["wsrep_local_state_comment"]}')
-  [ "$etat" = "$noeuds ON Synced" ]
+  etat=$(sql "$1" -N -e "SHOW STATUS WHERE Variable_name IN ('wsrep_cluster_size', 'wsrep_ready', 'wsrep_local_state_comment', 'wsrep_cluster_status')" 2>/dev/null \
+    | awk '{v[$1]=$2} END {print v["wsrep_cluster_size"], v["wsrep_ready"], v["wsrep_local_state_comment"], v["wsrep_cluster_status"]}')
+  [ "$etat" = "$noeuds ON Synced Primary" ]
 }
 
-# Two minutes at most (a state transfer of the test data takes seconds); a node that stopped fails at once.
+# Two minutes at most (a state transfer of the test data takes seconds); a node that stopped or cannot serve fails
+# at once, and a node still not a synced member of the primary component then is named.
 attendre_cluster() {
-  local i tous
-  for _ in $(seq 1 480); do
+  local i tous etat etat_local taille_vue pret_vu statut fin=$((SECONDS + 120))
+  while :; do
     tous=1
     for i in $(seq 1 "$noeuds"); do
       if ! pret "$i"; then
         tous=0
         vivant "$i" || processus_vivant "$i" || echec_noeud "$i" "Le noeud $i s'est arrêté en rejoignant le cluster."
+        read -r _ _ etat_local _ <<<"$etat"
+        refuser_noeud_inutilisable "$i" "${etat_local:-}"
+        if [ "$SECONDS" -ge "$fin" ]; then
+          read -r taille_vue pret_vu etat_local statut <<<"$etat"
+          echec_noeud "$i" "Le noeud $i n'est pas un membre synchronisé du cluster au bout de 2 minutes (état « ${etat_local:-inconnu} », composant « ${statut:-inconnu} », ${taille_vue:-0} noeud(s) sur $noeuds, prêt : ${pret_vu:-non})."
+        fi
       fi
     done
     [ "$tous" = 1 ] && return 0
     sleep 0.25
   done
-  for i in $(seq 1 "$noeuds"); do pret "$i" || tail -n 15 "$dossier/noeud$i/erreurs.log" >&2; done
-  echo "Le cluster n'a que $(taille 1) noeud(s) sur $noeuds, ou un noeud n'est pas synchronisé." >&2; exit 1
 }
 
 # After every node stopped at once, none may start a new cluster alone: all of
@@ -251,6 +297,7 @@ reprendre() {
   noeuds=$(ls -d "$dossier"/noeud* 2>/dev/null | wc -l)
   adresse=$(adresse_cluster)
   trap abandonner EXIT
+  for i in $(seq 1 "$noeuds"); do refuser_noeud_suspendu "$i"; done
   for i in $(seq 1 "$noeuds"); do vivant "$i" || verifier_ports "$i"; done
   for i in $(seq 1 "$noeuds"); do demarrer_noeud "$i" reprise "$adresse" 0; done
   for i in $(seq 1 "$noeuds"); do attendre_noeud "$i"; done
@@ -264,6 +311,7 @@ demarrer() {
   reserver_ports_cluster
   adresse=$(adresse_cluster)
   trap abandonner EXIT
+  for i in $(seq 1 "$noeuds"); do refuser_noeud_suspendu "$i"; done
   # The first node starts a new cluster unless one of its members still runs.
   local amorcer=1 quorum=0
   for i in $(seq 1 "$noeuds"); do
@@ -305,7 +353,7 @@ SQL
 arreter_noeud() {
   local n=$1 rep="$dossier/noeud$1"
   if vivant "$n"; then
-    "$ADMIN" --no-defaults -S "$(socket "$n")" -u"$moi" shutdown >/dev/null 2>&1 || true
+    borne 60 "$ADMIN" --no-defaults --connect-timeout=5 -S "$(socket "$n")" -u"$moi" shutdown >/dev/null 2>&1 || true
   fi
   # Also a server still starting, which has written no pid file yet.
   local f pid

@@ -5,7 +5,8 @@
 # its workstations spread over the nodes, several programs at once; the
 # cluster's own tests (the pool's transactions on a node, the dashboards'
 # figures kept by each node, the eight tills, one node killed in the middle of
-# the sales, a node cut off from the others, a till's node killed under its validation and restarted); then, with
+# the sales, a node cut off from the others, a till's node killed under its validation and restarted, a start that
+# names a node suspended or incoherent); then, with
 # durable settings, every node killed at once during
 # the sales, several times; then the cluster stopped.
 #   tests-galera.sh <dossier de construction>
@@ -96,6 +97,10 @@ CORVELLE_TEST_GALERA_SCRIPT="$racine/scripts/serveur-galera.sh" \
   || echecs+=("NoeudCoupeDuCluster")
 CORVELLE_TEST_GALERA_SCRIPT="$racine/scripts/serveur-galera.sh" \
   "$build/tests/test_till_service_panier_caisse" --gtest_filter='*NoeudTueQuand*' || echecs+=("NoeudTueQuand")
+# Alone on the cluster: a start with a node suspended, or incoherent, fails at once and names it.
+CORVELLE_TEST_GALERA_SCRIPT="$racine/scripts/serveur-galera.sh" \
+  "$build/tests/test_till_service_panier_caisse" --gtest_filter='*DemarrageDuClusterNommeLeNoeudInutilisable*' \
+  || echecs+=("DemarrageDuClusterNommeLeNoeudInutilisable")
 
 # Alone on the cluster: one node killed in the middle of the sales.
 "$build/tests/test_till_service_panier_caisse" --gtest_filter='*NoeudPerdu*' || echecs+=("NoeudPerdu")

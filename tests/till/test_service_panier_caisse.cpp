@@ -19,8 +19,9 @@
 #include <QProcess>
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -1170,9 +1171,112 @@ TEST_F(PanierCaisseTest, NoeudTueQuandSaValidationArriveAilleurs)
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'"), n("SELECT COUNT(DISTINCT vente_id) FROM ventedetails"));
 }
 
+// serveur-galera.sh run on the test's cluster with `arguments`, `limiteS` seconds at most (then killed): its exit code,
+// or -1 when it did not end in time; `erreurs` gets what it wrote on its error output.
+int lancerScriptCluster(const QStringList& arguments, int limiteS, QString& erreurs)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(qEnvironmentVariable("CORVELLE_TEST_GALERA_SCRIPT"), arguments);
+    const bool fini = p.waitForFinished(limiteS * 1000);
+    if (!fini) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    erreurs = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return fini && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The server of node `noeud` (from 1), as its pid file names it; 0 when none.
+pid_t processusNoeud(const QString& dossierCluster, int noeud)
+{
+    QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud%1/mysqld.pid").arg(noeud)));
+    return pid.open(QIODevice::ReadOnly) ? pid_t(pid.readAll().trimmed().toLongLong()) : 0;
+}
+
+// Whether process `pid` has ended (gone, or a zombie).
+bool processusFini(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray t = stat.readAll();
+    const qsizetype fin = t.lastIndexOf(')');
+    return fin < 0 || t.mid(fin + 2, 1) == "Z";
+}
+
+// On a cluster (CORVELLE_TEST_GALERA_SCRIPT names serveur-galera.sh): a start with a node that cannot serve fails at
+// once, naming the node and with its error log, instead of waiting for it: its server suspended (it accepts but
+// never answers), or incoherent (a write-set it could not apply, its row removed behind the cluster's back).
+TEST_F(PanierCaisseTest, DemarrageDuClusterNommeLeNoeudInutilisable)
+{
+    const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
+    if (nombreNoeuds() < 3 || dossierCluster.isEmpty() || qEnvironmentVariable("CORVELLE_TEST_GALERA_SCRIPT").isEmpty())
+        GTEST_SKIP() << "pas de cluster à relancer (CORVELLE_TEST_GALERA_SCRIPT)";
+    const int dernier = nombreNoeuds();
+    const QStringList demarrer{QStringLiteral("demarrer"), dossierCluster, QString::number(dernier)};
+    const auto etatLocal = [](ConnexionUnique& c) {
+        return c.executer(QStringLiteral("SHOW STATUS LIKE 'wsrep_local_state_comment'")).lignes.value(0).texte(u"Value");
+    };
+    struct Cas {
+        const char* nom;
+        QString message;
+        std::function<void()> rendreInutilisable, retablir;
+    };
+    const Cas cas[] = {
+        {"suspendu", QStringLiteral("Le noeud %1 est suspendu (processus ").arg(dernier),
+         [&] { ASSERT_EQ(::kill(processusNoeud(dossierCluster, dernier), SIGSTOP), 0); },
+         [&] {
+             ASSERT_EQ(::kill(processusNoeud(dossierCluster, dernier), SIGCONT), 0);
+             QString erreurs;
+             ASSERT_EQ(lancerScriptCluster(demarrer, 180, erreurs), 0) << erreurs.toStdString();
+         }},
+        {"incohérent", QStringLiteral("Le noeud %1 est incohérent : il n'a pas pu appliquer une écriture du cluster et l'a quitté.").arg(dernier),
+         [&] {
+             ConnexionUnique premier(parametresNoeud(0));
+             premier.executer(QStringLiteral("CREATE TABLE essai_incoherence (id INT PRIMARY KEY, n INT)"));
+             premier.executer(QStringLiteral("INSERT INTO essai_incoherence VALUES (1, 0)"));
+             attendreNoeudAJour(parametresNoeud(dernier - 1));
+             ConnexionUnique autre(parametresNoeud(dernier - 1));
+             autre.executer(QStringLiteral("SET SESSION wsrep_on = OFF"));
+             autre.executer(QStringLiteral("DELETE FROM essai_incoherence"));
+             premier.executer(QStringLiteral("UPDATE essai_incoherence SET n = 1"));
+             // Its applier does not find the row: the node leaves the cluster.
+             for (int i = 0; i < 600 && etatLocal(autre) != u"Inconsistent"; ++i)
+                 QThread::msleep(50);
+             ASSERT_EQ(etatLocal(autre), QStringLiteral("Inconsistent"));
+         },
+         [&] {
+             // Its storage lost a row: it starts again from a full transfer.
+             const pid_t pid = processusNoeud(dossierCluster, dernier);
+             ASSERT_EQ(::kill(pid, SIGKILL), 0);
+             for (int i = 0; i < 400 && !processusFini(pid); ++i)
+                 QThread::msleep(25);
+             ASSERT_TRUE(QDir(QDir(dossierCluster).filePath(QStringLiteral("noeud%1/data").arg(dernier))).removeRecursively());
+             QString erreurs;
+             ASSERT_EQ(lancerScriptCluster(demarrer, 180, erreurs), 0) << erreurs.toStdString();
+             ConnexionUnique(parametresNoeud(0)).executer(QStringLiteral("DROP TABLE essai_incoherence"));
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.rendreInutilisable();
+        QString erreurs;
+        const int rc = lancerScriptCluster(demarrer, 60, erreurs);
+        c.retablir();
+        EXPECT_EQ(rc, 1) << erreurs.toStdString();
+        EXPECT_TRUE(erreurs.startsWith(c.message)) << erreurs.toStdString();
+        EXPECT_TRUE(erreurs.contains(QStringLiteral("Dernières lignes de %1 :").arg(QDir(dossierCluster).filePath(
+                        QStringLiteral("noeud%1/erreurs.log").arg(dernier)))))
+            << erreurs.toStdString();
+    }
+}
+
 // On a cluster with durable settings (CORVELLE_TEST_GALERA_SCRIPT names serveur-galera.sh): tills on every node
 // sell while every node is killed at once, eight times (CORVELLE_TEST_PANNES), the cluster restarted after each.
-// Every sale a till was told is recorded is there, with its number, its lines, its stock and its posting.
+// Every sale a till was told is recorded is there, with its number, its lines, its stock and its posting. A cluster
+// that does not start again, a till's node that does not serve again or tills that no longer sell stop every till
+// and fail the test at once with the reason; every wait is bounded.
 TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
 {
     const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
@@ -1182,6 +1286,8 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
     const int pannes = qEnvironmentVariableIsSet("CORVELLE_TEST_PANNES") ? qEnvironmentVariableIntValue("CORVELLE_TEST_PANNES") : 8;
     constexpr int caisses = 6;
     const int ventesParCaisse = 10 * (pannes + 1);
+    // The script's own bounds (each node's recovery, its start, the cluster's forming) all fit in it.
+    constexpr int repriseMaxS = 900;
     for (int i = 0; i < 5; ++i)
         insererProduit(base(), {QStringLiteral("S%1").arg(i), 100, 400});
     for (int u = 0; u < caisses; ++u)
@@ -1190,12 +1296,22 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 5000"));
     ouvrirSeulExerciceCourant(base());
     const int noeuds = nombreNoeuds();
+    // Under `m`: what the tills and the thread that kills the nodes share; `signal` tells each change.
     std::mutex m;
+    std::condition_variable signal;
     QList<qint64> confirmees;
-    std::atomic<int> faites{0};
+    int faites = 0;
+    bool enPanne = false, finies = false;
+    QString arret; // the first failure: every till stops
     std::atomic<int> tues{0};
-    std::atomic<bool> finies{false};
-    std::atomic<bool> enPanne{false};
+    const auto arreter = [&](const QString& raison) {
+        {
+            std::lock_guard g(m);
+            if (arret.isEmpty())
+                arret = raison;
+        }
+        signal.notify_all();
+    };
     std::vector<std::thread> fils;
     postesOrdonnesParLeTest("les caisses restent chacune sur leur nœud pendant que tous tombent et repartent");
     for (int u = 0; u < caisses; ++u)
@@ -1206,8 +1322,13 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
             ServicePanierCaisse pc(b);
             ServiceValidationVenteCaisse vc(b);
             for (int k = 0; k < ventesParCaisse; ++k) {
-                ++faites;
-                faites.notify_all();
+                {
+                    std::lock_guard g(m);
+                    if (!arret.isEmpty())
+                        return;
+                    ++faites;
+                }
+                signal.notify_all();
                 try {
                     pc.ajouterProduit(std::nullopt, QStringLiteral("S%1").arg((k + u) % 5), {}, std::nullopt, std::nullopt,
                                       std::nullopt);
@@ -1215,14 +1336,34 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
                     std::lock_guard g(m);
                     confirmees << r.venteId;
                 } catch (const std::exception&) {
-                    // The till waits for its node to serve again (two minutes at most), then drops the sale it was making.
-                    enPanne.wait(true);
-                    for (int essai = 0; essai < 600; ++essai) {
+                    // The till waits for the cluster's restart, then for its node to serve again (two minutes at
+                    // most), then drops the sale it was making.
+                    {
+                        std::unique_lock l(m);
+                        if (!signal.wait_for(l, std::chrono::seconds(repriseMaxS + 60), [&] { return !enPanne || !arret.isEmpty(); })) {
+                            l.unlock();
+                            arreter(QStringLiteral("la reprise du cluster ne rend pas la main"));
+                        }
+                        if (!arret.isEmpty())
+                            return;
+                    }
+                    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+                    QString erreur;
+                    for (bool sert = false; !sert;) {
                         try {
                             b.requete(QStringLiteral("SELECT COUNT(*) FROM ventes"));
-                            break;
-                        } catch (const std::exception&) {
-                            QThread::msleep(200);
+                            sert = true;
+                        } catch (const std::exception& e) {
+                            erreur = QString::fromUtf8(e.what());
+                            std::unique_lock l(m);
+                            if (std::chrono::steady_clock::now() >= limite) {
+                                l.unlock();
+                                arreter(QStringLiteral("le nœud %1 de la caisse %2 ne sert plus depuis deux minutes : %3")
+                                            .arg(u % noeuds + 1).arg(u + 1).arg(erreur));
+                                return;
+                            }
+                            if (signal.wait_for(l, std::chrono::milliseconds(200), [&] { return !arret.isEmpty(); }))
+                                return;
                         }
                     }
                     try {
@@ -1237,32 +1378,46 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
     std::thread panne([&] {
         for (int j = 0; j < pannes; ++j) {
             const int seuil = caisses * ventesParCaisse * (j + 1) / (pannes + 1);
-            for (int v = faites.load(); v < seuil && !finies; v = faites.load())
-                faites.wait(v);
-            if (finies)
-                return;
-            enPanne = true;
-            for (int i = 1; i <= noeuds; ++i) {
-                QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud%1/mysqld.pid").arg(i)));
-                if (pid.open(QIODevice::ReadOnly))
-                    ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
+            {
+                std::unique_lock l(m);
+                // Tills that start no sale for five minutes sell no more.
+                for (int vues = faites; faites < seuil && !finies && arret.isEmpty(); vues = faites)
+                    if (!signal.wait_for(l, std::chrono::minutes(5), [&] { return faites != vues || finies || !arret.isEmpty(); })) {
+                        l.unlock();
+                        arreter(QStringLiteral("les caisses n'ont commencé aucune vente en cinq minutes"));
+                        return;
+                    }
+                if (finies || !arret.isEmpty())
+                    return;
+                enPanne = true;
             }
+            for (int i = 1; i <= noeuds; ++i)
+                if (const pid_t pid = processusNoeud(dossierCluster, i))
+                    ::kill(pid, SIGKILL);
             ++tues;
-            const int rc = std::system(("'" + script + "' reprendre '" + dossierCluster + "' >/dev/null").toLocal8Bit().constData());
-            enPanne = false;
-            enPanne.notify_all();
+            QString erreurs;
+            const int rc = lancerScriptCluster({QStringLiteral("reprendre"), dossierCluster}, repriseMaxS, erreurs);
+            {
+                std::lock_guard g(m);
+                enPanne = false;
+            }
+            signal.notify_all();
             if (rc != 0) {
-                ADD_FAILURE() << "le cluster ne repart pas";
+                arreter(rc < 0 ? QStringLiteral("la reprise du cluster ne rend pas la main en %1 s : %2").arg(repriseMaxS).arg(erreurs)
+                               : QStringLiteral("le cluster ne repart pas : %1").arg(erreurs));
                 return;
             }
         }
     });
     for (auto& f : fils)
         f.join();
-    finies = true;
-    ++faites;
-    faites.notify_all();
+    {
+        std::lock_guard g(m);
+        finies = true;
+    }
+    signal.notify_all();
     panne.join();
+    ASSERT_TRUE(arret.isEmpty()) << "panne " << tues.load() << " : " << arret.toStdString();
     attendreNoeudAJour(parametresBase());
     ASSERT_GE(tues.load(), 1);
     ASSERT_FALSE(confirmees.isEmpty());
