@@ -772,8 +772,8 @@ TEST_F(BaseDonneesTest, RestaurationEnCoursRefuseLesTransactions)
     // The restore's state outlives its connection: with the lock gone, writers are still refused, told where it ran.
     restauration.executer(QStringLiteral("UPDATE barriere_restauration SET poste = 'poste-3' WHERE id = 1"));
     restauration.executer(QStringLiteral("DO RELEASE_LOCK(CONCAT('corvelle_restauration:', DATABASE()))"));
-    refusees(QStringLiteral("Une restauration de la base commencée sur le poste poste-3 a été interrompue : l'opération "
-                            "n'a pas été enregistrée."));
+    // (a cluster node, which does not see another node's named lock, says it may be under way still)
+    refusees(QStringLiteral("Une restauration de la base commencée sur le poste poste-3 "));
     restauration.executer(QStringLiteral("UPDATE barriere_restauration SET poste = NULL WHERE id = 1"));
     cas[1]();
     cas[3]();
