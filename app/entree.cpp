@@ -1,6 +1,6 @@
 #include "entree.h"
 
-#include "admin/services/service_sauvegardes.h"
+#include "admin/services/planificateur_sauvegarde.h"
 #include "core/donnees/base_donnees.h"
 #include "core/session/canaux_natifs.h"
 #include "core/valeurs/contexte_devises.h"
@@ -44,9 +44,7 @@ extern "C" QWidget* corvelle_vue_racine(CanauxNatifs* canaux, int /*argc*/, char
     ContexteDevises::instance().definirStockage(stockage);
 
     // A restore of this workstation that a crash cut short is put back before anyone logs in.
-    definirRepriseDemarrage([](BaseDonnees& base) {
-        return ServiceSauvegardes(base).sauvegardeAutomatique([](const ParametresSauvegarde&) { return false; });
-    });
+    installerRepriseAuDemarrage();
     definirFabriqueEcranPrincipal([canaux, stockage](auto& c, QWidget* p) { return new EcranPrincipal(c, p, {canaux, stockage, {}}); });
     auto* racine = new QWidget();
     racine->setObjectName(QStringLiteral("vueRacine"));

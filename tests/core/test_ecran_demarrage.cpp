@@ -5,6 +5,7 @@
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/session/etat_session.h"
 #include "core/session/mot_de_passe.h"
+#include "core/session/reprise_demarrage.h"
 #include "core/session/stockage_securise.h"
 #include "support/base_test.h"
 

@@ -8,6 +8,7 @@
 #include "core/ecrans/ecran_principal_provisoire.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/session/etat_session.h"
+#include "core/session/reprise_demarrage.h"
 #include "core/ecrans/formulaire_connexion_base.h"
 #include "core/ecrans/indicateur_occupation.h"
 #include "core/langue/langue_interface.h"

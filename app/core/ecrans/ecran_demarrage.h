@@ -26,12 +26,6 @@ using FabriqueEcranPrincipal = std::function<QWidget*(const ContexteEcranPrincip
 void definirFabriqueEcranPrincipal(FabriqueEcranPrincipal fabrique);
 QWidget* creerEcranPrincipal(const ContexteEcranPrincipal& contexte, QWidget* parent);
 
-// Work run on the worker once the pool is open, before anyone logs in: the shell registers the put-back of a restore
-// that a crash cut short on this workstation (its state refuses every write, the login's included). Its message, when
-// there is one, is shown as a toast.
-using RepriseDemarrage = std::function<std::optional<QString>(BaseDonnees& base)>;
-void definirRepriseDemarrage(RepriseDemarrage reprise);
-
 // The start-up gate: shows, after each change, the progress page while the
 // connection is checked, the settings form without an open pool, the login
 // screen while nobody is logged in, else the main page.
