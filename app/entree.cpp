@@ -1,5 +1,6 @@
 #include "entree.h"
 
+#include "admin/services/planificateur_sauvegarde.h"
 #include "core/donnees/base_donnees.h"
 #include "core/session/canaux_natifs.h"
 #include "core/valeurs/contexte_devises.h"
@@ -42,6 +43,8 @@ extern "C" QWidget* corvelle_vue_racine(CanauxNatifs* canaux, int /*argc*/, char
     LangueInterface::instance().definirStockage(stockage);
     ContexteDevises::instance().definirStockage(stockage);
 
+    // A restore of this workstation that a crash cut short is put back before anyone logs in.
+    installerRepriseAuDemarrage();
     definirFabriqueEcranPrincipal([canaux, stockage](auto& c, QWidget* p) { return new EcranPrincipal(c, p, {canaux, stockage, {}}); });
     auto* racine = new QWidget();
     racine->setObjectName(QStringLiteral("vueRacine"));

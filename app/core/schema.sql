@@ -115,10 +115,15 @@ CREATE TABLE `gardes` (
   PRIMARY KEY (`portee`, `cle`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- One row, read under a shared lock by every write transaction and written by a restore before its client runs;
--- never dumped.
+-- never dumped. `poste` is set while a restore may have touched the database and its outcome is not settled: writers
+-- are refused until it is cleared, whether the restore is alive or not.
 CREATE TABLE `barriere_restauration` (
   `id` TINYINT UNSIGNED NOT NULL,
   `version` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  `poste` VARCHAR(64) NULL DEFAULT NULL,
+  `jeton` CHAR(32) NULL DEFAULT NULL,
+  `debut` DATETIME NULL DEFAULT NULL,
+  `sauvegarde_securite` VARCHAR(255) NULL DEFAULT NULL,
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- symbole is the currency's code everywhere; tauxConversion is in units of the base currency.

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSysInfo>
 #include <QThread>
 #include <cstdio>
 #include <functional>
@@ -1071,7 +1072,7 @@ TEST(ServiceSauvegardesEnfant, RestaurationJusquAuCoup)
 {
     const QStringList e = qEnvironmentVariable("CORVELLE_RESTAURATION_ENFANT").split(u'|');
     if (e.size() != 3)
-        GTEST_SKIP() << "lancé par RestaurationTueeEnCoursSigneeAuTourSuivant";
+        GTEST_SKIP() << "lancé par RestaurationTueeEnCoursRemiseAuTourSuivant";
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(e[1]).filePath("config"));
     ParametresConnexion p = compteServeurTest();
     p.database = e[0];
@@ -1091,7 +1092,10 @@ TEST(ServiceSauvegardesEnfant, RestaurationJusquAuCoup)
     ADD_FAILURE() << "not killed";
 }
 
-TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursSigneeAuTourSuivant)
+// Killed while the client writes, the restore leaves a mixed shop and no connection holding the named lock: its state
+// kept in the database still stops every writer, on any connection, until the next tick of that workstation puts the
+// safety dump back (a put-back that fails keeps the writers stopped and is tried again), says so once, and lets them go.
+TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursRemiseAuTourSuivant)
 {
     configurer();
     preparerVentes();
@@ -1102,6 +1106,7 @@ TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursSigneeAuTourSuivant)
     const ResultatSauvegarde dump = service().sauvegarder();
     ASSERT_TRUE(dump.succes) << aff(dump.message);
     base_.executer("INSERT INTO ventes (numero, total) VALUES ('VC5', 50)");
+    base_.executer("DELETE FROM notes WHERE id > 39000");
     const QStringList avant = etatBase();
     const auto jamais = [](const ParametresSauvegarde&) { return false; };
     EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
@@ -1122,7 +1127,7 @@ TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursSigneeAuTourSuivant)
     EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
     enfant.kill(); // SIGKILL: nothing of the restore runs to its end
     ASSERT_TRUE(enfant.waitForFinished(60000));
-    // Its connection gone with it, the tills' transactions pass again (once the server has ended that session).
+    // Its connection gone with it (once the server has ended that session), the named lock is free.
     ConnexionUnique guet(parametres_);
     QElapsedTimer attente;
     attente.start();
@@ -1130,25 +1135,116 @@ TEST_F(ServiceSauvegardesTest, RestaurationTueeEnCoursSigneeAuTourSuivant)
                != "1"
            && attente.elapsed() < 30000)
         QThread::msleep(20);
-    EXPECT_NO_THROW(base_.transaction([](ConnexionTransaction& tx) { tx.executerEtValider("SELECT 1"); }));
+    ASSERT_EQ(guet.executer("SELECT IS_FREE_LOCK(CONCAT('corvelle_restauration:', DATABASE())) AS v").lignes.value(0).texte(u"v"), "1");
     EXPECT_EQ(fichiersOptions().size(), 1) << "the killed restore's option file";
 
-    // The next tick tells what happened and names the safety dump, once.
+    // Every writer of another workstation is still refused, a transaction as a lone write; reads go on.
+    BaseDonnees autrePoste;
+    autrePoste.connecter(parametres_);
+    const QString refus = "Une restauration de la base commencée sur le poste " + QSysInfo::machineHostName()
+        + " a été interrompue : l'opération n'a pas été enregistrée. La restauration doit être terminée sur ce poste, "
+          "qui remettra la base dans son état précédent.";
+    const auto ecrire = [&] {
+        QStringList r;
+        for (const QString& sql : {QStringLiteral("INSERT INTO versements (vente_id) VALUES (9)"),
+                                   QStringLiteral("UPDATE versements SET vente_id = 9")}) {
+            try {
+                autrePoste.transaction([&](ConnexionTransaction& tx) { tx.executerEtValider(sql); });
+                r << "";
+            } catch (const ErreurMetier& e) {
+                r << e.message();
+            }
+            try {
+                autrePoste.executer(sql);
+                r << "";
+            } catch (const ErreurMetier& e) {
+                r << e.message();
+            }
+        }
+        return r;
+    };
+    EXPECT_EQ(ecrire(), QStringList(4, refus));
+    EXPECT_NO_THROW(autrePoste.requete("SELECT COUNT(*) FROM ventes"));
+    // A restore of this workstation waits for the put-back of the one cut short.
+    EXPECT_EQ(service().restaurer(*dump.fichier).message,
+              "Une restauration interrompue sur ce poste n'a pas encore été reprise : la base sera remise dans son état "
+              "précédent au prochain tour du planificateur. Réessayez ensuite.");
+
     QStringList securite = QDir(stockage_).entryList({"backup_*.sql"}, QDir::Files, QDir::Name);
     securite.removeAll(*dump.fichier);
     ASSERT_EQ(securite.size(), 1) << aff(securite);
-    const std::optional<QString> message = service().sauvegardeAutomatique(jamais);
+    const QString cheminSecurite = QDir(stockage_).filePath(securite.first());
+    const QString debut = "Restauration interrompue : la restauration de « " + *dump.fichier + " » commencée le ";
+    // The safety dump out of reach: the put-back fails, the writers stay stopped, the safety dump is named.
+    ASSERT_TRUE(QFile::rename(cheminSecurite, cheminSecurite + ".ailleurs"));
+    std::optional<QString> message = service().sauvegardeAutomatique(jamais);
     ASSERT_TRUE(message.has_value());
-    EXPECT_TRUE(message->startsWith("Restauration interrompue : la restauration de « " + *dump.fichier + " » commencée le "))
+    EXPECT_TRUE(message->startsWith(debut)) << aff(*message);
+    EXPECT_TRUE(message->contains("et la remise de l'état précédent a échoué (")) << aff(*message);
+    EXPECT_TRUE(message->endsWith("Restaurez sur ce poste la sauvegarde de sécurité de l'état précédent : " + securite.first()))
         << aff(*message);
-    EXPECT_TRUE(message->contains("restaurez la sauvegarde de sécurité « " + securite.first() + " »")) << aff(*message);
     EXPECT_TRUE(fichiersOptions().isEmpty());
+    EXPECT_EQ(ecrire(), QStringList(4, refus));
+
+    // Back in reach: the next tick puts it back, says so once, and the writers go on.
+    ASSERT_TRUE(QFile::rename(cheminSecurite + ".ailleurs", cheminSecurite));
+    message = service().sauvegardeAutomatique(jamais);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_TRUE(message->startsWith(debut)) << aff(*message);
+    EXPECT_TRUE(message->endsWith(" : la base a été remise dans son état précédent depuis la sauvegarde de sécurité "
+                                  + securite.first() + ".")) << aff(*message);
+    EXPECT_EQ(etatBase(), avant);
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM notes"), "39000");
     EXPECT_EQ(service().sauvegardeAutomatique(jamais), std::nullopt);
-    // The lock of the dead process does not stop the next restore, and the safety dump named brings the shop back.
+    EXPECT_EQ(ecrire(), QStringList(4, ""));
+    EXPECT_EQ(texte("SELECT CONCAT_WS('|', poste, jeton, debut, sauvegarde_securite) FROM barriere_restauration"), "");
+    // The lock of the dead process does not stop the next restore.
     const ResultatSauvegarde r = service().restaurer(securite.first());
     EXPECT_TRUE(r.succes) << aff(r.message);
-    EXPECT_EQ(etatBase(), avant);
-    EXPECT_EQ(texte("SELECT COUNT(*) FROM notes"), "40000");
+}
+
+// A workstation lost for good left its restore's state: only a whole restore done elsewhere lifts it. One that fails
+// and puts its own safety dump back leaves the database as mixed as it found it, so the state stays.
+TEST_F(ServiceSauvegardesTest, EtatDUnePosteDisparuLeveParUneRestaurationEntiere)
+{
+    configurer();
+    preparerVentes();
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    QByteArray casse = lire(*dump.fichier);
+    casse.insert(casse.indexOf("\nINSERT INTO `ventes`") + 1, "INSERT INTO `ventes` (`colonne_absente`) VALUES (1);\n");
+    const QString cheminCasse = QDir(stockage_).filePath("casse.sql");
+    ecrire(cheminCasse, casse);
+    base_.executer("INSERT INTO barriere_restauration (id, poste, jeton, debut, sauvegarde_securite) VALUES "
+                   "(1, 'caisse-2', REPEAT('a', 32), UTC_TIMESTAMP(), 'backup_2026-12-30_10-00-00.sql')");
+    const auto vente = [&] {
+        try {
+            base_.executer("INSERT INTO versements (vente_id) VALUES (9)");
+            return QString();
+        } catch (const ErreurMetier& e) {
+            return e.message();
+        }
+    };
+    const QString refus = "Une restauration de la base commencée sur le poste caisse-2 a été interrompue : l'opération n'a "
+                          "pas été enregistrée. La restauration doit être terminée sur ce poste, qui remettra la base dans "
+                          "son état précédent.";
+    ASSERT_EQ(vente(), refus);
+    const struct {
+        QString fichier;
+        QString empreinte;
+        bool succes;
+        QString apres;
+    } cas[] = {
+        {"casse.sql", empreinteFichier(cheminCasse), false, refus},
+        {*dump.fichier, {}, true, ""},
+    };
+    for (const auto& c : cas) {
+        const ResultatSauvegarde r = service().restaurer(c.fichier, {}, c.empreinte);
+        EXPECT_EQ(r.succes, c.succes) << aff(r.message);
+        EXPECT_EQ(vente(), c.apres) << aff(c.fichier);
+        EXPECT_FALSE(QFileInfo::exists(QDir(stockage_).filePath("restauration_en_cours.json"))) << aff(c.fichier);
+    }
+    EXPECT_EQ(service().sauvegardeAutomatique([](const ParametresSauvegarde&) { return false; }), std::nullopt);
 }
 
 TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecuriteObligatoire)

@@ -710,14 +710,16 @@ TEST_F(BaseDonneesTest, VerrouNommeLibereApresLaTransaction)
     EXPECT_EQ(autre.requete(QStringLiteral("SELECT IS_FREE_LOCK('corvelle_essai') AS v")).first().texte(u"v"), QStringLiteral("1"));
 }
 
-// While a restore holds its named lock, every transaction stops on the barrier in its first message, whatever it sends
+// While a restore holds its named lock, or its state outlives it, every transaction and every row write sent alone
+// stops on the barrier in its first message, whatever it sends
 // with it (its COMMIT included), with the French refusal; a transaction already under way holds the barrier row, so
 // the restore's write of it waits for its end.
 TEST_F(BaseDonneesTest, RestaurationEnCoursRefuseLesTransactions)
 {
     ConnexionUnique restauration(parametresBase());
     restauration.executer(QStringLiteral("CREATE TABLE IF NOT EXISTS barriere_restauration (id TINYINT UNSIGNED NOT NULL "
-                                         "PRIMARY KEY, version BIGINT UNSIGNED NOT NULL DEFAULT 0)"));
+                                         "PRIMARY KEY, version BIGINT UNSIGNED NOT NULL DEFAULT 0, poste VARCHAR(64) NULL, "
+                                         "jeton CHAR(32) NULL, debut DATETIME NULL, sauvegarde_securite VARCHAR(255) NULL)"));
     restauration.executer(QStringLiteral("INSERT IGNORE INTO barriere_restauration (id, version) VALUES (1, 0)"));
     restauration.executer(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
     const QString ecrireBarriere = QStringLiteral("UPDATE barriere_restauration SET version = version + 1 WHERE id = 1");
@@ -734,29 +736,49 @@ TEST_F(BaseDonneesTest, RestaurationEnCoursRefuseLesTransactions)
 
     ASSERT_EQ(restauration.executer(QStringLiteral("SELECT GET_LOCK(CONCAT('corvelle_restauration:', DATABASE()), 0) AS v"))
                   .lignes.first().texte(u"v"), QStringLiteral("1"));
-    const std::function<void(ConnexionTransaction&)> cas[] = {
-        [](ConnexionTransaction& tx) { tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (2)")); },
-        [](ConnexionTransaction& tx) { tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (3)")); },
-        [](ConnexionTransaction& tx) {
-            tx.executerEnSuiteEtValider({{QStringLiteral("INSERT INTO essai (n) VALUES (4)"), {}},
-                                        {QStringLiteral("INSERT INTO essai (n) VALUES (5)"), {}}});
+    // Transactions, and the row writes sent alone (each a transaction of its own).
+    const std::function<void()> cas[] = {
+        [&] { base().transaction([](ConnexionTransaction& tx) { tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (2)")); }); },
+        [&] { base().transaction([](ConnexionTransaction& tx) { tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (3)")); }); },
+        [&] {
+            base().transaction([](ConnexionTransaction& tx) {
+                tx.executerEnSuiteEtValider({{QStringLiteral("INSERT INTO essai (n) VALUES (4)"), {}},
+                                            {QStringLiteral("INSERT INTO essai (n) VALUES (5)"), {}}});
+            });
         },
+        [&] { base().executer(QStringLiteral("INSERT INTO essai (n) VALUES (6)")); },
+        [&] { base().executer(QStringLiteral("  update essai SET n = 7")); },
+        [&] { base().executer(QStringLiteral("DELETE FROM essai")); },
+        [&] { base().executer(QStringLiteral("REPLACE INTO essai (n) VALUES (8)")); },
+        [&] { base().requete(QStringLiteral("INSERT INTO essai (n) VALUES (9) RETURNING n")); },
     };
-    for (std::size_t i = 0; i < std::size(cas); ++i) {
-        try {
-            base().transaction(cas[i]);
-            ADD_FAILURE() << i;
-        } catch (const ErreurMetier& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Une restauration de la base est en cours"))) << i;
+    const auto refusees = [&](const QString& debut) {
+        for (std::size_t i = 0; i < std::size(cas); ++i) {
+            try {
+                cas[i]();
+                ADD_FAILURE() << i;
+            } catch (const ErreurMetier& e) {
+                EXPECT_TRUE(e.message().startsWith(debut)) << i << " " << e.message().toStdString();
+            }
+            EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n) AS n FROM essai")).first().texte(u"n"),
+                      QStringLiteral("1")) << i;
+            EXPECT_EQ(base().requete(QStringLiteral("SELECT @@in_transaction AS v")).first().texte(u"v"), QStringLiteral("0")) << i;
         }
-        EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n) AS n FROM essai")).first().texte(u"n"),
-                  QStringLiteral("1")) << i;
-        EXPECT_EQ(base().requete(QStringLiteral("SELECT @@in_transaction AS v")).first().texte(u"v"), QStringLiteral("0")) << i;
-    }
+        // Reads, and statements that are no row write, go on.
+        EXPECT_EQ(base().executer(QStringLiteral("SELECT n FROM essai")), 0);
+        EXPECT_NO_THROW(base().executer(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS essai_lecture (n INT)")));
+    };
+    refusees(QStringLiteral("Une restauration de la base est en cours"));
+    // The restore's state outlives its connection: with the lock gone, writers are still refused, told where it ran.
+    restauration.executer(QStringLiteral("UPDATE barriere_restauration SET poste = 'poste-3' WHERE id = 1"));
     restauration.executer(QStringLiteral("DO RELEASE_LOCK(CONCAT('corvelle_restauration:', DATABASE()))"));
-    base().transaction(cas[1]);
+    // (a cluster node, which does not see another node's named lock, says it may be under way still)
+    refusees(QStringLiteral("Une restauration de la base commencée sur le poste poste-3 "));
+    restauration.executer(QStringLiteral("UPDATE barriere_restauration SET poste = NULL WHERE id = 1"));
+    cas[1]();
+    cas[3]();
     EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).first().texte(u"n"),
-              QStringLiteral("1,3"));
+              QStringLiteral("1,3,6"));
 }
 
 // A transaction that the block ending its message rolls back is over on the server: its write undone, its named lock

@@ -2,8 +2,10 @@
 #include "core/donnees/dossier_fichiers.h"
 #include "core/langue/langue_interface.h"
 #include "core/ecrans/ecran_demarrage.h"
+#include "core/ecrans/gestionnaire_toast.h"
 #include "core/session/etat_session.h"
 #include "core/session/mot_de_passe.h"
+#include "core/session/reprise_demarrage.h"
 #include "core/session/stockage_securise.h"
 #include "support/base_test.h"
 
@@ -206,6 +208,33 @@ TEST_F(EcranDemarrageTest, ConnexionVerrouillageAccueilEtDeconnexion)
     const Lignes j = base().requete(QStringLiteral("SELECT deconnecte_a FROM session_journaux"));
     ASSERT_EQ(j.size(), 1);
     EXPECT_FALSE(j.first().estNul(u"deconnecte_a"));
+}
+
+// The start-up work runs once the pool is open and before anyone logs in (a put-back that the login's own writes would
+// otherwise wait for), and its message is shown.
+TEST_F(EcranDemarrageTest, RepriseAuDemarrageAvantLaConnexion)
+{
+    enregistrerParametresConnexion(stockage, parametresBase());
+    int appels = 0;
+    definirRepriseDemarrage([&](BaseDonnees& b) -> std::optional<QString> {
+        ++appels;
+        EXPECT_TRUE(b.estConnectee());
+        EXPECT_FALSE(session->utilisateur().has_value());
+        return QStringLiteral("Restauration interrompue : remise faite.");
+    });
+    struct Oubli {
+        ~Oubli() { definirRepriseDemarrage({}); }
+    } oubli;
+    GestionnaireToast::instance().toutFermer();
+    demarrer();
+    ASSERT_TRUE(attendreVue(Vue::connexion));
+    EXPECT_EQ(appels, 1);
+    const QList<GestionnaireToast::Apercu> toasts = GestionnaireToast::instance().toasts();
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.first().message, QStringLiteral("Restauration interrompue : remise faite."));
+    EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QStringLiteral("bon mot")), QStringLiteral("ok"));
+    EXPECT_EQ(appels, 1);
+    GestionnaireToast::instance().toutFermer();
 }
 
 TEST_F(EcranDemarrageTest, ChangementDeBase)

@@ -2,6 +2,7 @@
 
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/session/reprise_demarrage.h"
 
 #include <QTimer>
 
@@ -80,4 +81,11 @@ void PlanificateurSauvegarde::terminerTour(const std::optional<QString>& message
         }
     }
     Q_EMIT tourTermine();
+}
+
+void installerRepriseAuDemarrage()
+{
+    definirRepriseDemarrage([](BaseDonnees& base) {
+        return ServiceSauvegardes(base).sauvegardeAutomatique([](const ParametresSauvegarde&) { return false; });
+    });
 }

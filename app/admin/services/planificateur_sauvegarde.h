@@ -12,6 +12,10 @@ class QTimer;
 // True when the settings call for a backup at `maintenant` (local time).
 bool estSauvegardeDue(const ParametresSauvegarde& parametres, const QDateTime& maintenant);
 
+// Registers with the start-up gate the put-back of a restore of this workstation that a crash cut short (the tick
+// of sauvegardeAutomatique, no dump due), run once the pool is open and before anyone logs in.
+void installerRepriseAuDemarrage();
+
 // Automatic backups while the shell is open: every minute, when the settings
 // call for one, a dump followed by the retention purge, on a worker thread.
 // One tick at a time: a tick that falls while the previous one works is

@@ -117,15 +117,20 @@ public:
     // database is refused before anything. The client gets the checked text
     // without its DEFINER clauses, in its binary mode (no client command is
     // read from the dump) and, when it knows it, its sandbox mode. One restore
-    // at a time on a workstation; one that a crash cuts short is told by the
-    // next sauvegardeAutomatique. Only errors reading the settings or testing
-    // the files propagate. The audit names the session's user.
+    // at a time on a workstation. Its state (this workstation, the safety dump)
+    // is committed in barriere_restauration before anything is touched, and
+    // every writer is refused while it is set; it is cleared once the database
+    // is whole, as the file or as it was. One that a crash cuts short is put
+    // back from its safety dump by the next sauvegardeAutomatique of this
+    // workstation. A successful restore also lifts the state another
+    // workstation's cut-short restore left. Only errors reading the settings or
+    // testing the files propagate. The audit names the session's user.
     ResultatSauvegarde restaurer(const QString& nomFichier, const SuiviSauvegarde& suivi = {},
                                  const QString& empreinteConfirmee = {}) const;
 
-    // The scheduler's tick, whoever is logged in: first, once, the notice of a
-    // restore of this workstation that a crash cut short, naming its safety
-    // dump; then, on a workstation whose backups were configured here, when
+    // The scheduler's tick, whoever is logged in: first a restore of this
+    // workstation that a crash cut short is put back from its safety dump, and
+    // told once, naming it; then, on a workstation whose backups were configured here, when
     // `due` says so from the settings, a dump (`dump` in tests, else the real
     // one) then the retention purge. None when nothing was due or all went
     // well, else the message to show.
@@ -134,12 +139,16 @@ public:
 
 private:
     std::optional<ParametresSauvegarde> lire() const;
-    // The notice of a restore whose process ended before its outcome was known, once; none otherwise.
+    // A restore of this workstation whose process ended before its outcome was known: its safety dump put back and
+    // its state cleared, and the notice of it, once; none otherwise. A failed put-back keeps the state (and is tried
+    // again at the next tick).
     std::optional<QString> restaurationInterrompue() const;
     ResultatSauvegarde executerSauvegarde(ProgressionSauvegarde::Etape etape, const SuiviSauvegarde& suivi) const;
-    // The other workstations' writes stopped for a restore: the connection that holds them stopped until it is
-    // dropped, or null and why not in `refus`.
-    std::unique_ptr<ConnexionUnique> arreterEcritures(QString& refus) const;
+    // The other workstations' writes stopped for a restore, its state (`jeton`) kept in the database: the connection
+    // that holds them stopped until it is dropped, or null and why not in `refus` (`verrouPris`: once the lock was
+    // taken, the state may have been written). `proprietaire` false: the state of a restore cut short was kept.
+    std::unique_ptr<ConnexionUnique> arreterEcritures(const QString& jeton, bool& proprietaire, bool& verrouPris,
+                                                      QString& refus) const;
     QStringList purger() const;
 
     BaseDonnees& base_;

@@ -115,7 +115,9 @@ ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const Sui
         nettoyage.garder = true;
         signalerProgression(suivi, etape, fichier.size(), -1);
 
-        base_.executer(QStringLiteral("UPDATE backup_settings SET dernier_export_at = NOW(), updated_at = NOW() WHERE id = 1"));
+        // A safety dump runs behind the restore's barrier, which stops this write too; the restore rewrites the row anyway.
+        if (etape != Etape::sauvegardeSecurite)
+            base_.executer(QStringLiteral("UPDATE backup_settings SET dernier_export_at = NOW(), updated_at = NOW() WHERE id = 1"));
         ResultatSauvegarde r;
         r.succes = true;
         r.message = QStringLiteral("Backup effectué avec succès.");

@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSysInfo>
+#include <QUuid>
 #include <stdexcept>
 
 namespace {
@@ -366,23 +368,55 @@ QString remettreEtatPrecedent(BaseDonnees& base, ConnexionUnique& barriere, cons
 
 // Held by the restore under way on this workstation's folder; Qt frees it when its process is gone.
 QString cheminVerrouRestauration(const QString& dossier) { return cheminDansDossier(dossier, QStringLiteral("restauration.lock")); }
-// Written once the database is about to be touched, removed once the outcome is known: found with no restore
-// holding the lock, it tells of a restore cut short.
+// Written before the restore's state goes into the database, removed once that state is settled: found with no
+// restore holding the lock, it tells of a restore cut short, and its token says whether the state is still its own.
 QString cheminMarqueRestauration(const QString& dossier) { return cheminDansDossier(dossier, QStringLiteral("restauration_en_cours.json")); }
 
 // Empty once written, else why not.
-QString ecrireMarqueRestauration(const QString& dossier, const QString& fichier, const QString& securite)
+QString ecrireMarqueRestauration(const QString& dossier, const QString& fichier, const QString& jeton)
 {
     const QString chemin = cheminMarqueRestauration(dossier);
     QFile::remove(chemin);
     QFile f(chemin);
     const QByteArray contenu = QJsonDocument(QJsonObject{{QStringLiteral("fichier"), fichier},
-                                                         {QStringLiteral("sauvegarde_securite"), securite},
+                                                         {QStringLiteral("jeton"), jeton},
                                                          {QStringLiteral("debut"), QDateTime::currentDateTime().toString(Qt::ISODate)}})
                                    .toJson(QJsonDocument::Compact);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, droitsProprietaire) || f.write(contenu) != contenu.size() || !f.flush())
         return QStringLiteral("écriture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + f.errorString();
     return {};
+}
+
+// This workstation as the writers' refusal names it.
+QString nomPoste()
+{
+    QString n = QSysInfo::machineHostName();
+    n.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")));
+    return n.isEmpty() ? QStringLiteral("?") : n.left(64);
+}
+
+// The restore's state cleared: the database is whole again. With a token, only that restore's state.
+void effacerEtatRestauration(ConnexionUnique& barriere, const QString& jeton = {})
+{
+    barriere.executer(QStringLiteral("UPDATE barriere_restauration SET version = version + 1, poste = NULL, jeton = NULL, "
+                                     "debut = NULL, sauvegarde_securite = NULL WHERE id = 1")
+                          + (jeton.isEmpty() ? QString() : QStringLiteral(" AND jeton = :j")),
+                      jeton.isEmpty() ? QVariantMap() : QVariantMap{{QStringLiteral("j"), jeton}});
+}
+
+// The named lock of the restores on a connection of its own, or null when another restore holds it.
+std::unique_ptr<ConnexionUnique> verrouRestauration(BaseDonnees& base)
+{
+    const std::optional<ParametresConnexion> connexion = base.parametres();
+    if (!connexion)
+        throw ErreurBaseNonConnectee();
+    auto barriere = std::make_unique<ConnexionUnique>(*connexion);
+    // The row first, where the seed data did not write it: the transactions started from now on lock it.
+    barriere->executer(QStringLiteral("INSERT IGNORE INTO barriere_restauration (id, version) VALUES (1, 0)"));
+    if (barriere->executer(QStringLiteral("SELECT GET_LOCK(CONCAT('corvelle_restauration:', DATABASE()), 10) AS pris"))
+            .lignes.value(0).texte(u"pris") != QLatin1String("1"))
+        return nullptr;
+    return barriere;
 }
 
 // Why the safety dump could not be put back; empty when it could.
@@ -398,22 +432,28 @@ QString refusRemise(const QString& cheminSecurite, const QSet<QString>& bases)
 } // namespace
 
 // The named lock, held by a connection of its own until the restore ends (or its program dies), makes every
-// transaction started from now on stop on the barrier; the barrier row's write waits for those already under way.
-std::unique_ptr<ConnexionUnique> ServiceSauvegardes::arreterEcritures(QString& refus) const
+// transaction started from now on stop on the barrier; the barrier row's write waits for those already under way. That
+// write also keeps the restore's state (this workstation, `jeton`), committed before anything is touched, so that the
+// writers stay stopped after a crash. A state that a restore cut short left is kept as it is: `proprietaire` false.
+std::unique_ptr<ConnexionUnique> ServiceSauvegardes::arreterEcritures(const QString& jeton, bool& proprietaire,
+                                                                      bool& verrouPris, QString& refus) const
 {
+    verrouPris = false;
     try {
-        const std::optional<ParametresConnexion> connexion = base_.parametres();
-        if (!connexion)
-            throw ErreurBaseNonConnectee();
-        auto barriere = std::make_unique<ConnexionUnique>(*connexion);
-        // The row first, where the seed data did not write it: the transactions started from now on lock it.
-        barriere->executer(QStringLiteral("INSERT IGNORE INTO barriere_restauration (id, version) VALUES (1, 0)"));
-        if (barriere->executer(QStringLiteral("SELECT GET_LOCK(CONCAT('corvelle_restauration:', DATABASE()), 10) AS pris"))
-                .lignes.value(0).texte(u"pris") != QLatin1String("1")) {
+        std::unique_ptr<ConnexionUnique> barriere = verrouRestauration(base_);
+        if (!barriere) {
             refus = QStringLiteral("Une restauration de la base est déjà en cours sur un autre poste.");
             return nullptr;
         }
-        barriere->executer(QStringLiteral("UPDATE barriere_restauration SET version = version + 1 WHERE id = 1"));
+        verrouPris = true;
+        // Assignments run left to right: `poste` last, the others still see it as it was.
+        barriere->executer(QStringLiteral("UPDATE barriere_restauration SET version = version + 1, "
+                                          "jeton = IF(poste IS NULL, :j, jeton), debut = IF(poste IS NULL, UTC_TIMESTAMP(), debut), "
+                                          "sauvegarde_securite = IF(poste IS NULL, NULL, sauvegarde_securite), "
+                                          "poste = IFNULL(poste, :p) WHERE id = 1"),
+                           {{QStringLiteral("j"), jeton}, {QStringLiteral("p"), nomPoste()}});
+        proprietaire = barriere->executer(QStringLiteral("SELECT jeton FROM barriere_restauration WHERE id = 1"))
+                           .lignes.value(0).texte(u"jeton") == jeton;
         return barriere;
     } catch (...) {
         refus = QStringLiteral("Restauration impossible : les autres postes n'ont pas pu être arrêtés (")
@@ -425,7 +465,8 @@ std::unique_ptr<ConnexionUnique> ServiceSauvegardes::arreterEcritures(QString& r
 std::optional<QString> ServiceSauvegardes::restaurationInterrompue() const
 {
     QString refus;
-    const QString dossier = dossierDuPoste(lire(), refus);
+    const std::optional<ParametresSauvegarde> p = lire();
+    const QString dossier = dossierDuPoste(p, refus);
     const QString marque = cheminMarqueRestauration(dossier);
     if (!refus.isEmpty() || !QFileInfo::exists(marque))
         return std::nullopt;
@@ -436,14 +477,66 @@ std::optional<QString> ServiceSauvegardes::restaurationInterrompue() const
     QFile f(marque);
     const QJsonObject m = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.read(65536)).object() : QJsonObject();
     f.close();
-    QFile::remove(marque);
     const QString fichier = m.value(QStringLiteral("fichier")).toString();
-    const QString securite = m.value(QStringLiteral("sauvegarde_securite")).toString();
-    return QStringLiteral("Restauration interrompue : la restauration de « %1 » commencée le %2 ne s'est pas terminée "
-                          "(programme arrêté ou poste coupé). La base peut mêler son état précédent et celui du fichier : "
-                          "restaurez la sauvegarde de sécurité « %3 » pour revenir à l'état précédent, ou restaurez de "
-                          "nouveau « %1 ».")
-        .arg(fichier, formaterMoment(m.value(QStringLiteral("debut")).toString()), securite);
+    const QString jeton = m.value(QStringLiteral("jeton")).toString();
+    const QString entete = QStringLiteral("Restauration interrompue : la restauration de « %1 » commencée le %2 ne s'est "
+                                          "pas terminée (programme arrêté ou poste coupé)")
+                               .arg(fichier, formaterMoment(m.value(QStringLiteral("debut")).toString()));
+    if (jeton.isEmpty()) {
+        // Left by an earlier version, which kept no state in the database.
+        QFile::remove(marque);
+        return entete + QStringLiteral(". La base peut mêler son état précédent et celui du fichier : restaurez la "
+                                       "sauvegarde de sécurité « %1 » pour revenir à l'état précédent, ou restaurez de "
+                                       "nouveau « %2 ».").arg(m.value(QStringLiteral("sauvegarde_securite")).toString(), fichier);
+    }
+
+    // What decides is read under the restores' lock: no other restore changes the state meanwhile.
+    std::unique_ptr<ConnexionUnique> barriere;
+    QString securite;
+    try {
+        barriere = verrouRestauration(base_);
+        if (!barriere)
+            return std::nullopt; // another restore runs: the next tick
+        const Ligne etat = barriere->executer(QStringLiteral("SELECT jeton, sauvegarde_securite FROM barriere_restauration "
+                                                             "WHERE id = 1")).lignes.value(0);
+        if (etat.texte(u"jeton") != jeton) {
+            QFile::remove(marque);
+            return entete + QStringLiteral(" avant de modifier la base, ou une restauration faite depuis l'a remplacée : "
+                                           "rien n'est à reprendre.");
+        }
+        securite = etat.texte(u"sauvegarde_securite");
+        if (securite.isEmpty()) {
+            effacerEtatRestauration(*barriere, jeton);
+            QFile::remove(marque);
+            return entete + QStringLiteral(" avant de modifier la base : rien n'a été modifié.");
+        }
+    } catch (...) {
+        return entete + QStringLiteral(" ; son état n'a pas pu être lu (") + texteBrutErreur(std::current_exception())
+            + QStringLiteral("). Nouvel essai au prochain tour.");
+    }
+
+    // The safety dump is a whole dump of the shop as it was: sending it again after a crash of this very step is safe.
+    QString echec;
+    const OutilsPoste outils = outilsDuPoste(p);
+    if (!outils.refus.isEmpty()) {
+        echec = outils.refus;
+    } else {
+        try {
+            echec = remettreEtatPrecedent(base_, *barriere, cheminClientMysql(outils.programme),
+                                          cheminDansDossier(dossier, securite), basesDuServeur(base_), {});
+            if (echec.isEmpty())
+                effacerEtatRestauration(*barriere, jeton);
+        } catch (...) {
+            echec = texteBrutErreur(std::current_exception());
+        }
+    }
+    if (!echec.isEmpty())
+        return entete + QStringLiteral(", et la remise de l'état précédent a échoué (") + echec
+            + QStringLiteral(") : les autres postes restent arrêtés. Restaurez sur ce poste la sauvegarde de sécurité de "
+                             "l'état précédent : ") + securite;
+    QFile::remove(marque);
+    return entete + QStringLiteral(" : la base a été remise dans son état précédent depuis la sauvegarde de sécurité ")
+        + securite + u'.';
 }
 
 ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, const SuiviSauvegarde& suivi,
@@ -516,32 +609,60 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
                                    ? QStringLiteral("Une restauration est déjà en cours sur ce poste.")
                                    : QStringLiteral("Restauration impossible : le verrou ") + cheminNatif(cheminVerrouRestauration(dossier))
                                        + QStringLiteral(" ne peut pas être créé."));
+    // A restore of this workstation that a crash cut short is put back first, by the scheduler's next tick.
+    if (QFileInfo::exists(cheminMarqueRestauration(dossier)))
+        return echecSauvegarde(QStringLiteral("Une restauration interrompue sur ce poste n'a pas encore été reprise : la base "
+                                              "sera remise dans son état précédent au prochain tour du planificateur. "
+                                              "Réessayez ensuite."));
+    // The marker is removed once the state it names is settled; kept, the next tick settles it.
     struct FinRestauration {
         QString marque;
-        ~FinRestauration() { QFile::remove(marque); }
+        bool garder = false;
+        ~FinRestauration()
+        {
+            if (!garder)
+                QFile::remove(marque);
+        }
     } fin{cheminMarqueRestauration(dossier)};
+    const QString jeton = QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex());
+    if (const QString refus = ecrireMarqueRestauration(dossier, nom, jeton); !refus.isEmpty())
+        return echecSauvegarde(QStringLiteral("Restauration annulée par sécurité : ") + refus + u'.');
 
     // Every other workstation's writes stop before the safety dump, so that a put-back loses none of them.
     QString refusArret;
-    std::unique_ptr<ConnexionUnique> barriere = arreterEcritures(refusArret);
-    if (!barriere)
+    bool proprietaire = false;
+    bool verrouPris = false;
+    std::unique_ptr<ConnexionUnique> barriere = arreterEcritures(jeton, proprietaire, verrouPris, refusArret);
+    if (!barriere) {
+        fin.garder = verrouPris; // the state may have been written
         return echecSauvegarde(refusArret);
+    }
 
     ResultatSauvegarde resultat;
+    // The database whole when the restore ends: as the file, or as it was when the state was this restore's own.
+    bool baseEntiere = proprietaire;
     const ResultatSauvegarde securite = executerSauvegarde(Etape::sauvegardeSecurite, suivi);
+    const QString nomSecurite = securite.fichier.value_or(QString());
+    QString refusNom;
+    if (securite.succes && proprietaire) {
+        try {
+            barriere->executer(QStringLiteral("UPDATE barriere_restauration SET sauvegarde_securite = :s WHERE id = 1 AND jeton = :j"),
+                               {{QStringLiteral("s"), nomSecurite}, {QStringLiteral("j"), jeton}});
+        } catch (...) {
+            refusNom = texteBrutErreur(std::current_exception());
+        }
+    }
     if (!securite.succes) {
         resultat.message = QStringLiteral("Restauration annulée par sécurité : impossible de sauvegarder l'état actuel "
                                           "avant d'écraser la base (")
             + securite.message + QStringLiteral(").");
-    } else if (const QString refus = refusRemise(cheminDansDossier(dossier, securite.fichier.value_or(QString())), bases);
-               !refus.isEmpty()) {
+    } else if (const QString refus = refusRemise(cheminDansDossier(dossier, nomSecurite), bases); !refus.isEmpty()) {
         resultat.message = QStringLiteral("Restauration annulée par sécurité : la sauvegarde de l'état actuel ne pourrait "
                                           "pas être remise en cas d'échec (")
             + refus + QStringLiteral(").");
         resultat.sauvegardeSecurite = securite.fichier;
-    } else if (const QString refus = ecrireMarqueRestauration(dossier, nom, securite.fichier.value_or(QString()));
-               !refus.isEmpty()) {
-        resultat.message = QStringLiteral("Restauration annulée par sécurité : ") + refus + u'.';
+    } else if (!refusNom.isEmpty()) {
+        resultat.message = QStringLiteral("Restauration annulée par sécurité : ") + refusNom + u'.';
         resultat.sauvegardeSecurite = securite.fichier;
     } else {
         QString debut;
@@ -558,16 +679,18 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         }
         resultat.sauvegardeSecurite = securite.fichier;
         if (!resultat.succes) {
-            const QString nomSecurite = securite.fichier.value_or(QString());
             const QString echecRemise =
                 remettreEtatPrecedent(base_, *barriere, client, cheminDansDossier(dossier, nomSecurite), bases, suivi);
-            if (echecRemise.isEmpty())
+            if (echecRemise.isEmpty()) {
                 resultat.message += QStringLiteral("\nRestauration échouée : la base a été remise dans son état précédent "
                                                    "depuis la sauvegarde de sécurité ") + nomSecurite + u'.';
-            else
+            } else {
+                baseEntiere = false;
                 resultat.message += QStringLiteral("\nRestauration échouée, et la remise de l'état précédent aussi (") + echecRemise
                     + QStringLiteral(") : la base peut être incomplète. Sauvegarde de sécurité de l'état précédent : ") + nomSecurite;
+            }
         } else {
+            baseEntiere = true;
             try {
                 resultat.tablesSupprimees = supprimerTablesHorsDump(base_, *barriere, lu.noms, debut, resultat.tablesConservees);
             } catch (...) {
@@ -584,7 +707,24 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         }
     }
 
-    // The other workstations resume: the connection's end frees its lock.
+    // The state is cleared only where the database is whole; else the writers stay stopped and the marker stays.
+    if (baseEntiere) {
+        try {
+            // A successful restore also lifts a state that another restore cut short left: the database is the file.
+            effacerEtatRestauration(*barriere, resultat.succes ? QString() : jeton);
+        } catch (...) {
+            fin.garder = true;
+            resultat.succes = false;
+            resultat.message += QStringLiteral("\nL'état de la restauration n'a pas pu être effacé (")
+                + texteBrutErreur(std::current_exception())
+                + QStringLiteral(") : les autres postes restent arrêtés jusqu'au prochain tour du planificateur de ce poste, "
+                                 "qui remettra la base dans son état précédent.");
+        }
+    } else {
+        fin.garder = proprietaire;
+    }
+
+    // The other workstations resume (where the state is cleared): the connection's end frees its lock.
     barriere.reset();
 
     // Best effort: the row goes into the database as the restore left it.

@@ -6,6 +6,7 @@
 #include "core/donnees/usages_base.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <utility>
@@ -105,15 +106,36 @@ template <class P> ResultatRequete instructionSeule(const P& pool, const QString
     return reessayerSiInterblocage(une);
 }
 
+// A lone row write (INSERT, UPDATE, DELETE, REPLACE, LOAD DATA): it runs as a transaction of its own, in one
+// message with its START TRANSACTION and COMMIT, so that the restore's barrier stops it as it stops every transaction.
+// Reads, structure changes (which commit by themselves) and the rest go alone as before.
+bool ecritureDeLignes(const QString& sql)
+{
+    static const QRegularExpression ecriture(QStringLiteral("^\\s*(?:INSERT|UPDATE|DELETE|REPLACE|LOAD)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return ecriture.match(sql).hasMatch();
+}
+
+ResultatRequete ecritureSeule(BaseDonnees& base, const QString& sql, const QVariantMap& parametres)
+{
+    return reessayerSiInterblocage([&] {
+        return base.transaction([&](ConnexionTransaction& tx) { return tx.executerEtValider(sql, parametres); });
+    });
+}
+
 } // namespace
 
 Lignes BaseDonnees::requete(const QString& sql, const QVariantMap& parametres)
 {
+    if (ecritureDeLignes(sql))
+        return ecritureSeule(*this, sql, parametres).lignes;
     return instructionSeule([this] { return poolOuvert(); }, sql, parametres).lignes;
 }
 
 qint64 BaseDonnees::executer(const QString& sql, const QVariantMap& parametres)
 {
+    if (ecritureDeLignes(sql))
+        return ecritureSeule(*this, sql, parametres).lignesAffectees;
     return instructionSeule([this] { return poolOuvert(); }, sql, parametres).lignesAffectees;
 }
 

@@ -29,24 +29,45 @@ constexpr const char* debutTransaction = "START TRANSACTION";
 constexpr const char* validation = "COMMIT";
 
 // Sent right after the START TRANSACTION, in its message: the barrier row read under a shared lock, then the
-// restore's named lock looked at. A restore holds the named lock before it writes that row, and its write waits for
-// every transaction that read it; one started later stops here, and the rest of its message is not run. On one
-// server only: neither the lock nor the wait reaches another Galera node.
+// restore's named lock looked at, then the restore's state kept in the row. A restore holds the named lock before it
+// writes that row, and its write waits for every transaction that read it; one started later stops here, and the rest
+// of its message is not run. The state outlives the restore's connection: a restore cut short still stops the writers
+// until its workstation puts the previous state back. The lock and the wait hold on one server only.
 const char* barriereRestauration()
 {
     // verrou: barrière barriere_restauration écrite par ServiceSauvegardes::arreterEcritures
-    return "BEGIN NOT ATOMIC DECLARE n INT DEFAULT 0; DECLARE CONTINUE HANDLER FOR 1146 SET n = 0; "
-           "SELECT COUNT(*) INTO n FROM barriere_restauration WHERE id = 1 LOCK IN SHARE MODE; "
+    return "BEGIN NOT ATOMIC DECLARE p VARCHAR(64) DEFAULT NULL; DECLARE m VARCHAR(128); "
+           "DECLARE CONTINUE HANDLER FOR 1146, 1054 SET p = NULL; "
+           "SELECT MAX(poste) INTO p FROM barriere_restauration WHERE id = 1 LOCK IN SHARE MODE; "
            "IF IS_USED_LOCK(CONCAT('corvelle_restauration:', DATABASE())) IS NOT NULL THEN "
-           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'corvelle_restauration_en_cours'; END IF; END";
+           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'corvelle_restauration_en_cours'; END IF; "
+           "IF p IS NOT NULL THEN SET m = CONCAT('corvelle_restauration_interrompue:', p, ':'); "
+           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = m; END IF; END";
 }
 
-// The barrier's refusal, in French.
-void signalerRestauration(const ErreurBaseDonnees& e)
+// The barrier's refusal, in French. A Galera node does not see another node's named lock: there the state alone
+// cannot tell a restore under way from one cut short.
+void signalerRestauration(const ErreurBaseDonnees& e, bool noeudGalera)
 {
-    if (e.code() == 1644 && QString::fromUtf8(e.what()).contains(QLatin1String("corvelle_restauration_en_cours")))
+    if (e.code() != 1644)
+        return;
+    const QString texte = QString::fromUtf8(e.what());
+    if (texte.contains(QLatin1String("corvelle_restauration_en_cours")))
         throw ErreurMetier(QStringLiteral("Une restauration de la base est en cours sur un autre poste : l'opération n'a "
                                           "pas été enregistrée. Réessayez dans quelques instants."));
+    static const QRegularExpression interrompue(QStringLiteral("corvelle_restauration_interrompue:([^:]*):"));
+    const QRegularExpressionMatch m = interrompue.match(texte);
+    if (!m.hasMatch())
+        return;
+    if (noeudGalera)
+        throw ErreurMetier(QStringLiteral("Une restauration de la base commencée sur le poste %1 est en cours ou a été "
+                                          "interrompue : l'opération n'a pas été enregistrée. Réessayez dans quelques "
+                                          "instants ; une restauration interrompue doit être terminée sur ce poste.")
+                               .arg(m.captured(1)));
+    throw ErreurMetier(QStringLiteral("Une restauration de la base commencée sur le poste %1 a été interrompue : "
+                                      "l'opération n'a pas été enregistrée. La restauration doit être terminée sur "
+                                      "ce poste, qui remettra la base dans son état précédent.")
+                           .arg(m.captured(1)));
 }
 
 // A loss after the message that carries the COMMIT left, before its answer: the server may have committed. An error
@@ -243,7 +264,7 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
             noter();
             if (valider && reussies <= principal)
                 signalerSiValidationIncertaine(e, *c_, ecrit_);
-            signalerRestauration(e);
+            signalerRestauration(e, c_->noeudGalera);
             // A savepoint the server no longer knows while no transaction is open: the
             // transaction was ended under it (on a Galera node, aborted by a replicated
             // write). That is the conflict it stands for, and it is replayed as one.

@@ -6,7 +6,9 @@
 #include "core/donnees/dossier_fichiers.h"
 #include "core/ecrans/ecran_connexion.h"
 #include "core/ecrans/ecran_principal_provisoire.h"
+#include "core/ecrans/gestionnaire_toast.h"
 #include "core/session/etat_session.h"
+#include "core/session/reprise_demarrage.h"
 #include "core/ecrans/formulaire_connexion_base.h"
 #include "core/ecrans/indicateur_occupation.h"
 #include "core/langue/langue_interface.h"
@@ -35,12 +37,24 @@ QWidget* creerPageVerification(QWidget* parent)
     return page;
 }
 
+RepriseDemarrage& repriseDemarrage()
+{
+    static RepriseDemarrage f;
+    return f;
+}
+
 struct IssueVerification {
     std::optional<ParametresConnexion> parametres;
     std::optional<QString> erreur;
+    std::optional<QString> reprise; // the start-up work's message
 };
 
 } // namespace
+
+void definirRepriseDemarrage(RepriseDemarrage reprise)
+{
+    repriseDemarrage() = std::move(reprise);
+}
 
 void definirFabriqueEcranPrincipal(FabriqueEcranPrincipal fabrique)
 {
@@ -71,7 +85,7 @@ void EcranDemarrage::verifierConnexionBase()
     reconstruire();
     executerAsync(
         this,
-        [&stockage = stockage_, &base = base_] {
+        [&stockage = stockage_, &base = base_, reprise = repriseDemarrage()] {
             IssueVerification r;
             r.parametres = lireParametresConnexion(stockage);
             if (r.parametres) {
@@ -82,6 +96,13 @@ void EcranDemarrage::verifierConnexionBase()
                         + texteErreurConnexion(std::current_exception());
                 }
             }
+            if (!r.erreur && base.estConnectee() && reprise) {
+                try {
+                    r.reprise = reprise(base);
+                } catch (...) {
+                    r.reprise = QStringLiteral("Erreur : ") + texteBrutErreur(std::current_exception());
+                }
+            }
             return r;
         },
         [this](IssueVerification r) {
@@ -89,6 +110,8 @@ void EcranDemarrage::verifierConnexionBase()
             erreur_ = std::move(r.erreur);
             verificationEnCours_ = false;
             reconstruire();
+            if (r.reprise)
+                GestionnaireToast::instance().afficher(this, traduire(*r.reprise), TypeToast::avertissement, 15000);
         },
         [this](std::exception_ptr e) {
             erreur_ = QStringLiteral("Connexion à MySQL impossible : ") + texteBrutErreur(e);

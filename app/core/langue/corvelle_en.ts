@@ -12472,6 +12472,42 @@ city:Abidjan  → searches the “City” column
       <translation>A restore of the database is already under way on another workstation.</translation>
     </message>
     <message>
+      <source>Une restauration de la base commencée sur le poste %1 a été interrompue : l'opération n'a pas été enregistrée. La restauration doit être terminée sur ce poste, qui remettra la base dans son état précédent.</source>
+      <translation>A restore of the database started on workstation %1 was interrupted: the operation was not saved. The restore must be finished on that workstation, which will put the database back in its previous state.</translation>
+    </message>
+    <message>
+      <source>Une restauration de la base commencée sur le poste %1 est en cours ou a été interrompue : l'opération n'a pas été enregistrée. Réessayez dans quelques instants ; une restauration interrompue doit être terminée sur ce poste.</source>
+      <translation>A restore of the database started on workstation %1 is under way or was interrupted: the operation was not saved. Try again in a few moments; an interrupted restore must be finished on that workstation.</translation>
+    </message>
+    <message>
+      <source>Une restauration interrompue sur ce poste n'a pas encore été reprise : la base sera remise dans son état précédent au prochain tour du planificateur. Réessayez ensuite.</source>
+      <translation>A restore interrupted on this workstation has not been taken up yet: the database will be put back in its previous state at the scheduler's next round. Try again then.</translation>
+    </message>
+    <message>
+      <source>Restauration interrompue : la restauration de « %1 » commencée le %2 ne s'est pas terminée (programme arrêté ou poste coupé) : la base a été remise dans son état précédent depuis la sauvegarde de sécurité %3.</source>
+      <translation>Restore interrupted: the restore of “%1” started on %2 did not finish (program stopped or workstation cut off): the database was put back in its previous state from the safety backup %3.</translation>
+    </message>
+    <message>
+      <source>Restauration interrompue : la restauration de « %1 » commencée le %2 ne s'est pas terminée (programme arrêté ou poste coupé), et la remise de l'état précédent a échoué (%3) : les autres postes restent arrêtés. Restaurez sur ce poste la sauvegarde de sécurité de l'état précédent : %4</source>
+      <translation>Restore interrupted: the restore of “%1” started on %2 did not finish (program stopped or workstation cut off), and putting the previous state back failed (%3): the other workstations stay stopped. Restore on this workstation the safety backup of the previous state: %4</translation>
+    </message>
+    <message>
+      <source>Restauration interrompue : la restauration de « %1 » commencée le %2 ne s'est pas terminée (programme arrêté ou poste coupé) avant de modifier la base : rien n'a été modifié.</source>
+      <translation>Restore interrupted: the restore of “%1” started on %2 did not finish (program stopped or workstation cut off) before changing the database: nothing was changed.</translation>
+    </message>
+    <message>
+      <source>Restauration interrompue : la restauration de « %1 » commencée le %2 ne s'est pas terminée (programme arrêté ou poste coupé) avant de modifier la base, ou une restauration faite depuis l'a remplacée : rien n'est à reprendre.</source>
+      <translation>Restore interrupted: the restore of “%1” started on %2 did not finish (program stopped or workstation cut off) before changing the database, or a restore made since replaced it: nothing is left to take up.</translation>
+    </message>
+    <message>
+      <source>Restauration interrompue : la restauration de « %1 » commencée le %2 ne s'est pas terminée (programme arrêté ou poste coupé) ; son état n'a pas pu être lu (%3). Nouvel essai au prochain tour.</source>
+      <translation>Restore interrupted: the restore of “%1” started on %2 did not finish (program stopped or workstation cut off); its state could not be read (%3). It will be tried again at the next round.</translation>
+    </message>
+    <message>
+      <source>Restauration interrompue : la restauration de « %1 » commencée le %2 ne s'est pas terminée (programme arrêté ou poste coupé). La base peut mêler son état précédent et celui du fichier : restaurez la sauvegarde de sécurité « %3 » pour revenir à l'état précédent, ou restaurez de nouveau « %1 ».</source>
+      <translation>Restore interrupted: the restore of “%1” started on %2 did not finish (program stopped or workstation cut off). The database may mix its previous state and the file's: restore the safety backup “%3” to go back to the previous state, or restore “%1” again.</translation>
+    </message>
+    <message>
       <source>Montant fixe de réduction</source>
       <translation>Fixed discount amount</translation>
     </message>
