@@ -207,8 +207,6 @@ TEST(SuppressionsReferences, AucuneLectureSimpleDUnEnregistrementNommeAvantSonEc
     ASSERT_TRUE(nommes.contains(QStringLiteral("clients"))) << "schéma introuvable";
     // Not yet read behind their guard.
     const QStringList restantes{QStringLiteral("catalogue/services/service_etiquettes.cpp produits"),
-                                QStringLiteral("hr/services/service_elements_paie.cpp rh_employes"),
-                                QStringLiteral("hr/services/service_redaction_contrat.cpp rh_contrats"),
                                 QStringLiteral("realestate/services/service_reservations_immo.cpp im_chambres"),
                                 QStringLiteral("realestate/services/service_reservations_immo.cpp im_chauffeurs"),
                                 QStringLiteral("till/services/service_verrouillage_caisse.cpp users")};
@@ -241,10 +239,6 @@ TEST(SuppressionsReferences, AucunEffacementDUnEnregistrementNommeHorsDeLaFoncti
     // the HR, real-estate and restaurant modules deleted with their own checks.
     const QStringList restantes{
         QStringLiteral("catalogue/services/service_complements.cpp complements"),
-        QStringLiteral("hr/paie/service_prets_avances.cpp rh_prets"),
-        QStringLiteral("hr/services/service_dossiers_rh.cpp rh_formations"),
-        QStringLiteral("hr/services/service_promotions_rh.cpp rh_equipements"),
-        QStringLiteral("hr/services/service_recrutement.cpp rh_candidatures"),
         QStringLiteral("realestate/services/service_alertes_vehicules.cpp im_biens"),
         QStringLiteral("realestate/services/service_alertes_vehicules.cpp im_vehicules"),
         QStringLiteral("realestate/services/service_biens_immo.cpp im_chambres"),
