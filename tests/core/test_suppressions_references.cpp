@@ -207,8 +207,6 @@ TEST(SuppressionsReferences, AucuneLectureSimpleDUnEnregistrementNommeAvantSonEc
     ASSERT_TRUE(nommes.contains(QStringLiteral("clients"))) << "schéma introuvable";
     // Not yet read behind their guard.
     const QStringList restantes{QStringLiteral("catalogue/services/service_etiquettes.cpp produits"),
-                                QStringLiteral("realestate/services/service_reservations_immo.cpp im_chambres"),
-                                QStringLiteral("realestate/services/service_reservations_immo.cpp im_chauffeurs"),
                                 QStringLiteral("till/services/service_verrouillage_caisse.cpp users")};
     const QStringList trouvees = lecturesSimplesAvantEcriture(sourcesApp(), nommes);
     QStringList nouvelles;
@@ -239,10 +237,6 @@ TEST(SuppressionsReferences, AucunEffacementDUnEnregistrementNommeHorsDeLaFoncti
     // the HR, real-estate and restaurant modules deleted with their own checks.
     const QStringList restantes{
         QStringLiteral("catalogue/services/service_complements.cpp complements"),
-        QStringLiteral("realestate/services/service_alertes_vehicules.cpp im_biens"),
-        QStringLiteral("realestate/services/service_alertes_vehicules.cpp im_vehicules"),
-        QStringLiteral("realestate/services/service_biens_immo.cpp im_chambres"),
-        QStringLiteral("realestate/services/service_exploitation_immo.cpp im_chauffeurs"),
         QStringLiteral("restaurant/services/service_caisse_resto.cpp caisse_resto_temps"),
         QStringLiteral("restaurant/services/service_caisse_resto.cpp ventes"),
         QStringLiteral("restaurant/services/service_caisse_resto_commande.cpp caisse_resto_temps"),

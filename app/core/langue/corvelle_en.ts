@@ -5128,6 +5128,10 @@
       <translation>This room has reservations and cannot be deleted.</translation>
     </message>
     <message>
+      <source>Cette chambre a des maintenances et ne peut pas être supprimée.</source>
+      <translation>This room has maintenance records and cannot be deleted.</translation>
+    </message>
+    <message>
       <source>Le type de tarif est invalide.</source>
       <translation>The rate type is invalid.</translation>
     </message>
