@@ -3924,6 +3924,10 @@
       <translation>Cannot delete a validated delivery note.</translation>
     </message>
     <message>
+      <source>Impossible de supprimer ce BL : des paiements fournisseurs y sont rattachés.</source>
+      <translation>Cannot delete this delivery note: supplier payments are linked to it.</translation>
+    </message>
+    <message>
       <source>Aucun article dans ce BL.</source>
       <translation>No items in this delivery note.</translation>
     </message>
