@@ -206,8 +206,7 @@ TEST(SuppressionsReferences, AucuneLectureSimpleDUnEnregistrementNommeAvantSonEc
     const QHash<QString, QSet<QString>> nommes = nommesParTable(tablesDuSchema());
     ASSERT_TRUE(nommes.contains(QStringLiteral("clients"))) << "schéma introuvable";
     // Not yet read behind their guard.
-    const QStringList restantes{QStringLiteral("catalogue/services/service_etiquettes.cpp produits"),
-                                QStringLiteral("till/services/service_verrouillage_caisse.cpp users")};
+    const QStringList restantes{QStringLiteral("till/services/service_verrouillage_caisse.cpp users")};
     const QStringList trouvees = lecturesSimplesAvantEcriture(sourcesApp(), nommes);
     QStringList nouvelles;
     for (const QString& l : trouvees)
@@ -236,7 +235,6 @@ TEST(SuppressionsReferences, AucunEffacementDUnEnregistrementNommeHorsDeLaFoncti
     // rows that go with a parent (a note's purchases, a count's lines, a room with its property's rates), and records of
     // the HR, real-estate and restaurant modules deleted with their own checks.
     const QStringList restantes{
-        QStringLiteral("catalogue/services/service_complements.cpp complements"),
         QStringLiteral("restaurant/services/service_caisse_resto.cpp caisse_resto_temps"),
         QStringLiteral("restaurant/services/service_caisse_resto.cpp ventes"),
         QStringLiteral("restaurant/services/service_caisse_resto_commande.cpp caisse_resto_temps"),
