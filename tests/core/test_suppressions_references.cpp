@@ -64,8 +64,7 @@ TEST(SuppressionsReferences, AucuneSuppressionDouceHorsDeLaFonction)
     ASSERT_TRUE(sources.contains(sourceDeLaFonction)) << "sources introuvables";
     // The open sales (carts, orders) a workstation drops: their guard is the sale's own ("vente"), not yet this one.
     const QStringList restantes{QStringLiteral("restaurant/services/service_caisse_resto_precommandes.cpp"),
-                                QStringLiteral("sales/services/service_ventes_directes_lignes.cpp"),
-                                QStringLiteral("till/services/service_panier_caisse.cpp")};
+                                QStringLiteral("sales/services/service_ventes_directes_lignes.cpp")};
     QStringList nouvelles;
     for (const QString& l : suppressionsHorsFonction(sources))
         if (!restantes.contains(l.section(u':', 0, 0)))
@@ -206,7 +205,7 @@ TEST(SuppressionsReferences, AucuneLectureSimpleDUnEnregistrementNommeAvantSonEc
     const QHash<QString, QSet<QString>> nommes = nommesParTable(tablesDuSchema());
     ASSERT_TRUE(nommes.contains(QStringLiteral("clients"))) << "schéma introuvable";
     // Not yet read behind their guard.
-    const QStringList restantes{QStringLiteral("till/services/service_verrouillage_caisse.cpp users")};
+    const QStringList restantes{};
     const QStringList trouvees = lecturesSimplesAvantEcriture(sourcesApp(), nommes);
     QStringList nouvelles;
     for (const QString& l : trouvees)
@@ -239,11 +238,7 @@ TEST(SuppressionsReferences, AucunEffacementDUnEnregistrementNommeHorsDeLaFoncti
         QStringLiteral("restaurant/services/service_caisse_resto.cpp ventes"),
         QStringLiteral("restaurant/services/service_caisse_resto_commande.cpp caisse_resto_temps"),
         QStringLiteral("restaurant/services/service_caisse_resto_commande.cpp ventes"),
-        QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp ventes"),
-        QStringLiteral("till/services/service_panier_caisse.cpp ventedetailtemps"),
-        QStringLiteral("till/services/service_panier_caisse.cpp ventes"),
-        QStringLiteral("till/services/service_panier_precommandes.cpp ventedetailtemps"),
-        QStringLiteral("till/services/service_panier_precommandes.cpp ventes")};
+        QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp ventes")};
     QStringList trouvees, nouvelles;
     for (const QString& l : effacementsHorsFonction(sources, nommes)) {
         const QString lieu = l.section(u':', 0, 0) + u' ' + l.section(u' ', 1);

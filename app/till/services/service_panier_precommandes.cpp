@@ -45,9 +45,7 @@ std::pair<QString, qint64> ServicePanierCaisse::creerPrecommande()
         cx.executer(QStringLiteral("DELETE FROM ventedetailtemp_complements WHERE ventedetailtemp_id IN (SELECT id FROM ventedetailtemps "
                                    "WHERE vente_id = :v)"),
                     {{"v", venteId}});
-        cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE vente_id = :v"), {{"v", venteId}});
-        cx.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
-        cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", venteId}});
+        supprimerVenteOuverte(cx, venteId);
         return std::pair{p.code, p.montantTotal};
     });
 }
