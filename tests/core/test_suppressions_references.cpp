@@ -63,8 +63,7 @@ TEST(SuppressionsReferences, AucuneSuppressionDouceHorsDeLaFonction)
     const QHash<QString, QString> sources = sourcesApp();
     ASSERT_TRUE(sources.contains(sourceDeLaFonction)) << "sources introuvables";
     // The open sales (carts, orders) a workstation drops: their guard is the sale's own ("vente"), not yet this one.
-    const QStringList restantes{QStringLiteral("restaurant/services/service_caisse_resto_precommandes.cpp"),
-                                QStringLiteral("sales/services/service_ventes_directes_lignes.cpp")};
+    const QStringList restantes{QStringLiteral("sales/services/service_ventes_directes_lignes.cpp")};
     QStringList nouvelles;
     for (const QString& l : suppressionsHorsFonction(sources))
         if (!restantes.contains(l.section(u':', 0, 0)))
@@ -233,12 +232,7 @@ TEST(SuppressionsReferences, AucunEffacementDUnEnregistrementNommeHorsDeLaFoncti
     // Not yet through the one function: the open sales and lines a workstation drops (their guard is the sale's own),
     // rows that go with a parent (a note's purchases, a count's lines, a room with its property's rates), and records of
     // the HR, real-estate and restaurant modules deleted with their own checks.
-    const QStringList restantes{
-        QStringLiteral("restaurant/services/service_caisse_resto.cpp caisse_resto_temps"),
-        QStringLiteral("restaurant/services/service_caisse_resto.cpp ventes"),
-        QStringLiteral("restaurant/services/service_caisse_resto_commande.cpp caisse_resto_temps"),
-        QStringLiteral("restaurant/services/service_caisse_resto_commande.cpp ventes"),
-        QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp ventes")};
+    const QStringList restantes{};
     QStringList trouvees, nouvelles;
     for (const QString& l : effacementsHorsFonction(sources, nommes)) {
         const QString lieu = l.section(u':', 0, 0) + u' ' + l.section(u' ', 1);
