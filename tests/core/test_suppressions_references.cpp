@@ -63,9 +63,7 @@ TEST(SuppressionsReferences, AucuneSuppressionDouceHorsDeLaFonction)
     const QHash<QString, QString> sources = sourcesApp();
     ASSERT_TRUE(sources.contains(sourceDeLaFonction)) << "sources introuvables";
     // The open sales (carts, orders) a workstation drops: their guard is the sale's own ("vente"), not yet this one.
-    const QStringList restantes{QStringLiteral("restaurant/services/service_caisse_resto_precommandes.cpp"),
-                                QStringLiteral("sales/services/service_ventes_directes_lignes.cpp"),
-                                QStringLiteral("till/services/service_panier_caisse.cpp")};
+    const QStringList restantes{QStringLiteral("sales/services/service_ventes_directes_lignes.cpp")};
     QStringList nouvelles;
     for (const QString& l : suppressionsHorsFonction(sources))
         if (!restantes.contains(l.section(u':', 0, 0)))
@@ -206,12 +204,7 @@ TEST(SuppressionsReferences, AucuneLectureSimpleDUnEnregistrementNommeAvantSonEc
     const QHash<QString, QSet<QString>> nommes = nommesParTable(tablesDuSchema());
     ASSERT_TRUE(nommes.contains(QStringLiteral("clients"))) << "schéma introuvable";
     // Not yet read behind their guard.
-    const QStringList restantes{QStringLiteral("catalogue/services/service_etiquettes.cpp produits"),
-                                QStringLiteral("hr/services/service_elements_paie.cpp rh_employes"),
-                                QStringLiteral("hr/services/service_redaction_contrat.cpp rh_contrats"),
-                                QStringLiteral("realestate/services/service_reservations_immo.cpp im_chambres"),
-                                QStringLiteral("realestate/services/service_reservations_immo.cpp im_chauffeurs"),
-                                QStringLiteral("till/services/service_verrouillage_caisse.cpp users")};
+    const QStringList restantes{};
     const QStringList trouvees = lecturesSimplesAvantEcriture(sourcesApp(), nommes);
     QStringList nouvelles;
     for (const QString& l : trouvees)
@@ -239,31 +232,7 @@ TEST(SuppressionsReferences, AucunEffacementDUnEnregistrementNommeHorsDeLaFoncti
     // Not yet through the one function: the open sales and lines a workstation drops (their guard is the sale's own),
     // rows that go with a parent (a note's purchases, a count's lines, a room with its property's rates), and records of
     // the HR, real-estate and restaurant modules deleted with their own checks.
-    const QStringList restantes{
-        QStringLiteral("catalogue/services/service_complements.cpp complements"),
-        QStringLiteral("hr/paie/service_prets_avances.cpp rh_prets"),
-        QStringLiteral("hr/services/service_dossiers_rh.cpp rh_formations"),
-        QStringLiteral("hr/services/service_promotions_rh.cpp rh_equipements"),
-        QStringLiteral("hr/services/service_recrutement.cpp rh_candidatures"),
-        QStringLiteral("realestate/services/service_alertes_vehicules.cpp im_biens"),
-        QStringLiteral("realestate/services/service_alertes_vehicules.cpp im_vehicules"),
-        QStringLiteral("realestate/services/service_biens_immo.cpp im_chambres"),
-        QStringLiteral("realestate/services/service_exploitation_immo.cpp im_chauffeurs"),
-        QStringLiteral("restaurant/services/service_caisse_resto.cpp caisse_resto_temps"),
-        QStringLiteral("restaurant/services/service_caisse_resto.cpp ventes"),
-        QStringLiteral("restaurant/services/service_caisse_resto_commande.cpp caisse_resto_temps"),
-        QStringLiteral("restaurant/services/service_caisse_resto_commande.cpp ventes"),
-        QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp ventes"),
-        QStringLiteral("restaurant/services/service_commandes_clients.cpp commande_client_tables"),
-        QStringLiteral("restaurant/services/service_preparations.cpp preparations"),
-        QStringLiteral("restaurant/services/service_reservations.cpp reservations"),
-        QStringLiteral("stock/services/bons_livraison.cpp achats"),
-        QStringLiteral("stock/services/bons_livraison.cpp bonlivraisons"),
-        QStringLiteral("stock/services/service_inventaires.cpp inventaires"),
-        QStringLiteral("till/services/service_panier_caisse.cpp ventedetailtemps"),
-        QStringLiteral("till/services/service_panier_caisse.cpp ventes"),
-        QStringLiteral("till/services/service_panier_precommandes.cpp ventedetailtemps"),
-        QStringLiteral("till/services/service_panier_precommandes.cpp ventes")};
+    const QStringList restantes{};
     QStringList trouvees, nouvelles;
     for (const QString& l : effacementsHorsFonction(sources, nommes)) {
         const QString lieu = l.section(u':', 0, 0) + u' ' + l.section(u' ', 1);

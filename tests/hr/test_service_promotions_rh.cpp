@@ -1,4 +1,6 @@
+#include "hr/paie/service_prets_avances.h"
 #include "hr/services/service_affectations.h"
+#include "hr/services/service_dossiers_rh.h"
 #include "hr/services/service_employes.h"
 #include "hr/services/service_promotions_rh.h"
 #include "hr/services/service_recrutement.h"
@@ -200,6 +202,68 @@ TEST_F(PromotionsTest, Equipements)
     EXPECT_EQ(service.supprimerEquipement(q.id), QStringLiteral("Équipement supprimé."));
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_equipement_affectations")), "0");
     EXPECT_EQ(refus([&] { service.supprimerEquipement(q.id); }), QStringLiteral("Équipement introuvable."));
+}
+
+// A record deleted with the rows that are its own (a loan's schedule, a training's participants, an item's assignments,
+// an offer's applications with their interviews): its guard is written, so that a write naming it meets the deletion.
+TEST_F(PromotionsTest, SuppressionsAvecLeursLignes)
+{
+    base().executer(QStringLiteral("DELETE FROM gardes WHERE portee LIKE 'rh\\_%'"));
+    const qint64 type = insererId(base(), QStringLiteral("INSERT INTO rh_types_equipement (code, libelle) VALUES ('T', 'T')"));
+    const qint64 offre = insererId(base(), QStringLiteral("INSERT INTO rh_offres_emploi (titre) VALUES ('Caissier')"));
+    const qint64 candidat = insererId(base(), QStringLiteral("INSERT INTO rh_candidats (nom, prenom) VALUES ('Ba', 'Ali')"));
+    struct Cas {
+        const char* table;
+        QString parent;
+        QString enfant; // :p is the parent
+        std::function<QString(qint64)> supprimer;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"rh_prets",
+         QStringLiteral("INSERT INTO rh_prets (employe_id, montant, duree_mois, date_demande, statut) VALUES (%1, 1000, 2, '2025-01-01', 'en_attente')"),
+         QStringLiteral("INSERT INTO rh_echeances_pret (pret_id, numero_echeance, date_echeance, montant) VALUES (:p, 1, '2025-02-01', 500)"),
+         [&](qint64 id) { return ServicePretsAvances(base()).supprimerPret(id); }, QStringLiteral("Demande de prêt supprimée.")},
+        {"rh_formations", QStringLiteral("INSERT INTO rh_formations (titre) VALUES ('Caisse %1')"),
+         QStringLiteral("INSERT INTO rh_formation_participants (formation_id, employe_id) VALUES (:p, %1)").arg(employe),
+         [&](qint64 id) { return ServiceDossiersRh(base()).supprimerFormation(id); }, QStringLiteral("Formation supprimée.")},
+        {"rh_equipements", QStringLiteral("INSERT INTO rh_equipements (type_equipement_id, libelle) VALUES (%1, 'Portable')").arg(type),
+         QStringLiteral("INSERT INTO rh_equipement_affectations (equipement_id, employe_id, date_remise) VALUES (:p, %1, '2025-01-01')").arg(employe),
+         [&](qint64 id) { return service.supprimerEquipement(id); }, QStringLiteral("Équipement supprimé.")},
+        {"rh_candidatures", QStringLiteral("INSERT INTO rh_candidatures (offre_emploi_id, candidat_id) VALUES (%1, %2)").arg(offre).arg(candidat),
+         QStringLiteral("INSERT INTO rh_entretiens (candidature_id) VALUES (:p)"),
+         [&](qint64) { return ServiceRecrutement(base()).supprimerOffre(offre); }, QStringLiteral("Offre supprimée.")},
+    };
+    for (const Cas& c : cas) {
+        const QString parent = c.parent.contains(QLatin1String("%1")) ? c.parent.arg(employe) : c.parent;
+        const qint64 id = insererId(base(), parent);
+        insererId(base(), c.enfant, {{"p", id}});
+        EXPECT_EQ(c.supprimer(id), c.attendu) << c.table;
+        const QString enfant = c.enfant.section(u' ', 2, 2);
+        EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM ") + c.table + QStringLiteral(" WHERE id = :p"), {{"p", id}}), "0") << c.table;
+        EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM ") + enfant), "0") << c.table;
+        EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM gardes WHERE portee = :t AND cle = :p"),
+                            {{"t", QString::fromLatin1(c.table)}, {"p", id}}),
+                  "1")
+            << c.table;
+    }
+}
+
+// A participant added while the training is deleted: added then deleted with it, or refused; never left naming nothing.
+TEST_F(PromotionsTest, ParticipantAjouteAUneFormationSupprimee)
+{
+    for (int tour = 0; tour < 4; ++tour) {
+        const qint64 formation = insererId(base(), QStringLiteral("INSERT INTO rh_formations (titre) VALUES ('Caisse')"));
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceDossiersRh(b).supprimerFormation(formation);
+            else
+                ServiceDossiersRh(b).ajouterParticipant(formation, employe);
+        });
+        EXPECT_EQ(r.at(0), QString()) << "tour " << tour;
+        EXPECT_TRUE(r.at(1).isEmpty() || r.at(1) == QStringLiteral("Formation introuvable.")) << r.at(1).toStdString();
+        EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_formation_participants")), "0") << "tour " << tour;
+    }
 }
 
 } // namespace

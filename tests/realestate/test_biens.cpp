@@ -1,6 +1,8 @@
 #include "support/montants_hostiles.h"
 #include "realestate/base_immo_test.h"
+#include "realestate/services/service_alertes_vehicules.h"
 #include "realestate/services/service_biens_immo.h"
+#include "realestate/services/service_exploitation_immo.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
 #include "core/donnees/references.h"
@@ -214,6 +216,68 @@ TEST_F(BiensTest, Tarifs)
     EXPECT_EQ(service.listerTarifs().size(), 1);
     EXPECT_EQ(service.supprimerTarif(id), "Tarif supprimé.");
     EXPECT_EQ(refus([&] { service.supprimerTarif(id); }), "Tarif introuvable.");
+}
+
+// A room, a driver or a vehicle is deleted with what is its own (a room's rates, a vehicle's rates and records), and
+// refused while another row names it: nothing left naming a record that is gone.
+TEST_F(BiensTest, SuppressionsDeChambresChauffeursEtVehicules)
+{
+    struct Cas {
+        const char* quoi;
+        std::function<qint64()> creer;                     // the record
+        std::function<void(qint64)> nommer;                // rows naming it
+        std::function<QString(qint64)> supprimer;
+        QString attendu;
+        const char* reste; // what must still be there, :i the record
+    };
+    auto chambre = [&] {
+        return inserer("INSERT INTO im_chambres (bien_id, numero, statut) VALUES (:b, '101', 'libre')", {{"b", bien(QStringLiteral("CH"))}});
+    };
+    auto chauffeur = [] { return inserer("INSERT INTO im_chauffeurs (nom, statut) VALUES ('Koné', 'disponible')"); };
+    auto vehicule = [&] {
+        return inserer("INSERT INTO im_vehicules (bien_id, immatriculation, marque) VALUES (:b, 'AB-1', 'Tarvel')", {{"b", bien(QStringLiteral("AB-1"))}});
+    };
+    auto bienDe = [](qint64 v) { return texte("SELECT bien_id FROM im_vehicules WHERE id = :v", {{"v", v}}); };
+    auto supprimerChambre = [&](qint64 id) { return service.supprimerChambre(id); };
+    auto supprimerChauffeur = [&](qint64 id) { return ServiceExploitationImmo(base()).supprimerChauffeur(id); };
+    auto supprimerVehicule = [&](qint64 id) { return ServiceAlertesVehicules(base()).supprimerVehicule(id); };
+    connecterAvec(droitsImmo + QStringList{"immobilier.biens.supprimer"});
+    const Cas cas[] = {
+        {"chambre et ses tarifs", chambre,
+         [](qint64 id) { inserer("INSERT INTO im_tarifs (type_tarif, montant, chambre_id) VALUES ('nuit', 9000, :i)", {{"i", id}}); },
+         supprimerChambre, "Chambre supprimée.", "SELECT COUNT(*) FROM im_tarifs"},
+        {"chambre en maintenance", chambre,
+         [](qint64 id) { inserer("INSERT INTO im_maintenances (titre, chambre_id) VALUES ('Clim', :i)", {{"i", id}}); }, supprimerChambre,
+         "Cette chambre a des maintenances et ne peut pas être supprimée.", "SELECT COUNT(*) FROM im_chambres WHERE id = :i"},
+        {"chauffeur d'un plein", chauffeur,
+         [&](qint64 id) {
+             inserer("INSERT INTO im_pleins_carburant (vehicule_id, chauffeur_id, date_plein, kilometrage, quantite_litres) VALUES (:v, :i, "
+                     "'2025-01-01', 100, 20)",
+                     {{"v", vehicule()}, {"i", id}});
+         },
+         supprimerChauffeur, "Ce chauffeur a un historique ou est attitré à un véhicule, il ne peut pas être supprimé. Passez-le en \"inactif\" à la place.",
+         "SELECT COUNT(*) FROM im_chauffeurs WHERE id = :i"},
+        {"véhicule et ses tarifs", vehicule,
+         [&](qint64 id) { inserer("INSERT INTO im_tarifs (type_tarif, montant, bien_id) VALUES ('heure', 5000, :b)", {{"b", bienDe(id)}}); },
+         supprimerVehicule, "Véhicule supprimé.", "SELECT COUNT(*) FROM im_tarifs"},
+        {"véhicule d'une dépense", vehicule,
+         [&](qint64 id) {
+             inserer("INSERT INTO im_depenses (categorie, date_depense, cree_par_id, bien_id, montant) VALUES ('entretien', '2025-01-01', 7, :b, 100)",
+                     {{"b", bienDe(id)}});
+         },
+         supprimerVehicule, "Suppression impossible : 1 autre(s) enregistrement(s) y font référence.",
+         "SELECT COUNT(*) FROM im_vehicules v JOIN im_biens b ON b.id = v.bien_id WHERE v.id = :i"},
+    };
+    for (const Cas& c : cas) {
+        for (const char* t : {"im_depenses", "im_maintenances", "im_pleins_carburant", "im_tarifs", "im_vehicules", "im_chambres",
+                              "im_chauffeurs", "im_biens"})
+            base().executer(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        const qint64 id = c.creer();
+        c.nommer(id);
+        const bool supprime = c.attendu == u"Chambre supprimée." || c.attendu == u"Véhicule supprimé.";
+        EXPECT_EQ(supprime ? c.supprimer(id) : refus([&] { c.supprimer(id); }), c.attendu) << c.quoi;
+        EXPECT_EQ(texte(QString::fromLatin1(c.reste), {{"i", id}}), supprime ? "0" : "1") << c.quoi;
+    }
 }
 
 } // namespace

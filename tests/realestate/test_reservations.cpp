@@ -1,4 +1,6 @@
 #include "realestate/base_immo_test.h"
+#include "realestate/services/service_biens_immo.h"
+#include "realestate/services/service_exploitation_immo.h"
 #include "realestate/services/service_reservations_immo.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
@@ -178,6 +180,45 @@ TEST_F(ReservationsTest, ClientSupprimePendantLaReservation)
             << "tour " << tour << " : " << r.join(u'|').toStdString();
         EXPECT_EQ(r.at(supprime ? 1 : 0), supprime ? QStringLiteral("Client introuvable.") : QStringLiteral("Client lié."))
             << "tour " << tour;
+    }
+}
+
+// A room or a driver deleted while a stay is booked with it: the booking or the deletion is refused, never a booking
+// naming a room or a driver that is gone.
+TEST_F(ReservationsTest, ChambreOuChauffeurSupprimePendantLaReservation)
+{
+    connecterAvec(droitsImmo + QStringList{"immobilier.reservations.manage", "immobilier.biens.supprimer"});
+    for (int tour = 0; tour < 6; ++tour) {
+        const bool parChambre = tour % 2 == 0;
+        const qint64 id = parChambre ? inserer("INSERT INTO im_chambres (bien_id, numero, statut) VALUES (:b, :n, 'libre')",
+                                               {{"b", b}, {"n", QStringLiteral("2%1").arg(tour)}})
+                                     : inserer("INSERT INTO im_chauffeurs (nom, statut) VALUES ('Koné', 'disponible')");
+        const QStringList r = course(2, [&](BaseDonnees& bd, int i) {
+            if (i == 0) {
+                if (parChambre)
+                    ServiceBiensImmo(bd).supprimerChambre(id);
+                else
+                    ServiceExploitationImmo(bd).supprimerChauffeur(id);
+                return;
+            }
+            SaisieReservationImmo s = saisie(QStringLiteral("2025-07-%1 12:00").arg(1 + 2 * tour, 2, 10, QLatin1Char('0')),
+                                             QStringLiteral("2025-07-%1 12:00").arg(2 + 2 * tour, 2, 10, QLatin1Char('0')));
+            if (parChambre)
+                s.chambreId = id;
+            else
+                s.chauffeurId = id;
+            ServiceReservationsImmo(bd).creer(s);
+        });
+        const QString table = parChambre ? QStringLiteral("im_chambres") : QStringLiteral("im_chauffeurs");
+        const QString colonne = parChambre ? QStringLiteral("chambre_id") : QStringLiteral("chauffeur_id");
+        const bool supprime = texte(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = :i").arg(table), {{"i", id}}) == "0";
+        EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM im_reservations WHERE %1 = :i").arg(colonne), {{"i", id}}), supprime ? "0" : "1")
+            << "tour " << tour << " : " << r.join(u'|').toStdString();
+        const QString refusSuppression = parChambre ? QStringLiteral("Cette chambre a des réservations et ne peut pas être supprimée.")
+                                                    : QStringLiteral("Ce chauffeur a un historique ou est attitré à un véhicule, il ne peut "
+                                                                     "pas être supprimé. Passez-le en \"inactif\" à la place.");
+        const QString refusReservation = parChambre ? QStringLiteral("Chambre introuvable.") : QStringLiteral("Chauffeur introuvable.");
+        EXPECT_EQ(r.at(supprime ? 1 : 0), supprime ? refusReservation : refusSuppression) << "tour " << tour;
     }
 }
 

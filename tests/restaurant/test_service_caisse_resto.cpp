@@ -438,14 +438,25 @@ TEST_F(TestServiceCaisseResto, AttenteRepriseEtSuppression)
     EXPECT_EQ(s.supprimerCommandeEnAttente(tenue), "Vente en attente supprimée");
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, ' ', motif_annulation_id, ' ', annulation_detail) FROM caisse_resto_temps")),
               QStringLiteral("annulee %1 Abandon du panier").arg(motif));
+    // The cancelled kitchen line keeps its order, in the bin.
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(v.statut, ' ', v.deleted_at IS NOT NULL) FROM caisse_resto_temps c JOIN ventes v ON v.id = "
+                               "c.vente_id")),
+              "attente 1");
+    EXPECT_TRUE(s.listerCommandesEnAttente().isEmpty());
     EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "libre");
     // Without an 'autre' reason kitchen lines are deleted too.
     base().executer(QStringLiteral("DELETE FROM motifs_annulation"));
     base().executer(QStringLiteral("DELETE FROM caisse_resto_temps"));
     s.ajouterProduit(coca, std::nullopt);
     envoyer();
+    const qint64 envoyee = venteCourante();
     s.supprimerCommande();
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps")), "0");
+    // Its kitchen ticket still names it: kept in the bin.
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM envois_cuisine e JOIN ventes v ON v.id = e.vente_id AND v.deleted_at IS NOT NULL "
+                               "WHERE v.id = :v"),
+                {{"v", envoyee}}),
+              "1");
     EXPECT_EQ(refus([&] { s.supprimerCommande(); }), "Aucune vente en cours");
 }
 

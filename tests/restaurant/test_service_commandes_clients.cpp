@@ -67,6 +67,11 @@ TEST_F(TestCommandesClients, TransitionsEtAnnulation)
     EXPECT_EQ(t.numeroTable, "5");
     EXPECT_EQ(t.client, "Awa");
     EXPECT_EQ(t.lignes.first().quantite, 2);
+    // Deleted with its lines, behind its guard.
+    base().executer(QStringLiteral("DELETE FROM gardes WHERE portee = 'commande_client_tables'"));
+    s.supprimer(c);
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM commande_client_details")), "0");
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM gardes WHERE portee = 'commande_client_tables' AND cle = ") + QString::number(c)), "1");
 }
 
 TEST_F(TestCommandesClients, AjoutPartielEtAucunAjout)

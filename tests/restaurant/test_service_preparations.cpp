@@ -255,7 +255,9 @@ TEST_F(TestServicePreparations, AnnulationApresVentesEtSuppression)
     EXPECT_DOUBLE_EQ(stock(garba, "stock_prepare"), 1);
 
     const qint64 encours = lot(2);
+    base().executer("DELETE FROM gardes WHERE portee = 'preparations'");
     EXPECT_EQ(s.supprimerPreparation(encours), "Préparation supprimée.");
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM gardes WHERE portee = 'preparations' AND cle = :i", {{"i", encours}}), "1");
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM preparation_details WHERE preparation_id = :id", {{"id", encours}}), "0");
     EXPECT_EQ(refus([&] { s.supprimerPreparation(encours); }), "Préparation introuvable.");
     EXPECT_EQ(refus([&] { s.validerPreparation(encours); }), "Préparation introuvable.");

@@ -191,8 +191,11 @@ TEST_F(TestServiceReservations, AcomptesRemboursementsEtStatuts)
     EXPECT_EQ(s.listerReservations(jour(1), 0, "", "").total, 1);
     EXPECT_EQ(s.listerReservations("", 0, numero.right(4), "annulee").total, 1);
     EXPECT_EQ(refusVu([&] { s.listerReservations("14/03/2025", 0, "", ""); }), "La date du filtre est invalide (AAAA-MM-JJ).");
+    base().executer("DELETE FROM gardes WHERE portee = 'reservations'");
     s.supprimerReservation(id);
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM reservation_paiements"), "0");
+    // Behind its guard, which a write naming it meets.
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM gardes WHERE portee = 'reservations' AND cle = :i", {{"i", id}}), "1");
 
     // Every refusal has its English form, the composed ones included.
     LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));

@@ -337,4 +337,19 @@ TEST_F(BonsLivraisonTest, PrixEtQuantitesQuAucuneColonneNeTient)
     EXPECT_EQ(texte("SELECT ROUND(puAchatHT) FROM achats WHERE id = :i", {{"i", ligne}}), "1000");
 }
 
+// A note that a supplier payment names is kept with its lines; one that nothing names goes with them.
+TEST_F(BonsLivraisonTest, SuppressionDUnBonQuUnPaiementNomme)
+{
+    const qint64 f = fournisseur();
+    const qint64 paye = bonEnCours(f, {{produit(), 2, 1000}});
+    const qint64 libre = bonEnCours(f, {{produit(0, 0, QStringLiteral("Huile")), 1, 500}});
+    inserer("INSERT INTO paiements_fournisseurs (bonlivraison_id, fournisseur_id, montant) VALUES (:b, :f, 100)", {{"b", paye}, {"f", f}});
+    EXPECT_EQ(refus([&] { bons().supprimer(paye); }), "Impossible de supprimer ce BL : des paiements fournisseurs y sont rattachés.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM achats WHERE bonlivraison_id = :b", {{"b", paye}}), "1");
+    EXPECT_EQ(bons().supprimer(libre), "Facture supprimée.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM achats WHERE bonlivraison_id = :b", {{"b", libre}}), "0");
+    EXPECT_EQ(refus([&] { bons().supprimer(libre); }), "Bon de livraison introuvable.");
+    base().executer("DELETE FROM paiements_fournisseurs WHERE bonlivraison_id = :b", {{"b", paye}});
+}
+
 } // namespace

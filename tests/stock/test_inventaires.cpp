@@ -176,6 +176,7 @@ TEST_F(InventairesTest, EcartNulOuMinimeNePostePas)
     EXPECT_EQ(lignesDocument("Inventaire", vide), QStringList({"310000 debit 12.50", "603000 credit 12.50"}));
     const qint64 autre = nouvel();
     EXPECT_EQ(inventaires().supprimerInventaire(autre), "Inventaire supprimé.");
+    EXPECT_EQ(refus([&] { inventaires().supprimerInventaire(autre); }), "Inventaire introuvable.");
     EXPECT_EQ(inventaires().listerInventaires(true).size(), 1);
     EXPECT_TRUE(inventaires().listerInventaires(false).isEmpty());
 }

@@ -231,11 +231,17 @@ TEST_F(PanierCaisseTest, AttenteRepriseEtSuppression)
     for (const VenteEnAttente& v : listerVentesEnAttente(base()))
         listees << v.id;
     EXPECT_EQ(listees, (QList<qint64>{garees[1], garees[2], garees[0]}));
+    base().executer(QStringLiteral("DELETE FROM gardes WHERE portee IN ('ventes', 'ventedetailtemps')"));
     EXPECT_EQ(panier.supprimerVente(garees[1], QStringLiteral("Vente en attente supprimée avec succès")),
               QStringLiteral("Vente en attente supprimée avec succès"));
     EXPECT_EQ(panier.supprimerVentesEnAttente(), QStringLiteral("Ventes en attente supprimées avec succès"));
     EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', SUM(statut = 'attente')) FROM ventes"), "3|1");
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps"), "0");
+    // Each behind its guard, the kept one's lines too, which a write naming them meets.
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM gardes WHERE portee = 'ventes' AND cle IN (%1, %2, %3)")
+                    .arg(garees[0]).arg(garees[1]).arg(garees[2])),
+              "3");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM gardes WHERE portee = 'ventedetailtemps'"), "1");
 }
 
 TEST_F(PanierCaisseTest, ControlesDuPaiementParMode)

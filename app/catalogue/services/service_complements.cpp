@@ -1,9 +1,11 @@
 #include "catalogue/services/service_complements.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QStringList>
 #include <cmath>
@@ -169,8 +171,11 @@ QString ServiceComplements::supprimerGroupe(const GroupeComplements& g)
         if (groupe.isEmpty())
             throw ErreurMetier(QStringLiteral("Groupe introuvable."));
         QList<qint64> ids;
-        for (const Ligne& l : cx.executer(QStringLiteral("SELECT id FROM complements WHERE groupe_complement_id = :g"), {{"g", g.id}}).lignes)
+        for (const Ligne& l : cx.executer(QStringLiteral("SELECT id FROM complements WHERE groupe_complement_id = :g FOR UPDATE"), {{"g", g.id}}).lignes)
             ids << lireEntier(l.valeur(u"id"));
+        // Their uses read behind their guards, which a line naming one writes too.
+        for (qint64 id : ids)
+            ecrireGarde(cx, QStringLiteral("complements"), id);
         if (estUtiliseEnVente(cx, ids)) {
             cx.executer(QStringLiteral("UPDATE groupes_complements SET actif = 0, updated_at = NOW() WHERE id = :g"), {{"g", g.id}});
             cx.executer(QStringLiteral("UPDATE complements SET actif = 0, updated_at = NOW() WHERE groupe_complement_id = :g"), {{"g", g.id}});
@@ -181,7 +186,9 @@ QString ServiceComplements::supprimerGroupe(const GroupeComplements& g)
         }
         journaliserAudit(cx, QStringLiteral("groupe_complement_supprime"), module, acteur,
                          {modeleGroupe, g.id, {{"libelle", groupe.first().texte(u"libelle")}}, {}});
-        cx.executer(QStringLiteral("DELETE FROM complements WHERE groupe_complement_id = :g"), {{"g", g.id}});
+        for (qint64 id : ids)
+            supprimerReference(cx, QStringLiteral("complements"), id, QStringLiteral("Complément introuvable."),
+                               [](const Ligne&, const Dependances&) {});
         cx.executer(QStringLiteral("DELETE FROM groupes_complements WHERE id = :g"), {{"g", g.id}});
         return QStringLiteral("Groupe de compléments supprimé.");
     });
@@ -260,6 +267,8 @@ QString ServiceComplements::supprimerComplement(const Complement& c)
 {
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.complements_delete"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // Its uses read behind its guard, which a line naming it writes too.
+        ecrireGarde(cx, QStringLiteral("complements"), c.id);
         const Lignes l = cx.executer(QStringLiteral("SELECT libelle FROM complements WHERE id = :i FOR UPDATE"), {{"i", c.id}}).lignes;
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Complément introuvable."));
@@ -272,7 +281,7 @@ QString ServiceComplements::supprimerComplement(const Complement& c)
         }
         journaliserAudit(cx, QStringLiteral("complement_supprime"), module, acteur,
                          {modeleComplement, c.id, {{"libelle", l.first().texte(u"libelle")}}, {}});
-        cx.executer(QStringLiteral("DELETE FROM complements WHERE id = :i"), {{"i", c.id}});
+        supprimerReference(cx, QStringLiteral("complements"), c.id, QStringLiteral("Complément introuvable."), [](const Ligne&, const Dependances&) {});
         return QStringLiteral("Complément supprimé.");
     });
 }

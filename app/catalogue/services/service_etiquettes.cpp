@@ -5,6 +5,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <cmath>
 
@@ -64,33 +65,36 @@ void ServiceEtiquettes::enregistrerReglages(qint64 produitId, const ReglagesEtiq
         throw ErreurMetier(QStringLiteral("Le prix barré est trop élevé."));
     verifierLongueur(reglages.texteComplementaire.value_or(QString()), 30,
                      QStringLiteral("Le texte complémentaire est trop long (30 caractères maximum)."));
-    if (base_.requete(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", produitId}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Produit introuvable."));
     const QVariantMap p{{"p", produitId},
                         {"c", reglages.afficherCodeBarre},
                         {"b", reglages.afficherPrixBarre},
                         {"pb", reglages.prixBarre ? QVariant(*reglages.prixBarre) : QVariant()},
                         {"t", texteOuNul(reglages.texteComplementaire.value_or(QString()).trimmed())}};
-    // One row per product (unique key): two workstations saving at once update the same row.
-    base_.executer(QStringLiteral("INSERT INTO etiquettes_produits (produit_id, afficher_codebarre, afficher_prix_barre, prix_barre, "
-                                  "texte_complementaire, created_at, updated_at) VALUES (:p, :c, :b, :pb, :t, NOW(), NOW()) "
-                                  "ON DUPLICATE KEY UPDATE afficher_codebarre = VALUES(afficher_codebarre), "
-                                  "afficher_prix_barre = VALUES(afficher_prix_barre), prix_barre = VALUES(prix_barre), "
-                                  "texte_complementaire = VALUES(texte_complementaire), updated_at = NOW()"),
-                   p);
+    // One row per product (unique key): two workstations saving at once update the same row. The product read behind
+    // its guard, which its deletion writes too.
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        exigerReference(cx, QStringLiteral("produits"), produitId, QStringLiteral("Produit introuvable."));
+        cx.executer(QStringLiteral("INSERT INTO etiquettes_produits (produit_id, afficher_codebarre, afficher_prix_barre, prix_barre, "
+                                   "texte_complementaire, created_at, updated_at) VALUES (:p, :c, :b, :pb, :t, NOW(), NOW()) "
+                                   "ON DUPLICATE KEY UPDATE afficher_codebarre = VALUES(afficher_codebarre), "
+                                   "afficher_prix_barre = VALUES(afficher_prix_barre), prix_barre = VALUES(prix_barre), "
+                                   "texte_complementaire = VALUES(texte_complementaire), updated_at = NOW()"),
+                    p);
+    });
 }
 
 QString ServiceEtiquettes::genererCodeBarres(qint64 produitId)
 {
     exigerDroit(QStringLiteral("etiquettes.configurer"));
-    const Lignes l = base_.requete(QStringLiteral("SELECT codebarre FROM produits WHERE id = :i"), {{"i", produitId}});
-    if (l.isEmpty())
-        throw ErreurMetier(QStringLiteral("Produit introuvable."));
     const QString dejaLa = QStringLiteral("Ce produit possède déjà un code-barres : il ne peut pas être remplacé ici.");
-    if (!l.first().texte(u"codebarre").trimmed().isEmpty())
-        throw ErreurMetier(dejaLa);
     try {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            // The product's own row, which its deletion locks too.
+            const Lignes l = cx.executer(QStringLiteral("SELECT codebarre FROM produits WHERE id = :i FOR UPDATE"), {{"i", produitId}}).lignes;
+            if (l.isEmpty())
+                throw ErreurMetier(QStringLiteral("Produit introuvable."));
+            if (!l.first().texte(u"codebarre").trimmed().isEmpty())
+                throw ErreurMetier(dejaLa);
             if (const std::optional<QString> code = ecrireCodeBarreGenere(cx, produitId))
                 return QStringLiteral("Code-barres généré : ") + *code;
             if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", produitId}}).lignes.isEmpty())

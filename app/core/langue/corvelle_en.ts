@@ -3924,6 +3924,10 @@
       <translation>Cannot delete a validated delivery note.</translation>
     </message>
     <message>
+      <source>Impossible de supprimer ce BL : des paiements fournisseurs y sont rattachés.</source>
+      <translation>Cannot delete this delivery note: supplier payments are linked to it.</translation>
+    </message>
+    <message>
       <source>Aucun article dans ce BL.</source>
       <translation>No items in this delivery note.</translation>
     </message>
@@ -5126,6 +5130,10 @@
     <message>
       <source>Cette chambre a des réservations et ne peut pas être supprimée.</source>
       <translation>This room has reservations and cannot be deleted.</translation>
+    </message>
+    <message>
+      <source>Cette chambre a des maintenances et ne peut pas être supprimée.</source>
+      <translation>This room has maintenance records and cannot be deleted.</translation>
     </message>
     <message>
       <source>Le type de tarif est invalide.</source>

@@ -7,6 +7,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "hr/services/outils_rh.h"
 
 namespace {
@@ -179,11 +180,13 @@ QString ServicePretsAvances::supprimerPret(qint64 id)
 {
     exigerDroit(droitSupprimerPaie);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne p = verrouiller(cx, QStringLiteral("SELECT statut FROM rh_prets WHERE id = :i FOR UPDATE"), id, pretIntrouvable);
-        if (p.texte(u"statut") != u"en_attente")
-            throw ErreurMetier(QStringLiteral("Seule une demande en attente peut être supprimée."));
-        cx.executer(QStringLiteral("DELETE FROM rh_echeances_pret WHERE pret_id = :i"), {{"i", id}});
-        cx.executer(QStringLiteral("DELETE FROM rh_prets WHERE id = :i"), {{"i", id}});
+        // Its schedule goes with it.
+        supprimerReference(cx, QStringLiteral("rh_prets"), id, pretIntrouvable,
+                           [](const Ligne& p, const Dependances&) {
+                               if (p.texte(u"statut") != u"en_attente")
+                                   throw ErreurMetier(QStringLiteral("Seule une demande en attente peut être supprimée."));
+                           },
+                           Suppression::Definitive, {QStringLiteral("rh_echeances_pret.pret_id")});
     });
     return QStringLiteral("Demande de prêt supprimée.");
 }

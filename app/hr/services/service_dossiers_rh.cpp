@@ -6,6 +6,7 @@
 #include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "hr/services/outils_rh.h"
 
 using namespace rh;
@@ -407,9 +408,9 @@ QString ServiceDossiersRh::supprimerFormation(qint64 id)
 {
     exigerDroit(QStringLiteral("rh.formations.manage|rh.formations.supprimer"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerLigne(cx, QStringLiteral("rh_formations"), id, formationIntrouvable);
-        cx.executer(QStringLiteral("DELETE FROM rh_formation_participants WHERE formation_id = :i"), {{"i", id}});
-        cx.executer(QStringLiteral("DELETE FROM rh_formations WHERE id = :i"), {{"i", id}});
+        // Its participants go with it.
+        supprimerReference(cx, QStringLiteral("rh_formations"), id, formationIntrouvable, [](const Ligne&, const Dependances&) {},
+                           Suppression::Definitive, {QStringLiteral("rh_formation_participants.formation_id")});
     });
     return QStringLiteral("Formation supprimée.");
 }
@@ -420,7 +421,7 @@ QString ServiceDossiersRh::ajouterParticipant(qint64 formationId, std::optional<
     if (!employeId)
         throw ErreurMetier(employeRequis);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerLigne(cx, QStringLiteral("rh_formations"), formationId, formationIntrouvable);
+        exigerReference(cx, QStringLiteral("rh_formations"), formationId, formationIntrouvable);
         // An employee archived meanwhile stays restorable with what names him: no lock to take.
         if (cx.executer(QStringLiteral("SELECT 1 FROM rh_employes WHERE id = :i AND deleted_at IS NULL"),
                         {{"i", *employeId}})

@@ -6,6 +6,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "hr/services/outils_rh.h"
 
 #include <QRegularExpression>
@@ -129,11 +130,10 @@ QString ServiceElementsPaie::declarerHeuresSup(const QString& date, std::optiona
     if (!employeId)
         throw ErreurMetier(employeRequis);
     verifierHeuresSup(date, type, heures);
-    if (base_.requete(QStringLiteral("SELECT 1 FROM rh_employes WHERE id = :i AND deleted_at IS NULL"), {{"i", *employeId}}).isEmpty())
-        throw ErreurMetier(employeIntrouvable);
     const PrixHeuresSup prix = calculerHeuresSup(*employeId, type, date.trimmed(), heures);
     verifierNombre(prix.montant, QStringLiteral("Le montant des heures"), QStringLiteral("rh_heures_supplementaires.montant"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        exigerReference(cx, QStringLiteral("rh_employes"), *employeId, employeIntrouvable);
         cx.executer(QStringLiteral("INSERT INTO rh_heures_supplementaires (employe_id, date, nombre_heures, type, taux_majoration, "
                                    "montant, statut, created_at, updated_at) VALUES (:e, :d, :h, :t, :x, :m, 'en_attente', NOW(), NOW())"),
                     {{"e", *employeId}, {"d", date.trimmed()}, {"h", heures}, {"t", type}, {"x", prix.taux}, {"m", prix.montant}});
@@ -259,6 +259,7 @@ QString ServiceElementsPaie::ajouterElement(const DescripteurElementPaie& d, std
     const QString derniere = d.recurrence ? QStringLiteral("recurrente") : QStringLiteral("reference");
     const QVariant x = d.recurrence ? QVariant(recurrente ? 1 : 0) : nulSiVide(reference);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        exigerReference(cx, QStringLiteral("rh_employes"), *employeId, employeIntrouvable);
         cx.executer(QStringLiteral("INSERT INTO ") + d.tableElements + QStringLiteral(" (employe_id, ") + d.colonneType
                         + QStringLiteral(", montant, periode, ") + derniere
                         + QStringLiteral(", statut, created_at, updated_at) VALUES (:e, :t, :m, :p, :x, 'en_attente', NOW(), NOW())"),
@@ -277,6 +278,8 @@ QString ServiceElementsPaie::modifierElement(const DescripteurElementPaie& d, qi
     const QVariant x = d.recurrence ? QVariant(recurrente ? 1 : 0) : nulSiVide(reference);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, d.tableElements, id, d.libelle + QStringLiteral(" introuvable."));
+        if (d.employeModifiable)
+            exigerReference(cx, QStringLiteral("rh_employes"), *employeId, employeIntrouvable);
         cx.executer(QStringLiteral("UPDATE ") + d.tableElements + QStringLiteral(" SET ")
                         + (d.employeModifiable ? QStringLiteral("employe_id = :e, ") : QString()) + d.colonneType
                         + QStringLiteral(" = :t, montant = :m, periode = :p, ") + derniere

@@ -315,9 +315,9 @@ QString ServicePromotionsRh::supprimerEquipement(qint64 id)
 {
     exigerDroit(QStringLiteral("rh.formations.manage|rh.formations.supprimer"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerLigne(cx, QStringLiteral("rh_equipements"), id, equipementIntrouvable);
-        cx.executer(QStringLiteral("DELETE FROM rh_equipement_affectations WHERE equipement_id = :i"), {{"i", id}});
-        cx.executer(QStringLiteral("DELETE FROM rh_equipements WHERE id = :i"), {{"i", id}});
+        // Its assignments go with it, the open one included.
+        supprimerReference(cx, QStringLiteral("rh_equipements"), id, equipementIntrouvable, [](const Ligne&, const Dependances&) {},
+                           Suppression::Definitive, {QStringLiteral("rh_equipement_affectations.equipement_id")});
     });
     return QStringLiteral("Équipement supprimé.");
 }

@@ -143,10 +143,13 @@ QString ServiceRecrutement::supprimerOffre(qint64 id)
     exigerDroit(QStringLiteral("rh.recrutement.manage|rh.recrutement.supprimer"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, QStringLiteral("rh_offres_emploi"), id, offreIntrouvable);
-        cx.executer(QStringLiteral("DELETE n FROM rh_entretiens n JOIN rh_candidatures c ON c.id = n.candidature_id "
-                                   "WHERE c.offre_emploi_id = :i"),
-                    {{"i", id}});
-        cx.executer(QStringLiteral("DELETE FROM rh_candidatures WHERE offre_emploi_id = :i"), {{"i", id}});
+        // Its applications go with it, each with its interviews.
+        for (const Ligne& c : cx.executer(QStringLiteral("SELECT id FROM rh_candidatures WHERE offre_emploi_id = :i ORDER BY id FOR UPDATE"),
+                                          {{"i", id}})
+                                  .lignes)
+            supprimerReference(cx, QStringLiteral("rh_candidatures"), lireEntier(c.valeur(u"id")), candidatureIntrouvable,
+                               [](const Ligne&, const Dependances&) {}, Suppression::Definitive,
+                               {QStringLiteral("rh_entretiens.candidature_id")});
         cx.executer(QStringLiteral("DELETE FROM rh_offres_emploi WHERE id = :i"), {{"i", id}});
     });
     return QStringLiteral("Offre supprimée.");
@@ -208,7 +211,7 @@ QString ServiceRecrutement::ajouterEntretien(qint64 candidatureId, const QString
     if (note && !(*note >= 0 && *note <= 20))
         throw ErreurMetier(QStringLiteral("La note doit être comprise entre 0 et 20."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerLigne(cx, QStringLiteral("rh_candidatures"), candidatureId, candidatureIntrouvable);
+        exigerReference(cx, QStringLiteral("rh_candidatures"), candidatureId, candidatureIntrouvable);
         cx.executer(QStringLiteral("INSERT INTO rh_entretiens (candidature_id, recruteur_id, date_entretien, note, commentaire, "
                                    "created_at, updated_at) VALUES (:c, :u, :d, :n, :m, NOW(), NOW())"),
                     {{"c", candidatureId}, {"u", u.id}, {"d", parametre(valeurDate)},

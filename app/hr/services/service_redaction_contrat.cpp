@@ -502,8 +502,6 @@ QString ServiceRedactionContrat::clausesStandard(qint64 contratId)
 QString ServiceRedactionContrat::genererContrat(qint64 contratId, std::optional<qint64> modeleId)
 {
     exigerDroit(QStringLiteral("rh.contrats.manage"));
-    if (base_.requete(QStringLiteral("SELECT id FROM rh_contrats WHERE id = :i"), {{"i", contratId}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Contrat introuvable."));
     const QMap<QString, QString> variables = chargerVariablesContrat(contratId);
     const QString standard = modeleId ? QString() : clausesStandard(contratId);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {

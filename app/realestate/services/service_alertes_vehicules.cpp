@@ -3,6 +3,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QRegularExpression>
 
@@ -203,24 +204,27 @@ QString ServiceAlertesVehicules::supprimerVehicule(qint64 id)
 {
     exigerDroit(droitAlertes + QStringLiteral("|immobilier.vehicules.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes v = cx.executer(QStringLiteral("SELECT bien_id FROM im_vehicules WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
-        if (v.isEmpty())
-            throw ErreurMetier(QStringLiteral("Véhicule introuvable."));
-        const QVariantMap p{{"i", id}, {"b", v.first()[u"bien_id"]}};
-        // The property row too: a sale being recorded on it commits first or finds it gone.
-        cx.executer(QStringLiteral("SELECT id FROM im_biens WHERE id = :b FOR UPDATE"), p);
-        const bool historique =
-            !cx.executer(QStringLiteral("SELECT 1 FROM im_ventes_vehicules WHERE vehicule_id = :i AND statut = 'validee' LIMIT 1"), p).lignes.isEmpty()
-            || !cx.executer(QStringLiteral("SELECT 1 FROM im_reservations WHERE bien_id = :b LIMIT 1"), p).lignes.isEmpty()
-            || !cx.executer(QStringLiteral("SELECT 1 FROM im_locations WHERE bien_id = :b LIMIT 1"), p).lignes.isEmpty();
-        if (historique)
-            throw ErreurMetier(QStringLiteral("Ce véhicule a un historique de vente, réservation ou location et ne peut pas être supprimé."));
-        for (const char* t : {"im_achats_vehicules", "im_assurances_vehicule", "im_visites_techniques", "im_pleins_carburant",
-                              "im_incidents_vehicule", "im_essais_vehicule"})
-            cx.executer(QStringLiteral("DELETE FROM %1 WHERE vehicule_id = :i").arg(QString::fromLatin1(t)), p);
-        cx.executer(QStringLiteral("DELETE FROM im_ventes_vehicules WHERE vehicule_id = :i"), p);
-        cx.executer(QStringLiteral("DELETE FROM im_vehicules WHERE id = :i"), p);
-        cx.executer(QStringLiteral("DELETE FROM im_biens WHERE id = :b"), p);
+        const QString historique = QStringLiteral("Ce véhicule a un historique de vente, réservation ou location et ne peut pas être supprimé.");
+        // The vehicle's own records go with it, its sales that are not validated included.
+        const Ligne v = supprimerReference(
+            cx, QStringLiteral("im_vehicules"), id, QStringLiteral("Véhicule introuvable."),
+            [&](const Ligne&, const Dependances&) {
+                if (!cx.executer(QStringLiteral("SELECT 1 FROM im_ventes_vehicules WHERE vehicule_id = :i AND statut = 'validee' LIMIT 1"), {{"i", id}})
+                         .lignes.isEmpty())
+                    throw ErreurMetier(historique);
+            },
+            Suppression::Definitive,
+            {QStringLiteral("im_achats_vehicules.vehicule_id"), QStringLiteral("im_assurances_vehicule.vehicule_id"),
+             QStringLiteral("im_visites_techniques.vehicule_id"), QStringLiteral("im_pleins_carburant.vehicule_id"),
+             QStringLiteral("im_incidents_vehicule.vehicule_id"), QStringLiteral("im_essais_vehicule.vehicule_id"),
+             QStringLiteral("im_ventes_vehicules.vehicule_id")});
+        // Then its property row with its rates, behind its guard, which a reservation, a lease or a sale of it writes too.
+        supprimerReference(cx, QStringLiteral("im_biens"), lireEntier(v.valeur(u"bien_id")), QStringLiteral("Véhicule introuvable."),
+                           [&](const Ligne&, const Dependances& n) {
+                               if (n.tous(QStringLiteral("im_reservations.bien_id")) > 0 || n.tous(QStringLiteral("im_locations.bien_id")) > 0)
+                                   throw ErreurMetier(historique);
+                           },
+                           Suppression::Definitive, {QStringLiteral("im_tarifs.bien_id")});
         return QStringLiteral("Véhicule supprimé.");
     });
 }

@@ -232,12 +232,15 @@ QString ServiceBiensImmo::supprimerChambre(qint64 id)
 {
     exigerDroit(droitSupprimer);
     base_.transaction([&](ConnexionTransaction& cx) {
-        const QVariantMap p{{"i", id}};
-        if (cx.executer(QStringLiteral("SELECT id FROM im_chambres WHERE id = :i FOR UPDATE"), p).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Chambre introuvable."));
-        if (!cx.executer(QStringLiteral("SELECT 1 FROM im_reservations WHERE chambre_id = :i LIMIT 1"), p).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Cette chambre a des réservations et ne peut pas être supprimée."));
-        cx.executer(QStringLiteral("DELETE FROM im_chambres WHERE id = :i"), p);
+        // Its own rates go with it; its reservations and maintenances keep it.
+        supprimerReference(cx, QStringLiteral("im_chambres"), id, QStringLiteral("Chambre introuvable."),
+                           [](const Ligne&, const Dependances& n) {
+                               if (n.tous(QStringLiteral("im_reservations.chambre_id")) > 0)
+                                   throw ErreurMetier(QStringLiteral("Cette chambre a des réservations et ne peut pas être supprimée."));
+                               if (n.tous(QStringLiteral("im_maintenances.chambre_id")) > 0)
+                                   throw ErreurMetier(QStringLiteral("Cette chambre a des maintenances et ne peut pas être supprimée."));
+                           },
+                           Suppression::Definitive, {QStringLiteral("im_tarifs.chambre_id")});
     });
     return QStringLiteral("Chambre supprimée.");
 }

@@ -103,21 +103,7 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
                                        {{"i", *s.bienId}});
     if (biens.isEmpty())
         throw ErreurMetier(QStringLiteral("Bien introuvable."));
-    std::optional<Ligne> chambre, chauffeur, code;
-    if (s.chambreId) {
-        const Lignes l = base_.requete(QStringLiteral("SELECT * FROM im_chambres WHERE id = :i"), {{"i", *s.chambreId}});
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Chambre introuvable."));
-        chambre = l.first();
-    }
-    if (s.chauffeurId) {
-        const Lignes l = base_.requete(QStringLiteral("SELECT *, date_expiration_permis IS NOT NULL AND date_expiration_permis + INTERVAL 1 "
-                                                      "DAY < NOW() AS permis_expire FROM im_chauffeurs WHERE id = :i"),
-                                       {{"i", *s.chauffeurId}});
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Chauffeur introuvable."));
-        chauffeur = l.first();
-    }
+    std::optional<Ligne> code;
     if (s.codePromoId) {
         const Lignes l = base_.requete(QStringLiteral("SELECT * FROM im_codes_promo WHERE id = :i"), {{"i", *s.codePromoId}});
         if (l.isEmpty())
@@ -131,33 +117,43 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
             throw ErreurMetier(QStringLiteral("Ce bien n'est plus disponible (statut : %1).").arg(statut));
     };
     refuserSiIndisponible(bien[u"statut"]);
-    if (chauffeur && (((*chauffeur)[u"statut"] != u"disponible" && (*chauffeur)[u"statut"] != u"en_mission")
-                      || (*chauffeur)[u"permis_expire"] == u"1"))
-        throw ErreurMetier(QStringLiteral("Ce chauffeur n'est pas assignable (statut indisponible/inactif ou permis expiré)."));
 
     ServiceTarificationImmo tarifs(base_);
-    const double prixBrut = tarifs.prixSejour(*arrivee, *depart,
-                                              PorteeTarif{.bienId = *s.bienId,
-                                                          .categorieId = entierColonne(bien, u"categorie_id"),
-                                                          .chambreId = s.chambreId,
-                                                          .clientId = s.clientId},
-                                              chambre ? decimalOuNull(chambre->valeur(u"prix_defaut")) : std::nullopt,
-                                              bien[u"type_code"] == u"vehicule");
-    const bool codeApplique = code && tarifs.codePromoValide(*code);
-    const double prix = tarifs.appliquerCodePromo(code, prixBrut);
-
     base_.executer(QStringLiteral("INSERT IGNORE INTO im_compteurs_reservations (jour, dernier) VALUES (CURDATE(), 0)"));
     const QString d = formaterDateHeureSql(*arrivee), f = formaterDateHeureSql(*depart);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // Property, then room, then driver: every booking takes them in this order.
         const Lignes verrouille = cx.executer(QStringLiteral("SELECT statut FROM im_biens WHERE id = :b FOR UPDATE"), {{"b", *s.bienId}}).lignes;
-        // The guards of the property and the driver, which leases and the property's sale write too (on a cluster's
-        // nodes as well).
+        // The property's guard, which leases and the property's sale write too (on a cluster's nodes as well).
         ecrireGarde(cx, QStringLiteral("im_biens"), *s.bienId);
         if (verrouille.isEmpty())
             throw ErreurMetier(QStringLiteral("Bien introuvable."));
         refuserSiIndisponible(verrouille.first().texte(u"statut"));
         exigerReference(cx, QStringLiteral("clients"), *s.clientId, QStringLiteral("Client introuvable."));
+        // The room and the driver behind their guards, which their deletions write too.
+        const std::optional<Ligne> chambre =
+            s.chambreId ? std::optional(exigerReference(cx, QStringLiteral("im_chambres"), *s.chambreId, QStringLiteral("Chambre introuvable.")))
+                        : std::nullopt;
+        if (s.chauffeurId) {
+            const Ligne chauffeur = exigerReference(cx, QStringLiteral("im_chauffeurs"), *s.chauffeurId, QStringLiteral("Chauffeur introuvable."));
+            const bool permisExpire = cx.executer(QStringLiteral("SELECT date_expiration_permis + INTERVAL 1 DAY < NOW() AS e FROM im_chauffeurs "
+                                                                 "WHERE id = :c"),
+                                                  {{"c", *s.chauffeurId}})
+                                          .lignes.first()
+                                          .texte(u"e")
+                == u"1";
+            if ((chauffeur[u"statut"] != u"disponible" && chauffeur[u"statut"] != u"en_mission") || permisExpire)
+                throw ErreurMetier(QStringLiteral("Ce chauffeur n'est pas assignable (statut indisponible/inactif ou permis expiré)."));
+        }
+        const double prixBrut = tarifs.prixSejour(*arrivee, *depart,
+                                                  PorteeTarif{.bienId = *s.bienId,
+                                                              .categorieId = entierColonne(bien, u"categorie_id"),
+                                                              .chambreId = s.chambreId,
+                                                              .clientId = s.clientId},
+                                                  chambre ? decimalOuNull(chambre->valeur(u"prix_defaut")) : std::nullopt,
+                                                  bien[u"type_code"] == u"vehicule");
+        const bool codeApplique = code && tarifs.codePromoValide(*code);
+        const double prix = tarifs.appliquerCodePromo(code, prixBrut);
         // A live lease on the period leaves no room for a stay.
         if (!cx.executer(QStringLiteral("SELECT 1 FROM im_locations WHERE bien_id = :b AND statut IN ('actif', 'en_attente') AND "
                                         "date_debut < DATE(:f) + INTERVAL 1 DAY AND (date_fin IS NULL OR date_fin > DATE(:d)) LIMIT 1"),
@@ -176,15 +172,12 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
             if (!libre)
                 throw ErreurMetier(QStringLiteral("Ce bien (véhicule) n'est pas disponible sur la période demandée."));
         } else {
-            cx.executer(QStringLiteral("SELECT id FROM im_chambres WHERE id = :c FOR UPDATE"), {{"c", *s.chambreId}});
             // A room: neither booked itself nor inside a whole-property stay.
             if (!estLibreSurPeriode(cx, QStringLiteral("chambre_id"), *s.chambreId, *arrivee, *depart)
                 || !estLibreSurPeriode(cx, QStringLiteral("bien_id"), lireEntier((*chambre)[u"bien_id"]), *arrivee, *depart, true))
                 throw ErreurMetier(QStringLiteral("Cette chambre n'est pas disponible sur la période demandée."));
         }
         if (s.chauffeurId) {
-            cx.executer(QStringLiteral("SELECT id FROM im_chauffeurs WHERE id = :c FOR UPDATE"), {{"c", *s.chauffeurId}});
-            ecrireGarde(cx, QStringLiteral("im_chauffeurs"), *s.chauffeurId);
             if (!estLibreSurPeriode(cx, QStringLiteral("chauffeur_id"), *s.chauffeurId, *arrivee, *depart))
                 throw ErreurMetier(QStringLiteral("Ce chauffeur n'est pas disponible sur la période demandée."));
         }

@@ -11,6 +11,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "restaurant/services/lectures_caisse_resto.h"
 #include "restaurant/services/service_tables.h"
 #include "settings/formater_quantite.h"
@@ -141,7 +142,25 @@ void ServiceCaisseResto::supprimerVenteVide(ConnexionTransaction& cx, const Lign
     if (const auto t = entierOuNull(v.valeur(u"table_id")))
         changerStatutTable(cx, *t, QStringLiteral("libre"));
     abandonnerLignes(cx, id);
-    cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", id}});
+    supprimerVenteOuverte(cx, id);
+}
+
+void ServiceCaisseResto::supprimerVenteOuverte(ConnexionTransaction& cx, qint64 venteId)
+{
+    struct Nommee {};
+    const QString introuvable = QStringLiteral("Vente non trouvée");
+    try {
+        supprimerReference(
+            cx, QStringLiteral("ventes"), venteId, introuvable,
+            [](const Ligne&, const Dependances& n) {
+                if (n.restants() > 0)
+                    throw Nommee{};
+            },
+            Suppression::Definitive, {QStringLiteral("promotion_applications.vente_id")});
+    } catch (const Nommee&) {
+        // Its cancelled kitchen lines or its kitchen tickets name it.
+        supprimerReference(cx, QStringLiteral("ventes"), venteId, introuvable, [](const Ligne&, const Dependances&) {}, Suppression::Douce);
+    }
 }
 
 void ServiceCaisseResto::abandonnerLignes(ConnexionTransaction& cx, qint64 venteId)
@@ -152,7 +171,13 @@ void ServiceCaisseResto::abandonnerLignes(ConnexionTransaction& cx, qint64 vente
                                    "annulation_detail = 'Abandon du panier', updated_at = NOW() WHERE vente_id = :v AND "
                                    "statut = 'encours' AND envoye_cuisine_at IS NOT NULL"),
                     {{"m", *motif}, {"v", venteId}});
-    cx.executer(QStringLiteral("DELETE FROM caisse_resto_temps WHERE vente_id = :v AND statut = 'encours'"), {{"v", venteId}});
+    // The others, each through the guarded deletion (their complements go by their key).
+    for (const Ligne& l : cx.executer(QStringLiteral("SELECT id FROM caisse_resto_temps WHERE vente_id = :v AND statut = 'encours' "
+                                                     "ORDER BY id FOR UPDATE"),
+                                      {{"v", venteId}})
+                              .lignes)
+        supprimerReference(cx, QStringLiteral("caisse_resto_temps"), lireEntier(l.valeur(u"id")), QStringLiteral("Article introuvable."),
+                           [](const Ligne&, const Dependances&) {});
 }
 
 void ServiceCaisseResto::recalculerTotal(ConnexionTransaction& cx, qint64 venteId)
@@ -313,7 +338,7 @@ QString ServiceCaisseResto::reprendreCommande(qint64 venteId)
                                                   "le panier avant de reprendre une commande."));
             // An empty current order gives way: one open order per waiter and till.
             abandonnerLignes(cx, *courante);
-            cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", *courante}});
+            supprimerVenteOuverte(cx, *courante);
         }
         const Lignes v = cx.executer(QStringLiteral("SELECT user_id, table_id FROM ventes WHERE id = :i AND type_caisse = 'resto' "
                                                     "AND statut = 'attente' AND deleted_at IS NULL FOR UPDATE"),
@@ -349,7 +374,7 @@ QString ServiceCaisseResto::supprimerCommandeEnAttente(qint64 venteId)
         cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET statut = 'encours' WHERE vente_id = :v AND statut = 'attente'"),
                     {{"v", venteId}});
         abandonnerLignes(cx, venteId);
-        cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", venteId}});
+        supprimerVenteOuverte(cx, venteId);
         return QStringLiteral("Vente en attente supprimée");
     });
 }

@@ -195,6 +195,9 @@ public:
     // An empty order as purgerVentesVides drops it: its table freed, its lines abandoned. v: its id and table_id.
     static void supprimerVenteVide(ConnexionTransaction& cx, const Ligne& v);
     static void abandonnerLignes(ConnexionTransaction& cx, qint64 venteId);
+    // An order whose lines were abandoned, deleted with its promotion applications; kept in the bin (deleted_at) when
+    // another row still names it (a cancelled kitchen line, a kitchen ticket).
+    static void supprimerVenteOuverte(ConnexionTransaction& cx, qint64 venteId);
     static void recalculerTotal(ConnexionTransaction& cx, qint64 venteId);
     static void appliquerPromotions(ConnexionTransaction& cx, qint64 venteId, const UtilisateurActuel& acteur);
     static double sommeComplements(ConnexionTransaction& cx, qint64 ligneId);

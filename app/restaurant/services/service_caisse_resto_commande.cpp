@@ -12,6 +12,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "restaurant/services/lectures_caisse_resto.h"
 #include "restaurant/services/service_tables.h"
 #include "settings/formater_quantite.h"
@@ -449,7 +450,8 @@ ResultatAnnulationLigne ServiceCaisseResto::annulerLigne(const QString& detail, 
                                        : QStringLiteral("annulation_ligne_avant_preparation"),
                          QStringLiteral("resto"), acteur, o);
         if (!enCuisine)
-            cx.executer(QStringLiteral("DELETE FROM caisse_resto_temps WHERE id = :i"), {{"i", ligneId}});
+            supprimerReference(cx, QStringLiteral("caisse_resto_temps"), ligneId, QStringLiteral("Article introuvable."),
+                               [](const Ligne&, const Dependances&) {});
         ResultatAnnulationLigne r{enCuisine, false};
         const auto ouvertes = premierId(cx, QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE vente_id = :v AND "
                                                            "statut = 'encours'"),
@@ -463,7 +465,7 @@ ResultatAnnulationLigne ServiceCaisseResto::annulerLigne(const QString& detail, 
             changerStatutTable(cx, *t, QStringLiteral("libre"));
         if (premierId(cx, QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE vente_id = :v"), {{"v", venteId}})
                 .value_or(0) == 0)
-            cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", venteId}});
+            supprimerVenteOuverte(cx, venteId);
         else
             recalculerTotal(cx, venteId);
         r.panierVide = true;

@@ -6,6 +6,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/statut_table.h"
 
@@ -59,7 +60,9 @@ QPair<QString, qint64> ServiceCaisseResto::creerPrecommande()
         if (const auto t = entierOuNull(v.first().valeur(u"table_id")))
             changerStatutTable(cx, *t, QStringLiteral("libre"), &acteur);
         abandonnerLignes(cx, venteId);
-        cx.executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :v"), {{"v", venteId}});
+        // Kept in the bin: its pre-order's articles are its lines' copy.
+        supprimerReference(cx, QStringLiteral("ventes"), venteId, QStringLiteral("Vente non trouvée"), [](const Ligne&, const Dependances&) {},
+                           Suppression::DouceDateSeule);
         return qMakePair(p.code, p.montantTotal);
     });
 }

@@ -10,6 +10,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "core/session/etat_session.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/statut_table.h"
@@ -43,7 +44,7 @@ void supprimerVente(ConnexionTransaction& cx, const Ligne& vente, const Utilisat
     if (const auto t = entierOuNull(vente.valeur(u"table_id")))
         changerStatutTable(cx, *t, QStringLiteral("libre"), acteur);
     ServiceCaisseResto::abandonnerLignes(cx, id);
-    cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", id}});
+    ServiceCaisseResto::supprimerVenteOuverte(cx, id);
 }
 
 void tenirEnAttente(ConnexionTransaction& cx, qint64 venteId, bool horodater)

@@ -5,6 +5,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QStringList>
 
@@ -24,10 +25,12 @@ QString avantPointCommande(const QString& s)
     return i < 0 ? s : s.left(i);
 }
 
+// An order goes with its lines.
 void supprimerCommande(ConnexionTransaction& cx, qint64 id)
 {
-    cx.executer(QStringLiteral("DELETE FROM commande_client_details WHERE commande_client_table_id = :i"), {{"i", id}});
-    cx.executer(QStringLiteral("DELETE FROM commande_client_tables WHERE id = :i"), {{"i", id}});
+    supprimerReference(cx, QStringLiteral("commande_client_tables"), id, QStringLiteral("Commande introuvable"),
+                       [](const Ligne&, const Dependances&) {}, Suppression::Definitive,
+                       {QStringLiteral("commande_client_details.commande_client_table_id")});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "core/session/verrou_session.h"
 #include "stock/services/lots_peremption.h"
 
@@ -454,12 +455,11 @@ QString ServicePreparations::supprimerPreparation(qint64 id)
 {
     exigerDroit(droitCreer);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT statut FROM preparations WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(introuvable);
-        if (l.first().texte(u"statut") != u"encours")
-            throw ErreurMetier(QStringLiteral("Seule une préparation en cours peut être supprimée."));
-        cx.executer(QStringLiteral("DELETE FROM preparations WHERE id = :id"), {{"id", id}});
+        // Its lines go with it (their foreign key).
+        supprimerReference(cx, QStringLiteral("preparations"), id, introuvable, [](const Ligne& p, const Dependances&) {
+            if (p.texte(u"statut") != u"encours")
+                throw ErreurMetier(QStringLiteral("Seule une préparation en cours peut être supprimée."));
+        });
         return QStringLiteral("Préparation supprimée.");
     });
 }

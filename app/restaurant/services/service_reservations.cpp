@@ -7,6 +7,7 @@
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "till/services/requetes_connexion.h"
 #include "till/journees/services/verrous_nommes.h"
 #include "kit/libelles_paiement.h"
@@ -526,11 +527,13 @@ void ServiceReservations::supprimerReservation(qint64 id)
 {
     exigerDroit(QStringLiteral("resto_reservation.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne r = verrouiller(cx, id);
-        if (lireDecimal(r.valeur(u"montant_paye")) > 0)
-            throw ErreurMetier(QStringLiteral("Suppression impossible : des paiements existent (historique à conserver). "
-                                              "Remboursez puis annulez plutôt."));
-        cx.executer(QStringLiteral("DELETE FROM reservation_paiements WHERE reservation_id = :i"), {{"i", id}});
-        cx.executer(QStringLiteral("DELETE FROM reservations WHERE id = :i"), {{"i", id}});
+        supprimerReference(
+            cx, QStringLiteral("reservations"), id, reservationIntrouvable,
+            [](const Ligne& r, const Dependances&) {
+                if (lireDecimal(r.valeur(u"montant_paye")) > 0)
+                    throw ErreurMetier(QStringLiteral("Suppression impossible : des paiements existent (historique à conserver). "
+                                                      "Remboursez puis annulez plutôt."));
+            },
+            Suppression::Definitive, {QStringLiteral("reservation_paiements.reservation_id")});
     });
 }

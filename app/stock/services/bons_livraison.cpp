@@ -10,6 +10,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "core/session/verrou_session.h"
 #include "stock/services/compteurs_achats.h"
 
@@ -418,7 +419,7 @@ QString ServiceBonsLivraison::supprimerLigne(qint64 ligneId)
             throw ErreurMetier(QStringLiteral("Impossible de supprimer un article d'un BL validé."));
         if (b.texte(u"statut") == u"annuler")
             throw ErreurMetier(messageAnnule);
-        cx.executer(QStringLiteral("DELETE FROM achats WHERE id = :id"), {{"id", ligneId}});
+        supprimerReference(cx, QStringLiteral("achats"), ligneId, QStringLiteral("Produit non trouvé."), [](const Ligne&, const Dependances&) {});
     });
     return QStringLiteral("Produit supprimé.");
 }
@@ -618,8 +619,14 @@ QString ServiceBonsLivraison::supprimer(qint64 bonLivraisonId)
         const Ligne b = verrouillerBon(cx, bonLivraisonId);
         if (b.texte(u"statut") == u"valide")
             throw ErreurMetier(QStringLiteral("Impossible de supprimer un BL validé."));
-        cx.executer(QStringLiteral("DELETE FROM achats WHERE bonlivraison_id = :b"), {{"b", bonLivraisonId}});
-        cx.executer(QStringLiteral("DELETE FROM bonlivraisons WHERE id = :b"), {{"b", bonLivraisonId}});
+        // Its lines go with it; a supplier payment keeps it.
+        supprimerReference(
+            cx, QStringLiteral("bonlivraisons"), bonLivraisonId, QStringLiteral("Bon de livraison introuvable."),
+            [](const Ligne&, const Dependances& n) {
+                if (n.n(QStringLiteral("paiements_fournisseurs.bonlivraison_id")) > 0)
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer ce BL : des paiements fournisseurs y sont rattachés."));
+            },
+            Suppression::Definitive, {QStringLiteral("achats.bonlivraison_id")});
         if (!b.estNul(u"commande_id"))
             recalculerStatutCommande(cx, lireEntier(b.valeur(u"commande_id")));
     });

@@ -9,6 +9,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "core/session/verrou_session.h"
 #include "stock/services/lots_peremption.h"
 
@@ -303,13 +304,14 @@ QString ServiceInventaires::supprimerInventaire(qint64 inventaireId)
 {
     exigerDroit(QStringLiteral("inventaire.supprimer"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes i =
-            cx.executer(QStringLiteral("SELECT statut FROM inventaires WHERE id = :i FOR UPDATE"), {{"i", inventaireId}}).lignes;
-        // Its movements and entries would be orphaned.
-        if (!i.isEmpty() && i.first().texte(u"statut") == u"valide")
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer un inventaire validé."));
-        cx.executer(QStringLiteral("DELETE FROM inventaire_details WHERE inventaire_id = :i"), {{"i", inventaireId}});
-        cx.executer(QStringLiteral("DELETE FROM inventaires WHERE id = :i"), {{"i", inventaireId}});
+        // Its lines go with it; a validated one keeps its movements and entries from being orphaned.
+        supprimerReference(
+            cx, QStringLiteral("inventaires"), inventaireId, QStringLiteral("Inventaire introuvable."),
+            [](const Ligne& i, const Dependances&) {
+                if (i.texte(u"statut") == u"valide")
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer un inventaire validé."));
+            },
+            Suppression::Definitive, {QStringLiteral("inventaire_details.inventaire_id")});
     });
     return QStringLiteral("Inventaire supprimé.");
 }

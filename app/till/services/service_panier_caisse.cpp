@@ -5,6 +5,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/garde.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "core/donnees/numero_document.h"
 #include "core/session/verrou_session.h"
 #include "settings/formater_quantite.h"
@@ -712,6 +713,22 @@ QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite)
     });
 }
 
+void ServicePanierCaisse::supprimerVenteOuverte(ConnexionTransaction& cx, qint64 venteId)
+{
+    supprimerReference(cx, QStringLiteral("ventes"), venteId, QStringLiteral("Aucune vente trouvée !"), [](const Ligne&, const Dependances&) {},
+                       Suppression::Definitive,
+                       {QStringLiteral("ventedetailtemps.vente_id"), QStringLiteral("promotion_applications.vente_id")});
+}
+
+void ServicePanierCaisse::supprimerLignesPanier(ConnexionTransaction& cx, qint64 venteId)
+{
+    for (const Ligne& l : cx.executer(QStringLiteral("SELECT id FROM ventedetailtemps WHERE vente_id = :v ORDER BY id FOR UPDATE"),
+                                      {{"v", venteId}})
+                              .lignes)
+        supprimerReference(cx, QStringLiteral("ventedetailtemps"), lireEntier(l.valeur(u"id")), QStringLiteral("Article introuvable."),
+                           [](const Ligne&, const Dependances&) {});
+}
+
 bool ServicePanierCaisse::supprimerLigne(qint64 ligneId)
 {
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("ventes.supprimer_ligne"));
@@ -723,16 +740,21 @@ bool ServicePanierCaisse::supprimerLigne(qint64 ligneId)
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Article introuvable."));
         const qint64 venteId = lireEntier(l.first().texte(u"vente_id"));
-        cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE id = :id"), {{"id", ligneId}});
+        supprimerReference(cx, QStringLiteral("ventedetailtemps"), ligneId, QStringLiteral("Article introuvable."),
+                           [](const Ligne&, const Dependances&) {});
         // Promotion lines alone do not keep a sale open.
         const Lignes n = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventedetailtemps WHERE vente_id = :v "
                                                     "AND statut = 'encours' AND promotion_reduction = 0 AND promotion_offerte = 0"),
                                      {{"v", venteId}})
                              .lignes;
         if (lireEntier(n.first().texte(u"n")) < 1) {
-            cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE vente_id = :v"), {{"v", venteId}});
-            cx.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
-            cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v AND statut = 'encours'"), {{"v", venteId}});
+            const Lignes v = cx.executer(QStringLiteral("SELECT statut FROM ventes WHERE id = :v FOR UPDATE"), {{"v", venteId}}).lignes;
+            if (!v.isEmpty() && v.first().texte(u"statut") == u"encours") {
+                supprimerVenteOuverte(cx, venteId);
+            } else {
+                supprimerLignesPanier(cx, venteId);
+                cx.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
+            }
             return true;
         }
         recalculerTotauxVente(cx, venteId);
@@ -797,8 +819,10 @@ QString ServicePanierCaisse::supprimerVente(qint64 venteId, const QString& resul
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
-        cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE vente_id = :v"), {{"v", venteId}});
-        cx.executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW(), updated_at = NOW() WHERE id = :v"), {{"v", venteId}});
+        // Kept in the bin without its cart.
+        supprimerLignesPanier(cx, venteId);
+        supprimerReference(cx, QStringLiteral("ventes"), venteId, QStringLiteral("Aucune vente trouvée !"),
+                           [](const Ligne&, const Dependances&) {}, Suppression::Douce);
         return resultat;
     });
 }
@@ -823,12 +847,8 @@ QString ServicePanierCaisse::supprimerVentesEnAttente()
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
-        for (const Ligne& l : v) {
-            const qint64 id = lireEntier(l.texte(u"id"));
-            cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE vente_id = :v"), {{"v", id}});
-            cx.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", id}});
-            cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", id}});
-        }
+        for (const Ligne& l : v)
+            supprimerVenteOuverte(cx, lireEntier(l.texte(u"id")));
         return QStringLiteral("Ventes en attente supprimées avec succès");
     });
 }

@@ -126,6 +126,10 @@ public:
     qint64 recupererPrecommande(const QString& code);
 
     static void recalculerTotauxVente(ConnexionTransaction& cx, qint64 venteId);
+    // An open sale deleted with its cart: its lines (their complements by their key) and promotion applications.
+    static void supprimerVenteOuverte(ConnexionTransaction& cx, qint64 venteId);
+    // The cart's lines of a sale, each through the guarded deletion.
+    static void supprimerLignesPanier(ConnexionTransaction& cx, qint64 venteId);
     static double supplementComplements(ConnexionTransaction& cx, qint64 ligneId);
     static double tauxTvaProduit(ConnexionTransaction& cx, const Ligne& produit);
     static std::optional<qint64> lireMagasinParDefaut(ConnexionTransaction& cx);

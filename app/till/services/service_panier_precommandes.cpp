@@ -1,5 +1,6 @@
 // The till's open sale turned into a pre-order and back.
 
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "core/session/verrou_session.h"
@@ -20,6 +21,8 @@ std::pair<QString, qint64> ServicePanierCaisse::creerPrecommande()
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
         const qint64 venteId = lireEntier(v.first().texte(u"id"));
+        // The sale's guard, which its deletion below writes too, before its lines are read.
+        ecrireGarde(cx, QStringLiteral("ventes"), venteId);
         QList<ArticlePrecommande> articles;
         for (const Ligne& l : cx.executer(QStringLiteral("SELECT d.produit_id, d.quantiteVendue, d.prixVenteTTC, d.prixUnitaire, "
                                                          "d.totalGeneral, d.promotion_offerte, p.libelle FROM ventedetailtemps d LEFT JOIN "
@@ -45,9 +48,7 @@ std::pair<QString, qint64> ServicePanierCaisse::creerPrecommande()
         cx.executer(QStringLiteral("DELETE FROM ventedetailtemp_complements WHERE ventedetailtemp_id IN (SELECT id FROM ventedetailtemps "
                                    "WHERE vente_id = :v)"),
                     {{"v", venteId}});
-        cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE vente_id = :v"), {{"v", venteId}});
-        cx.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
-        cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", venteId}});
+        supprimerVenteOuverte(cx, venteId);
         return std::pair{p.code, p.montantTotal};
     });
 }

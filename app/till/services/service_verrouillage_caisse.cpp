@@ -12,6 +12,13 @@ const QString sqlSessionOuverte = QStringLiteral(
 const QString sqlSessionsVerrouillees = QStringLiteral(
     "SELECT id FROM sessionventes WHERE vendeur = :u AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' "
     "AND statut_verrouillage = 'verrouille'");
+
+// The user's own lock (set by an administrator or the inactivity delay).
+bool verrouDuCompte(BaseDonnees& base, qint64 utilisateur)
+{
+    const Lignes u = base.requete(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", utilisateur}});
+    return !u.isEmpty() && u.first().texte(u"verrouillage_actif") == u"1";
+}
 }
 
 std::optional<Ligne> ServiceVerrouillageCaisse::sessionOuverte(const UtilisateurActuel& utilisateur)
@@ -25,8 +32,7 @@ std::optional<Ligne> ServiceVerrouillageCaisse::sessionOuverte(const Utilisateur
 bool ServiceVerrouillageCaisse::estVerrouillee()
 {
     const UtilisateurActuel utilisateur = utilisateurActuel();
-    const Lignes u = base_.requete(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", utilisateur.id}});
-    if (!u.isEmpty() && u.first().texte(u"verrouillage_actif") == u"1")
+    if (verrouDuCompte(base_, utilisateur.id))
         return true;
     return !base_.requete(sqlSessionsVerrouillees, {{"u", QString::number(utilisateur.id)}}).isEmpty();
 }
@@ -55,8 +61,8 @@ void ServiceVerrouillageCaisse::verrouiller(const std::optional<QString>& motDeP
 void ServiceVerrouillageCaisse::deverrouiller(const QString& motDePasse)
 {
     const UtilisateurActuel utilisateur = utilisateurActuel();
-    const Lignes u = base_.requete(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", utilisateur.id}});
-    const bool verrouUtilisateur = !u.isEmpty() && u.first().texte(u"verrouillage_actif") == u"1";
+    // Refused before the password is counted; the write reads the lock again behind the account's row.
+    const bool verrouUtilisateur = verrouDuCompte(base_, utilisateur.id);
     const Lignes ouvertes = base_.requete(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :u AND statut = 'Ouvert' "
                                                          "AND statutMontantTrouveCaisse = 'confirmer' LIMIT 1"),
                                           {{"u", QString::number(utilisateur.id)}});
@@ -67,11 +73,12 @@ void ServiceVerrouillageCaisse::deverrouiller(const QString& motDePasse)
         throw ErreurMetier(QStringLiteral("La session n'est pas verrouillée"));
     verifierMotDePasse(utilisateur, motDePasse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes compte = cx.executer(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u FOR UPDATE"), {{"u", utilisateur.id}}).lignes;
         cx.executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'deverrouille', updated_at = NOW() WHERE vendeur = "
                                    ":u AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' AND statut_verrouillage = "
                                    "'verrouille'"),
                     {{"u", QString::number(utilisateur.id)}});
-        if (verrouUtilisateur)
+        if (!compte.isEmpty() && compte.first().texte(u"verrouillage_actif") == u"1")
             cx.executer(QStringLiteral("UPDATE users SET verrouillage_actif = 0, updated_at = NOW() WHERE id = :u"),
                         {{"u", utilisateur.id}});
     });

@@ -210,6 +210,27 @@ QList<int> modulesLus(const QImage& image)
     return parNombre.value(meilleur);
 }
 
+// A product deleted while its label settings are saved: the settings or the deletion is refused, never settings naming a
+// product that is gone.
+TEST_F(EtiquettesTest, ReglagesDUnProduitSupprime)
+{
+    for (int tour = 0; tour < 30; ++tour) {
+        const qint64 id = creerProduitTest(base(), QStringLiteral("Savon %1").arg(tour), categorie);
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceProduits(b).supprimerProduit(id);
+            else
+                ServiceEtiquettes(b).enregistrerReglages(id, {true, false, {}, QStringLiteral("Promo")});
+        });
+        const bool supprime = base().requete("SELECT id FROM produits WHERE id = :i", {{"i", id}}).isEmpty();
+        EXPECT_EQ(base().requete("SELECT produit_id FROM etiquettes_produits WHERE produit_id = :i", {{"i", id}}).size(), supprime ? 0 : 1)
+            << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprime ? 1 : 0), supprime ? QStringLiteral("Produit introuvable.")
+                                                   : QStringLiteral("Impossible de supprimer ce produit : 1 autre(s) enregistrement(s) lié(s)."))
+            << "tour " << tour;
+    }
+}
+
 TEST_F(EtiquettesTest, DocumentsPdf)
 {
     QTemporaryDir dossier;

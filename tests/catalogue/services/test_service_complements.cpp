@@ -88,7 +88,13 @@ TEST_F(ComplementsTest, ComplementsEtVentes)
     EXPECT_FALSE(gr.complements.first().actif);
     EXPECT_TRUE(service.listerGroupes(burger, true).isEmpty());
     base().executer("DELETE FROM vente_detail_complements");
+    base().executer("DELETE FROM gardes WHERE portee = 'complements'");
     EXPECT_EQ(service.supprimerComplement(gr.complements.first()), "Complément supprimé.");
+    // Behind its guard, which a line naming it meets.
+    EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM gardes WHERE portee = 'complements' AND cle = :i", {{"i", gr.complements.first().id}})
+                  .first()
+                  .texte(u"n"),
+              "1");
     EXPECT_EQ(refus([&] { service.supprimerComplement(gr.complements.first()); }), "Complément introuvable.");
     EXPECT_EQ(refus([&] { service.modifierComplement(gr.complements.first(), "X", 0, {}, false, 1, 0); }), "Complément introuvable.");
     EXPECT_EQ(service.listerProduitsLiables(burger).size(), 1);
