@@ -618,6 +618,46 @@ TEST(SuppressionsReferences, LaVerificationLitChaqueFormeDeLecture)
     transactionRejouable(base_, [&](ConnexionTransaction& cx) { g(cx, id); });
 })c",
          ""},
+        {"une étape dont chaque appelant a verrouillé l'enregistrement", R"c(void S::etape(ConnexionTransaction& cx, qint64 id)
+{
+    cx.executer(QStringLiteral("SELECT nom FROM clients WHERE id = :i"), {{"i", id}});
+    cx.executer(QStringLiteral("INSERT INTO devis (client_id) VALUES (:i)"), p);
+}
+void S::a(qint64 id)
+{
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        cx.executer(QStringLiteral("SELECT id FROM clients WHERE id = :i FOR UPDATE"), p);
+        etape(cx, id);
+    });
+})c",
+         ""},
+        {"une étape dont un appelant n'a rien verrouillé", R"c(void S::etape(ConnexionTransaction& cx, qint64 id)
+{
+    cx.executer(QStringLiteral("SELECT nom FROM clients WHERE id = :i"), {{"i", id}});
+    cx.executer(QStringLiteral("INSERT INTO devis (client_id) VALUES (:i)"), p);
+}
+void S::a(qint64 id)
+{
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        ecrireGarde(cx, QStringLiteral("clients"), id);
+        etape(cx, id);
+    });
+}
+void S::b(qint64 id)
+{
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) { etape(cx, id); });
+})c",
+         "clients"},
+        {"un verrou joint à l'exécution, une sous-requête", R"c(void S::f(qint64 id, bool especes)
+{
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const QString verrou = especes ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" LOCK IN SHARE MODE");
+        cx.executer(QStringLiteral("SELECT id FROM clients WHERE id = :i") + verrou, {{"i", id}});
+        const QString client = QStringLiteral("(SELECT c.nom FROM clients c WHERE c.id = :i)");
+        cx.executer(QStringLiteral("INSERT INTO devis (client_id, nom) VALUES (:i, ") + client + u')', p);
+    });
+})c",
+         ""},
         {"deux fonctions d'une classe, la lecture dans celle qui n'écrit pas", R"c(class S {
     void a() { base_.requete(QStringLiteral("SELECT nom FROM clients WHERE id = :i")); }
     void b() { transactionRejouable(base_, [&](ConnexionTransaction& cx) { g(cx); }); }
@@ -853,6 +893,65 @@ TEST(SuppressionsReferences, LaVerificationCompareLesDependantsAuSchema)
             trouves << e.section(u' ', 1);
         EXPECT_EQ(trouves.join(u'|').toStdString(), c.trouves) << c.nom;
     }
+}
+
+// What the reader makes of a source's literals: each Texte token, in order ("|" between them).
+TEST(LecteurDeSources, LesLitterauxSeJoignentCommeLeCompilateurLesJoint)
+{
+    const struct {
+        const char* source;
+        const char* textes;
+    } cas[] = {
+        {R"c(QString::fromUtf8("a" "b"); QLatin1String("c") + QLatin1String("d");)c", "ab|cd"},
+        {R"c(u"a"_s + u"b"_s; "e" /* "x" */ "f";)c", "ab|ef"},
+        {R"c(QStringLiteral("a") + nom + QStringLiteral("b"); QStringLiteral("c").arg(x) + QStringLiteral("d");)c", "a|b|c|d"},
+        {"R\"x(a \"b\" )x\"; u8R\"(c)\";", "a \"b\" |c"},
+        {R"c(const QChar q = '"'; int n = 1'000; f("y"); // "z"
+)c", "y"},
+        {"#define X \"z\" \\\n  \"w\"\ng(\"v\");", "v"},
+        {R"c(f("a\"b", "c\\");)c", "a\"b|c\\"},
+    };
+    for (const auto& c : cas) {
+        QStringList textes;
+        for (const lecture_sources::Jeton& j : lecture_sources::jetons(QString::fromUtf8(c.source)))
+            if (j.genre == lecture_sources::Jeton::Texte)
+                textes << j.valeur;
+        EXPECT_EQ(textes.join(u'|').toStdString(), c.textes) << c.source;
+    }
+}
+
+// Each statement with the unit that holds it, the call that sends it and how.
+TEST(LecteurDeSources, ChaqueInstructionASonUniteEtSonEnvoi)
+{
+    const lecture_sources::Source s = lecture_sources::lire(QStringLiteral("x.cpp"), QStringLiteral(R"c(S::S(BaseDonnees& b) : base_(b), n_{1}
+{
+}
+void S::f(const QStringList& l = {})
+{
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        cx.executer(QStringLiteral("UPDATE t SET a = 1 "
+                                   "WHERE id = :i"));
+        base_.requete(QStringLiteral("SELECT 1 FROM t"));
+        const QString sql = QStringLiteral("DELETE FROM t WHERE id = :i");
+        cx.executerEnSuite({{sql, {}}});
+    });
+    const auto lire = [this] { return base_.requete(QStringLiteral("SELECT 2 FROM t")); };
+}
+class C {
+    void g(ConnexionTransaction& c) { c.executer(QStringLiteral("INSERT INTO t (a) VALUES (1)")); }
+};
+)c"));
+    QStringList lues;
+    for (const lecture_sources::Instruction& i : s.instructions) {
+        const lecture_sources::Unite& u = s.unites.at(i.unite);
+        lues << QString::number(i.ligne) + u' ' + u.nom + (u.lambda ? QStringLiteral(" lambda(") + u.appel + u')' : QString()) + u' '
+                    + i.appel + (i.envoi == lecture_sources::Envoi::Transaction ? QStringLiteral(" transaction") : QStringLiteral(" hors"));
+    }
+    EXPECT_EQ(lues.join(u'|').toStdString(),
+              "7 S::f lambda(transactionRejouable) executer transaction|9 S::f lambda(transactionRejouable) requete hors|"
+              "10 S::f lambda(transactionRejouable) executerEnSuite transaction|13 S::f lambda() requete hors|"
+              "16 g executer transaction");
+    EXPECT_EQ(lecture_sources::lireSql(s.instructions.at(0).sql).egalees, QStringList{QStringLiteral("id")});
 }
 
 } // namespace
