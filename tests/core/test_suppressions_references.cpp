@@ -16,7 +16,9 @@
 #include "support/lecture_sources.h"
 
 // A record that others name goes through supprimerReference, which writes its guard and counts its dependents: no
-// other code sets a row's deleted_at or deletes its row, and the dependants a deletion reads are the schema's.
+// other code sets a row's deleted_at or deletes its row, the dependants a deletion reads are the schema's, and a write
+// that names it reads it behind its guard. The checks read the statements each function and lambda sends
+// (support/lecture_sources.h), not the files' text.
 namespace {
 
 const QString sourceDeLaFonction = QStringLiteral("core/donnees/references.cpp");
@@ -137,18 +139,19 @@ const QStringList suppressionsDoucesRestantes{QStringLiteral("restaurant/service
                                               QStringLiteral("sales/services/service_ventes_directes_lignes.cpp"),
                                               QStringLiteral("till/services/service_panier_caisse.cpp")};
 
-// "path:line" of each soft deletion outside the one function, sources by their path under app/.
+// "path:line" of each soft deletion (an UPDATE or upsert setting deleted_at to anything but NULL) outside the one
+// function, sources by their path under app/.
 QStringList suppressionsHorsFonction(const QHash<QString, QString>& sources)
 {
-    static const QRegularExpression douce(QStringLiteral("\\bSET\\b(?:[^;\"]|\"\\s*\")*?\\bdeleted_at\\s*=(?!\\s*NULL\\b)"),
-                                          QRegularExpression::CaseInsensitiveOption);
     QStringList r;
     for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
         if (it.key() == sourceDeLaFonction)
             continue;
-        for (auto m = douce.globalMatch(it.value()); m.hasNext();) {
-            const qsizetype debut = m.next().capturedStart();
-            r << it.key() + u':' + QString::number(it.value().left(debut).count(u'\n') + 1);
+        for (const lecture_sources::Instruction& ins : lecture_sources::lire(it.key(), it.value()).instructions) {
+            const lecture_sources::Sql sql = lecture_sources::lireSql(ins.sql);
+            const auto date = sql.valeurs.constFind(QStringLiteral("deleted_at"));
+            if (date != sql.valeurs.cend() && date->compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0)
+                r << it.key() + u':' + QString::number(ins.ligne);
         }
     }
     r.sort();
@@ -203,8 +206,13 @@ TEST(SuppressionsReferences, LaVerificationTrouveUnAjout)
                         "                               \"deleted_at = CURRENT_TIMESTAMP WHERE id = :i\"));\n"
                         "    cx.executer(\"UPDATE x SET deleted_at = NULL WHERE id = :i\");\n"
                         "    cx.executer(\"SELECT id FROM x WHERE deleted_at IS NULL\");\n}\n")},
-        {QStringLiteral("y/services/service_y.cpp"), QStringLiteral("q(\"UPDATE y SET deleted_at=:d WHERE id = :i\");\n")}};
-    EXPECT_EQ(suppressionsHorsFonction(sources).join(u' ').toStdString(), "x/services/service_x.cpp:3 y/services/service_y.cpp:1");
+        {QStringLiteral("y/services/service_y.cpp"), QStringLiteral("q(\"UPDATE y SET deleted_at=:d WHERE id = :i\");\n")},
+        // A sum of literals is one statement; a comment is none.
+        {QStringLiteral("z/services/service_z.cpp"),
+         QStringLiteral("// cx.executer(\"UPDATE z SET deleted_at = NOW()\");\n"
+                        "cx.executer(QLatin1String(\"UPDATE z SET \") + QLatin1String(\"deleted_at = NOW() WHERE id = :i\"));\n")}};
+    EXPECT_EQ(suppressionsHorsFonction(sources).join(u' ').toStdString(),
+              "x/services/service_x.cpp:3 y/services/service_y.cpp:1 z/services/service_z.cpp:2");
 }
 
 // The schema as the deletions read it: for each table, the "table.colonne" naming its rows.
@@ -934,6 +942,7 @@ void S::f(const QStringList& l = {})
         base_.requete(QStringLiteral("SELECT 1 FROM t"));
         const QString sql = QStringLiteral("DELETE FROM t WHERE id = :i");
         cx.executerEnSuite({{sql, {}}});
+        const bool present = existe(base_, QStringLiteral("SELECT 3 FROM t"), 1);
     });
     const auto lire = [this] { return base_.requete(QStringLiteral("SELECT 2 FROM t")); };
 }
@@ -949,8 +958,8 @@ class C {
     }
     EXPECT_EQ(lues.join(u'|').toStdString(),
               "7 S::f lambda(transactionRejouable) executer transaction|9 S::f lambda(transactionRejouable) requete hors|"
-              "10 S::f lambda(transactionRejouable) executerEnSuite transaction|13 S::f lambda() requete hors|"
-              "16 g executer transaction");
+              "10 S::f lambda(transactionRejouable) executerEnSuite transaction|12 S::f lambda(transactionRejouable) existe hors|"
+              "14 S::f lambda() requete hors|17 g executer transaction");
     EXPECT_EQ(lecture_sources::lireSql(s.instructions.at(0).sql).egalees, QStringList{QStringLiteral("id")});
 }
 

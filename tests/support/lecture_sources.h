@@ -198,7 +198,6 @@ struct Unite {
     int parent = -1;      // the unit that holds a lambda
     QStringList connexions; // its parameters that are a transaction's connection (ConnexionTransaction)
     QString appel;        // the function a lambda is handed to (transactionRejouable, supprimerReference…)
-    int appelJeton = -1;  // that call's '('
 };
 
 // How a statement reaches the server.
@@ -410,7 +409,6 @@ inline Source lire(const QString& chemin, const QString& texte)
                 u.parent = uniteCourante();
                 const int c = appelCourant();
                 u.appel = c >= 0 ? s.appele(c) : QString();
-                u.appelJeton = c;
                 const int fermeture = s.fermante(i);
                 if (fermeture + 1 < n && j.at(fermeture + 1).estSigne(u"(")) {
                     const int fin = s.fermante(fermeture + 1);
@@ -557,18 +555,16 @@ inline Source lire(const QString& chemin, const QString& texte)
         ins.dynamique = (k + 1 < n && (j.at(k + 1).estSigne(u"+") || (j.at(k + 1).estSigne(u".") && k + 2 < n && j.at(k + 2).estMot(u"arg"))))
             || (k > 0 && j.at(k - 1).estSigne(u"+"));
         int appel = appelQuiEnvoie(k);
-        if (appel < 0) {
-            // `const QString sql = "…";` then `cx.executer(sql)`: the first call that sends the name.
+        if (appel < 0 && k >= 2) {
+            // `const QString sql = "…";` (or `QString sql("…")`) then `cx.executer(sql)`: the first call that sends the name.
             int nom = -1;
-            for (int b = k - 1; b >= 0 && nom < 0; --b) {
-                if (j.at(b).estSigne(u"=") || j.at(b).estSigne(u"(") || j.at(b).estSigne(u"{")) {
-                    if (b > 0 && j.at(b - 1).genre == Jeton::Mot)
-                        nom = b - 1;
-                    break;
-                }
-                if (j.at(b).estSigne(u";") || j.at(b).estSigne(u"}"))
-                    break;
-            }
+            const Jeton& avant = j.at(k - 1);
+            const Jeton& type = j.at(k - 3 >= 0 ? k - 3 : 0);
+            if (j.at(k - 2).genre == Jeton::Mot
+                && (avant.estSigne(u"=")
+                    || ((avant.estSigne(u"(") || avant.estSigne(u"{")) && k >= 3
+                        && (type.genre == Jeton::Mot || type.estSigne(u">") || type.estSigne(u"&")))))
+                nom = k - 2;
             const int u = s.fonction(ins.unite);
             const int fin = u >= 0 ? s.unites.at(u).fin : n;
             if (nom >= 0)
@@ -591,6 +587,19 @@ inline Source lire(const QString& chemin, const QString& texte)
                 ins.envoi = s.transaction(unite) >= 0 ? Envoi::Transaction : Envoi::HorsTransaction;
         } else {
             ins.envoi = s.transaction(unite) >= 0 ? Envoi::Transaction : Envoi::HorsTransaction;
+            // A helper of ours handed the database or a connection with the text (existe(base_, "…")).
+            if (const int p = s.appelDe[k]; p >= 0)
+                for (const auto& [debut, fin] : s.arguments(p))
+                    if (fin == debut + 1 && j.at(debut).genre == Jeton::Mot) {
+                        bool connexion = connexionsDeclarees.contains(j.at(debut).valeur);
+                        for (int c : s.chaine(unite))
+                            connexion = connexion || s.unites.at(c).connexions.contains(j.at(debut).valeur);
+                        if (connexion || bases.contains(j.at(debut).valeur)) {
+                            ins.appel = s.appele(p);
+                            ins.envoi = connexion ? Envoi::Transaction : Envoi::HorsTransaction;
+                            break;
+                        }
+                    }
         }
         s.instructions.append(ins);
     }
@@ -604,6 +613,7 @@ struct Sql {
     QString alias;
     QStringList effacees;     // the tables a DELETE deletes from
     QStringList colonnes;     // what an INSERT or UPDATE writes
+    QHash<QString, QString> valeurs; // by column a SET writes, the first word of its value
     QStringList egalees;      // the columns its WHERE sets equal to a parameter (alias dropped)
     bool verrou = false;      // FOR UPDATE, FOR SHARE, LOCK IN SHARE MODE
 };
@@ -719,8 +729,10 @@ inline Sql lireSql(const QString& texte)
                     continue;
                 if (est(c, "WHERE") || est(c, "ORDER") || est(c, "LIMIT") || est(c, "ON"))
                     break;
-                if (m.at(c).v == u"=" && lettre(c - 1))
+                if (m.at(c).v == u"=" && lettre(c - 1)) {
                     r.colonnes << m.at(c - 1).v;
+                    r.valeurs.insert(m.at(c - 1).v, c + 1 < m.size() ? m.at(c + 1).v : QString());
+                }
             }
         }
     // The WHERE's "col = :p" (or ":p = col"), at the statement's depth and inside its parentheses.
