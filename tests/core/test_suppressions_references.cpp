@@ -155,6 +155,7 @@ QStringList suppressionsHorsFonction(const QHash<QString, QString>& sources)
         }
     }
     r.sort();
+    r.removeDuplicates();
     return r;
 }
 
@@ -666,6 +667,17 @@ void S::b(qint64 id)
     });
 })c",
          ""},
+        {"texte rangé dans une constante du fichier", R"c(namespace {
+const QString sqlClient = QStringLiteral("SELECT nom FROM clients WHERE id = :i");
+}
+void S::f(qint64 id)
+{
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        cx.executer(sqlClient, {{"i", id}});
+        cx.executer(QStringLiteral("INSERT INTO devis (client_id) VALUES (:i)"), p);
+    });
+})c",
+         "clients"},
         {"deux fonctions d'une classe, la lecture dans celle qui n'écrit pas", R"c(class S {
     void a() { base_.requete(QStringLiteral("SELECT nom FROM clients WHERE id = :i")); }
     void b() { transactionRejouable(base_, [&](ConnexionTransaction& cx) { g(cx); }); }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace lecture_sources {
 
 struct Jeton {
@@ -544,6 +546,36 @@ inline Source lire(const QString& chemin, const QString& texte)
                 return p;
         return -1;
     };
+    // How the text at token k goes when `appel` sends it (-1: not found, told by where it is).
+    const auto classer = [&](Instruction& ins, int appel, int k) {
+        const int unite = appel >= 0 ? s.uniteDe[appel] : s.uniteDe[k];
+        ins.envoi = s.transaction(unite) >= 0 ? Envoi::Transaction : Envoi::HorsTransaction;
+        const auto estConnexion = [&](const QString& nom) {
+            bool r = connexionsDeclarees.contains(nom) || nom == u"cx_";
+            for (int c : s.chaine(unite))
+                r = r || s.unites.at(c).connexions.contains(nom);
+            return r;
+        };
+        if (appel >= 0) {
+            ins.appel = s.appele(appel);
+            const QString recepteur = s.recepteur(appel);
+            const bool connexion = estConnexion(recepteur);
+            if (ins.appel == u"requete" || ins.appel == u"lignesSiTableExiste" || (!connexion && bases.contains(recepteur)))
+                ins.envoi = Envoi::HorsTransaction;
+            else if (connexion)
+                ins.envoi = Envoi::Transaction;
+            return;
+        }
+        // A helper of ours handed the database or a connection with the text (existe(base_, "…")).
+        if (const int p = s.appelDe[k]; p >= 0)
+            for (const auto& [debut, fin] : s.arguments(p))
+                if (fin == debut + 1 && j.at(debut).genre == Jeton::Mot
+                    && (estConnexion(j.at(debut).valeur) || bases.contains(j.at(debut).valeur))) {
+                    ins.appel = s.appele(p);
+                    ins.envoi = estConnexion(j.at(debut).valeur) ? Envoi::Transaction : Envoi::HorsTransaction;
+                    return;
+                }
+    };
     for (int k = 0; k < n; ++k) {
         if (j.at(k).genre != Jeton::Texte || !detail::debutSql(j.at(k).valeur))
             continue;
@@ -554,55 +586,47 @@ inline Source lire(const QString& chemin, const QString& texte)
         ins.unite = s.uniteDe[k];
         ins.dynamique = (k + 1 < n && (j.at(k + 1).estSigne(u"+") || (j.at(k + 1).estSigne(u".") && k + 2 < n && j.at(k + 2).estMot(u"arg"))))
             || (k > 0 && j.at(k - 1).estSigne(u"+"));
-        int appel = appelQuiEnvoie(k);
-        if (appel < 0 && k >= 2) {
-            // `const QString sql = "…";` (or `QString sql("…")`) then `cx.executer(sql)`: the first call that sends the name.
-            int nom = -1;
+        const int appel = appelQuiEnvoie(k);
+        // `const QString sql = "…";` (or `QString sql("…")`) then `cx.executer(sql)`: sent where the name is.
+        int nom = -1;
+        if (appel < 0 && k >= 3) {
             const Jeton& avant = j.at(k - 1);
-            const Jeton& type = j.at(k - 3 >= 0 ? k - 3 : 0);
+            const Jeton& type = j.at(k - 3);
             if (j.at(k - 2).genre == Jeton::Mot
                 && (avant.estSigne(u"=")
-                    || ((avant.estSigne(u"(") || avant.estSigne(u"{")) && k >= 3
+                    || ((avant.estSigne(u"(") || avant.estSigne(u"{"))
                         && (type.genre == Jeton::Mot || type.estSigne(u">") || type.estSigne(u"&")))))
                 nom = k - 2;
-            const int u = s.fonction(ins.unite);
-            const int fin = u >= 0 ? s.unites.at(u).fin : n;
-            if (nom >= 0)
-                for (int b = k + 1; b < fin && appel < 0; ++b)
-                    if (j.at(b).estMot(j.at(nom).valeur) && !(b > 0 && (j.at(b - 1).estSigne(u".") || j.at(b - 1).estSigne(u"->"))))
-                        appel = appelQuiEnvoie(b);
         }
-        const int unite = appel >= 0 ? s.uniteDe[appel] : ins.unite;
-        if (appel >= 0) {
-            ins.appel = s.appele(appel);
-            const QString recepteur = s.recepteur(appel);
-            bool connexion = connexionsDeclarees.contains(recepteur) || recepteur == u"cx_";
-            for (int c : s.chaine(unite))
-                connexion = connexion || s.unites.at(c).connexions.contains(recepteur);
-            if (ins.appel == u"requete" || ins.appel == u"lignesSiTableExiste" || (!connexion && bases.contains(recepteur)))
-                ins.envoi = Envoi::HorsTransaction;
-            else if (connexion)
-                ins.envoi = Envoi::Transaction;
-            else
-                ins.envoi = s.transaction(unite) >= 0 ? Envoi::Transaction : Envoi::HorsTransaction;
-        } else {
-            ins.envoi = s.transaction(unite) >= 0 ? Envoi::Transaction : Envoi::HorsTransaction;
-            // A helper of ours handed the database or a connection with the text (existe(base_, "…")).
-            if (const int p = s.appelDe[k]; p >= 0)
-                for (const auto& [debut, fin] : s.arguments(p))
-                    if (fin == debut + 1 && j.at(debut).genre == Jeton::Mot) {
-                        bool connexion = connexionsDeclarees.contains(j.at(debut).valeur);
-                        for (int c : s.chaine(unite))
-                            connexion = connexion || s.unites.at(c).connexions.contains(j.at(debut).valeur);
-                        if (connexion || bases.contains(j.at(debut).valeur)) {
-                            ins.appel = s.appele(p);
-                            ins.envoi = connexion ? Envoi::Transaction : Envoi::HorsTransaction;
-                            break;
-                        }
+        if (nom < 0) {
+            classer(ins, appel, k);
+            s.instructions.append(ins);
+            continue;
+        }
+        // In a function, its first call there that sends the name; at namespace level, each one of the file, as a
+        // statement of the function that sends it.
+        const int u = s.fonction(ins.unite);
+        const int fin = u >= 0 ? s.unites.at(u).fin : n;
+        bool envoyee = false;
+        for (int b = k + 1; b < fin && !(envoyee && u >= 0); ++b)
+            if (j.at(b).estMot(j.at(nom).valeur) && !(j.at(b - 1).estSigne(u".") || j.at(b - 1).estSigne(u"->")))
+                if (const int p = appelQuiEnvoie(b); p >= 0) {
+                    Instruction envoi = ins;
+                    if (u < 0) {
+                        envoi.jeton = b;
+                        envoi.unite = s.uniteDe[b];
                     }
+                    classer(envoi, p, b);
+                    s.instructions.append(envoi);
+                    envoyee = true;
+                }
+        if (!envoyee) {
+            classer(ins, -1, k);
+            s.instructions.append(ins);
         }
-        s.instructions.append(ins);
     }
+    std::stable_sort(s.instructions.begin(), s.instructions.end(),
+                     [](const Instruction& a, const Instruction& b) { return a.jeton < b.jeton; });
     return s;
 }
 
