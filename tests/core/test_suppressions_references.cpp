@@ -44,27 +44,20 @@ const QStringList lecturesRestantes{
     QStringLiteral("realestate/services/service_exploitation_immo.cpp im_techniciens"),
     QStringLiteral("realestate/services/service_exploitation_immo.cpp rh_employes"),
     QStringLiteral("realestate/services/service_reservations_immo.cpp im_biens"),
-    QStringLiteral("settings/services/service_societe_devises.cpp devises"),
-    QStringLiteral("treasury/services/service_depenses.cpp type_depenses"),
     // Read in the write's transaction with no lock and no guard, then stored (the existence checks still to move to
     // exigerReference; service_budgets' step is called by one writer that read the budget unlocked).
     QStringLiteral("catalogue/services/service_complements.cpp produits"),
     QStringLiteral("hr/paie/service_bulletins.cpp rh_employes"),
     QStringLiteral("hr/services/service_notes_frais.cpp rh_employes"),
     QStringLiteral("hr/services/service_presences.cpp rh_employes"),
-    QStringLiteral("projects/services/service_analyse_projet_detail.cpp projet_phases"),
-    QStringLiteral("projects/services/service_budgets.cpp budgets"),
     QStringLiteral("realestate/services/service_fiches_vehicules.cpp clients"),
     QStringLiteral("realestate/services/service_proprietaires.cpp clients"),
     QStringLiteral("realestate/services/suivi_locations.cpp im_locations"),
     QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp table_restaurants"),
     QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp users"),
     QStringLiteral("restaurant/services/service_preparations.cpp produits"),
-    QStringLiteral("sales/services/service_devis.cpp devises"),
-    QStringLiteral("sales/services/service_devis.cpp produits"),
     QStringLiteral("stock/services/bons_livraison.cpp fournisseurs"),
     QStringLiteral("stock/services/bons_livraison.cpp produits"),
-    QStringLiteral("till/journees/services/service_versements.cpp guichets"),
     // An employee archived meanwhile is meant to stay restorable with what names him: read with no lock, by choice.
     QStringLiteral("hr/services/service_dossiers_rh.cpp rh_employes"),
     QStringLiteral("hr/services/service_promotions_rh.cpp rh_employes")};
