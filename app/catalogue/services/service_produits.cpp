@@ -525,13 +525,13 @@ QString ServiceProduits::modifierProduit(qint64 id, const SaisieProduit& s)
 QString ServiceProduits::basculerStatut(qint64 id)
 {
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.edit"));
-    const Lignes l = base_.requete(QStringLiteral("SELECT statut, libelle FROM produits WHERE id = :i"), {{"i", id}});
-    if (l.isEmpty())
-        throw ErreurMetier(introuvable);
-    const bool activer = l.first().valeur(u"statut") != QStringLiteral("ac");
-    base_.executer(QStringLiteral("UPDATE produits SET statut = :s, modificateur = :u, updated_at = NOW() WHERE id = :i"),
-                   {{"s", activer ? QStringLiteral("ac") : QStringLiteral("inactif")}, {"u", acteur.id}, {"i", id}});
-    return QStringLiteral("Produit '") + l.first().texte(u"libelle") + (activer ? QStringLiteral("' activé.") : QStringLiteral("' désactivé."));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Ligne l = exigerReference(cx, QStringLiteral("produits"), id, introuvable);
+        const bool activer = l.valeur(u"statut") != QStringLiteral("ac");
+        cx.executer(QStringLiteral("UPDATE produits SET statut = :s, modificateur = :u, updated_at = NOW() WHERE id = :i"),
+                    {{"s", activer ? QStringLiteral("ac") : QStringLiteral("inactif")}, {"u", acteur.id}, {"i", id}});
+        return QStringLiteral("Produit '") + l.texte(u"libelle") + (activer ? QStringLiteral("' activé.") : QStringLiteral("' désactivé."));
+    });
 }
 
 QString ServiceProduits::supprimerProduit(qint64 id)

@@ -16164,6 +16164,10 @@ city:Abidjan  → searches the “City” column
       <translation>Invalid or expired promo code</translation>
     </message>
     <message>
+      <source>Cette promotion est appliquée à une vente en cours. Vous ne pouvez pas la supprimer.</source>
+      <translation>This promotion is applied to a sale in progress. You cannot delete it.</translation>
+    </message>
+    <message>
       <source>Cette promotion ne peut pas être appliquée à ce panier</source>
       <translation>This promotion cannot be applied to this cart</translation>
     </message>
