@@ -6212,6 +6212,10 @@
       <translation>The planned budget and revenue cannot be negative.</translation>
     </message>
     <message>
+      <source>Suppression impossible : des budgets ou des objectifs sont encore rattachés à ce projet.</source>
+      <translation>Cannot delete: budgets or objectives are still attached to this project.</translation>
+    </message>
+    <message>
       <source>Suppression impossible : ce projet contient des tâches, des dépenses ou des recettes.</source>
       <translation>Cannot delete: this project contains tasks, expenses or receipts.</translation>
     </message>

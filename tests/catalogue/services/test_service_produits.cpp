@@ -413,6 +413,43 @@ TEST_F(CategoriesTest, CodesEtRegles)
     EXPECT_EQ(refus([&] { s.supprimerCategorie(id1); }), refusDroit);
 }
 
+// What names a category when it goes to the bin: what still works with it keeps it; a validated sale's line and a
+// stock count are history.
+TEST_F(CategoriesTest, SuppressionSelonCeQuiLaNomme)
+{
+    struct Cas {
+        const char* ligne;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"INSERT INTO promotions (numpromotion, titre, type_promotion, categorie_id) VALUES ('PRCAT', 'P', 'categorie_pourcentage', :c)",
+         "Impossible de supprimer cette catégorie : 1 promotion(s)."},
+        {"INSERT INTO surcharges_contexte_vente (contexte_vente_id, categorie_id) VALUES (987654, :c)",
+         "Impossible de supprimer cette catégorie : 1 règle(s) de contexte de vente."},
+        {"INSERT INTO ventedetailtemps (vente_id, categorie_id) VALUES (987654, :c)",
+         "Impossible de supprimer cette catégorie : 1 vente(s) en cours."},
+        {"INSERT INTO caisse_resto_temps (vente_id, categorie_id) VALUES (987654, :c)",
+         "Impossible de supprimer cette catégorie : 1 vente(s) en cours."},
+        {"INSERT INTO ventedetails (vente_id, categorie_id) VALUES (987654, :c)", ""},
+        {"INSERT INTO inventaires (numero, categorie_id) VALUES ('INVCAT', :c)", ""},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        const QString code = creerCategorieTest(base(), QStringLiteral("Nommée %1").arg(++n));
+        const qint64 id = lireEntier(base().requete("SELECT id FROM categories WHERE codeCategorie = :c", {{"c", code}}).first().valeur(u"id"));
+        base().executer(QString::fromUtf8(c.ligne), {{"c", id}});
+        EXPECT_EQ(refus([&] { service.supprimerCategorie(id); }), QString::fromUtf8(c.attendu)) << c.ligne;
+        EXPECT_EQ(base().requete("SELECT deleted_at IS NULL AS v FROM categories WHERE id = :i", {{"i", id}}).first().texte(u"v"),
+                  *c.attendu ? "1" : "0")
+            << c.ligne;
+        base().executer("DELETE FROM promotions WHERE numpromotion = 'PRCAT'");
+        base().executer("DELETE FROM surcharges_contexte_vente WHERE contexte_vente_id = 987654");
+        base().executer("DELETE FROM inventaires WHERE numero = 'INVCAT'");
+        for (const char* t : {"ventedetailtemps", "caisse_resto_temps", "ventedetails"})
+            base().executer(QStringLiteral("DELETE FROM %1 WHERE vente_id = 987654").arg(QString::fromLatin1(t)));
+    }
+}
+
 TEST_F(CategoriesTest, DeuxPostesNeDonnentPasLeMemeCode)
 {
     const QStringList r = courseDeuxPostes(parametresBase(), [](BaseDonnees& b) {
