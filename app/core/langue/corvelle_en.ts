@@ -21874,6 +21874,10 @@ city:Abidjan  → searches the “City” column
       <source>(?#290)^Suppression impossible : ([0-9]+) autre\(s\) enregistrement\(s\) y font référence\.$</source>
       <translation>Cannot delete: {1} other record(s) refer to it.</translation>
     </message>
+    <message>
+      <source>(?#291)^Impossible de supprimer cette catégorie : (.+)\.$</source>
+      <translation>Cannot delete this category: {1}.</translation>
+    </message>
   </context>
   <context>
     <name>Cles</name>
