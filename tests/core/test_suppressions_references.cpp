@@ -102,23 +102,7 @@ const QStringList effacementsRestants{
 
 // Dependants of a deletion that do not match the schema, "path table table.colonne" (or "path table manque
 // table.colonne").
-const QStringList dependantsRestants{
-    // Soft deletions whose check lists some of what names the record, not all the schema gives.
-    QStringLiteral("catalogue/services/service_produits.cpp categories manque caisse_resto_temps.categorie_id"),
-    QStringLiteral("catalogue/services/service_produits.cpp categories manque im_biens.categorie_id"),
-    QStringLiteral("catalogue/services/service_produits.cpp categories manque im_chambres.categorie_id"),
-    QStringLiteral("catalogue/services/service_produits.cpp categories manque im_tarifs.categorie_id"),
-    QStringLiteral("catalogue/services/service_produits.cpp categories manque inventaires.categorie_id"),
-    QStringLiteral("catalogue/services/service_produits.cpp categories manque promotions.categorie_id"),
-    QStringLiteral("catalogue/services/service_produits.cpp categories manque surcharges_contexte_vente.categorie_id"),
-    QStringLiteral("catalogue/services/service_produits.cpp categories manque ventedetails.categorie_id"),
-    QStringLiteral("catalogue/services/service_produits.cpp categories manque ventedetailtemps.categorie_id"),
-    QStringLiteral("projects/services/service_analyse_projet.cpp projets manque budgets.projet_id"),
-    QStringLiteral("projects/services/service_analyse_projet.cpp projets manque ecritures_comptables.projet_id"),
-    QStringLiteral("projects/services/service_analyse_projet.cpp projets manque objectifs.projet_id"),
-    QStringLiteral("projects/services/service_analyse_projet.cpp projets manque projet_equipe.projet_id"),
-    QStringLiteral("projects/services/service_analyse_projet.cpp projets manque projet_phases.projet_id"),
-    QStringLiteral("projects/services/service_analyse_projet.cpp projets manque projet_reunions.projet_id")};
+const QStringList dependantsRestants{};
 
 // The open sales (carts, orders) a workstation drops: their guard is the sale's own ("vente"), not yet this one.
 const QStringList suppressionsDoucesRestantes{QStringLiteral("restaurant/services/service_caisse_resto_precommandes.cpp"),
