@@ -93,7 +93,6 @@ const QStringList effacementsRestants{
     QStringLiteral("hr/paie/service_referentiel_paie.cpp *"),
     QStringLiteral("hr/services/service_elements_paie.cpp *"),
     QStringLiteral("hr/services/service_employes.cpp *"),
-    QStringLiteral("projects/services/service_referentiel_projet.cpp *"),
     // A vehicle's own files, deleted with it by its own checks.
     QStringLiteral("realestate/services/service_alertes_vehicules.cpp *"),
     // An open sale's lines (its cart's or its order's table), under the sale's own guard.
