@@ -91,7 +91,10 @@ qint64 idCategorie(ConnexionTransaction& cx, const QString& code)
                          .lignes;
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Code catégorie invalide."));
-    return lireEntier(l.first().valeur(u"id"));
+    // Read again behind its guard: a category gone to the bin meanwhile names no product.
+    const qint64 id = lireEntier(l.first().valeur(u"id"));
+    exigerReference(cx, QStringLiteral("categories"), id, QStringLiteral("Code catégorie invalide."));
+    return id;
 }
 
 // "n label" of each usage naming a record, then the count of the others that still name it (restants: every one but

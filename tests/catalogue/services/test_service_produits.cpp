@@ -450,6 +450,29 @@ TEST_F(CategoriesTest, SuppressionSelonCeQuiLaNomme)
     }
 }
 
+// A category going to the bin while a product is created in it: the product or the deletion is refused, never a
+// product in a deleted category.
+TEST_F(CategoriesTest, SupprimeePendantQuUnProduitLaPrend)
+{
+    for (int tour = 0; tour < 6; ++tour) {
+        const QString code = creerCategorieTest(base(), QStringLiteral("Course %1").arg(tour));
+        const qint64 id = lireEntier(base().requete("SELECT id FROM categories WHERE codeCategorie = :c", {{"c", code}}).first().valeur(u"id"));
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceProduits(b).supprimerCategorie(id);
+            else
+                ServiceProduits(b).creerProduit(saisieTest(QStringLiteral("Produit %1").arg(tour), code));
+        });
+        const bool supprimee = base().requete("SELECT deleted_at IS NOT NULL AS v FROM categories WHERE id = :i", {{"i", id}}).first().texte(u"v") == "1";
+        EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM produits WHERE categorie_id = :i", {{"i", id}}).first().texte(u"n"),
+                  supprimee ? "0" : "1")
+            << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprimee ? 1 : 0), supprimee ? QStringLiteral("Code catégorie invalide.")
+                                                     : QStringLiteral("Impossible de supprimer cette catégorie : des produits y sont rattachés."))
+            << "tour " << tour;
+    }
+}
+
 TEST_F(CategoriesTest, DeuxPostesNeDonnentPasLeMemeCode)
 {
     const QStringList r = courseDeuxPostes(parametresBase(), [](BaseDonnees& b) {
