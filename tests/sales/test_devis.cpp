@@ -2,6 +2,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
 #include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 
 #include "sales/outils_test_ventes.h"
 
@@ -217,7 +218,8 @@ TEST_F(DevisTest, ProduitSupprimePendantLAjout)
                                        [](const Ligne&, const Dependances& n) {
                                            if (n.restants() > 0)
                                                throw ErreurMetier(QStringLiteral("Produit lié."));
-                                       });
+                                       },
+                                       Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
                 });
                 return;
             }
@@ -229,6 +231,22 @@ TEST_F(DevisTest, ProduitSupprimePendantLAjout)
         EXPECT_EQ(r.at(supprime ? 1 : 0), supprime ? QStringLiteral("Produit introuvable") : QStringLiteral("Produit lié."))
             << "tour " << tour;
     }
+}
+
+// A product added to a quote while its deletion is under way: the add waits for it and is refused.
+TEST_F(DevisTest, AjoutPendantLaSuppressionDuProduit)
+{
+    const qint64 d = devis();
+    const qint64 p = produitTva(QStringLiteral("Parti"), 18);
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("produits"), p, QStringLiteral("Produit introuvable"), [](const Ligne&, const Dependances&) {},
+                               Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
+        },
+        [&](BaseDonnees& b) { ServiceDevis(b).ajouterProduit(d, p, 1180); });
+    EXPECT_EQ(r, QStringLiteral("Produit introuvable"));
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM devis_details WHERE devis_id = :d", {{"d", d}}), "0");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "catalogue/outils_test_catalogue.h"
 #include "core/donnees/dossier_fichiers.h"
 #include "support/montants_hostiles.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 
 #include <QDir>
 #include <QFile>
@@ -379,6 +381,20 @@ TEST_F(ProduitsTest, ImagesDeProduits)
     EXPECT_EQ(refus([&] { enregistrerImageProduit(fichier(QStringLiteral("h.png"), png + QByteArray(2097153 - png.size(), 'x')), "x"); }),
               "L'image ne doit pas dépasser 2 Mo.");
     definirReglageDossierFichiers(std::nullopt);
+}
+
+// A product switched on or off while its deletion is under way: the switch waits for it and says the product is gone.
+TEST_F(ProduitsTest, StatutPendantLaSuppression)
+{
+    const qint64 id = creerProduitTest(base(), QStringLiteral("Parti"), categorie);
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("produits"), id, QStringLiteral("Produit introuvable."), [](const Ligne&, const Dependances&) {},
+                               Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
+        },
+        [&](BaseDonnees& b) { ServiceProduits(b).basculerStatut(id); });
+    EXPECT_EQ(r, "Produit introuvable.");
 }
 
 class CategoriesTest : public ProduitsTest {};
