@@ -5,6 +5,8 @@
 #include "core/session/etat_session.h"
 #include "projects/outils_test_projets.h"
 #include "support/montants_hostiles.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 
 namespace {
 
@@ -540,6 +542,25 @@ TEST_F(ProjetsTest, Referentiels)
               "Suppression impossible : cette valeur est utilisée. Désactivez-la plutôt.");
     connecterUtilisateur(7, {"taches.view"});
     EXPECT_EQ(refus([&] { ref.basculerActifReferentiel(cle, id); }), refusDroit);
+}
+
+// An expense booked on a phase whose deletion is under way: the expense waits for it and is refused, and writes
+// nothing.
+TEST_F(ProjetsTest, DepenseSurUnePhaseSupprimee)
+{
+    const qint64 p = projet();
+    service.ajouterPhase(p, {}, {}, {}, QStringLiteral("Étude"), 0);
+    const qint64 phase = lireEntier(texte(QStringLiteral("SELECT MAX(id) FROM projet_phases")));
+    SaisieDepenseProjet d = depense(p, 10, QStringLiteral("banque"));
+    d.phaseId = phase;
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("projet_phases"), phase, QStringLiteral("x"), [](const Ligne&, const Dependances&) {});
+        },
+        [&](BaseDonnees& b) { ServiceAnalyseProjet(b).ajouterDepense(d); });
+    EXPECT_EQ(r, QStringLiteral("Phase introuvable pour ce projet."));
+    EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM projet_depenses WHERE projet_id = :p"), {{"p", p}}), "0");
 }
 
 } // namespace
