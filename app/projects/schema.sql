@@ -135,6 +135,7 @@ CREATE TABLE `projets` (
   KEY `projets_departement_id_index` (`departement_id`),
   KEY `projets_statut_id_index` (`statut_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `projets`.`statut_id` `projet_statuts`
 CREATE TABLE `projet_depenses` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `projet_id` BIGINT UNSIGNED NOT NULL,
@@ -159,6 +160,7 @@ CREATE TABLE `projet_depenses` (
   KEY `projet_depenses_centre_cout_id_index` (`centre_cout_id`),
   KEY `projet_depenses_statut_id_index` (`statut_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `projet_depenses`.`statut_id` `projet_depense_statuts`
 
 -- Reference lists of projects and tasks.
 
@@ -326,6 +328,7 @@ CREATE TABLE `projet_reunion_actions` (
   KEY `projet_reunion_actions_statut_id_index` (`statut_id`),
   UNIQUE KEY `projet_reunion_actions_tache_id_unique` (`tache_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `projet_reunion_actions`.`statut_id` `projet_reunion_action_statuts`
 
 CREATE TABLE `taches` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -354,6 +357,9 @@ CREATE TABLE `taches` (
   KEY `taches_difficulte_id_index` (`difficulte_id`),
   KEY `taches_responsable_id_index` (`responsable_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `taches`.`priorite_id` `tache_priorites`
+-- nomme `taches`.`difficulte_id` `tache_difficultes`
+-- nomme `taches`.`statut_id` `tache_statuts`
 
 CREATE TABLE `tache_participants` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

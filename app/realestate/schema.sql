@@ -52,6 +52,7 @@ CREATE TABLE `im_biens` (
   KEY `im_biens_statut_index` (`statut`),
   KEY `im_biens_proprietaire_id_index` (`proprietaire_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_biens`.`categorie_id` `im_categories_bien`
 -- nomme `im_biens`.`proprietaire_id` `clients`
 
 CREATE TABLE `im_chambres` (
@@ -69,6 +70,7 @@ CREATE TABLE `im_chambres` (
   PRIMARY KEY (`id`),
   KEY `im_chambres_bien_id_numero_index` (`bien_id`, `numero`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_chambres`.`categorie_id` `im_categories_bien`
 
 CREATE TABLE `im_tarifs` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -92,6 +94,7 @@ CREATE TABLE `im_tarifs` (
   KEY `im_tarifs_categorie_id_index` (`categorie_id`),
   KEY `im_tarifs_type_tarif_bien_id_index` (`type_tarif`, `bien_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_tarifs`.`categorie_id` `im_categories_bien`
 
 CREATE TABLE `im_documents` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

@@ -1,4 +1,8 @@
 #include "sales/services/service_devis.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 
 #include "sales/outils_test_ventes.h"
 
@@ -178,6 +182,71 @@ TEST_F(DevisTest, HuitCreationsSimultanees)
     });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'|').toStdString();
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(COUNT(DISTINCT numDevis), '|', MAX(numDevis)) FROM devis"), "8|DEV-000008");
+}
+
+// A currency in the bin is not stored on a quote, chosen or the store's own: the quote is refused or keeps none.
+TEST_F(DevisTest, DeviseSupprimeeJamaisEnregistree)
+{
+    base().executer("DELETE FROM magasins WHERE codeMagasin = 'DEVX'");
+    base().executer("DELETE FROM devises WHERE symbole = 'DVX'");
+    const qint64 dvx = inserer(base(), "INSERT INTO devises (symbole, nom, actif, tauxConversion, deleted_at) VALUES "
+                                       "('DVX', 'Partie', 0, 1, NOW())");
+    EnteteDevis e = entete();
+    e.deviseId = dvx;
+    EXPECT_EQ(refus([&] { service.creerDevis(e); }), "Cette devise est introuvable.");
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM devis"), "0");
+    // The only active store, for this quote.
+    base().executer("UPDATE magasins SET statut = 'devx' WHERE statut = 'ac'");
+    base().executer("INSERT INTO magasins (codeMagasin, NomMagasin, devise, statut) VALUES ('DEVX', 'DEVX', 'DVX', 'ac')");
+    const qint64 d = devis();
+    base().executer("DELETE FROM magasins WHERE codeMagasin = 'DEVX'");
+    base().executer("UPDATE magasins SET statut = 'ac' WHERE statut = 'devx'");
+    EXPECT_EQ(valeur(base(), "SELECT COALESCE(devise_id, 'aucune') FROM devis WHERE id = :d", {{"d", d}}), "aucune");
+}
+
+// A product deleted while it is added to a quote: the line or the deletion is refused, never a line naming a product
+// that is gone.
+TEST_F(DevisTest, ProduitSupprimePendantLAjout)
+{
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 d = devis();
+        const qint64 p = produitTva(QStringLiteral("Parti %1").arg(tour), 18);
+        const QStringList r = course(2, [&](BaseDonnees& bd, int i) {
+            if (i == 0) {
+                transactionRejouable(bd, [&](ConnexionTransaction& cx) {
+                    supprimerReference(cx, QStringLiteral("produits"), p, QStringLiteral("Produit introuvable"),
+                                       [](const Ligne&, const Dependances& n) {
+                                           if (n.restants() > 0)
+                                               throw ErreurMetier(QStringLiteral("Produit lié."));
+                                       },
+                                       Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
+                });
+                return;
+            }
+            ServiceDevis(bd).ajouterProduit(d, p, 1180);
+        });
+        const bool supprime = valeur(base(), "SELECT COUNT(*) FROM produits WHERE id = :p", {{"p", p}}) == "0";
+        EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM devis_details WHERE produit_id = :p", {{"p", p}}), supprime ? "0" : "1")
+            << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprime ? 1 : 0), supprime ? QStringLiteral("Produit introuvable") : QStringLiteral("Produit lié."))
+            << "tour " << tour;
+    }
+}
+
+// A product added to a quote while its deletion is under way: the add waits for it and is refused.
+TEST_F(DevisTest, AjoutPendantLaSuppressionDuProduit)
+{
+    const qint64 d = devis();
+    const qint64 p = produitTva(QStringLiteral("Parti"), 18);
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("produits"), p, QStringLiteral("Produit introuvable"), [](const Ligne&, const Dependances&) {},
+                               Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
+        },
+        [&](BaseDonnees& b) { ServiceDevis(b).ajouterProduit(d, p, 1180); });
+    EXPECT_EQ(r, QStringLiteral("Produit introuvable"));
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM devis_details WHERE devis_id = :d", {{"d", d}}), "0");
 }
 
 } // namespace

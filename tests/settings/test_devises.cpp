@@ -1,5 +1,7 @@
 #include "settings/services/service_societe.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 
 #include "settings/outils_test_reglages.h"
 
@@ -262,6 +264,24 @@ TEST_F(DevisesTest, TextesHostilesEtDroits)
     EXPECT_EQ(refus([&] { service.creerDevise(saisie(QStringLiteral("GBP"))); }), refusDroit);
     EXPECT_EQ(refus([&] { service.definirDeviseActive(fiche(QStringLiteral("E"))); }), refusDroit);
     EXPECT_EQ(refus([&] { service.supprimerDevise(fiche(QStringLiteral("E"))); }), refusDroit);
+}
+
+// A currency chosen as the default display while its deletion is under way: the choice waits for it and is refused,
+// never stored for a currency in the bin.
+TEST_F(DevisesTest, AffichageParDefautPendantLaSuppression)
+{
+    base().executer(QStringLiteral("INSERT INTO devises (symbole, nom, actif, disponible, tauxConversion) VALUES ('DVT', 'T', 0, 1, 1)"));
+    const FicheDevise dvt = fiche(QStringLiteral("DVT"));
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("devises"), dvt.id, QStringLiteral("Devise introuvable."),
+                               [](const Ligne&, const Dependances&) {}, Suppression::Douce);
+        },
+        [&](BaseDonnees& b) { ServiceSociete(b).definirDeviseAffichageDefaut(dvt); });
+    EXPECT_EQ(r, QStringLiteral("Devise introuvable."));
+    EXPECT_TRUE(base().requete(QStringLiteral("SELECT 1 FROM configurations_comptables WHERE cle = 'devise_affichage_defaut' AND valeur = 'DVT'"))
+                    .isEmpty());
 }
 
 } // namespace

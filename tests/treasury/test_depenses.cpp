@@ -1,5 +1,7 @@
 #include "treasury/base_tresorerie_test.h"
 #include "treasury/services/service_depenses.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 
 namespace {
 
@@ -156,6 +158,21 @@ TEST_F(DepensesTest, DepenseDansUneCategorieSupprimee)
                                                                        "peut pas être supprimée."))
             << "tour " << tour;
     }
+}
+
+// A category renamed while its deletion is under way: the renaming waits for it and says the category is gone, never
+// "modifiée" over a row that no longer exists.
+TEST_F(DepensesTest, CategorieRenommeePendantSaSuppression)
+{
+    const qint64 t = type("Partie");
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("type_depenses"), t, QStringLiteral("Catégorie introuvable."), [](const Ligne&, const Dependances&) {});
+        },
+        [&](BaseDonnees& b) { ServiceDepenses(b).modifierType(t, "Renommée"); });
+    EXPECT_EQ(r, "Catégorie introuvable.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM type_depenses WHERE id = " + QString::number(t)), "0");
 }
 
 } // namespace

@@ -91,7 +91,30 @@ qint64 idCategorie(ConnexionTransaction& cx, const QString& code)
                          .lignes;
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Code catégorie invalide."));
-    return lireEntier(l.first().valeur(u"id"));
+    // Read again behind its guard: a category gone to the bin meanwhile names no product.
+    const qint64 id = lireEntier(l.first().valeur(u"id"));
+    exigerReference(cx, QStringLiteral("categories"), id, QStringLiteral("Code catégorie invalide."));
+    return id;
+}
+
+// "n label" of each usage naming a record, then the count of the others that still name it (restants: every one but
+// what goes with the record).
+using UsageNomme = std::pair<QStringList, const char*>;
+QStringList usagesRestants(const Dependances& d, std::initializer_list<UsageNomme> usages)
+{
+    QStringList r;
+    qint64 autres = d.restants();
+    for (const UsageNomme& u : usages) {
+        qint64 n = 0;
+        for (const QString& c : u.first)
+            n += d.n(c);
+        autres -= n;
+        if (n > 0)
+            r << QString::number(n) + u' ' + QString::fromUtf8(u.second);
+    }
+    if (autres > 0)
+        r << QString::number(autres) + QStringLiteral(" autre(s) enregistrement(s) lié(s)");
+    return r;
 }
 
 } // namespace
@@ -525,13 +548,13 @@ QString ServiceProduits::modifierProduit(qint64 id, const SaisieProduit& s)
 QString ServiceProduits::basculerStatut(qint64 id)
 {
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.edit"));
-    const Lignes l = base_.requete(QStringLiteral("SELECT statut, libelle FROM produits WHERE id = :i"), {{"i", id}});
-    if (l.isEmpty())
-        throw ErreurMetier(introuvable);
-    const bool activer = l.first().valeur(u"statut") != QStringLiteral("ac");
-    base_.executer(QStringLiteral("UPDATE produits SET statut = :s, modificateur = :u, updated_at = NOW() WHERE id = :i"),
-                   {{"s", activer ? QStringLiteral("ac") : QStringLiteral("inactif")}, {"u", acteur.id}, {"i", id}});
-    return QStringLiteral("Produit '") + l.first().texte(u"libelle") + (activer ? QStringLiteral("' activé.") : QStringLiteral("' désactivé."));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Ligne l = exigerReference(cx, QStringLiteral("produits"), id, introuvable);
+        const bool activer = l.valeur(u"statut") != QStringLiteral("ac");
+        cx.executer(QStringLiteral("UPDATE produits SET statut = :s, modificateur = :u, updated_at = NOW() WHERE id = :i"),
+                    {{"s", activer ? QStringLiteral("ac") : QStringLiteral("inactif")}, {"u", acteur.id}, {"i", id}});
+        return QStringLiteral("Produit '") + l.texte(u"libelle") + (activer ? QStringLiteral("' activé.") : QStringLiteral("' désactivé."));
+    });
 }
 
 QString ServiceProduits::supprimerProduit(qint64 id)
@@ -539,27 +562,15 @@ QString ServiceProduits::supprimerProduit(qint64 id)
     exigerDroit(QStringLiteral("products.delete"));
     // What names a product comes from the schema; these have their own label, in this order. Its latest-sale row,
     // kept by a trigger, goes with it.
-    const std::pair<QStringList, const char*> usages[] = {
-        {{QStringLiteral("mouvements.produit_id")}, "mouvement(s) de stock"},
-        {{QStringLiteral("ventedetails.produit_id")}, "vente(s) validee(s)"},
-        {{QStringLiteral("ventedetailtemps.produit_id"), QStringLiteral("caisse_resto_temps.produit_id")}, "vente(s) en cours"},
-        {{QStringLiteral("compositions.parent_id"), QStringLiteral("compositions.enfant_id")}, "composition(s) plat/menu"},
-        {{QStringLiteral("commande_details.produit_id")}, "ligne(s) de commande fournisseur"},
-        {{QStringLiteral("achats.produit_id")}, "achat(s)/bon(s) de livraison"}};
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         supprimerReference(cx, QStringLiteral("produits"), id, introuvable, [&](const Ligne&, const Dependances& d) {
-            QStringList restants;
-            qint64 autres = d.restants();
-            for (const auto& u : usages) {
-                qint64 n = 0;
-                for (const QString& c : u.first)
-                    n += d.n(c);
-                autres -= n;
-                if (n > 0)
-                    restants << QString::number(n) + u' ' + QString::fromUtf8(u.second);
-            }
-            if (autres > 0)
-                restants << QString::number(autres) + QStringLiteral(" autre(s) enregistrement(s) lié(s)");
+            const QStringList restants = usagesRestants(
+                d, {{{QStringLiteral("mouvements.produit_id")}, "mouvement(s) de stock"},
+                    {{QStringLiteral("ventedetails.produit_id")}, "vente(s) validee(s)"},
+                    {{QStringLiteral("ventedetailtemps.produit_id"), QStringLiteral("caisse_resto_temps.produit_id")}, "vente(s) en cours"},
+                    {{QStringLiteral("compositions.parent_id"), QStringLiteral("compositions.enfant_id")}, "composition(s) plat/menu"},
+                    {{QStringLiteral("commande_details.produit_id")}, "ligne(s) de commande fournisseur"},
+                    {{QStringLiteral("achats.produit_id")}, "achat(s)/bon(s) de livraison"}});
             if (!restants.isEmpty())
                 throw ErreurMetier(QStringLiteral("Impossible de supprimer ce produit : ") + restants.join(QStringLiteral(", ")) + u'.');
         }, Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
@@ -638,12 +649,22 @@ QString ServiceProduits::supprimerCategorie(qint64 id)
 {
     exigerDroit(QStringLiteral("products.categorie_delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        supprimerReference(cx, QStringLiteral("categories"), id, QStringLiteral("Catégorie introuvable."),
-                           [](const Ligne&, const Dependances& n) {
-                               if (n.n(QStringLiteral("produits.categorie_id")) > 0)
-                                   throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : des produits y sont rattachés."));
-                           },
-                           Suppression::Douce);
+        supprimerReference(
+            cx, QStringLiteral("categories"), id, QStringLiteral("Catégorie introuvable."),
+            [](const Ligne&, const Dependances& n) {
+                if (n.n(QStringLiteral("produits.categorie_id")) > 0)
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : des produits y sont rattachés."));
+                // What still works with the category: a live promotion or price rule on it, an open cart's line.
+                const QStringList restants = usagesRestants(
+                    n, {{{QStringLiteral("promotions.categorie_id")}, "promotion(s)"},
+                        {{QStringLiteral("surcharges_contexte_vente.categorie_id")}, "règle(s) de contexte de vente"},
+                        {{QStringLiteral("ventedetailtemps.categorie_id"), QStringLiteral("caisse_resto_temps.categorie_id")},
+                         "vente(s) en cours"}});
+                if (!restants.isEmpty())
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : ") + restants.join(QStringLiteral(", ")) + u'.');
+            },
+            // A validated sale's line and a stock count keep naming it as history: the row stays in the bin for them.
+            Suppression::Douce, {QStringLiteral("ventedetails.categorie_id"), QStringLiteral("inventaires.categorie_id")});
     });
     return QStringLiteral("Catégorie supprimée.");
 }

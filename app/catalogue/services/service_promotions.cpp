@@ -245,8 +245,14 @@ void ServicePromotions::supprimer(qint64 id)
                 if (const qint64 n = d.n(QStringLiteral("promotion_applications.promotion_id")); n >= 1)
                     throw ErreurMetier(QStringLiteral("Cette promotion a été appliquée ") + QString::number(n)
                                        + QStringLiteral(" fois. Vous ne pouvez pas la supprimer."));
+                // An open cart's line (till or restaurant) carries it now.
+                if (d.restants() > 0)
+                    throw ErreurMetier(QStringLiteral("Cette promotion est appliquée à une vente en cours. Vous ne pouvez pas la supprimer."));
             },
-            Suppression::DouceDateSeule);
+            // Its own conditions and products stay with it in the bin; a validated sale's line naming it is history.
+            Suppression::DouceDateSeule,
+            {QStringLiteral("promotion_conditions.promotion_id"), QStringLiteral("promotion_produits.promotion_id"),
+             QStringLiteral("ventedetails.promotion_id")});
         journaliserAudit(cx, QStringLiteral("suppression"), modulePromotions, acteur,
                          {modulePromotions, id, {{"titre", p.texte(u"titre")}, {"numpromotion", p.texte(u"numpromotion")}}, {}});
     });

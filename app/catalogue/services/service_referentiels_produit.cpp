@@ -78,8 +78,10 @@ QString ServiceReferentielsProduit::modifierFamille(qint64 id, const QString& li
     const QString l = libelle.trimmed();
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
-    premiereLigne(base_.requete(QStringLiteral("SELECT id FROM familles WHERE id = :i"), {{"i", id}}), familleIntrouvable);
-    base_.executer(QStringLiteral("UPDATE familles SET libelle = :l, updated_at = NOW() WHERE id = :i"), {{"l", l}, {"i", id}});
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        exigerReference(cx, QStringLiteral("familles"), id, familleIntrouvable);
+        cx.executer(QStringLiteral("UPDATE familles SET libelle = :l, updated_at = NOW() WHERE id = :i"), {{"l", l}, {"i", id}});
+    });
     return QStringLiteral("Famille mise à jour avec succès.");
 }
 

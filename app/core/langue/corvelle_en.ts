@@ -6220,6 +6220,10 @@
       <translation>The planned budget and revenue cannot be negative.</translation>
     </message>
     <message>
+      <source>Suppression impossible : des budgets ou des objectifs sont encore rattachés à ce projet.</source>
+      <translation>Cannot delete: budgets or objectives are still attached to this project.</translation>
+    </message>
+    <message>
       <source>Suppression impossible : ce projet contient des tâches, des dépenses ou des recettes.</source>
       <translation>Cannot delete: this project contains tasks, expenses or receipts.</translation>
     </message>
@@ -16208,6 +16212,10 @@ city:Abidjan  → searches the “City” column
       <translation>Invalid or expired promo code</translation>
     </message>
     <message>
+      <source>Cette promotion est appliquée à une vente en cours. Vous ne pouvez pas la supprimer.</source>
+      <translation>This promotion is applied to a sale in progress. You cannot delete it.</translation>
+    </message>
+    <message>
       <source>Cette promotion ne peut pas être appliquée à ce panier</source>
       <translation>This promotion cannot be applied to this cart</translation>
     </message>
@@ -21909,6 +21917,10 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>(?#290)^Suppression impossible : ([0-9]+) autre\(s\) enregistrement\(s\) y font référence\.$</source>
       <translation>Cannot delete: {1} other record(s) refer to it.</translation>
+    </message>
+    <message>
+      <source>(?#291)^Impossible de supprimer cette catégorie : (.+)\.$</source>
+      <translation>Cannot delete this category: {1}.</translation>
     </message>
   </context>
   <context>

@@ -265,8 +265,14 @@ QString ServiceAnalyseProjet::supprimer(qint64 id)
                 if (n.n(QStringLiteral("taches.projet_id")) > 0 || n.n(QStringLiteral("projet_depenses.projet_id")) > 0
                     || n.n(QStringLiteral("projet_recettes.projet_id")) > 0)
                     throw ErreurMetier(QStringLiteral("Suppression impossible : ce projet contient des tâches, des dépenses ou des recettes."));
+                // A live budget or objective still counts on it.
+                if (n.restants() > 0)
+                    throw ErreurMetier(QStringLiteral("Suppression impossible : des budgets ou des objectifs sont encore rattachés à ce projet."));
             },
-            Suppression::Douce);
+            // Its team, phases and meetings stay with it in the bin; a posting tagged with it is history.
+            Suppression::Douce,
+            {QStringLiteral("projet_equipe.projet_id"), QStringLiteral("projet_phases.projet_id"),
+             QStringLiteral("projet_reunions.projet_id"), QStringLiteral("ecritures_comptables.projet_id")});
         journaliserAudit(cx, QStringLiteral("suppression"), module, u,
                          {.typeModele = typeProjet, .idModele = id,
                           .avant = {{"nom", p.texte(u"nom")}, {"code", p.texte(u"code")}, {"statut_id", p.texte(u"statut_id")},

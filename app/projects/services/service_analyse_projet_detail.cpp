@@ -234,10 +234,11 @@ QString ServiceAnalyseProjet::ajouterDepense(const SaisieDepenseProjet& s)
         if (lp.isEmpty())
             throw ErreurMetier(introuvable);
         const Ligne& p = lp.first();
-        if (s.phaseId
-            && cx.executer(QStringLiteral("SELECT 1 FROM projet_phases WHERE id = :i AND projet_id = :p"), {{"i", *s.phaseId}, {"p", s.projetId}})
-                   .lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Phase introuvable pour ce projet."));
+        if (s.phaseId) {
+            const std::optional<Ligne> phase = lireReference(cx, QStringLiteral("projet_phases"), *s.phaseId);
+            if (!phase || phase->texte(u"projet_id") != QString::number(s.projetId))
+                throw ErreurMetier(QStringLiteral("Phase introuvable pour ce projet."));
+        }
         verifierReferenceExiste(cx, QStringLiteral("fournisseurs"), s.fournisseurId, QStringLiteral("Fournisseur"));
         verifierReferenceExiste(cx, QStringLiteral("centres_couts"), s.centreCoutId, QStringLiteral("Centre de coût"));
         prendreValeurReferentiel(cx, QStringLiteral("projet_depense_statuts"), s.statutId, QStringLiteral("Statut de dépense"));

@@ -534,8 +534,7 @@ QString ServiceBudgets::enregistrerVersion(qint64 id, const QString& commentaire
         exigerDroit(droitsPage);
     verifierLongueur(commentaire, 255, QStringLiteral("Le commentaire est trop long (255 caractères maximum)."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM budgets WHERE id = :i AND deleted_at IS NULL"), {{"i", id}}).lignes.isEmpty())
-            throw ErreurMetier(introuvable);
+        exigerReference(cx, QStringLiteral("budgets"), id, introuvable);
         ajouterVersion(cx, id, texteOuNul(commentaire.trimmed()), u);
         journaliserAudit(cx, QStringLiteral("version_enregistree"), QStringLiteral("budgets"), u,
                          {.typeModele = typeBudget, .idModele = id, .apres = {{"commentaire", commentaire}}});
@@ -547,8 +546,7 @@ qint64 ServiceBudgets::dupliquer(qint64 id)
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("budgets.create"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM budgets WHERE id = :i AND deleted_at IS NULL"), {{"i", id}}).lignes.isEmpty())
-            throw ErreurMetier(introuvable);
+        exigerReference(cx, QStringLiteral("budgets"), id, introuvable);
         return cx.executer(QStringLiteral("INSERT INTO budgets (code_societe, code_magasin, exercice_id, libelle, type, plan_comptable_id, mois, "
                                           "annee, montant_prevu, montant_realise, montant_engage, user_id, notes, centre_cout_id, departement_id, "
                                           "projet_id, statut, periodicite, semaine, trimestre, semestre, created_at, updated_at) "

@@ -13,13 +13,12 @@ const QString valeurIntrouvable = QStringLiteral("Valeur introuvable.");
 const QList<ReferentielProjet>& referentielsProjet()
 {
     static const QList<ReferentielProjet> r{
-        {"tache-priorites", "Priorités de tâche", "tache_priorites", {"niveau"}, "taches", "priorite_id"},
-        {"tache-difficultes", "Difficultés de tâche", "tache_difficultes", {"niveau", "coefficient"}, "taches", "difficulte_id"},
-        {"tache-statuts", "Statuts de tâche", "tache_statuts", {"est_final"}, "taches", "statut_id"},
-        {"projet-statuts", "Statuts de projet", "projet_statuts", {"est_final"}, "projets", "statut_id"},
-        {"projet-depense-statuts", "Statuts de dépense de projet", "projet_depense_statuts", {}, "projet_depenses", "statut_id"},
-        {"projet-reunion-action-statuts", "Statuts d'action de réunion", "projet_reunion_action_statuts", {}, "projet_reunion_actions",
-         "statut_id"}};
+        {"tache-priorites", "Priorités de tâche", "tache_priorites", {"niveau"}},
+        {"tache-difficultes", "Difficultés de tâche", "tache_difficultes", {"niveau", "coefficient"}},
+        {"tache-statuts", "Statuts de tâche", "tache_statuts", {"est_final"}},
+        {"projet-statuts", "Statuts de projet", "projet_statuts", {"est_final"}},
+        {"projet-depense-statuts", "Statuts de dépense de projet", "projet_depense_statuts", {}},
+        {"projet-reunion-action-statuts", "Statuts d'action de réunion", "projet_reunion_action_statuts", {}}};
     return r;
 }
 
@@ -162,18 +161,13 @@ QString ServiceReferentielProjet::supprimerValeurReferentiel(const QString& cle,
     const ReferentielProjet& r = trouverReferentielProjet(cle);
     exigerDroit(QStringLiteral("taches.parametrage"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // The value's guard first: a writer taking it on another node conflicts with this one.
-        ecrireGardeValeurReferentiel(cx, r.table, id);
-        if (cx.executer(QStringLiteral("SELECT id FROM %1 WHERE id = :i FOR UPDATE").arg(r.table), {{"i", id}}).lignes.isEmpty())
-            throw ErreurMetier(valeurIntrouvable);
-        const QString usage = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :i LIMIT 1");
-        bool utilisee = !cx.executer(usage.arg(r.tableUsage, r.colonneUsage), {{"i", id}}).lignes.isEmpty();
-        // Phases take the project statuses too.
-        if (!utilisee && r.table == QLatin1String("projet_statuts"))
-            utilisee = !cx.executer(usage.arg(QStringLiteral("projet_phases"), QStringLiteral("statut_id")), {{"i", id}}).lignes.isEmpty();
-        if (utilisee)
-            throw ErreurMetier(QStringLiteral("Suppression impossible : cette valeur est utilisée. Désactivez-la plutôt."));
-        cx.executer(QStringLiteral("DELETE FROM %1 WHERE id = :i").arg(r.table), {{"i", id}});
+        // What names the value comes from the schema (phases take the project statuses too), rows in the bin included:
+        // a task restored names its value again.
+        supprimerReference(cx, r.table, id, valeurIntrouvable, [&](const Ligne&, const Dependances& n) {
+            for (const Dependant& d : dependantsDe(r.table))
+                if (!d.suitLaLigne && n.tous(d.cle()) > 0)
+                    throw ErreurMetier(QStringLiteral("Suppression impossible : cette valeur est utilisée. Désactivez-la plutôt."));
+        });
         return QStringLiteral("Valeur supprimée.");
     });
 }

@@ -11,7 +11,6 @@
 struct ReferentielProjet {
     QString cle, libelle, table;
     QStringList colonnesOptionnelles; // among "niveau", "coefficient", "est_final"
-    QString tableUsage, colonneUsage;
     bool aColonne(const QString& c) const { return colonnesOptionnelles.contains(c); }
 };
 

@@ -160,15 +160,15 @@ qint64 ServiceDevis::creerDevis(const EnteteDevis& e)
         verifierClient(cx, e.clientId);
         std::optional<qint64> devise = e.deviseId;
         if (devise) {
-            if (cx.executer(QStringLiteral("SELECT id FROM devises WHERE id = :id"), {{"id", *devise}}).lignes.isEmpty())
-                throw ErreurMetier(QStringLiteral("Cette devise est introuvable."));
+            exigerReference(cx, QStringLiteral("devises"), *devise, QStringLiteral("Cette devise est introuvable."));
         } else {
             const Lignes m = cx.executer(QStringLiteral("SELECT devise FROM magasins WHERE statut = 'ac' AND devise IS NOT NULL "
                                                         "AND devise <> '' LIMIT 1"))
                                  .lignes;
             const QString code = m.isEmpty() ? QStringLiteral("FCFA") : m.first().texte(u"devise");
             const Lignes d = cx.executer(QStringLiteral("SELECT id FROM devises WHERE symbole = :s ORDER BY id LIMIT 1"), {{"s", code}}).lignes;
-            if (!d.isEmpty())
+            // The store's currency, read again behind its guard: one deleted meanwhile is not stored.
+            if (!d.isEmpty() && lireReference(cx, QStringLiteral("devises"), lireEntier(d.first().texte(u"id"))))
                 devise = lireEntier(d.first().texte(u"id"));
         }
         QVariantMap p = colonnesClient(e);
@@ -270,11 +270,9 @@ QString ServiceDevis::ajouterProduit(qint64 devisId, qint64 produitId, double pr
     const double defaut = tauxTvaParDefaut();
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerDevis(cx, devisId);
-        const Lignes p = cx.executer(QStringLiteral("SELECT libelle, tva FROM produits WHERE id = :id"), {{"id", produitId}}).lignes;
-        if (p.isEmpty())
-            throw ErreurMetier(QStringLiteral("Produit introuvable"));
-        const QString libelle = p.first().texte(u"libelle");
-        const double taux = p.first().estNul(u"tva") ? defaut : lireDecimal(p.first().texte(u"tva"));
+        const Ligne p = exigerReference(cx, QStringLiteral("produits"), produitId, QStringLiteral("Produit introuvable"));
+        const QString libelle = p.texte(u"libelle");
+        const double taux = p.estNul(u"tva") ? defaut : lireDecimal(p.texte(u"tva"));
         cx.executer(QStringLiteral("INSERT INTO devis_details (devis_id, produit_id, libelle, quantite, prixUnitaire, tva, totalLigne, "
                                    "created_at, updated_at) VALUES (:d, :p, :l, 1, :pu, :t, :tl, NOW(), NOW())"),
                     {{"d", devisId}, {"p", produitId}, {"l", libelle}, {"pu", prixUnitaire}, {"t", taux},

@@ -257,25 +257,25 @@ void ServiceSociete::activerDevise(ConnexionTransaction& cx, qint64 id, const QS
 QString ServiceSociete::definirDeviseAffichageDefaut(const FicheDevise& devise)
 {
     exigerDroit(droitConfigDevises);
-    const Lignes l = base_.requete(QStringLiteral("SELECT symbole, actif, disponible FROM devises WHERE id = :id AND deleted_at IS NULL"),
-                                   {{"id", devise.id}});
-    if (l.isEmpty())
-        refuserDevise(deviseIntrouvable);
-    const bool active = l.first().valeur(u"actif") == QStringLiteral("1");
-    if (!active && l.first().valeur(u"disponible") != QStringLiteral("1"))
-        refuserDevise(QStringLiteral("Ajoutez d'abord cette devise au sélecteur d'affichage."));
-    const QString symbole = l.first().texte(u"symbole");
-    const QString valeur = active ? QString() : symbole;
-    if (base_.requete(QStringLiteral("SELECT id FROM configurations_comptables WHERE cle = 'devise_affichage_defaut' LIMIT 1"))
-            .isEmpty())
-        base_.executer(QStringLiteral("INSERT INTO configurations_comptables (cle, valeur, type, categorie, description, "
-                                      "created_at, updated_at) VALUES ('devise_affichage_defaut', :v, 'texte', 'general', :d, "
-                                      "NOW(), NOW())"),
-                       {{"v", valeur}, {"d", QStringLiteral("Devise d'affichage par défaut")}});
-    else
-        base_.executer(QStringLiteral("UPDATE configurations_comptables SET valeur = :v, updated_at = NOW() WHERE cle = "
-                                      "'devise_affichage_defaut'"),
-                       {{"v", valeur}});
-    return valeur.isEmpty() ? QStringLiteral("Affichage par défaut : devise active.")
-                            : QStringLiteral("Devise d'affichage par défaut : ") + symbole + u'.';
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // Behind the currency's guard: a deletion meanwhile is seen, never stored as the default.
+        const Ligne l = exigerReference(cx, QStringLiteral("devises"), devise.id, deviseIntrouvable);
+        const bool active = l.valeur(u"actif") == QStringLiteral("1");
+        if (!active && l.valeur(u"disponible") != QStringLiteral("1"))
+            refuserDevise(QStringLiteral("Ajoutez d'abord cette devise au sélecteur d'affichage."));
+        const QString symbole = l.texte(u"symbole");
+        const QString valeur = active ? QString() : symbole;
+        if (cx.executer(QStringLiteral("SELECT id FROM configurations_comptables WHERE cle = 'devise_affichage_defaut' LIMIT 1"))
+                .lignes.isEmpty())
+            cx.executer(QStringLiteral("INSERT INTO configurations_comptables (cle, valeur, type, categorie, description, "
+                                       "created_at, updated_at) VALUES ('devise_affichage_defaut', :v, 'texte', 'general', :d, "
+                                       "NOW(), NOW())"),
+                        {{"v", valeur}, {"d", QStringLiteral("Devise d'affichage par défaut")}});
+        else
+            cx.executer(QStringLiteral("UPDATE configurations_comptables SET valeur = :v, updated_at = NOW() WHERE cle = "
+                                       "'devise_affichage_defaut'"),
+                        {{"v", valeur}});
+        return valeur.isEmpty() ? QStringLiteral("Affichage par défaut : devise active.")
+                                : QStringLiteral("Devise d'affichage par défaut : ") + symbole + u'.';
+    });
 }

@@ -298,10 +298,11 @@ QString ServiceDepenses::modifierType(qint64 typeId, const QString& libelle)
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("type_depenses.update"));
     const QString l = verifierLibelleType(libelle);
-    if (base_.requete(QStringLiteral("SELECT id FROM type_depenses WHERE id = :id"), {{"id", typeId}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Catégorie introuvable."));
-    base_.executer(QStringLiteral("UPDATE type_depenses SET libelle = :l, modificateur = :u, updated_at = NOW() WHERE id = :id"),
-                   {{"l", l}, {"u", u.id}, {"id", typeId}});
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        exigerReference(cx, QStringLiteral("type_depenses"), typeId, QStringLiteral("Catégorie introuvable."));
+        cx.executer(QStringLiteral("UPDATE type_depenses SET libelle = :l, modificateur = :u, updated_at = NOW() WHERE id = :id"),
+                    {{"l", l}, {"u", u.id}, {"id", typeId}});
+    });
     return QStringLiteral("Categorie modifiée avec succès !");
 }
 

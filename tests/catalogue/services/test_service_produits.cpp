@@ -3,6 +3,8 @@
 #include "catalogue/outils_test_catalogue.h"
 #include "core/donnees/dossier_fichiers.h"
 #include "support/montants_hostiles.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 
 #include <QDir>
 #include <QFile>
@@ -381,6 +383,20 @@ TEST_F(ProduitsTest, ImagesDeProduits)
     definirReglageDossierFichiers(std::nullopt);
 }
 
+// A product switched on or off while its deletion is under way: the switch waits for it and says the product is gone.
+TEST_F(ProduitsTest, StatutPendantLaSuppression)
+{
+    const qint64 id = creerProduitTest(base(), QStringLiteral("Parti"), categorie);
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("produits"), id, QStringLiteral("Produit introuvable."), [](const Ligne&, const Dependances&) {},
+                               Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
+        },
+        [&](BaseDonnees& b) { ServiceProduits(b).basculerStatut(id); });
+    EXPECT_EQ(r, "Produit introuvable.");
+}
+
 class CategoriesTest : public ProduitsTest {};
 
 TEST_F(CategoriesTest, CodesEtRegles)
@@ -411,6 +427,66 @@ TEST_F(CategoriesTest, CodesEtRegles)
     connecterAvec({QStringLiteral("products.categories")});
     EXPECT_EQ(refus([&] { s.modifierCategorie(id1, "Y", std::nullopt); }), refusDroit);
     EXPECT_EQ(refus([&] { s.supprimerCategorie(id1); }), refusDroit);
+}
+
+// What names a category when it goes to the bin: what still works with it keeps it; a validated sale's line and a
+// stock count are history.
+TEST_F(CategoriesTest, SuppressionSelonCeQuiLaNomme)
+{
+    struct Cas {
+        const char* ligne;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"INSERT INTO promotions (numpromotion, titre, type_promotion, categorie_id) VALUES ('PRCAT', 'P', 'categorie_pourcentage', :c)",
+         "Impossible de supprimer cette catégorie : 1 promotion(s)."},
+        {"INSERT INTO surcharges_contexte_vente (contexte_vente_id, categorie_id) VALUES (987654, :c)",
+         "Impossible de supprimer cette catégorie : 1 règle(s) de contexte de vente."},
+        {"INSERT INTO ventedetailtemps (vente_id, categorie_id) VALUES (987654, :c)",
+         "Impossible de supprimer cette catégorie : 1 vente(s) en cours."},
+        {"INSERT INTO caisse_resto_temps (vente_id, categorie_id) VALUES (987654, :c)",
+         "Impossible de supprimer cette catégorie : 1 vente(s) en cours."},
+        {"INSERT INTO ventedetails (vente_id, categorie_id) VALUES (987654, :c)", ""},
+        {"INSERT INTO inventaires (numero, categorie_id) VALUES ('INVCAT', :c)", ""},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        const QString code = creerCategorieTest(base(), QStringLiteral("Nommée %1").arg(++n));
+        const qint64 id = lireEntier(base().requete("SELECT id FROM categories WHERE codeCategorie = :c", {{"c", code}}).first().valeur(u"id"));
+        base().executer(QString::fromUtf8(c.ligne), {{"c", id}});
+        EXPECT_EQ(refus([&] { service.supprimerCategorie(id); }), QString::fromUtf8(c.attendu)) << c.ligne;
+        EXPECT_EQ(base().requete("SELECT deleted_at IS NULL AS v FROM categories WHERE id = :i", {{"i", id}}).first().texte(u"v"),
+                  *c.attendu ? "1" : "0")
+            << c.ligne;
+        base().executer("DELETE FROM promotions WHERE numpromotion = 'PRCAT'");
+        base().executer("DELETE FROM surcharges_contexte_vente WHERE contexte_vente_id = 987654");
+        base().executer("DELETE FROM inventaires WHERE numero = 'INVCAT'");
+        for (const char* t : {"ventedetailtemps", "caisse_resto_temps", "ventedetails"})
+            base().executer(QStringLiteral("DELETE FROM %1 WHERE vente_id = 987654").arg(QString::fromLatin1(t)));
+    }
+}
+
+// A category going to the bin while a product is created in it: the product or the deletion is refused, never a
+// product in a deleted category.
+TEST_F(CategoriesTest, SupprimeePendantQuUnProduitLaPrend)
+{
+    for (int tour = 0; tour < 6; ++tour) {
+        const QString code = creerCategorieTest(base(), QStringLiteral("Course %1").arg(tour));
+        const qint64 id = lireEntier(base().requete("SELECT id FROM categories WHERE codeCategorie = :c", {{"c", code}}).first().valeur(u"id"));
+        const QStringList r = course(2, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceProduits(b).supprimerCategorie(id);
+            else
+                ServiceProduits(b).creerProduit(saisieTest(QStringLiteral("Produit %1").arg(tour), code));
+        });
+        const bool supprimee = base().requete("SELECT deleted_at IS NOT NULL AS v FROM categories WHERE id = :i", {{"i", id}}).first().texte(u"v") == "1";
+        EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM produits WHERE categorie_id = :i", {{"i", id}}).first().texte(u"n"),
+                  supprimee ? "0" : "1")
+            << "tour " << tour << " : " << r.join(u'|').toStdString();
+        EXPECT_EQ(r.at(supprimee ? 1 : 0), supprimee ? QStringLiteral("Code catégorie invalide.")
+                                                     : QStringLiteral("Impossible de supprimer cette catégorie : des produits y sont rattachés."))
+            << "tour " << tour;
+    }
 }
 
 TEST_F(CategoriesTest, DeuxPostesNeDonnentPasLeMemeCode)

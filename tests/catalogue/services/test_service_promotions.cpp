@@ -187,6 +187,39 @@ TEST_F(PromotionsTest, CycleDeVie)
     EXPECT_EQ(service.creer(lot(autre, 1)), "PR00000004");
 }
 
+// What names a promotion when it goes to the bin: an open cart's line keeps it; its own parts and a validated
+// sale's line go with it or stay as history.
+TEST_F(PromotionsTest, SuppressionSelonCeQuiLaNomme)
+{
+    const QString enCours = QStringLiteral("Cette promotion est appliquée à une vente en cours. Vous ne pouvez pas la supprimer.");
+    struct Cas {
+        const char* ligne;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"INSERT INTO ventedetailtemps (vente_id, promotion_id) VALUES (987654, :p)", enCours},
+        {"INSERT INTO caisse_resto_temps (vente_id, promotion_id) VALUES (987654, :p)", enCours},
+        {"INSERT INTO ventedetails (vente_id, promotion_id) VALUES (987654, :p)", QString()},
+        {"INSERT INTO promotion_conditions (promotion_id, condition_type) VALUES (:p, 'quantite')", QString()},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SaisiePromotion s = lot(produit, 10 + ++n);
+        s.titre = QStringLiteral("Nommée %1").arg(n);
+        const QString numero = service.creer(s);
+        const qint64 id = lireEntier(base().requete("SELECT id FROM promotions WHERE numpromotion = :n", {{"n", numero}}).first().valeur(u"id"));
+        base().executer(QString::fromUtf8(c.ligne), {{"p", id}});
+        EXPECT_EQ(refus([&] { service.supprimer(id); }), c.attendu) << c.ligne;
+        EXPECT_EQ(base().requete("SELECT deleted_at IS NULL AS v FROM promotions WHERE id = :i", {{"i", id}}).first().texte(u"v"),
+                  c.attendu.isEmpty() ? "0" : "1")
+            << c.ligne;
+        EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM promotion_produits WHERE promotion_id = :i", {{"i", id}}).first().texte(u"n"), "1")
+            << c.ligne;
+    }
+    for (const char* t : {"ventedetailtemps", "caisse_resto_temps", "ventedetails"})
+        base().executer(QStringLiteral("DELETE FROM %1 WHERE vente_id = 987654").arg(QString::fromLatin1(t)));
+}
+
 TEST_F(PromotionsTest, ConflitsParCible)
 {
     SaisiePromotion a;

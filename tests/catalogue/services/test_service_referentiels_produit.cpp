@@ -1,6 +1,8 @@
 #include "catalogue/services/service_referentiels_produit.h"
 
 #include "catalogue/outils_test_catalogue.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 
 namespace {
 
@@ -179,6 +181,21 @@ TEST_F(ReferentielsTest, MotifsAnnulation)
     EXPECT_EQ(service.supprimerMotifAnnulation(m.id), "Motif supprimé.");
     EXPECT_EQ(refus([&] { service.supprimerMotifAnnulation(m.id); }), "Motif introuvable.");
     EXPECT_EQ(refus([&] { service.modifierMotifAnnulation(m.id, true, "x", {}); }), "Motif introuvable.");
+}
+
+// A family renamed while its deletion is under way: the renaming waits for it and says the family is gone.
+TEST_F(ReferentielsTest, FamilleRenommeePendantSaSuppression)
+{
+    service.ajouterFamille("Partie");
+    const qint64 f = service.listerFamilles().first().id;
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("familles"), f, QStringLiteral("Famille introuvable."), [](const Ligne&, const Dependances&) {});
+        },
+        [&](BaseDonnees& b) { ServiceReferentielsProduit(b).modifierFamille(f, "Renommée"); });
+    EXPECT_EQ(r, "Famille introuvable.");
+    EXPECT_TRUE(service.listerFamilles().isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "core/session/etat_session.h"
 #include "projects/outils_test_projets.h"
 #include "support/montants_hostiles.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 
 namespace {
 
@@ -138,6 +140,35 @@ TEST_F(ProjetsTest, CodesDuJour)
     });
     EXPECT_EQ(r, QStringList({"", ""}));
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(DISTINCT code) FROM projets WHERE nom LIKE 'Course%'")), "2");
+}
+
+// What names a project when it goes to the bin: a live budget or objective keeps it; its team, phases and meetings stay
+// with it.
+TEST_F(ProjetsTest, SuppressionSelonCeQuiLeNomme)
+{
+    const QString rattaches = QStringLiteral("Suppression impossible : des budgets ou des objectifs sont encore rattachés à ce projet.");
+    struct Cas {
+        const char* ligne;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"INSERT INTO budgets (libelle, projet_id) VALUES ('Nommé', :p)", rattaches},
+        {"INSERT INTO objectifs (libelle, type, periode, annee, projet_id) VALUES ('Nommé', 'ca', 'annuel', 2026, :p)", rattaches},
+        {"INSERT INTO budgets (libelle, projet_id, deleted_at) VALUES ('Nommé', :p, NOW())", QString()},
+        {"INSERT INTO projet_phases (projet_id, nom) VALUES (:p, 'Nommée')", QString()},
+        {"INSERT INTO projet_reunions (projet_id, titre, date_heure) VALUES (:p, 'Nommée', NOW())", QString()},
+        {"INSERT INTO projet_equipe (projet_id, employe_id) VALUES (:p, 987654)", QString()},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        const qint64 p = projet(QStringLiteral("Nommé %1").arg(++n));
+        inserer(QString::fromUtf8(c.ligne), {{"p", p}});
+        EXPECT_EQ(refus([&] { service.supprimer(p); }), c.attendu) << c.ligne;
+        EXPECT_EQ(texte(QStringLiteral("SELECT deleted_at IS NULL FROM projets WHERE id = :p"), {{"p", p}}), c.attendu.isEmpty() ? "0" : "1")
+            << c.ligne;
+    }
+    base().executer(QStringLiteral("DELETE FROM budgets WHERE libelle = 'Nommé'"));
+    base().executer(QStringLiteral("DELETE FROM objectifs WHERE libelle = 'Nommé'"));
 }
 
 TEST_F(ProjetsTest, SuppressionEtLancement)
@@ -511,6 +542,25 @@ TEST_F(ProjetsTest, Referentiels)
               "Suppression impossible : cette valeur est utilisée. Désactivez-la plutôt.");
     connecterUtilisateur(7, {"taches.view"});
     EXPECT_EQ(refus([&] { ref.basculerActifReferentiel(cle, id); }), refusDroit);
+}
+
+// An expense booked on a phase whose deletion is under way: the expense waits for it and is refused, and writes
+// nothing.
+TEST_F(ProjetsTest, DepenseSurUnePhaseSupprimee)
+{
+    const qint64 p = projet();
+    service.ajouterPhase(p, {}, {}, {}, QStringLiteral("Étude"), 0);
+    const qint64 phase = lireEntier(texte(QStringLiteral("SELECT MAX(id) FROM projet_phases")));
+    SaisieDepenseProjet d = depense(p, 10, QStringLiteral("banque"));
+    d.phaseId = phase;
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("projet_phases"), phase, QStringLiteral("x"), [](const Ligne&, const Dependances&) {});
+        },
+        [&](BaseDonnees& b) { ServiceAnalyseProjet(b).ajouterDepense(d); });
+    EXPECT_EQ(r, QStringLiteral("Phase introuvable pour ce projet."));
+    EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM projet_depenses WHERE projet_id = :p"), {{"p", p}}), "0");
 }
 
 } // namespace

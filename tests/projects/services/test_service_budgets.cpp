@@ -1,5 +1,7 @@
 #include "projects/services/service_budgets.h"
 #include "support/montants_hostiles.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 
 #include "projects/outils_test_projets.h"
 
@@ -349,6 +351,29 @@ TEST_F(BudgetsTest, CourseDecisionContreResoumission)
     EXPECT_EQ(statut, "ajustement_demande");
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM rh_approbations WHERE statut = 'en_attente'")), "0");
     EXPECT_TRUE(r.count(QString()) == 2 || r.contains(QStringLiteral("Étape introuvable."))) << r.join(" | ").toStdString();
+}
+
+// A version or a copy of a budget while its deletion is under way: each waits for it and is refused, and writes
+// nothing.
+TEST_F(BudgetsTest, VersionEtCopiePendantLaSuppression)
+{
+    const std::function<void(BaseDonnees&, qint64)> ecritures[] = {
+        [](BaseDonnees& b, qint64 id) { ServiceBudgets(b).enregistrerVersion(id, QStringLiteral("Tardive")); },
+        [](BaseDonnees& b, qint64 id) { ServiceBudgets(b).dupliquer(id); }};
+    for (const auto& ecrire : ecritures) {
+        const qint64 id = creer(saisie(QStringLiteral("Partant")));
+        const QString versions = texte(QStringLiteral("SELECT COUNT(*) FROM budget_versions"));
+        const QString r = ecritureDuranteSuppression(
+            parametresBase(),
+            [&](ConnexionTransaction& cx) {
+                supprimerReference(cx, QStringLiteral("budgets"), id, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
+                                   Suppression::Douce);
+            },
+            [&](BaseDonnees& b) { ecrire(b, id); });
+        EXPECT_EQ(r, QStringLiteral("Budget introuvable."));
+        EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM budgets WHERE libelle LIKE 'Partant%' AND deleted_at IS NULL")), "0");
+        EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM budget_versions")), versions);
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "admin/outils_ecrans_test.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 #include "support/relais_coupure.h"
 #include "support/session_reelle.h"
 #include "till/outils_test_caisse.h"
@@ -193,6 +195,22 @@ TEST_F(VersementsTest, EcranSelonLeDroit)
     ASSERT_TRUE(d);
     ecrans_test::capturer(d, QStringLiteral("dialogue_versement"));
     d->reject();
+}
+
+// A deposit to a till counter whose deletion is under way: the deposit waits for it and is refused, and writes nothing.
+TEST_F(VersementsTest, GuichetSupprimePendantLeVersement)
+{
+    const qint64 partant = base().transaction([](ConnexionTransaction& cx) {
+        return cx.executer(QStringLiteral("INSERT INTO guichets (nom, solde_actuel, statut) VALUES ('Partant', 0, 'ouvert')")).dernierIdInsere;
+    });
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("guichets"), partant, QStringLiteral("x"), [](const Ligne&, const Dependances&) {});
+        },
+        [&](BaseDonnees& b) { ServiceVersements(b).enregistrer({}, QStringLiteral("2025-03-05 10:00"), partant, QStringLiteral("100"), 7); });
+    EXPECT_EQ(r, QStringLiteral("Le guichet sélectionné est invalide."));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM versements"), "0");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "till/journees/services/service_versements.h"
 
 #include "accounting/services/mouvements_tresorerie.h"
+#include "core/donnees/references.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/journal_audit.h"
@@ -134,8 +135,8 @@ ResultatOperation ServiceVersements::enregistrer(std::optional<qint64> coffreId,
     const auto enregistrerUneFois = [&] { return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :id"), {{"id", *vendeurId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Le vendeur sélectionné est invalide."));
-        if (guichetId && cx.executer(QStringLiteral("SELECT id FROM guichets WHERE id = :id"), {{"id", *guichetId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Le guichet sélectionné est invalide."));
+        if (guichetId)
+            exigerReference(cx, QStringLiteral("guichets"), *guichetId, QStringLiteral("Le guichet sélectionné est invalide."));
         if (coffreId && cx.executer(QStringLiteral("SELECT id FROM coffres_forts WHERE id = :id"), {{"id", *coffreId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Le coffre-fort sélectionné est invalide."));
         const Lignes s = cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE statut = 'Ouvert' AND vendeur = :v ORDER BY id LIMIT 1"),
