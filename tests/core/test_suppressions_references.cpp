@@ -30,7 +30,6 @@ const QString sourceDeLaFonction = QStringLiteral("core/donnees/references.cpp")
 const QStringList lecturesRestantes{
     // Read outside any transaction (base_.requete, existe(base_, …), lignesSiTableExiste) before the write.
     QStringLiteral("hr/services/service_cachet_signature.cpp rh_employes"),
-    QStringLiteral("realestate/services/service_reservations_immo.cpp im_biens"),
     // Read in the write's transaction with no lock and no guard, then stored (the existence checks still to move to
     // exigerReference).
     QStringLiteral("catalogue/services/service_complements.cpp produits"),
