@@ -36,7 +36,6 @@ const QStringList lecturesRestantes{
     QStringLiteral("hr/paie/service_bulletins.cpp rh_employes"),
     QStringLiteral("hr/services/service_notes_frais.cpp rh_employes"),
     QStringLiteral("hr/services/service_presences.cpp rh_employes"),
-    QStringLiteral("realestate/services/suivi_locations.cpp im_locations"),
     QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp table_restaurants"),
     QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp users"),
     QStringLiteral("restaurant/services/service_preparations.cpp produits"),

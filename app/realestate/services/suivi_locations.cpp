@@ -8,6 +8,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_locations.h"
@@ -185,8 +186,7 @@ qint64 ServiceLocations::creerEtatDesLieux(qint64 locationId, const QString& typ
     if (notes)
         verifierLongueur(*notes, 2000, QStringLiteral("Les notes sont trop longues (2000 caractères maximum)."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM im_locations WHERE id = :i"), {{"i", locationId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Location introuvable."));
+        exigerReference(cx, QStringLiteral("im_locations"), locationId, QStringLiteral("Location introuvable."));
         return cx.executer(QStringLiteral("INSERT INTO im_etats_des_lieux (location_id, type, date_etat, statut, notes_generales, "
                                           "cree_par_id, created_at, updated_at) VALUES (:l, :t, COALESCE(:d, CURDATE()), 'brouillon', "
                                           ":n, :u, NOW(), NOW())"),
