@@ -146,13 +146,12 @@ QString ServiceLocations::changerCategorieTarifaire(qint64 id, const std::option
     if (categorie)
         verifierLongueur(*categorie, 100, QStringLiteral("La catégorie est trop longue (100 caractères maximum)."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT client_id FROM im_locations WHERE id = :i"), {{"i", id}}).lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Location introuvable."));
+        // Behind the lease's guard: its customer cannot go while the lease names him.
+        const Ligne location = exigerReference(cx, QStringLiteral("im_locations"), id, QStringLiteral("Location introuvable."));
         cx.executer(QStringLiteral("INSERT INTO im_clients_profils (client_id, categorie_tarifaire, created_at, updated_at) VALUES (:c, "
                                    ":t, NOW(), NOW()) ON DUPLICATE KEY UPDATE categorie_tarifaire = VALUES(categorie_tarifaire), "
                                    "updated_at = NOW()"),
-                    {{"c", l.first()[u"client_id"]}, {"t", texteNettoyeOuNul(categorie)}});
+                    {{"c", location[u"client_id"]}, {"t", texteNettoyeOuNul(categorie)}});
     });
     return QStringLiteral("Catégorie tarifaire du client mise à jour.");
 }
