@@ -29,7 +29,6 @@ const QString sourceDeLaFonction = QStringLiteral("core/donnees/references.cpp")
 // Not yet read behind their guard.
 const QStringList lecturesRestantes{
     // Read outside any transaction (base_.requete, existe(base_, …), lignesSiTableExiste) before the write.
-    QStringLiteral("hr/services/service_cachet_signature.cpp rh_employes"),
     QStringLiteral("realestate/services/service_exploitation_immo.cpp clients"),
     QStringLiteral("realestate/services/service_exploitation_immo.cpp im_biens"),
     QStringLiteral("realestate/services/service_exploitation_immo.cpp im_chambres"),
@@ -39,9 +38,6 @@ const QStringList lecturesRestantes{
     // Read in the write's transaction with no lock and no guard, then stored (the existence checks still to move to
     // exigerReference).
     QStringLiteral("catalogue/services/service_complements.cpp produits"),
-    QStringLiteral("hr/paie/service_bulletins.cpp rh_employes"),
-    QStringLiteral("hr/services/service_notes_frais.cpp rh_employes"),
-    QStringLiteral("hr/services/service_presences.cpp rh_employes"),
     QStringLiteral("realestate/services/service_fiches_vehicules.cpp clients"),
     QStringLiteral("realestate/services/service_proprietaires.cpp clients"),
     QStringLiteral("realestate/services/suivi_locations.cpp im_locations"),
