@@ -37,7 +37,6 @@ const QStringList lecturesRestantes{
     QStringLiteral("realestate/services/service_reservations_immo.cpp im_biens"),
     // Read in the write's transaction with no lock and no guard, then stored (the existence checks still to move to
     // exigerReference).
-    QStringLiteral("catalogue/services/service_complements.cpp produits"),
     QStringLiteral("realestate/services/service_fiches_vehicules.cpp clients"),
     QStringLiteral("realestate/services/service_proprietaires.cpp clients"),
     QStringLiteral("realestate/services/suivi_locations.cpp im_locations"),
