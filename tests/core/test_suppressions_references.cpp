@@ -40,8 +40,6 @@ const QStringList lecturesRestantes{
     QStringLiteral("realestate/services/service_fiches_vehicules.cpp clients"),
     QStringLiteral("realestate/services/service_proprietaires.cpp clients"),
     QStringLiteral("realestate/services/suivi_locations.cpp im_locations"),
-    QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp table_restaurants"),
-    QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp users"),
     // An employee archived meanwhile is meant to stay restorable with what names him: read with no lock, by choice.
     QStringLiteral("hr/services/service_dossiers_rh.cpp rh_employes"),
     QStringLiteral("hr/services/service_promotions_rh.cpp rh_employes")};
