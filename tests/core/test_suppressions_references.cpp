@@ -23,7 +23,7 @@ namespace {
 
 const QString sourceDeLaFonction = QStringLiteral("core/donnees/references.cpp");
 
-// What is not yet through the guarded path, "path table" (the soft deletions: "path" alone); one that goes leaves its
+// What stays outside the guarded path, "path table" (the soft deletions: "path" alone); one that goes leaves its
 // list.
 
 // Plain reads kept on purpose.
