@@ -81,11 +81,10 @@ std::optional<PlagesRechercheVentes> plagesRecherche(const QString& t, qint64 id
         if (compatible(t, heure, k))
             return std::nullopt;
 
-    // The ticket from its start, with or without the restaurant's "R", then
-    // from inside its date: the tickets of each date it fits, by prefix.
-    QSet<QString> prefixes{motifContient(t).mid(1)};
-    if (t.front().isDigit())
-        prefixes.insert(motifContient(QStringLiteral("R") + t).mid(1));
+    // The ticket from its start, with or without the restaurant's "R" (in
+    // sql()), then from inside its date: the tickets of each date it fits.
+    r.texte = t;
+    QSet<QString> prefixes;
     for (QDate d(anneeMin - 1, 1, 1); d.year() <= anneeMax + 1; d = d.addDays(1)) {
         const QString date = d.toString(QStringLiteral("ddMMyyyy"));
         for (qsizetype k = 1; k < 8; ++k) {
@@ -95,8 +94,8 @@ std::optional<PlagesRechercheVentes> plagesRecherche(const QString& t, qint64 id
             const QString suite = t.mid(tete.size());
             if (suite.isEmpty() || (suite.front() == u'/' && (suite.size() == 1 || chiffres(suite.mid(1))))) {
                 const QString debut = date + u'/' + suite.mid(1);
-                prefixes.insert(motifContient(debut).mid(1));
-                prefixes.insert(motifContient(QStringLiteral("R") + debut).mid(1));
+                prefixes.insert(debut);
+                prefixes.insert(QStringLiteral("R") + debut);
             }
         }
     }
@@ -140,13 +139,19 @@ QString PlagesRechercheVentes::sql(const QString& statuts, QVariantMap& p) const
     }
     if (!ou.isEmpty())
         branches << QStringLiteral("SELECT id FROM ventes WHERE ") + ou.join(QStringLiteral(" OR "));
-    ou.clear();
-    for (qsizetype i = 0; i < prefixesTicket.size(); ++i) {
-        ou << QStringLiteral("numTicket LIKE :pt%1").arg(i);
-        p.insert(QStringLiteral("pt%1").arg(i), prefixesTicket.at(i));
+    ou = QStringList{QStringLiteral("numTicket LIKE :pt")};
+    p.insert(QStringLiteral("pt"), motifContient(texte).mid(1));
+    if (texte.front().isDigit()) {
+        ou << QStringLiteral("numTicket LIKE :ptr");
+        p.insert(QStringLiteral("ptr"), motifContient(QStringLiteral("R") + texte).mid(1));
     }
-    if (!ou.isEmpty())
-        branches << QStringLiteral("SELECT id FROM ventes WHERE ") + ou.join(QStringLiteral(" OR "));
+    // Digits follow such a prefix, and a digit sorts before any letter.
+    for (qsizetype i = 0; i < prefixesTicket.size(); ++i) {
+        ou << QStringLiteral("(numTicket >= :pt%1a AND numTicket < :pt%1b)").arg(i);
+        p.insert(QStringLiteral("pt%1a").arg(i), prefixesTicket.at(i));
+        p.insert(QStringLiteral("pt%1b").arg(i), prefixesTicket.at(i) + u'A');
+    }
+    branches << QStringLiteral("SELECT id FROM ventes WHERE ") + ou.join(QStringLiteral(" OR "));
     ou.clear();
     for (qsizetype i = 0; i < jours.size(); ++i) {
         ou << QStringLiteral("v.dateValidation BETWEEN :pj%1a AND :pj%1b").arg(i);

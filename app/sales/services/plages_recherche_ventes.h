@@ -14,8 +14,9 @@
 #include <utility>
 
 struct PlagesRechercheVentes {
+    QString texte;                           // the tickets that start with it
     QList<std::pair<qint64, qint64>> ids;    // inclusive
-    QStringList prefixesTicket;              // LIKE patterns ending in "%"
+    QStringList prefixesTicket;              // the tickets of a day with the start of an id: "DDMMYYYY/" and digits
     QList<std::pair<QDate, QDate>> jours;    // validation days, inclusive
 
     // A UNION of the ids in those ranges, its values added to `p`; `statuts`
