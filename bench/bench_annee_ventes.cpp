@@ -45,6 +45,11 @@ struct Fixture {
     Fixture()
     {
         p = compteBench(QStringLiteral("bench_annee_ventes"));
+        // A million sales' statements, on a busy machine, take longer than a till's.
+        p.delaiLectureS = 1800;
+        // CORVELLE_BENCH_GARDER=1 keeps the sales of a previous run (or of one that stopped while it grew them).
+        if (qEnvironmentVariable("CORVELLE_BENCH_GARDER") == QLatin1String("1") && garder())
+            return;
         recreerBaseBench(base, p);
         base.executer(QStringLiteral("INSERT INTO users (name, username) SELECT CONCAT('Vendeur ', seq), CONCAT('v', seq) FROM seq_1_to_20"));
         base.executer(QStringLiteral("INSERT INTO produits (libelle, codebarre, quantitestock, prixachatttc, prixdeventettc, statut) "
@@ -59,6 +64,22 @@ struct Fixture {
                 .dernierIdInsere;
         });
         connecterAvecDroits(base, 1, {QStringLiteral("system.all")});
+    }
+
+    bool garder()
+    {
+        ParametresConnexion serveur = p;
+        serveur.database.clear();
+        if (ConnexionUnique(serveur)
+                .executer(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = 'bench_annee_ventes' AND "
+                                         "table_name = 'mouvements' AND table_rows > 0"))
+                .lignes.isEmpty())
+            return false;
+        base.connecter(p);
+        ventes = int(lireEntier(lire(QStringLiteral("SELECT COUNT(*) FROM ventes"))));
+        exercice = lireEntier(lire(QStringLiteral("SELECT MAX(id) FROM exercices_comptables")));
+        connecterAvecDroits(base, 1, {QStringLiteral("system.all")});
+        return true;
     }
 
     // Sales, their lines, entry lines and movements up to `n` sales, in bulk.
