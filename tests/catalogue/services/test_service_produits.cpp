@@ -387,10 +387,12 @@ TEST_F(ProduitsTest, ImagesDeProduits)
 TEST_F(ProduitsTest, StatutPendantLaSuppression)
 {
     const qint64 id = creerProduitTest(base(), QStringLiteral("Parti"), categorie);
-    const QString r = ecritureDuranteSuppressionDe(
+    const QString r = ecritureDuranteSuppression(
         parametresBase(),
-        {QStringLiteral("produits"), id, Suppression::Definitive,
-         {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")}},
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("produits"), id, QStringLiteral("Produit introuvable."), [](const Ligne&, const Dependances&) {},
+                               Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
+        },
         [&](BaseDonnees& b) { ServiceProduits(b).basculerStatut(id); });
     EXPECT_EQ(r, "Produit introuvable.");
 }

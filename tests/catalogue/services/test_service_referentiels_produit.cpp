@@ -188,8 +188,11 @@ TEST_F(ReferentielsTest, FamilleRenommeePendantSaSuppression)
 {
     service.ajouterFamille("Partie");
     const qint64 f = service.listerFamilles().first().id;
-    const QString r = ecritureDuranteSuppressionDe(
-        parametresBase(), {QStringLiteral("familles"), f},
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("familles"), f, QStringLiteral("Famille introuvable."), [](const Ligne&, const Dependances&) {});
+        },
         [&](BaseDonnees& b) { ServiceReferentielsProduit(b).modifierFamille(f, "Renommée"); });
     EXPECT_EQ(r, "Famille introuvable.");
     EXPECT_TRUE(service.listerFamilles().isEmpty());
