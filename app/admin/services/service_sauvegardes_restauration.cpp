@@ -724,7 +724,12 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, cons
         fin.garder = proprietaire;
     }
 
-    // The other workstations resume (where the state is cleared): the connection's end frees its lock.
+    // The other workstations resume (where the state is cleared). The lock is released before the connection ends:
+    // the server frees a closed connection's lock a moment later, and the audit below would meet it still held.
+    try {
+        barriere->executer(QStringLiteral("SELECT RELEASE_LOCK(CONCAT('corvelle_restauration:', DATABASE()))"));
+    } catch (...) {
+    }
     barriere.reset();
 
     // Best effort: the row goes into the database as the restore left it.
