@@ -23,38 +23,16 @@ namespace {
 
 const QString sourceDeLaFonction = QStringLiteral("core/donnees/references.cpp");
 
-// What is not yet through the guarded path, "path table" (the soft deletions: "path" alone); one that goes leaves its
+// What stays outside the guarded path, "path table" (the soft deletions: "path" alone); one that goes leaves its
 // list.
 
-// Not yet read behind their guard.
+// Plain reads kept on purpose.
 const QStringList lecturesRestantes{
-    // Read outside any transaction (base_.requete, existe(base_, …), lignesSiTableExiste) before the write.
-    QStringLiteral("hr/services/service_cachet_signature.cpp rh_employes"),
-    QStringLiteral("realestate/services/service_exploitation_immo.cpp clients"),
-    QStringLiteral("realestate/services/service_exploitation_immo.cpp im_biens"),
-    QStringLiteral("realestate/services/service_exploitation_immo.cpp im_chambres"),
-    QStringLiteral("realestate/services/service_exploitation_immo.cpp im_techniciens"),
-    QStringLiteral("realestate/services/service_exploitation_immo.cpp rh_employes"),
-    QStringLiteral("realestate/services/service_reservations_immo.cpp im_biens"),
-    // Read in the write's transaction with no lock and no guard, then stored (the existence checks still to move to
-    // exigerReference).
-    QStringLiteral("catalogue/services/service_complements.cpp produits"),
-    QStringLiteral("hr/paie/service_bulletins.cpp rh_employes"),
-    QStringLiteral("hr/services/service_notes_frais.cpp rh_employes"),
-    QStringLiteral("hr/services/service_presences.cpp rh_employes"),
-    QStringLiteral("realestate/services/service_fiches_vehicules.cpp clients"),
-    QStringLiteral("realestate/services/service_proprietaires.cpp clients"),
-    QStringLiteral("realestate/services/suivi_locations.cpp im_locations"),
-    QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp table_restaurants"),
-    QStringLiteral("restaurant/services/service_caisse_resto_tables.cpp users"),
-    QStringLiteral("restaurant/services/service_preparations.cpp produits"),
-    QStringLiteral("stock/services/bons_livraison.cpp fournisseurs"),
-    QStringLiteral("stock/services/bons_livraison.cpp produits"),
     // An employee archived meanwhile is meant to stay restorable with what names him: read with no lock, by choice.
     QStringLiteral("hr/services/service_dossiers_rh.cpp rh_employes"),
     QStringLiteral("hr/services/service_promotions_rh.cpp rh_employes")};
 
-// Not yet through the one function.
+// Hard deletions outside the one function, each for its reason.
 const QStringList effacementsRestants{
     // A table named at run time ("*"): rows of the HR and pay reference lists, each deleted after its own checks.
     QStringLiteral("hr/paie/service_referentiel_paie.cpp *"),

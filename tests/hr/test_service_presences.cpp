@@ -1,6 +1,15 @@
 #include "hr/services/service_presences.h"
 
+#include "core/donnees/references.h"
+#include "hr/services/service_cachet_signature.h"
+#include "hr/services/service_notes_frais.h"
+
 #include "hr/outils_test_rh.h"
+#include "support/suppression_tenue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -128,6 +137,61 @@ TEST_F(PresencesTest, AbsencesJoursEtDeductions)
         EXPECT_EQ(refus([&] { service.declarerAbsence(c.e, c.t, c.d, c.f, false, ""); }), c.attendu);
     EXPECT_EQ(service.supprimerAbsence(a.id), QStringLiteral("Absence supprimée."));
     EXPECT_EQ(refus([&] { service.supprimerAbsence(a.id); }), QStringLiteral("Absence introuvable."));
+}
+
+// A write naming an employee whose deletion is under way (archived, or deleted outright for a document, which an
+// archived employee still takes): it waits for it and is refused, and writes nothing.
+TEST_F(PresencesTest, EmployeSupprimePendantLEcriture)
+{
+    connecterAvec(droitsPresences + QStringList{"rh.notes_frais.manage", "rh.employes.manage"});
+    service.creerTypeAbsence(QStringLiteral("MAL"), true, QStringLiteral("Maladie"));
+    const qint64 typeAbsence = lireEntier(valeurSql(base(), QStringLiteral("SELECT id FROM rh_types_absence WHERE code = 'MAL'")));
+    base().executer(QStringLiteral("DELETE FROM rh_workflows_approbation"));
+    base().executer(QStringLiteral("DELETE FROM rh_types_note_frais WHERE code = 'TRANS'"));
+    const qint64 transport = insererId(base(), QStringLiteral("INSERT INTO rh_types_note_frais (code, libelle) VALUES ('TRANS', 'Transport')"));
+    QTemporaryDir dossier;
+    const QString piece = dossier.filePath(QStringLiteral("piece.pdf"));
+    QFile f(piece);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF");
+    f.close();
+    const QString stockage = dossier.filePath(QStringLiteral("fichiers"));
+    struct Cas {
+        const char* nom;
+        Suppression suppression;
+        std::function<void(BaseDonnees&, qint64)> ecrire;
+        QString ecrits; // :e is the employee
+    };
+    const Cas cas[] = {
+        {"absence", Suppression::Douce,
+         [&](BaseDonnees& b, qint64 e) {
+             ServicePresences(b).declarerAbsence(e, typeAbsence, QStringLiteral("2025-03-03"), QStringLiteral("2025-03-04"), true, {});
+         },
+         QStringLiteral("SELECT COUNT(*) FROM rh_absences WHERE employe_id = :e")},
+        {"note de frais", Suppression::Douce,
+         [&](BaseDonnees& b, qint64 e) {
+             ServiceNotesFrais(b).soumettre(e, {{transport, 1500, QStringLiteral("2025-03-01")}}, QStringLiteral("Taxi"));
+         },
+         QStringLiteral("SELECT COUNT(*) FROM rh_notes_frais WHERE employe_id = :e")},
+        {"document", Suppression::Definitive,
+         [&](BaseDonnees& b, qint64 e) {
+             ServiceCachetSignature(b, ServiceDocuments(stockage)).ajouterDocumentEmploye(e, {}, piece, {}, QStringLiteral("cni"));
+         },
+         QStringLiteral("SELECT COUNT(*) FROM rh_documents_employe WHERE employe_id = :e")},
+    };
+    for (const Cas& c : cas) {
+        const qint64 e = employeDirect(base(), QStringLiteral("Partant"));
+        const QString r = ecritureDuranteSuppression(
+            parametresBase(),
+            [&](ConnexionTransaction& cx) {
+                supprimerReference(cx, QStringLiteral("rh_employes"), e, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
+                                   c.suppression);
+            },
+            [&](BaseDonnees& b) { c.ecrire(b, e); });
+        EXPECT_EQ(r, QStringLiteral("Employé introuvable.")) << c.nom;
+        EXPECT_EQ(valeurSql(base(), c.ecrits, {{"e", e}}), "0") << c.nom;
+    }
+    EXPECT_TRUE(QDir(stockage + QStringLiteral("/rh/documents")).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

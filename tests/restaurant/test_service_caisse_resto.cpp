@@ -1,8 +1,10 @@
 #include "catalogue/services/service_produits.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/references.h"
 #include "restaurant/outils_test_caisse_resto.h"
 #include "support/montants_hostiles.h"
 #include "support/session_reelle.h"
+#include "support/suppression_tenue.h"
 
 #include <QDate>
 #include <QSet>
@@ -758,6 +760,47 @@ TEST_F(TestServiceCaisseResto, QuantiteHorsDesBornes)
         EXPECT_TRUE(estRefusMontant(r, QStringLiteral("Le total de la ligne"))) << r.toStdString();
     }
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(quantiteVendue + 0e0) FROM caisse_resto_temps")), "1");
+}
+
+// An order sent to a table, or handed to a waiter, whose deletion is under way: it waits for it and is refused, and the
+// order is left as it was.
+TEST_F(TestServiceCaisseResto, ReferenceSupprimeePendantLaCommande)
+{
+    s.ajouterProduit(coca, std::nullopt);
+    const qint64 vente = venteCourante();
+    struct Cas {
+        const char* table;
+        std::function<qint64()> creer;
+        Suppression suppression;
+        std::function<void(BaseDonnees&, qint64)> ecrire;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"table_restaurants", [&] { return table(base(), QStringLiteral("12")); }, Suppression::Douce,
+         [](BaseDonnees& b, qint64 id) { ServiceCaisseResto(b).selectionnerTable(id); }, "Table introuvable"},
+        {"users",
+         [&] {
+             base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (9, 'Yao', 'yao', 'ac')"));
+             return qint64(9);
+         },
+         Suppression::Definitive, [&](BaseDonnees& b, qint64 id) { ServiceCaisseResto(b).transfererCommande(vente, id); },
+         "Utilisateur introuvable."},
+    };
+    for (const Cas& c : cas) {
+        const qint64 id = c.creer();
+        const QString r = ecritureDuranteSuppression(
+            parametresBase(),
+            [&](ConnexionTransaction& cx) {
+                supprimerReference(cx, QString::fromLatin1(c.table), id, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
+                                   c.suppression);
+            },
+            [&](BaseDonnees& b) { c.ecrire(b, id); });
+        EXPECT_EQ(r, c.attendu) << c.table;
+        EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(user_id, ' ', COALESCE(table_id, '-'), ' ', statut) FROM ventes WHERE id = :v"),
+                    {{"v", vente}}),
+                  "7 - encours")
+            << c.table;
+    }
 }
 
 } // namespace

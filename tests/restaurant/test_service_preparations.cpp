@@ -1,7 +1,9 @@
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/references.h"
 #include "restaurant/outils_test_restaurant.h"
 #include "restaurant/services/service_preparations.h"
 #include "support/montants_hostiles.h"
+#include "support/suppression_tenue.h"
 
 #include <QRegularExpression>
 
@@ -378,6 +380,32 @@ TEST_F(TestServicePreparations, ComposantRepeteSurPlusieursLignes)
     EXPECT_DOUBLE_EQ(stock(thon), 0);
     EXPECT_EQ(refus([&] { s.annulerPreparation(double_); }), "");
     EXPECT_DOUBLE_EQ(stock(thon), 5);
+}
+
+// A batch naming a dish or a component whose deletion is under way: it waits for it and is refused, and writes nothing.
+TEST_F(TestServicePreparations, ProduitSupprimePendantLaCreation)
+{
+    struct Cas {
+        const char* nom;
+        bool plat;
+        QString attendu;
+    };
+    const Cas cas[] = {{"plat", true, "Produit introuvable."}, {"composant", false, "Composant introuvable."}};
+    for (const Cas& c : cas) {
+        const qint64 partant = produit(QStringLiteral("Partant"), c.plat ? QStringLiteral("Plat") : QStringLiteral("composant"), 5, 100);
+        const QString r = ecritureDuranteSuppression(
+            parametresBase(),
+            [&](ConnexionTransaction& cx) {
+                supprimerReference(cx, QStringLiteral("produits"), partant, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
+                                   Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
+            },
+            [&](BaseDonnees& b) {
+                ServicePreparations(b).creerPreparation(c.plat ? partant : garba, 2, std::nullopt, QString(),
+                                                        {{c.plat ? attieke : partant, 1}});
+            });
+        EXPECT_EQ(r, c.attendu) << c.nom;
+        EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM preparations")), "0") << c.nom;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "stock/base_stock_test.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 #include "support/montants_hostiles.h"
 
 #include <thread>
@@ -350,6 +352,43 @@ TEST_F(BonsLivraisonTest, SuppressionDUnBonQuUnPaiementNomme)
     EXPECT_EQ(texte("SELECT COUNT(*) FROM achats WHERE bonlivraison_id = :b", {{"b", libre}}), "0");
     EXPECT_EQ(refus([&] { bons().supprimer(libre); }), "Bon de livraison introuvable.");
     base().executer("DELETE FROM paiements_fournisseurs WHERE bonlivraison_id = :b", {{"b", paye}});
+}
+
+// A delivery note naming a supplier, or a line naming a product, whose deletion is under way: the write waits for it
+// and is refused, and writes nothing.
+TEST_F(BonsLivraisonTest, ReferenceSupprimeePendantLEcriture)
+{
+    const qint64 f = fournisseur();
+    const qint64 bon = bonEnCours(f, {});
+    struct Cas {
+        const char* table;
+        std::function<qint64()> creer;
+        std::function<void(BaseDonnees&, qint64)> ecrire;
+        QString attendu;
+        QString ecrits; // :i is the record
+        QStringList accompagnants;
+    };
+    const Cas cas[] = {
+        {"fournisseurs", [] { return fournisseur(QStringLiteral("Partant")); },
+         [](BaseDonnees& b, qint64 id) { ServiceBonsLivraison(b).creer(std::nullopt, {}, aujourdhui(), id, QStringLiteral("P-1")); },
+         "Fournisseur introuvable.", "SELECT COUNT(*) FROM bonlivraisons WHERE fournisseur_id = :i", {}},
+        {"produits", [] { return produit(0, 0, QStringLiteral("Partant")); },
+         [&](BaseDonnees& b, qint64 id) { ServiceBonsLivraison(b).ajouterLigne(bon, QStringLiteral("2030-01-01"), id, 2); },
+         "Produit non trouvé.", "SELECT COUNT(*) FROM achats WHERE produit_id = :i",
+         {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")}},
+    };
+    for (const Cas& c : cas) {
+        const qint64 id = c.creer();
+        const QString r = ecritureDuranteSuppression(
+            parametresBase(),
+            [&](ConnexionTransaction& cx) {
+                supprimerReference(cx, QString::fromLatin1(c.table), id, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
+                                   Suppression::Definitive, c.accompagnants);
+            },
+            [&](BaseDonnees& b) { c.ecrire(b, id); });
+        EXPECT_EQ(r, c.attendu) << c.table;
+        EXPECT_EQ(texte(c.ecrits, {{"i", id}}), "0") << c.table;
+    }
 }
 
 } // namespace

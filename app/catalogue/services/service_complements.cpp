@@ -104,8 +104,7 @@ QString ServiceComplements::creerGroupe(qint64 produitId, const QString& libelle
     verifierGroupe(libelle, min, max);
     verifierOrdre(ordre);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", produitId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Produit introuvable."));
+        exigerReference(cx, QStringLiteral("produits"), produitId, QStringLiteral("Produit introuvable."));
         const qint64 id = cx.executer(QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle, min_selection, max_selection, "
                                                      "obligatoire, choix_unique, ordre, actif, created_at, updated_at) VALUES (:p, :l, "
                                                      ":mi, :ma, :o, :u, :ord, 1, NOW(), NOW())"),
@@ -209,8 +208,7 @@ void ServiceComplements::verifierComplement(ConnexionTransaction& cx, qint64 gro
         throw ErreurMetier(QStringLiteral("Le montant saisi est trop élevé."));
     if (!produitLie)
         return;
-    if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", *produitLie}}).lignes.isEmpty())
-        throw ErreurMetier(QStringLiteral("Le produit lié est introuvable."));
+    exigerReference(cx, QStringLiteral("produits"), *produitLie, QStringLiteral("Le produit lié est introuvable."));
     const Lignes g = cx.executer(QStringLiteral("SELECT produit_id FROM groupes_complements WHERE id = :g"), {{"g", groupeId}}).lignes;
     if (!g.isEmpty() && lireEntier(g.first().valeur(u"produit_id")) == *produitLie)
         throw ErreurMetier(QStringLiteral("Un complément ne peut pas être lié au produit auquel il appartient (auto-référence interdite)."));

@@ -61,11 +61,7 @@ const QString sansBareme =
 qint64 calculerEtEnregistrerBulletin(ConnexionTransaction& cx, qint64 employeId, const QString& periode,
                                      const QString& debut, const QString& fin, bool* sansBaremes = nullptr)
 {
-    const std::optional<Ligne> employe = premiere(cx.executer(
-        QStringLiteral("SELECT id, societe_id, pays_id, situation_matrimoniale, nombre_enfants FROM rh_employes "
-                       "WHERE id = :e AND deleted_at IS NULL"), {{"e", employeId}}).lignes);
-    if (!employe)
-        throw ErreurMetier(rh::employeIntrouvable);
+    const std::optional<Ligne> employe = exigerReference(cx, QStringLiteral("rh_employes"), employeId, rh::employeIntrouvable);
     const QString situation = employe->estNul(u"situation_matrimoniale") ? QStringLiteral("Single")
                                                                          : employe->texte(u"situation_matrimoniale");
     const qint64 enfants = lireEntier(employe->texte(u"nombre_enfants"));

@@ -3,6 +3,7 @@
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/outils_service.h"
 #include "hr/services/outils_rh.h"
 
@@ -64,13 +65,17 @@ QString ServiceCachetSignature::ajouterDocumentEmploye(qint64 employeId, const Q
         throw ErreurMetier(QStringLiteral("Le fichier ne doit pas dépasser 10 Mo."));
     if (ServiceDocuments::extensionInterdite(fichier))
         throw ErreurMetier(QStringLiteral("Ce type de fichier est interdit."));
-    if (base_.requete(QStringLiteral("SELECT 1 FROM rh_employes WHERE id = :i"), {{"i", employeId}}).isEmpty())
-        throw ErreurMetier(rh::employeIntrouvable);
     const QString relatif = documents_.copierDocument(fichier, QStringLiteral("rh/documents"));
     try {
-        base_.executer(QStringLiteral("INSERT INTO rh_documents_employe (employe_id, type, libelle, chemin_fichier, date_expiration, "
-                                      "created_at, updated_at) VALUES (:e, :t, :l, :c, :d, NOW(), NOW())"),
-                       {{"e", employeId}, {"t", type}, {"l", rh::nulSiVide(libelle)}, {"c", relatif}, {"d", rh::nulSiVide(e)}});
+        transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            // An archived employee takes documents too: his guard, then his row whatever its deleted_at.
+            ecrireGarde(cx, QStringLiteral("rh_employes"), employeId);
+            if (cx.executer(QStringLiteral("SELECT 1 FROM rh_employes WHERE id = :i LOCK IN SHARE MODE"), {{"i", employeId}}).lignes.isEmpty())
+                throw ErreurMetier(rh::employeIntrouvable);
+            cx.executer(QStringLiteral("INSERT INTO rh_documents_employe (employe_id, type, libelle, chemin_fichier, date_expiration, "
+                                       "created_at, updated_at) VALUES (:e, :t, :l, :c, :d, NOW(), NOW())"),
+                        {{"e", employeId}, {"t", type}, {"l", rh::nulSiVide(libelle)}, {"c", relatif}, {"d", rh::nulSiVide(e)}});
+        });
     } catch (...) {
         QFile::remove(documents_.cheminAbsolu(relatif));
         throw;

@@ -5,6 +5,7 @@
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "hr/services/circuit_rh.h"
 #include "hr/services/outils_rh.h"
 #include "kit/circuit_approbation.h"
@@ -147,9 +148,7 @@ qint64 ServiceNotesFrais::soumettre(std::optional<qint64> employeId, const QList
         throw ErreurMetier(employeRequis);
     const QStringList roles = lireRolesCircuit();
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM rh_employes WHERE id = :i AND deleted_at IS NULL"), {{"i", *employeId}})
-                .lignes.isEmpty())
-            throw ErreurMetier(employeIntrouvable);
+        exigerReference(cx, QStringLiteral("rh_employes"), *employeId, employeIntrouvable);
         const double total = verifierLignes(cx, lignes, titre);
         const qint64 id = cx.executer(QStringLiteral("INSERT INTO rh_notes_frais (employe_id, titre, date_soumission, montant_total, statut, "
                                                      "created_at, updated_at) VALUES (:e, :t, CURDATE(), :m, 'en_validation', NOW(), NOW())"),

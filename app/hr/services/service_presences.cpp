@@ -4,6 +4,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "hr/services/outils_rh.h"
 
 #include <QDate>
@@ -285,9 +286,7 @@ QString ServicePresences::declarerAbsence(std::optional<qint64> employeId, std::
     verifierPeriodeAbsence(debut, fin);
     verifierLongueur(commentaire.trimmed(), 2000, QStringLiteral("Le commentaire est trop long (2000 caractères maximum)."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM rh_employes WHERE id = :i AND deleted_at IS NULL"), {{"i", *employeId}})
-                .lignes.isEmpty())
-            throw ErreurMetier(employeIntrouvable);
+        exigerReference(cx, QStringLiteral("rh_employes"), *employeId, employeIntrouvable);
         const JoursEtDeduction j = calculerJoursEtDeduction(cx, *employeId, *typeId, debut, fin);
         cx.executer(QStringLiteral("INSERT INTO rh_absences (employe_id, type_absence_id, date_debut, date_fin, nombre_jours, justifiee, "
                                    "montant_deduction, statut, commentaire, created_at, updated_at) VALUES (:e, :t, :d, :f, :n, :j, :m, "

@@ -8,6 +8,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "realestate/services/service_alertes_vehicules.h"
 #include "realestate/services/service_exploitation_immo.h"
 
@@ -296,8 +297,7 @@ QString ServiceAlertesVehicules::creerEssai(qint64 id, std::optional<qint64> cli
         verifierKilometrage(*kmDepart, QStringLiteral("Le kilométrage de départ ne peut pas être négatif."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerVehicule(cx, id);
-        if (cx.executer(QStringLiteral("SELECT 1 FROM clients WHERE id = :i"), {{"i", *clientId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Client introuvable."));
+        exigerReference(cx, QStringLiteral("clients"), *clientId, QStringLiteral("Client introuvable."));
         cx.executer(QStringLiteral("INSERT INTO im_essais_vehicule (vehicule_id, client_id, chauffeur_id, date_essai, km_depart, resultat, "
                                    "observations, created_at, updated_at) VALUES (:v, :c, :ch, COALESCE(:d, NOW()), :k, 'en_cours', :o, NOW(), "
                                    "NOW())"),

@@ -8,6 +8,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_locations.h"
 #include "realestate/services/statuts_immo.h"
@@ -72,8 +73,7 @@ QString ServiceProprietaires::definirTauxCommission(qint64 proprietaireId, std::
     if (taux && !(*taux >= 0 && *taux <= 100))
         throw ErreurMetier(QStringLiteral("Le taux de commission doit être compris entre 0 et 100."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT 1 FROM clients WHERE id = :c"), {{"c", proprietaireId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Propriétaire introuvable."));
+        exigerReference(cx, QStringLiteral("clients"), proprietaireId, QStringLiteral("Propriétaire introuvable."));
         cx.executer(QStringLiteral("INSERT INTO im_proprietaires_profils (client_id, taux_commission_defaut, created_at, updated_at) "
                                    "VALUES (:c, :t, NOW(), NOW()) ON DUPLICATE KEY UPDATE taux_commission_defaut = "
                                    "VALUES(taux_commission_defaut), updated_at = NOW()"),

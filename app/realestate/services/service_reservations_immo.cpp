@@ -4,7 +4,6 @@
 #include "core/valeurs/arrondi.h"
 #include "core/ecrans/formulaire.h"
 #include "core/donnees/nombre_saisi.h"
-#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "realestate/services/service_tarification_immo.h"
@@ -98,11 +97,6 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
         throw ErreurMetier(QStringLiteral("La date de départ est invalide (AAAA-MM-JJ HH:MM)."));
     if (*depart <= *arrivee)
         throw ErreurMetier(QStringLiteral("La date de départ doit être postérieure à la date d'arrivée."));
-    const Lignes biens = base_.requete(QStringLiteral("SELECT b.*, t.code AS type_code FROM im_biens b LEFT JOIN im_types_bien t ON t.id = "
-                                                      "b.type_bien_id WHERE b.id = :i"),
-                                       {{"i", *s.bienId}});
-    if (biens.isEmpty())
-        throw ErreurMetier(QStringLiteral("Bien introuvable."));
     std::optional<Ligne> code;
     if (s.codePromoId) {
         const Lignes l = base_.requete(QStringLiteral("SELECT * FROM im_codes_promo WHERE id = :i"), {{"i", *s.codePromoId}});
@@ -110,25 +104,22 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
             throw ErreurMetier(QStringLiteral("Code promo introuvable."));
         code = l.first();
     }
-    const Ligne bien = biens.first();
-    // Sold or out of service meanwhile: read again under the lock.
     const auto refuserSiIndisponible = [](const QString& statut) {
         if (statut == u"vendu" || statut == u"hors_service" || statut == u"vente_en_attente")
             throw ErreurMetier(QStringLiteral("Ce bien n'est plus disponible (statut : %1).").arg(statut));
     };
-    refuserSiIndisponible(bien[u"statut"]);
 
     ServiceTarificationImmo tarifs(base_);
     base_.executer(QStringLiteral("INSERT IGNORE INTO im_compteurs_reservations (jour, dernier) VALUES (CURDATE(), 0)"));
     const QString d = formaterDateHeureSql(*arrivee), f = formaterDateHeureSql(*depart);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // Property, then room, then driver: every booking takes them in this order.
-        const Lignes verrouille = cx.executer(QStringLiteral("SELECT statut FROM im_biens WHERE id = :b FOR UPDATE"), {{"b", *s.bienId}}).lignes;
-        // The property's guard, which leases and the property's sale write too (on a cluster's nodes as well).
-        ecrireGarde(cx, QStringLiteral("im_biens"), *s.bienId);
-        if (verrouille.isEmpty())
-            throw ErreurMetier(QStringLiteral("Bien introuvable."));
-        refuserSiIndisponible(verrouille.first().texte(u"statut"));
+        cx.executer(QStringLiteral("SELECT id FROM im_biens WHERE id = :b FOR UPDATE"), {{"b", *s.bienId}});
+        // Behind the property's guard, which leases, the property's sale and its deletion write too (on a cluster's nodes as well).
+        const Ligne bien = exigerReference(cx, QStringLiteral("im_biens"), *s.bienId, QStringLiteral("Bien introuvable."));
+        refuserSiIndisponible(bien[u"statut"]);
+        const Lignes type = cx.executer(QStringLiteral("SELECT code FROM im_types_bien WHERE id = :t"), {{"t", bien[u"type_bien_id"]}}).lignes;
+        const bool vehicule = !type.isEmpty() && type.first()[u"code"] == u"vehicule";
         exigerReference(cx, QStringLiteral("clients"), *s.clientId, QStringLiteral("Client introuvable."));
         // The room and the driver behind their guards, which their deletions write too.
         const std::optional<Ligne> chambre =
@@ -151,7 +142,7 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
                                                               .chambreId = s.chambreId,
                                                               .clientId = s.clientId},
                                                   chambre ? decimalOuNull(chambre->valeur(u"prix_defaut")) : std::nullopt,
-                                                  bien[u"type_code"] == u"vehicule");
+                                                  vehicule);
         const bool codeApplique = code && tarifs.codePromoValide(*code);
         const double prix = tarifs.appliquerCodePromo(code, prixBrut);
         // A live lease on the period leaves no room for a stay.

@@ -8,6 +8,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_locations.h"
@@ -145,13 +146,12 @@ QString ServiceLocations::changerCategorieTarifaire(qint64 id, const std::option
     if (categorie)
         verifierLongueur(*categorie, 100, QStringLiteral("La catégorie est trop longue (100 caractères maximum)."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT client_id FROM im_locations WHERE id = :i"), {{"i", id}}).lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Location introuvable."));
+        // Behind the lease's guard: its customer cannot go while the lease names him.
+        const Ligne location = exigerReference(cx, QStringLiteral("im_locations"), id, QStringLiteral("Location introuvable."));
         cx.executer(QStringLiteral("INSERT INTO im_clients_profils (client_id, categorie_tarifaire, created_at, updated_at) VALUES (:c, "
                                    ":t, NOW(), NOW()) ON DUPLICATE KEY UPDATE categorie_tarifaire = VALUES(categorie_tarifaire), "
                                    "updated_at = NOW()"),
-                    {{"c", l.first()[u"client_id"]}, {"t", texteNettoyeOuNul(categorie)}});
+                    {{"c", location[u"client_id"]}, {"t", texteNettoyeOuNul(categorie)}});
     });
     return QStringLiteral("Catégorie tarifaire du client mise à jour.");
 }
@@ -185,8 +185,7 @@ qint64 ServiceLocations::creerEtatDesLieux(qint64 locationId, const QString& typ
     if (notes)
         verifierLongueur(*notes, 2000, QStringLiteral("Les notes sont trop longues (2000 caractères maximum)."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM im_locations WHERE id = :i"), {{"i", locationId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Location introuvable."));
+        exigerReference(cx, QStringLiteral("im_locations"), locationId, QStringLiteral("Location introuvable."));
         return cx.executer(QStringLiteral("INSERT INTO im_etats_des_lieux (location_id, type, date_etat, statut, notes_generales, "
                                           "cree_par_id, created_at, updated_at) VALUES (:l, :t, COALESCE(:d, CURDATE()), 'brouillon', "
                                           ":n, :u, NOW(), NOW())"),

@@ -70,7 +70,7 @@ qint64 ServiceCaisseResto::creerCommande(ConnexionTransaction& cx, const Utilisa
                                          std::optional<qint64> tableId, std::optional<qint64> tableSessionId)
 {
     const QString numero = numeroVente(cx);
-    const Lignes n = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"), {{"u", acteur.id}}).lignes;
+    const std::optional<Ligne> n = lireReference(cx, QStringLiteral("users"), acteur.id);
     // Filed under the store and company the order's movements and documents carry.
     return creerVenteEncoursSinonRejouer([&] {
         return cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, type_caisse, "
@@ -78,7 +78,7 @@ qint64 ServiceCaisseResto::creerCommande(ConnexionTransaction& cx, const Utilisa
                                       "updated_at) VALUES (:u, :n, :s, :num, 0, 'encours', 'resto', :t, :c, :tv, :ts, COALESCE((SELECT "
                                       "code FROM societes ORDER BY id LIMIT 1), :ds), COALESCE((SELECT codeMagasin FROM magasins ORDER "
                                       "BY id LIMIT 1), :dm), NOW(), NOW())"),
-                       {{"u", acteur.id}, {"n", n.isEmpty() ? QVariant() : texteOuNul(n.first().valeur(u"name"))}, {"s", sessionId},
+                       {{"u", acteur.id}, {"n", n ? texteOuNul(n->valeur(u"name")) : QVariant()}, {"s", sessionId},
                         {"ds", CodesSocieteMagasin{}.codeSociete}, {"dm", CodesSocieteMagasin{}.codeMagasin},
                         {"num", numero}, {"t", param(tableId)}, {"c", tableId ? QVariant(2) : QVariant()},
                         {"tv", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}, {"ts", param(tableSessionId)}})
@@ -140,11 +140,7 @@ qint64 ServiceCaisseResto::selectionnerTable(qint64 tableId)
     const UtilisateurActuel acteur = exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, acteur);
-        const Lignes t = cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE id = :t AND deleted_at IS NULL"),
-                                     {{"t", tableId}})
-                             .lignes;
-        if (t.isEmpty())
-            throw ErreurMetier(QStringLiteral("Table introuvable"));
+        exigerReference(cx, QStringLiteral("table_restaurants"), tableId, QStringLiteral("Table introuvable"));
         reserverTable(cx, tableId, acteur);
         verifierReservationTable(cx, tableId);
         ServicePanierCaisse::verrouillerVenteUtilisateur(cx, acteur.id, QStringLiteral("resto"));
@@ -362,9 +358,7 @@ void ServiceCaisseResto::transfererCommande(qint64 venteId, qint64 nouveauPropri
         const qint64 ancien = lireEntier(v.first().texte(u"user_id"));
         if (ancien != acteur.id)
             throw ErreurMetier(QStringLiteral("Action non autorisée"));
-        const Lignes u = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"), {{"u", nouveauProprietaire}}).lignes;
-        if (u.isEmpty())
-            throw ErreurMetier(QStringLiteral("Utilisateur introuvable."));
+        const Ligne u = exigerReference(cx, QStringLiteral("users"), nouveauProprietaire, QStringLiteral("Utilisateur introuvable."));
         // The order joins the new owner's open session, held when he already has a current order.
         const Lignes s = cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = 'resto' AND "
                                                     "statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id "
@@ -382,7 +376,7 @@ void ServiceCaisseResto::transfererCommande(qint64 venteId, qint64 nouveauPropri
         // objet: le serveur qui reçoit la commande, choisi dans le transfert
         cx.executer(QStringLiteral("UPDATE ventes SET user_id = :u, vendeur = :n, session_id = :s, verrouille_par = NULL, "
                                    "verrouille_le = NULL WHERE id = :i"),
-                    {{"u", nouveauProprietaire}, {"n", texteOuNul(u.first().valeur(u"name"))}, {"s", s.first().texte(u"id")},
+                    {{"u", nouveauProprietaire}, {"n", texteOuNul(u.valeur(u"name"))}, {"s", s.first().texte(u"id")},
                      {"i", venteId}});
         // objet: le serveur qui reçoit la commande
         cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET user_id = :u, session_id = :s WHERE vente_id = :v"),

@@ -204,17 +204,13 @@ qint64 ServicePreparations::creerPreparation(qint64 produitId, qint64 quantite, 
     }
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, acteur);
-        const Lignes pr = cx.executer(QStringLiteral("SELECT libelle, type_produit FROM produits WHERE id = :id"), {{"id", produitId}})
-                              .lignes;
-        if (pr.isEmpty())
-            throw ErreurMetier(QStringLiteral("Produit introuvable."));
-        const QString type = pr.first().texte(u"type_produit");
+        const Ligne produit = exigerReference(cx, QStringLiteral("produits"), produitId, QStringLiteral("Produit introuvable."));
+        const QString type = produit.texte(u"type_produit");
         if (type != u"Plat" && type != u"Menu")
             throw ErreurMetier(QStringLiteral("Seul un Plat ou un Menu peut faire l'objet d'une préparation."));
         for (const QuantiteComposant& c : composants)
-            if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :id"), {{"id", c.produitId}}).lignes.isEmpty())
-                throw ErreurMetier(QStringLiteral("Composant introuvable."));
-        const QString designation = pr.first().texte(u"libelle") + QStringLiteral(" - ")
+            exigerReference(cx, QStringLiteral("produits"), c.produitId, QStringLiteral("Composant introuvable."));
+        const QString designation = produit.texte(u"libelle") + QStringLiteral(" - ")
                                     + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
         const qint64 id = static_cast<qint64>(
             cx.executer(QStringLiteral("INSERT INTO preparations (produit_id, designation, quantite_a_preparer, "

@@ -243,8 +243,7 @@ QString ServiceBonsLivraison::creer(std::optional<qint64> commandeId, const QStr
         commandeId.reset();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, u);
-        if (cx.executer(QStringLiteral("SELECT idFour FROM fournisseurs WHERE idFour = :id"), {{"id", fournisseurId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Fournisseur introuvable."));
+        exigerReference(cx, QStringLiteral("fournisseurs"), fournisseurId, QStringLiteral("Fournisseur introuvable."));
         if (commandeId) {
             const Lignes c = cx.executer(QStringLiteral("SELECT statut FROM commandes WHERE id = :id FOR UPDATE"),
                                          {{"id", *commandeId}})
@@ -311,12 +310,10 @@ QString ServiceBonsLivraison::ajouterLigne(qint64 bonLivraisonId, const QString&
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, u);
         const Ligne b = verrouillerBonEnCours(cx, bonLivraisonId);
-        const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :p"), {{"p", produitId}}).lignes;
-        if (pr.isEmpty())
-            throw ErreurMetier(QStringLiteral("Produit non trouvé."));
-        const double t = tauxTva(cx, pr.first());
-        const double ht = lireDecimal(pr.first().valeur(u"prixachatht"));
-        double ttc = lireDecimal(pr.first().valeur(u"prixachatttc"));
+        const Ligne produit = exigerReference(cx, QStringLiteral("produits"), produitId, QStringLiteral("Produit non trouvé."));
+        const double t = tauxTva(cx, produit);
+        const double ht = lireDecimal(produit.valeur(u"prixachatht"));
+        double ttc = lireDecimal(produit.valeur(u"prixachatttc"));
         // A product priced without tax only gets its TTC from the rate.
         if (ttc <= 0 && ht > 0)
             ttc = ht * (1 + t / 100);
@@ -345,7 +342,7 @@ QString ServiceBonsLivraison::ajouterLigne(qint64 bonLivraisonId, const QString&
                      {"ht", ht},
                      {"ttc", ttc},
                      {"v", (ttc - ht) * q},
-                     {"cmup", lireDecimal(pr.first().valeur(u"cmup"))},
+                     {"cmup", lireDecimal(produit.valeur(u"cmup"))},
                      {"d", datePeremption.trimmed().left(10)},
                      {"th", ht * q},
                      {"tt", ttc * q}});

@@ -3,6 +3,8 @@
 #include "catalogue/services/service_referentiels_produit.h"
 
 #include "catalogue/outils_test_catalogue.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 
 namespace {
 
@@ -143,6 +145,39 @@ TEST_F(TextesHostilesCatalogueTest, CategoriesFamillesGroupesEtiquettes)
             EXPECT_EQ(e, "");
             EXPECT_EQ(etiquettes.listerProduits("Burger").first().reglages.texteComplementaire, t.trimmed());
         }
+    }
+}
+
+// A group or a complement naming a product whose deletion is under way: the write waits for it and is refused, and
+// writes nothing.
+TEST_F(ComplementsTest, ProduitSupprimePendantLEcriture)
+{
+    service.creerGroupe(burger, "Accompagnement", 0, 1, false, true, 0);
+    const qint64 g = groupe().id;
+    struct Cas {
+        const char* nom;
+        std::function<void(BaseDonnees&, qint64)> ecrire;
+        QString attendu;
+        QString ecrits; // :p is the product
+    };
+    const Cas cas[] = {
+        {"groupe", [](BaseDonnees& b, qint64 p) { ServiceComplements(b).creerGroupe(p, "Sauces", 0, {}, false, false, 0); },
+         "Produit introuvable.", "SELECT COUNT(*) AS n FROM groupes_complements WHERE produit_id = :p"},
+        {"complément", [&](BaseDonnees& b, qint64 p) { ServiceComplements(b).creerComplement(g, "Frites", 0, p, false, 1, 0); },
+         "Le produit lié est introuvable.", "SELECT COUNT(*) AS n FROM complements WHERE produit_lie_id = :p"},
+    };
+    const QString categorie = creerCategorieTest(base(), QStringLiteral("Partants"));
+    for (const Cas& c : cas) {
+        const qint64 p = creerProduitTest(base(), QStringLiteral("Partant %1").arg(QString::fromUtf8(c.nom)), categorie);
+        const QString r = ecritureDuranteSuppression(
+            parametresBase(),
+            [&](ConnexionTransaction& cx) {
+                supprimerReference(cx, QStringLiteral("produits"), p, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
+                                   Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
+            },
+            [&](BaseDonnees& b) { c.ecrire(b, p); });
+        EXPECT_EQ(r, c.attendu) << c.nom;
+        EXPECT_EQ(base().requete(c.ecrits, {{"p", p}}).first().texte(u"n"), "0") << c.nom;
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include "accounting/services/contexte_comptable.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/references.h"
 #include "hr/paie/outils_test_paie.h"
 #include "hr/paie/service_prets_avances.h"
 #include "hr/services/service_contrats.h"
+#include "support/suppression_tenue.h"
 
 #include <QDate>
 
@@ -484,6 +486,26 @@ TEST_F(BulletinsTest, ContratSupprimePendantUnBulletin)
                                                     : QStringLiteral("Ce contrat est utilisé par des bulletins de paie."))
             << "tour " << tour;
     }
+}
+
+
+// A payslip generated for an employee whose archiving is under way: it waits for it and is refused, and writes nothing.
+TEST_F(BulletinsTest, EmployeArchivePendantLeCalcul)
+{
+    const qint64 e = employePays(QStringLiteral("Partant"));
+    contratDirect(base(), e, 130000);
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("rh_employes"), e, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
+                               Suppression::Douce);
+        },
+        [&](BaseDonnees& b) {
+            const auto [d, f] = bornesPeriode(QStringLiteral("2024-02"));
+            ServiceBulletins(b).genererBulletin(e, QStringLiteral("2024-02"), d, f);
+        });
+    EXPECT_EQ(r, QStringLiteral("Employé introuvable."));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_bulletins_paie WHERE employe_id = :e"), {{"e", e}}), "0");
 }
 
 } // namespace
