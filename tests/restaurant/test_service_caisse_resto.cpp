@@ -186,6 +186,25 @@ TEST_F(TestServiceCaisseResto, PlatAuPrixDeSesComposantsEtComplements)
               "Le Plat 'Garba' n'a pas de composition définie !");
 }
 
+// A chosen complement deleted while the waiter adds it: the line goes without it, never naming a complement that is gone.
+TEST_F(TestServiceCaisseResto, ComplementSupprimePendantLAjout)
+{
+    const qint64 g = inserer(base(), QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle) VALUES (:p, 'Sauce')"),
+                             {{"p", coca}});
+    const qint64 glace = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) "
+                                                        "VALUES (:g, 'Glace', 100)"),
+                                 {{"g", g}});
+    const QString r = ecritureDuranteSuppression(
+        parametresBase(),
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, QStringLiteral("complements"), glace, QStringLiteral("x"), [](const Ligne&, const Dependances&) {});
+        },
+        [&](BaseDonnees& b) { ServiceCaisseResto(b).ajouterProduit(coca, std::nullopt, complements({glace})); });
+    EXPECT_EQ(r, QString());
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temp_complements")), "0");
+    EXPECT_EQ(v(QStringLiteral("SELECT totalGeneral + 0e0 FROM caisse_resto_temps")), "500");
+}
+
 // A promotion that re-prices a line keeps its complements in its total, as the cart does.
 TEST_F(TestServiceCaisseResto, PromotionGardeLesComplementsDeLaLigne)
 {

@@ -2,6 +2,8 @@
 #include "till/services/service_panier_caisse.h"
 
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 #include "till/outils_test_vente.h"
 
 using namespace caisse_test;
@@ -135,6 +137,40 @@ TEST_F(ComplementsCaisseTest, UnScanSansChoixAjouteSinonNeTouchePasAuPanier)
     EXPECT_FALSE(scanner("U"));
     EXPECT_EQ(lignes(), "3");
     EXPECT_THROW(scanner("INCONNU"), ErreurMetier);
+}
+
+// A chosen complement deleted while the till adds it: dropped as an inactive one is (the group's rules then apply),
+// never stored on a line once it is gone.
+TEST_F(ComplementsCaisseTest, ComplementSupprimePendantLAjout)
+{
+    const struct {
+        const char* regles;
+        QString attendu;
+    } cas[] = {
+        {"0, NULL, 0, 0, 0", {}},
+        {"0, NULL, 1, 0, 0", "Le groupe « Sauces » est obligatoire : choisissez au moins un complément."},
+    };
+    for (const auto& c : cas) {
+        viderVentes(base());
+        produit = insererProduit(base(), {QStringLiteral("A"), 1000, 100});
+        const qint64 g = groupe(QStringLiteral("Sauces"), QString::fromLatin1(c.regles));
+        const qint64 piment = complement(g, QStringLiteral("Piment"));
+        complement(g, QStringLiteral("Mayo"));
+        const QString r = ecritureDuranteSuppression(
+            parametresBase(),
+            [&](ConnexionTransaction& cx) {
+                supprimerReference(cx, QStringLiteral("complements"), piment, QStringLiteral("x"), [](const Ligne&, const Dependances&) {});
+            },
+            [&](BaseDonnees& b) {
+                ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("A"), {piment}, std::nullopt, std::nullopt,
+                                                      std::nullopt);
+            });
+        EXPECT_EQ(r, c.attendu) << c.regles;
+        EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM ventedetailtemp_complements")), "0") << c.regles;
+        EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COALESCE(GROUP_CONCAT(totalGeneral + 0e0), '-') FROM ventedetailtemps")),
+                  c.attendu.isEmpty() ? "1000" : "-")
+            << c.regles;
+    }
 }
 
 } // namespace

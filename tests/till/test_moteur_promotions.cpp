@@ -3,6 +3,8 @@
 
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
 #include "till/outils_test_vente.h"
 
 #include <QThread>
@@ -510,6 +512,43 @@ TEST_F(MoteurPromotionsTest, PromotionsChangeesPendantLaVente)
         QThread::msleep(100);
     scanner(QStringLiteral("B"));
     EXPECT_EQ(total(), "8300.00");
+}
+
+// A promotion deleted while a scan applies it, re-pricing the new line or adding a reduction line: the scan is replayed
+// without it, and no line nor application row of the cart names a promotion that is gone.
+TEST_F(MoteurPromotionsTest, PromotionSupprimeePendantLeScan)
+{
+    const struct {
+        const char* type;
+        const char* colonnes;
+        const char* valeurs;
+    } cas[] = {
+        {"categorie_pourcentage", "categorie_id, valeur_reduction", "5, 10"},
+        {"seuil_montant_reduction", "seuil_montant, type_reduction, valeur_reduction", "100, 'fixe', 50"},
+    };
+    for (const auto& c : cas) {
+        repartir();
+        const qint64 p = promotion(QString::fromLatin1(c.type), QString::fromLatin1(c.colonnes), QString::fromLatin1(c.valeurs));
+        const QString r = ecritureDuranteSuppression(
+            parametresBase(),
+            [&](ConnexionTransaction& cx) {
+                supprimerReference(cx, QStringLiteral("promotions"), p, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
+                                   Suppression::DouceDateSeule,
+                                   {QStringLiteral("promotion_conditions.promotion_id"), QStringLiteral("promotion_produits.promotion_id"),
+                                    QStringLiteral("ventedetails.promotion_id")});
+            },
+            [&](BaseDonnees& b) {
+                ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt);
+            });
+        EXPECT_EQ(r, QString()) << c.type;
+        EXPECT_EQ(n(QStringLiteral("SELECT (SELECT COUNT(*) FROM ventedetailtemps WHERE promotion_id = %1) + (SELECT COUNT(*) FROM "
+                                   "promotion_applications WHERE promotion_id = %1)")
+                        .arg(p)),
+                  "0")
+            << c.type;
+        EXPECT_EQ(total(), "1000.00") << c.type;
+        EXPECT_EQ(n(QStringLiteral("SELECT deleted_at IS NOT NULL FROM promotions WHERE id = %1").arg(p)), "1") << c.type;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "till/services/complements_caisse.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 
 #include <QHash>
@@ -71,7 +72,7 @@ QString messageReglesComplements(const QList<GroupeComplements>& groupes, const 
 QList<ComplementChoisi> validerChoixComplements(ConnexionTransaction& cx, qint64 produitId, const QList<qint64>& ids)
 {
     const QList<ResultatRequete> lus = cx.executerEnSuite(requetesChoixComplements(QStringLiteral(":p"), {{"p", produitId}}, ids));
-    return verifierChoixComplements(lus[0].lignes, lus[1].lignes);
+    return verifierChoixComplements(lus[0].lignes, lus[2].lignes);
 }
 
 QList<std::pair<QString, QVariantMap>> requetesChoixComplements(const QString& produit, const QVariantMap& parametres,
@@ -87,11 +88,17 @@ QList<std::pair<QString, QVariantMap>> requetesChoixComplements(const QString& p
              .arg(produit),
          parametres}};
     QStringList noms{QStringLiteral("NULL")};
-    QVariantMap p = parametres;
+    QVariantMap choisis;
     for (int i = 0; i < uniques.size(); ++i) {
         noms << QStringLiteral(":x_c%1").arg(i);
-        p.insert(QStringLiteral("x_c%1").arg(i), uniques[i]);
+        choisis.insert(QStringLiteral("x_c%1").arg(i), uniques[i]);
     }
+    // The chosen complements read behind their guards, which their deletion writes too: one deleted meanwhile is
+    // dropped as an inactive one is.
+    r.append(instructionGardeDe(QStringLiteral("complements"),
+                                QStringLiteral("SELECT id FROM complements WHERE id IN (%1)").arg(noms.join(u',')), choisis));
+    QVariantMap p = parametres;
+    p.insert(choisis);
     r.append({QStringLiteral("SELECT c.id, c.libelle, c.prix_supplement, c.groupe_complement_id FROM complements c JOIN "
                              "groupes_complements g ON g.id = c.groupe_complement_id WHERE c.id IN (%1) AND c.actif = 1 AND g.actif "
                              "= 1 AND g.produit_id = %2 ORDER BY c.id")

@@ -34,8 +34,9 @@ QString messageReglesComplements(const QList<GroupeComplements>& groupes, const 
 // Keeps the ids that may be taken with the product and checks every active group's rules;
 // ErreurMetier on the first broken rule. The accepted complements come back in ascending id.
 QList<ComplementChoisi> validerChoixComplements(ConnexionTransaction& cx, qint64 produitId, const QList<qint64>& ids);
-// The same in two parts: its two reads, the product's id being the SQL expression `produit` (with the caller's
-// parameters), to send with others; then the check of what they read.
+// The same in two parts: its three statements (the groups, the chosen complements' guards, the chosen complements),
+// the product's id being the SQL expression `produit` (with the caller's parameters), to send with others; then the
+// check of what the first and the last read.
 QList<std::pair<QString, QVariantMap>> requetesChoixComplements(const QString& produit, const QVariantMap& parametres,
                                                                 const QList<qint64>& ids);
 QList<ComplementChoisi> verifierChoixComplements(const Lignes& groupes, const Lignes& choisis);

@@ -3,10 +3,12 @@
 
 #include "till/services/moteur_promotions.h"
 
+#include "core/donnees/garde.h"
 #include "core/donnees/outils_service.h"
 #include "till/services/moteur_promotions_outils.h"
 
 #include <QCryptographicHash>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -241,6 +243,39 @@ void MoteurPromotions::ecrirePasse(qint64 venteId, const QList<LignePromo>& lign
                              .arg(table_)
                          + valeurs.join(u','),
                      p});
+    }
+    // A promotion the writes name that no stored row of the sale named: its guard, which its deletion writes too, and
+    // the promotion read again behind it. One deleted meanwhile fails the transaction as a conflict, whose replay no
+    // longer applies it. One a stored row names is counted by its deletion whichever commits first.
+    QSet<qint64> nommees, lues;
+    for (const LignePromo& l : lignes) {
+        if (l.promotionId)
+            nommees.insert(*l.promotionId);
+        if (l.promotionIdLu)
+            lues.insert(*l.promotionIdLu);
+    }
+    for (const LigneNouvelle& l : nouvelles_)
+        nommees.insert(l.promotionId);
+    for (const Application& a : applications_)
+        nommees.insert(a.promotionId);
+    for (const LignePromo& a : anciennes_)
+        if (a.promotionId)
+            lues.insert(*a.promotionId);
+    for (const ApplicationLue& a : applicationsLues_)
+        lues.insert(a.promotionId);
+    nommees.subtract(lues);
+    if (!nommees.isEmpty() && (!plan.isEmpty() || ligneInseree)) {
+        QList<qint64> ids(nommees.cbegin(), nommees.cend());
+        std::sort(ids.begin(), ids.end());
+        const QString liste = listeIds(ids);
+        plan.prepend({QStringLiteral("BEGIN NOT ATOMIC IF (SELECT COUNT(*) FROM promotions WHERE id IN (%1) AND deleted_at IS NULL) "
+                                     "< %2 THEN SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'Promotion "
+                                     "supprimee pendant la vente'; END IF; END")
+                          .arg(liste)
+                          .arg(ids.size()),
+                      {}});
+        plan.prepend(instructionGardeDe(QStringLiteral("promotions"), QStringLiteral("SELECT id FROM promotions WHERE id IN (%1)").arg(liste),
+                                        {}));
     }
     nouvelles_.clear();
     applications_.clear();

@@ -420,7 +420,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
         prise.second.insert(QStringLiteral("k"), cleVenteEncours(acteur.id, QStringLiteral("caisse")));
         siVerrouTenu = QStringLiteral(" AND ") + conditionVerrouNommeTenu();
     }
-    // With them, the reads that check the chosen complements.
+    // With them, the reads that check the chosen complements, these read behind their guards.
     QList<std::pair<QString, QVariantMap>> lectures{prise,
          {QStringLiteral("SELECT p.*, %1, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) "
                                    "AS c_gestion, (SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
@@ -626,7 +626,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
         // No complement chosen and no group to choose from: nothing to check.
         const bool sansComplement = complements.isEmpty() && lireEntier(lu.texte(u"c_groupes")) == 0;
         const QList<ComplementChoisi> choisis =
-            sansComplement ? QList<ComplementChoisi>() : verifierChoixComplements(verrouEtLecture[4].lignes, verrouEtLecture[5].lignes);
+            sansComplement ? QList<ComplementChoisi>() : verifierChoixComplements(verrouEtLecture[4].lignes, verrouEtLecture[6].lignes);
         double somme = 0;
         for (const ComplementChoisi& cp : choisis)
             somme += cp.prixSupplement;
