@@ -181,12 +181,8 @@ TEST_F(PresencesTest, EmployeSupprimePendantLEcriture)
     };
     for (const Cas& c : cas) {
         const qint64 e = employeDirect(base(), QStringLiteral("Partant"));
-        const QString r = ecritureDuranteSuppression(
-            parametresBase(),
-            [&](ConnexionTransaction& cx) {
-                supprimerReference(cx, QStringLiteral("rh_employes"), e, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
-                                   c.suppression);
-            },
+        const QString r = ecritureDuranteSuppressionDe(
+            parametresBase(), {QStringLiteral("rh_employes"), e, c.suppression},
             [&](BaseDonnees& b) { c.ecrire(b, e); });
         EXPECT_EQ(r, QStringLiteral("Employé introuvable.")) << c.nom;
         EXPECT_EQ(valeurSql(base(), c.ecrits, {{"e", e}}), "0") << c.nom;

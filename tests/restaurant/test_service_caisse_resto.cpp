@@ -194,11 +194,8 @@ TEST_F(TestServiceCaisseResto, ComplementSupprimePendantLAjout)
     const qint64 glace = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) "
                                                         "VALUES (:g, 'Glace', 100)"),
                                  {{"g", g}});
-    const QString r = ecritureDuranteSuppression(
-        parametresBase(),
-        [&](ConnexionTransaction& cx) {
-            supprimerReference(cx, QStringLiteral("complements"), glace, QStringLiteral("x"), [](const Ligne&, const Dependances&) {});
-        },
+    const QString r = ecritureDuranteSuppressionDe(
+        parametresBase(), {QStringLiteral("complements"), glace},
         [&](BaseDonnees& b) { ServiceCaisseResto(b).ajouterProduit(coca, std::nullopt, complements({glace})); });
     EXPECT_EQ(r, QString());
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temp_complements")), "0");
@@ -807,12 +804,8 @@ TEST_F(TestServiceCaisseResto, ReferenceSupprimeePendantLaCommande)
     };
     for (const Cas& c : cas) {
         const qint64 id = c.creer();
-        const QString r = ecritureDuranteSuppression(
-            parametresBase(),
-            [&](ConnexionTransaction& cx) {
-                supprimerReference(cx, QString::fromLatin1(c.table), id, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
-                                   c.suppression);
-            },
+        const QString r = ecritureDuranteSuppressionDe(
+            parametresBase(), {QString::fromLatin1(c.table), id, c.suppression},
             [&](BaseDonnees& b) { c.ecrire(b, id); });
         EXPECT_EQ(r, c.attendu) << c.table;
         EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(user_id, ' ', COALESCE(table_id, '-'), ' ', statut) FROM ventes WHERE id = :v"),

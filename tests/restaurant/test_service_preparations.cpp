@@ -393,12 +393,10 @@ TEST_F(TestServicePreparations, ProduitSupprimePendantLaCreation)
     const Cas cas[] = {{"plat", true, "Produit introuvable."}, {"composant", false, "Composant introuvable."}};
     for (const Cas& c : cas) {
         const qint64 partant = produit(QStringLiteral("Partant"), c.plat ? QStringLiteral("Plat") : QStringLiteral("composant"), 5, 100);
-        const QString r = ecritureDuranteSuppression(
+        const QString r = ecritureDuranteSuppressionDe(
             parametresBase(),
-            [&](ConnexionTransaction& cx) {
-                supprimerReference(cx, QStringLiteral("produits"), partant, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
-                                   Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
-            },
+            {QStringLiteral("produits"), partant, Suppression::Definitive,
+             {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")}},
             [&](BaseDonnees& b) {
                 ServicePreparations(b).creerPreparation(c.plat ? partant : garba, 2, std::nullopt, QString(),
                                                         {{c.plat ? attieke : partant, 1}});

@@ -238,12 +238,9 @@ TEST_F(DevisTest, AjoutPendantLaSuppressionDuProduit)
 {
     const qint64 d = devis();
     const qint64 p = produitTva(QStringLiteral("Parti"), 18);
-    const QString r = ecritureDuranteSuppression(
+    const QString r = ecritureDuranteSuppressionDe(
         parametresBase(),
-        [&](ConnexionTransaction& cx) {
-            supprimerReference(cx, QStringLiteral("produits"), p, QStringLiteral("Produit introuvable"), [](const Ligne&, const Dependances&) {},
-                               Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
-        },
+        {QStringLiteral("produits"), p, Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")}},
         [&](BaseDonnees& b) { ServiceDevis(b).ajouterProduit(d, p, 1180); });
     EXPECT_EQ(r, QStringLiteral("Produit introuvable"));
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM devis_details WHERE devis_id = :d", {{"d", d}}), "0");

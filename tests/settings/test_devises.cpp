@@ -272,12 +272,8 @@ TEST_F(DevisesTest, AffichageParDefautPendantLaSuppression)
 {
     base().executer(QStringLiteral("INSERT INTO devises (symbole, nom, actif, disponible, tauxConversion) VALUES ('DVT', 'T', 0, 1, 1)"));
     const FicheDevise dvt = fiche(QStringLiteral("DVT"));
-    const QString r = ecritureDuranteSuppression(
-        parametresBase(),
-        [&](ConnexionTransaction& cx) {
-            supprimerReference(cx, QStringLiteral("devises"), dvt.id, QStringLiteral("Devise introuvable."),
-                               [](const Ligne&, const Dependances&) {}, Suppression::Douce);
-        },
+    const QString r = ecritureDuranteSuppressionDe(
+        parametresBase(), {QStringLiteral("devises"), dvt.id, Suppression::Douce},
         [&](BaseDonnees& b) { ServiceSociete(b).definirDeviseAffichageDefaut(dvt); });
     EXPECT_EQ(r, QStringLiteral("Devise introuvable."));
     EXPECT_TRUE(base().requete(QStringLiteral("SELECT 1 FROM configurations_comptables WHERE cle = 'devise_affichage_defaut' AND valeur = 'DVT'"))

@@ -379,12 +379,8 @@ TEST_F(BonsLivraisonTest, ReferenceSupprimeePendantLEcriture)
     };
     for (const Cas& c : cas) {
         const qint64 id = c.creer();
-        const QString r = ecritureDuranteSuppression(
-            parametresBase(),
-            [&](ConnexionTransaction& cx) {
-                supprimerReference(cx, QString::fromLatin1(c.table), id, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
-                                   Suppression::Definitive, c.accompagnants);
-            },
+        const QString r = ecritureDuranteSuppressionDe(
+            parametresBase(), {QString::fromLatin1(c.table), id, Suppression::Definitive, c.accompagnants},
             [&](BaseDonnees& b) { c.ecrire(b, id); });
         EXPECT_EQ(r, c.attendu) << c.table;
         EXPECT_EQ(texte(c.ecrits, {{"i", id}}), "0") << c.table;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
+#include "core/donnees/references.h"
 #include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
 
@@ -50,4 +51,29 @@ inline QString ecritureDuranteSuppression(const ParametresConnexion& compte,
     tenue.deconnecter();
     poste.deconnecter();
     return reponse;
+}
+
+// The record a held deletion takes: its table, its id, how it goes and what goes with it.
+struct SuppressionTenue {
+    SuppressionTenue(QString t, qint64 i, Suppression s = Suppression::Definitive, QStringList a = {})
+        : table(std::move(t)), id(i), suppression(s), accompagnants(std::move(a))
+    {
+    }
+    QString table;
+    qint64 id;
+    Suppression suppression;
+    QStringList accompagnants;
+};
+
+// ecritureDuranteSuppression with the deletion of one record through supprimerReference, nothing else checked.
+inline QString ecritureDuranteSuppressionDe(const ParametresConnexion& compte, const SuppressionTenue& s,
+                                            const std::function<void(BaseDonnees&)>& ecrire)
+{
+    return ecritureDuranteSuppression(
+        compte,
+        [&](ConnexionTransaction& cx) {
+            supprimerReference(cx, s.table, s.id, QStringLiteral("x"), [](const Ligne&, const Dependances&) {}, s.suppression,
+                               s.accompagnants);
+        },
+        ecrire);
 }

@@ -156,11 +156,8 @@ TEST_F(ComplementsCaisseTest, ComplementSupprimePendantLAjout)
         const qint64 g = groupe(QStringLiteral("Sauces"), QString::fromLatin1(c.regles));
         const qint64 piment = complement(g, QStringLiteral("Piment"));
         complement(g, QStringLiteral("Mayo"));
-        const QString r = ecritureDuranteSuppression(
-            parametresBase(),
-            [&](ConnexionTransaction& cx) {
-                supprimerReference(cx, QStringLiteral("complements"), piment, QStringLiteral("x"), [](const Ligne&, const Dependances&) {});
-            },
+        const QString r = ecritureDuranteSuppressionDe(
+            parametresBase(), {QStringLiteral("complements"), piment},
             [&](BaseDonnees& b) {
                 ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("A"), {piment}, std::nullopt, std::nullopt,
                                                       std::nullopt);

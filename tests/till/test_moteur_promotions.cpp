@@ -529,14 +529,11 @@ TEST_F(MoteurPromotionsTest, PromotionSupprimeePendantLeScan)
     for (const auto& c : cas) {
         repartir();
         const qint64 p = promotion(QString::fromLatin1(c.type), QString::fromLatin1(c.colonnes), QString::fromLatin1(c.valeurs));
-        const QString r = ecritureDuranteSuppression(
+        const QString r = ecritureDuranteSuppressionDe(
             parametresBase(),
-            [&](ConnexionTransaction& cx) {
-                supprimerReference(cx, QStringLiteral("promotions"), p, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
-                                   Suppression::DouceDateSeule,
-                                   {QStringLiteral("promotion_conditions.promotion_id"), QStringLiteral("promotion_produits.promotion_id"),
-                                    QStringLiteral("ventedetails.promotion_id")});
-            },
+            {QStringLiteral("promotions"), p, Suppression::DouceDateSeule,
+             {QStringLiteral("promotion_conditions.promotion_id"), QStringLiteral("promotion_produits.promotion_id"),
+              QStringLiteral("ventedetails.promotion_id")}},
             [&](BaseDonnees& b) {
                 ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt);
             });

@@ -165,11 +165,8 @@ TEST_F(DepensesTest, DepenseDansUneCategorieSupprimee)
 TEST_F(DepensesTest, CategorieRenommeePendantSaSuppression)
 {
     const qint64 t = type("Partie");
-    const QString r = ecritureDuranteSuppression(
-        parametresBase(),
-        [&](ConnexionTransaction& cx) {
-            supprimerReference(cx, QStringLiteral("type_depenses"), t, QStringLiteral("Catégorie introuvable."), [](const Ligne&, const Dependances&) {});
-        },
+    const QString r = ecritureDuranteSuppressionDe(
+        parametresBase(), {QStringLiteral("type_depenses"), t},
         [&](BaseDonnees& b) { ServiceDepenses(b).modifierType(t, "Renommée"); });
     EXPECT_EQ(r, "Catégorie introuvable.");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM type_depenses WHERE id = " + QString::number(t)), "0");

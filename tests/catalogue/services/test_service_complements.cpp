@@ -169,12 +169,10 @@ TEST_F(ComplementsTest, ProduitSupprimePendantLEcriture)
     const QString categorie = creerCategorieTest(base(), QStringLiteral("Partants"));
     for (const Cas& c : cas) {
         const qint64 p = creerProduitTest(base(), QStringLiteral("Partant %1").arg(QString::fromUtf8(c.nom)), categorie);
-        const QString r = ecritureDuranteSuppression(
+        const QString r = ecritureDuranteSuppressionDe(
             parametresBase(),
-            [&](ConnexionTransaction& cx) {
-                supprimerReference(cx, QStringLiteral("produits"), p, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
-                                   Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
-            },
+            {QStringLiteral("produits"), p, Suppression::Definitive,
+             {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")}},
             [&](BaseDonnees& b) { c.ecrire(b, p); });
         EXPECT_EQ(r, c.attendu) << c.nom;
         EXPECT_EQ(base().requete(c.ecrits, {{"p", p}}).first().texte(u"n"), "0") << c.nom;

@@ -387,12 +387,10 @@ TEST_F(ProduitsTest, ImagesDeProduits)
 TEST_F(ProduitsTest, StatutPendantLaSuppression)
 {
     const qint64 id = creerProduitTest(base(), QStringLiteral("Parti"), categorie);
-    const QString r = ecritureDuranteSuppression(
+    const QString r = ecritureDuranteSuppressionDe(
         parametresBase(),
-        [&](ConnexionTransaction& cx) {
-            supprimerReference(cx, QStringLiteral("produits"), id, QStringLiteral("Produit introuvable."), [](const Ligne&, const Dependances&) {},
-                               Suppression::Definitive, {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")});
-        },
+        {QStringLiteral("produits"), id, Suppression::Definitive,
+         {QStringLiteral("produits_dernieres_ventes_noeuds.produit_id")}},
         [&](BaseDonnees& b) { ServiceProduits(b).basculerStatut(id); });
     EXPECT_EQ(r, "Produit introuvable.");
 }

@@ -188,11 +188,8 @@ TEST_F(ReferentielsTest, FamilleRenommeePendantSaSuppression)
 {
     service.ajouterFamille("Partie");
     const qint64 f = service.listerFamilles().first().id;
-    const QString r = ecritureDuranteSuppression(
-        parametresBase(),
-        [&](ConnexionTransaction& cx) {
-            supprimerReference(cx, QStringLiteral("familles"), f, QStringLiteral("Famille introuvable."), [](const Ligne&, const Dependances&) {});
-        },
+    const QString r = ecritureDuranteSuppressionDe(
+        parametresBase(), {QStringLiteral("familles"), f},
         [&](BaseDonnees& b) { ServiceReferentielsProduit(b).modifierFamille(f, "Renommée"); });
     EXPECT_EQ(r, "Famille introuvable.");
     EXPECT_TRUE(service.listerFamilles().isEmpty());

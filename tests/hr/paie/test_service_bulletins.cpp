@@ -494,12 +494,8 @@ TEST_F(BulletinsTest, EmployeArchivePendantLeCalcul)
 {
     const qint64 e = employePays(QStringLiteral("Partant"));
     contratDirect(base(), e, 130000);
-    const QString r = ecritureDuranteSuppression(
-        parametresBase(),
-        [&](ConnexionTransaction& cx) {
-            supprimerReference(cx, QStringLiteral("rh_employes"), e, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
-                               Suppression::Douce);
-        },
+    const QString r = ecritureDuranteSuppressionDe(
+        parametresBase(), {QStringLiteral("rh_employes"), e, Suppression::Douce},
         [&](BaseDonnees& b) {
             const auto [d, f] = bornesPeriode(QStringLiteral("2024-02"));
             ServiceBulletins(b).genererBulletin(e, QStringLiteral("2024-02"), d, f);

@@ -553,11 +553,8 @@ TEST_F(ProjetsTest, DepenseSurUnePhaseSupprimee)
     const qint64 phase = lireEntier(texte(QStringLiteral("SELECT MAX(id) FROM projet_phases")));
     SaisieDepenseProjet d = depense(p, 10, QStringLiteral("banque"));
     d.phaseId = phase;
-    const QString r = ecritureDuranteSuppression(
-        parametresBase(),
-        [&](ConnexionTransaction& cx) {
-            supprimerReference(cx, QStringLiteral("projet_phases"), phase, QStringLiteral("x"), [](const Ligne&, const Dependances&) {});
-        },
+    const QString r = ecritureDuranteSuppressionDe(
+        parametresBase(), {QStringLiteral("projet_phases"), phase},
         [&](BaseDonnees& b) { ServiceAnalyseProjet(b).ajouterDepense(d); });
     EXPECT_EQ(r, QStringLiteral("Phase introuvable pour ce projet."));
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM projet_depenses WHERE projet_id = :p"), {{"p", p}}), "0");

@@ -363,12 +363,8 @@ TEST_F(BudgetsTest, VersionEtCopiePendantLaSuppression)
     for (const auto& ecrire : ecritures) {
         const qint64 id = creer(saisie(QStringLiteral("Partant")));
         const QString versions = texte(QStringLiteral("SELECT COUNT(*) FROM budget_versions"));
-        const QString r = ecritureDuranteSuppression(
-            parametresBase(),
-            [&](ConnexionTransaction& cx) {
-                supprimerReference(cx, QStringLiteral("budgets"), id, QStringLiteral("x"), [](const Ligne&, const Dependances&) {},
-                                   Suppression::Douce);
-            },
+        const QString r = ecritureDuranteSuppressionDe(
+            parametresBase(), {QStringLiteral("budgets"), id, Suppression::Douce},
             [&](BaseDonnees& b) { ecrire(b, id); });
         EXPECT_EQ(r, QStringLiteral("Budget introuvable."));
         EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM budgets WHERE libelle LIKE 'Partant%' AND deleted_at IS NULL")), "0");

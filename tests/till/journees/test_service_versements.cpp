@@ -203,11 +203,8 @@ TEST_F(VersementsTest, GuichetSupprimePendantLeVersement)
     const qint64 partant = base().transaction([](ConnexionTransaction& cx) {
         return cx.executer(QStringLiteral("INSERT INTO guichets (nom, solde_actuel, statut) VALUES ('Partant', 0, 'ouvert')")).dernierIdInsere;
     });
-    const QString r = ecritureDuranteSuppression(
-        parametresBase(),
-        [&](ConnexionTransaction& cx) {
-            supprimerReference(cx, QStringLiteral("guichets"), partant, QStringLiteral("x"), [](const Ligne&, const Dependances&) {});
-        },
+    const QString r = ecritureDuranteSuppressionDe(
+        parametresBase(), {QStringLiteral("guichets"), partant},
         [&](BaseDonnees& b) { ServiceVersements(b).enregistrer({}, QStringLiteral("2025-03-05 10:00"), partant, QStringLiteral("100"), 7); });
     EXPECT_EQ(r, QStringLiteral("Le guichet sélectionné est invalide."));
     EXPECT_EQ(n("SELECT COUNT(*) FROM versements"), "0");
