@@ -126,6 +126,8 @@ CREATE TABLE `rh_promotions` (
   KEY `rh_promotions_nouveau_poste_id_index` (`nouveau_poste_id`),
   KEY `rh_promotions_date_effet_index` (`date_effet`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_promotions`.`ancien_poste_id` `rh_postes`
+-- nomme `rh_promotions`.`nouveau_poste_id` `rh_postes`
 CREATE TABLE `rh_documents_employe` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `employe_id` BIGINT UNSIGNED NOT NULL,
@@ -440,6 +442,7 @@ CREATE TABLE `rh_contrats` (
   KEY `rh_contrats_statut_date_fin_index` (`statut`, `date_fin`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- nomme `rh_contrats`.`modele_contrat_id` `rh_modeles_contrat`
+-- nomme `rh_contrats`.`regime_rattachement_id` `rh_regimes_rattachement`
 CREATE TABLE `rh_parametres_paie` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `societe_id` BIGINT UNSIGNED NULL DEFAULT NULL,
@@ -769,6 +772,8 @@ CREATE TABLE `rh_cotisation_regime_exemptions` (
   UNIQUE KEY `rh_cotisation_regime_exemptions_unique` (`cotisation_sociale_id`, `regime_rattachement_id`),
   KEY `rh_cotisation_regime_exemptions_regime_index` (`regime_rattachement_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_cotisation_regime_exemptions`.`cotisation_sociale_id` `rh_cotisations_sociales`
+-- nomme `rh_cotisation_regime_exemptions`.`regime_rattachement_id` `rh_regimes_rattachement`
 CREATE TABLE `rh_quotients_familiaux` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `pays_id` BIGINT UNSIGNED NOT NULL,

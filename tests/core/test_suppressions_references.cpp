@@ -34,10 +34,6 @@ const QStringList lecturesRestantes{
 
 // Hard deletions outside the one function, each for its reason.
 const QStringList effacementsRestants{
-    // A table named at run time ("*"): rows of the HR and pay reference lists, each deleted after its own checks.
-    QStringLiteral("hr/paie/service_referentiel_paie.cpp *"),
-    QStringLiteral("hr/services/service_elements_paie.cpp *"),
-    QStringLiteral("hr/services/service_employes.cpp *"),
     // An open sale's lines (its cart's or its order's table), under the sale's own guard.
     QStringLiteral("till/services/moteur_promotions_ecriture.cpp *"),
     QStringLiteral("till/services/validation_vente_caisse_enregistrement.cpp *")};
@@ -46,8 +42,8 @@ const QStringList effacementsRestants{
 // table.colonne").
 const QStringList dependantsRestants{};
 
-// A desk sale's lines dropped with their sale: its guard is the sale's own ("vente"), not yet this one.
-const QStringList suppressionsDoucesRestantes{QStringLiteral("sales/services/service_ventes_directes_lignes.cpp")};
+// Soft deletions still outside the one function.
+const QStringList suppressionsDoucesRestantes{};
 
 // "path:line" of each soft deletion (an UPDATE or upsert setting deleted_at to anything but NULL) outside the one
 // function, sources by their path under app/.

@@ -282,9 +282,17 @@ TEST_F(EmployesTest, RattachementsEmpechentLaSuppression)
     EXPECT_EQ(refus([&] { service.supprimerPoste(poste); }),
               QStringLiteral("Impossible de supprimer ce poste : il est encore rattaché à 1 promotion(s). "
                              "Réaffectez ou supprimez ces éléments d'abord."));
-    // Services go, then the department, whose trashed employee keeps its id.
+    // Services go; an assignment's department, which no hand list named, still keeps it.
     for (const ServiceRh& s : service.listerServices())
         service.supprimerService(s.id);
+    const qint64 affectation = insererId(base(), QStringLiteral("INSERT INTO rh_affectations (employe_id, departement_id, type, date_effet) "
+                                                                "VALUES (:e, :d, 'mutation', '2024-01-01')"),
+                                         {{"e", e}, {"d", dep}});
+    EXPECT_EQ(refus([&] { service.supprimerDepartement(dep); }),
+              QStringLiteral("Impossible de supprimer ce département : il est encore rattaché à 1 autre(s) enregistrement(s). "
+                             "Réaffectez ou supprimez ces éléments d'abord."));
+    base().executer(QStringLiteral("DELETE FROM rh_affectations WHERE id = :i"), {{"i", affectation}});
+    // Then the department, whose trashed employee keeps its id.
     EXPECT_EQ(service.supprimerDepartement(dep), QStringLiteral("Département supprimé."));
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT departement_id FROM rh_employes WHERE id = :i"), {{"i", corbeille}}), QString::number(dep));
 }

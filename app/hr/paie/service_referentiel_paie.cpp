@@ -4,6 +4,7 @@
 #include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -338,16 +339,12 @@ QString ServiceReferentielPaie::enregistrerLigne(const DescripteurTable& table, 
     exigerDroit(droitParametrage);
     verifierDescripteur(table);
     const ValeursChamps v = validerChamps(table.champs, saisies, table.table, id);
-    // Exempted regimes must exist; each is kept once.
+    // Each exempted regime kept once; read behind its guard below.
     QList<qint64> regimes;
     if (table.exemptions && exemptions)
-        for (qint64 r : *exemptions) {
-            if (regimes.contains(r))
-                continue;
-            if (base_.requete(QStringLiteral("SELECT id FROM rh_regimes_rattachement WHERE id = :i"), {{"i", r}}).isEmpty())
-                throw ErreurMetier(QStringLiteral("Régime de rattachement introuvable : ") + QString::number(r) + u'.');
-            regimes.append(r);
-        }
+        for (qint64 r : *exemptions)
+            if (!regimes.contains(r))
+                regimes.append(r);
     QVariantMap p;
     QStringList colonnes, affectations;
     for (const auto& [cle, valeur] : v) {
@@ -356,6 +353,9 @@ QString ServiceReferentielPaie::enregistrerLigne(const DescripteurTable& table, 
         affectations << cle + QStringLiteral(" = :") + cle;
     }
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        for (qint64 r : regimes)
+            exigerReference(cx, QStringLiteral("rh_regimes_rattachement"), r,
+                            QStringLiteral("Régime de rattachement introuvable : ") + QString::number(r) + u'.');
         std::optional<qint64> ligne = id;
         if (!ligne && !table.cleUnique.isEmpty()) {
             QStringList conditions, cle;
@@ -398,13 +398,10 @@ QString ServiceReferentielPaie::supprimerLigne(const DescripteurTable& table, qi
     exigerDroit(droitParametrage);
     verifierDescripteur(table);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM ") + table.table + QStringLiteral(" WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Ligne introuvable."));
-        // Written by every form that names the row too (verifierReferenceExiste): on a cluster, one of the two replays.
-        ecrireGarde(cx, table.table, id);
-        if (table.exemptions)
-            cx.executer(QStringLiteral("DELETE FROM rh_cotisation_regime_exemptions WHERE cotisation_sociale_id = :c"), {{"c", id}});
-        cx.executer(QStringLiteral("DELETE FROM ") + table.table + QStringLiteral(" WHERE id = :i"), {{"i", id}});
+        // A contribution's exemptions go with it.
+        supprimerReference(cx, table.table, id, QStringLiteral("Ligne introuvable."), [](const Ligne&, const Dependances&) {},
+                           Suppression::Definitive,
+                           table.exemptions ? QStringList{QStringLiteral("rh_cotisation_regime_exemptions.cotisation_sociale_id")} : QStringList());
     });
     return table.titre + QStringLiteral(" : ligne supprimée.");
 }

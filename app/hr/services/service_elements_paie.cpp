@@ -306,8 +306,7 @@ QString ServiceElementsPaie::supprimerElement(const DescripteurElementPaie& d, q
     exigerDroit(droitSupprimer);
     verifierDescripteurElement(d);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerLigne(cx, d.tableElements, id, d.libelle + QStringLiteral(" introuvable."));
-        cx.executer(QStringLiteral("DELETE FROM ") + d.tableElements + QStringLiteral(" WHERE id = :i"), {{"i", id}});
+        supprimerReference(cx, d.tableElements, id, d.libelle + QStringLiteral(" introuvable."), [](const Ligne&, const Dependances&) {});
     });
     return d.libelle + QStringLiteral(" supprimée.");
 }

@@ -564,23 +564,24 @@ std::optional<QString> ServiceEmployes::decrireRattachements(const QList<QPair<Q
 }
 
 QString ServiceEmployes::supprimerElement(const QString& table, qint64 id, const QString& introuvable, const QString& prefixe,
-                                          const QList<QPair<QString, QString>>& comptes, const QString& succes)
+                                          const QList<QPair<QString, QStringList>>& comptes, const QString& succes)
 {
     exigerDroit(QStringLiteral("rh.employes.manage|rh.structure.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
-        verrouillerLigne(cx, table, id, introuvable);
-        // What is attached meanwhile through another node of a cluster writes this guard too.
-        ecrireGarde(cx, table, id);
-        QList<QPair<QString, qint64>> n;
-        for (const auto& [libelle, sql] : comptes)
-            n.append({libelle, siTableAbsente<qint64>(0, [&] {
-                          return lireEntier(cx.executer(sql + QStringLiteral(" LOCK IN SHARE MODE"), {{"i", id}})
-                                                .lignes.value(0)
-                                                .valeur(u"n"));
-                      })});
-        if (const std::optional<QString> r = decrireRattachements(n))
-            throw ErreurMetier(prefixe + *r + QStringLiteral(". Réaffectez ou supprimez ces éléments d'abord."));
-        cx.executer(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE id = :i"), {{"i", id}});
+        supprimerReference(cx, table, id, introuvable, [&](const Ligne&, const Dependances& d) {
+            QList<QPair<QString, qint64>> n;
+            qint64 decrits = 0;
+            for (const auto& [libelle, colonnes] : comptes) {
+                qint64 k = 0;
+                for (const QString& c : colonnes)
+                    k += d.n(c);
+                n.append({libelle, k});
+                decrits += k;
+            }
+            n.append({QStringLiteral("autre(s) enregistrement(s)"), d.restants() - decrits});
+            if (const std::optional<QString> r = decrireRattachements(n))
+                throw ErreurMetier(prefixe + *r + QStringLiteral(". Réaffectez ou supprimez ces éléments d'abord."));
+        });
         return succes;
     });
 }
@@ -590,8 +591,7 @@ QString ServiceEmployes::supprimerDepartement(qint64 id)
     return supprimerElement(
         QStringLiteral("rh_departements"), id, QStringLiteral("Département introuvable."),
         QStringLiteral("Impossible de supprimer ce département : "),
-        {{"employé(s)", "SELECT COUNT(*) AS n FROM rh_employes WHERE departement_id = :i AND deleted_at IS NULL"},
-         {"service(s)", "SELECT COUNT(*) AS n FROM rh_services WHERE departement_id = :i"}},
+        {{"employé(s)", {"rh_employes.departement_id"}}, {"service(s)", {"rh_services.departement_id"}}},
         QStringLiteral("Département supprimé."));
 }
 
@@ -599,8 +599,7 @@ QString ServiceEmployes::supprimerService(qint64 id)
 {
     return supprimerElement(QStringLiteral("rh_services"), id, QStringLiteral("Service introuvable."),
                             QStringLiteral("Impossible de supprimer ce service : "),
-                            {{"employé(s)", "SELECT COUNT(*) AS n FROM rh_employes WHERE service_id = :i AND deleted_at IS NULL"},
-                             {"poste(s)", "SELECT COUNT(*) AS n FROM rh_postes WHERE service_id = :i"}},
+                            {{"employé(s)", {"rh_employes.service_id"}}, {"poste(s)", {"rh_postes.service_id"}}},
                             QStringLiteral("Service supprimé."));
 }
 
@@ -608,11 +607,10 @@ QString ServiceEmployes::supprimerPoste(qint64 id)
 {
     return supprimerElement(
         QStringLiteral("rh_postes"), id, QStringLiteral("Poste introuvable."), QStringLiteral("Impossible de supprimer ce poste : "),
-        {{"employé(s)", "SELECT COUNT(*) AS n FROM rh_employes WHERE poste_id = :i AND deleted_at IS NULL"},
-         {"contrat(s)", "SELECT COUNT(*) AS n FROM rh_contrats WHERE poste_id = :i"},
-         {"affectation(s)", "SELECT COUNT(*) AS n FROM rh_affectations WHERE poste_id = :i"},
-         {"offre(s) d'emploi", "SELECT COUNT(*) AS n FROM rh_offres_emploi WHERE poste_id = :i"},
-         {"grille(s) salariale(s)", "SELECT COUNT(*) AS n FROM rh_grilles_salariales WHERE poste_id = :i"},
-         {"promotion(s)", "SELECT COUNT(*) AS n FROM rh_promotions WHERE ancien_poste_id = :i OR nouveau_poste_id = :i"}},
+        {{"employé(s)", {"rh_employes.poste_id"}},
+         {"contrat(s)", {"rh_contrats.poste_id"}},
+         {"affectation(s)", {"rh_affectations.poste_id"}},
+         {"offre(s) d'emploi", {"rh_offres_emploi.poste_id"}},
+         {"promotion(s)", {"rh_promotions.ancien_poste_id", "rh_promotions.nouveau_poste_id"}}},
         QStringLiteral("Poste supprimé."));
 }

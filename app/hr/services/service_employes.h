@@ -109,6 +109,6 @@ private:
     QString creerEmploye(ConnexionTransaction& cx, const FicheEmploye& fiche);
     void verifierDansTransaction(ConnexionTransaction& cx, const FicheEmploye& fiche);
     QString supprimerElement(const QString& table, qint64 id, const QString& introuvable, const QString& prefixe,
-                             const QList<QPair<QString, QString>>& comptes, const QString& succes);
+                             const QList<QPair<QString, QStringList>>& comptes, const QString& succes);
     BaseDonnees& base_;
 };

@@ -9,6 +9,7 @@
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "sales/services/service_ventes_directes_outils.h"
 #include "settings/formater_quantite.h"
 #include "stock/services/lots_peremption.h"
@@ -202,8 +203,15 @@ void ServiceVentesDirectes::supprimerVenteDirecte(qint64 venteId)
 {
     exigerDroit(QStringLiteral("ventedirecte.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Impossible de supprimer une vente validée."));
+        supprimerReference(
+            cx, QStringLiteral("ventes"), venteId, introuvable,
+            [](const Ligne& v, const Dependances&) {
+                if (v.texte(u"typeVente") != QLatin1String("directe"))
+                    throw ErreurMetier(introuvable);
+                venteEnAttente({v}, QStringLiteral("Impossible de supprimer une vente validée."));
+            },
+            Suppression::Douce);
+        // Its lines go with it.
         cx.executer(QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :id"), {{"id", venteId}});
-        cx.executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW(), updated_at = NOW() WHERE id = :id"), {{"id", venteId}});
     });
 }

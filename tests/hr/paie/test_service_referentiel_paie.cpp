@@ -147,6 +147,13 @@ TEST_F(ReferentielPaieTest, PaysCleUniqueEtExemptions)
     EXPECT_EQ(service.supprimerLigne(cotisations, id), QStringLiteral("Cotisations sociales : ligne supprimée."));
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_cotisation_regime_exemptions")), "0");
     EXPECT_EQ(refus([&] { service.supprimerLigne(cotisations, id); }), QStringLiteral("Ligne introuvable."));
+    // A regime an exemption names stays until the contribution goes, with its exemptions.
+    service.enregistrerLigne(cotisations, c, QList<qint64>{r1});
+    const qint64 id2 = lireEntier(service.listerLignes(cotisations).first()[u"id"]);
+    EXPECT_EQ(refus([&] { service.supprimerLigne(table("regimes"), r1); }),
+              QStringLiteral("Suppression impossible : 1 autre(s) enregistrement(s) y font référence."));
+    service.supprimerLigne(cotisations, id2);
+    EXPECT_EQ(service.supprimerLigne(table("regimes"), r1), QStringLiteral("Régimes de rattachement : ligne supprimée."));
 
     connecterAvec({"rh.paie.manage"});
     EXPECT_EQ(refus([&] { service.listerLignes(cotisations); }), refusDroit);
