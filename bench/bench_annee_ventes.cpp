@@ -1,9 +1,11 @@
 // A year of till data at three sizes, up to 1,000,000 sales over the last twelve months (one in fifty cancelled, one
 // in five thousand a direct sale), 100,000 products, as many entry lines in one fiscal year and five stock movements
 // a sale: the report centre's summing reports over those twelve months, the desk's list on a store whose sales are
-// the till's, a history search that matches nothing, the fiscal years page and a year of stock movements, each as
-// one service call. Each figure is checked against a plain recount of the same rows before it is timed.
+// the till's, history searches that match nothing or little, the fiscal years page and a year of stock movements,
+// each as one service call, and the schema synchronisation of an upgrade. Each figure is checked against a plain
+// recount of the same rows before it is timed.
 #include "accounting/services/service_exercices.h"
+#include "admin/services/installation_base.h"
 #include "base_bench.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/valeurs/contexte_devises.h"
@@ -15,7 +17,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,6 +45,11 @@ struct Fixture {
     Fixture()
     {
         p = compteBench(QStringLiteral("bench_annee_ventes"));
+        // A million sales' statements, on a busy machine, take longer than a till's.
+        p.delaiLectureS = 1800;
+        // CORVELLE_BENCH_GARDER=1 keeps the sales of a previous run (or of one that stopped while it grew them).
+        if (qEnvironmentVariable("CORVELLE_BENCH_GARDER") == QLatin1String("1") && garder())
+            return;
         recreerBaseBench(base, p);
         base.executer(QStringLiteral("INSERT INTO users (name, username) SELECT CONCAT('Vendeur ', seq), CONCAT('v', seq) FROM seq_1_to_20"));
         base.executer(QStringLiteral("INSERT INTO produits (libelle, codebarre, quantitestock, prixachatttc, prixdeventettc, statut) "
@@ -55,6 +66,22 @@ struct Fixture {
         connecterAvecDroits(base, 1, {QStringLiteral("system.all")});
     }
 
+    bool garder()
+    {
+        ParametresConnexion serveur = p;
+        serveur.database.clear();
+        if (ConnexionUnique(serveur)
+                .executer(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = 'bench_annee_ventes' AND "
+                                         "table_name = 'mouvements' AND table_rows > 0"))
+                .lignes.isEmpty())
+            return false;
+        base.connecter(p);
+        ventes = int(lireEntier(lire(QStringLiteral("SELECT COUNT(*) FROM ventes"))));
+        exercice = lireEntier(lire(QStringLiteral("SELECT MAX(id) FROM exercices_comptables")));
+        connecterAvecDroits(base, 1, {QStringLiteral("system.all")});
+        return true;
+    }
+
     // Sales, their lines, entry lines and movements up to `n` sales, in bulk.
     void atteindre(int n)
     {
@@ -62,8 +89,8 @@ struct Fixture {
             const int fin = std::min(n, debut + 99999);
             const QString plage = QStringLiteral("seq_%1_to_%2").arg(debut).arg(fin);
             base.executer(QStringLiteral("INSERT INTO ventes (id, numvente, numTicket, user_id, statut, typeVente, totalVente, modePaiement, "
-                                         "dateValidation, created_at) SELECT seq, CONCAT('V', seq), CONCAT('T', seq), 1 + seq % 20, "
-                                         "IF(seq % 50 = 0, 'vente annulée', 'valide'), IF(seq % 5000 = 0, 'directe', NULL), 500 + seq % 5000, "
+                                         "dateValidation, created_at) SELECT seq, CONCAT('V', seq), CONCAT(IF(seq % 3 = 0, 'R', ''), "
+                                         "DATE_FORMAT(%1, '%d%m%Y/'), seq), 1 + seq % 20, IF(seq % 50 = 0, 'vente annulée', 'valide'), IF(seq % 5000 = 0, 'directe', NULL), 500 + seq % 5000, "
                                          "ELT(1 + seq % 4, 'Espece', 'Credit', 'Mobile', 'Mixte'), %1, %1 FROM %2")
                               .arg(dateVente, plage));
             base.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral, marge, tauxMarge) "
@@ -200,6 +227,78 @@ void BM_margeProduitApresAnnulation(benchmark::State& etat, int taille)
     etat.counters["ventes"] = taille;
 }
 
+// The first twelve-month margin by product of each of seven days in a row, as the first user of each day asks it:
+// each iteration moves the period a day back, so that its two ends are days never asked before (a Monday among
+// them); the mean is the figure, the slowest day is `max_ms`.
+void BM_margeProduitJourNouveau(benchmark::State& etat, int taille)
+{
+    Fixture& f = *fixture;
+    f.atteindre(taille);
+    ServiceRapports s(f.base);
+    int decalage = 0;
+    double pire = 0;
+    for (auto _ : etat) {
+        ++decalage;
+        const ValeursRapport v{{"du", ilYaUnAn().addDays(-decalage).toString(Qt::ISODate)},
+                               {"au", aujourdhui().addDays(-decalage).toString(Qt::ISODate)}};
+        QElapsedTimer chrono;
+        chrono.start();
+        benchmark::DoNotOptimize(s.produireRapport(QStringLiteral("marge_produit"), v).tableaux.size());
+        pire = std::max(pire, double(chrono.elapsed()));
+    }
+    etat.counters["max_ms"] = pire;
+    etat.counters["ventes"] = taille;
+}
+
+// The schema synchronisation of an upgrade, timed as the screen runs it: the database as a version before the kept
+// totals left it (every trigger of the reference with an empty body, the years' pieces neither counted nor kept,
+// the tickets without their index), brought up to the reference. Its longest steps are printed; the database is
+// as the reference wants it afterwards.
+void BM_synchronisationMiseANiveau(benchmark::State& etat, int taille)
+{
+    Fixture& f = *fixture;
+    f.atteindre(taille);
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        for (const QJsonValue& v : lireSchemaReference().value(QLatin1String("declencheurs")).toArray()) {
+            QString ancien = v.toObject().value(QLatin1String("create")).toString();
+            ancien.truncate(ancien.indexOf(QLatin1String("FOR EACH ROW")));
+            f.base.executer(QStringLiteral("DROP TRIGGER IF EXISTS `") + v.toObject().value(QLatin1String("nom")).toString() + u'`');
+            f.base.executer(ancien + QStringLiteral("FOR EACH ROW BEGIN END"));
+        }
+        f.base.executer(QStringLiteral("DROP TABLE exercices_pieces"));
+        // Rebuilt as a table created without them.
+        f.base.executer(QStringLiteral("ALTER TABLE ecritures_comptables DROP INDEX ecritures_comptables_exercice_piece_comptee_index, "
+                                       "DROP COLUMN piece_comptee, ALGORITHM=COPY"));
+        f.base.executer(QStringLiteral("ALTER TABLE ventes DROP INDEX ventes_ticket_index"));
+        SchemaInstallation schema(f.base);
+        const PlanSchema plan = schema.comparer();
+        QList<std::pair<qint64, QString>> etapes;
+        QElapsedTimer chrono, etape;
+        etat.ResumeTiming();
+        chrono.start();
+        etape.start();
+        const ResultatSynchronisation r = schema.appliquer(plan, f.p, [&](const EtapeSynchronisation& e) {
+            // A step's first report ends the one before it (a copy's notice or a row count is a second report).
+            if (e.indice > 1 && !e.lignes && e.libelle == plan.modifications.at(e.indice - 1).libelle)
+                etapes.append({etape.restart(), plan.modifications.at(e.indice - 2).libelle});
+        });
+        etapes.append({etape.elapsed(), plan.modifications.last().libelle});
+        etat.PauseTiming();
+        if (!r.erreurs.isEmpty()) {
+            etat.SkipWithError(r.erreurs.join(u'\n').toStdString().c_str());
+            return;
+        }
+        etat.counters["etapes"] = double(plan.modifications.size());
+        etat.counters["total_s"] = double(chrono.elapsed()) / 1000;
+        std::sort(etapes.begin(), etapes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (qsizetype i = 0; i < std::min<qsizetype>(8, etapes.size()); ++i)
+            std::fprintf(stderr, "  %8lld ms  %s\n", static_cast<long long>(etapes[i].first), etapes[i].second.toUtf8().constData());
+        etat.ResumeTiming();
+    }
+    etat.counters["ventes"] = taille;
+}
+
 void BM_listeVentesDirectes(benchmark::State& etat, int taille)
 {
     Fixture& f = *fixture;
@@ -216,22 +315,25 @@ void BM_listeVentesDirectes(benchmark::State& etat, int taille)
     etat.counters["ventes"] = taille;
 }
 
-void BM_rechercheHistoriqueSansResultat(benchmark::State& etat, int taille)
+// The history search for a text, checked against the plain condition over every sale (a ticket that no sale has,
+// or a sale's number that a handful of ids contain).
+void BM_rechercheHistorique(benchmark::State& etat, int taille, const char* texte)
 {
     Fixture& f = *fixture;
     f.atteindre(taille);
     ServiceHistoriqueVentes s(f.base);
-    const QString recherche = QStringLiteral("T-introuvable");
+    const QString recherche = QString::fromLatin1(texte);
     const qint64 attendu = lireEntier(f.lire(QStringLiteral("SELECT COUNT(*) FROM ventes v WHERE v.deleted_at IS NULL AND v.statut = 'valide' AND "
                                                             "(v.numTicket LIKE :q OR v.dateValidation LIKE :q OR v.id LIKE :q)"),
-                                             {{"q", QStringLiteral("%T-introuvable%")}}));
+                                             {{"q", u'%' + recherche + u'%'}}));
     const PageVentes page = s.listerVentes(false, 0, recherche);
-    if (page.total != attendu || !page.ventes.isEmpty()) {
-        etat.SkipWithError("la recherche trouve des ventes");
+    if (page.total != attendu || page.ventes.size() != std::min<qint64>(attendu, 20)) {
+        etat.SkipWithError(QStringLiteral("%1 ventes trouvées au lieu de %2").arg(page.total).arg(attendu).toStdString().c_str());
         return;
     }
     for (auto _ : etat)
         benchmark::DoNotOptimize(s.listerVentes(false, 0, recherche).total);
+    etat.counters["trouvees"] = double(attendu);
     etat.counters["ventes"] = taille;
 }
 
@@ -292,13 +394,19 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
         benchmark::RegisterBenchmark(("BM_margeProduitApresAnnulation" + t).c_str(), BM_margeProduitApresAnnulation, n)
             ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
+        benchmark::RegisterBenchmark(("BM_margeProduitJourNouveau" + t).c_str(), BM_margeProduitJourNouveau, n)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(7));
         benchmark::RegisterBenchmark(("BM_listeVentesDirectes" + t).c_str(), BM_listeVentesDirectes, n)
             ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(5));
-        benchmark::RegisterBenchmark(("BM_rechercheHistoriqueSansResultat" + t).c_str(), BM_rechercheHistoriqueSansResultat, n)
+        benchmark::RegisterBenchmark(("BM_rechercheHistoriqueSansResultat" + t).c_str(), BM_rechercheHistorique, n, "T-introuvable")
+            ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
+        benchmark::RegisterBenchmark(("BM_rechercheHistoriqueNumero" + t).c_str(), BM_rechercheHistorique, n, "987654")
             ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
         benchmark::RegisterBenchmark(("BM_exercices" + t).c_str(), BM_exercices, n)->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
         benchmark::RegisterBenchmark(("BM_mouvementsAnnee" + t).c_str(), BM_mouvementsAnnee, n)
             ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
+        benchmark::RegisterBenchmark(("BM_synchronisationMiseANiveau" + t).c_str(), BM_synchronisationMiseANiveau, n)
+            ->Unit(benchmark::kMillisecond)->Iterations(1);
     }
     std::vector<std::string> noms;
     for (const RapportMesure& r : rapportsMesures)
@@ -307,10 +415,13 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < noms.size(); ++i)
         cibles.push_back({noms[i].c_str(), rapportsMesures[i].code, 500});
     cibles.push_back({"BM_margeProduitApresAnnulation/1000000", "Marge par produit sur douze mois après l'annulation d'une vente ancienne", 500});
+    cibles.push_back({"BM_margeProduitJourNouveau/1000000", "Marge par produit sur douze mois, première du jour", 500});
     cibles.push_back({"BM_listeVentesDirectes/1000000", "Ventes directes, liste et compte (1 M ventes de caisse)", 200});
     cibles.push_back({"BM_rechercheHistoriqueSansResultat/1000000", "Historique des ventes, recherche sans résultat", 500});
+    cibles.push_back({"BM_rechercheHistoriqueNumero/1000000", "Historique des ventes, recherche d'un numéro", 500});
     cibles.push_back({"BM_exercices/1000000", "Page des exercices, 1 M lignes", 300});
     cibles.push_back({"BM_mouvementsAnnee/1000000", "Une année de mouvements de stock, 5 M mouvements", 300});
+    cibles.push_back({"BM_synchronisationMiseANiveau/1000000", "Synchronisation du schéma d'une mise à niveau", 0});
     RapportCibles rapport(cibles);
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();

@@ -134,6 +134,7 @@ CREATE TABLE `ventes` (
   KEY `ventes_type_liste_index` (`typeVente`, `deleted_at`, `created_at`),
   KEY `ventes_statut_validation_index` (`statut`, `dateValidation`, `deleted_at`, `totalVente`),
   KEY `ventes_validation_liste_index` (`statut`, `deleted_at`, `dateValidation`, `id`),
+  KEY `ventes_ticket_index` (`numTicket`),
   KEY `ventes_credit_index` (`modePaiement`, `statut`, `deleted_at`, `montant_paye`, `totalVente`),
   KEY `ventes_table_id_index` (`table_id`),
   CONSTRAINT `ventes_table_id_foreign` FOREIGN KEY (`table_id`) REFERENCES `table_restaurants` (`id`)

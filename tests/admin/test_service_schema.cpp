@@ -4,6 +4,10 @@
 #include "support/session_reelle.h"
 
 #include <QJsonDocument>
+#include <QThread>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -517,6 +521,84 @@ TEST_F(ServiceSchemaTest, UnSeulDefautAvantLesClesQuiLeTiennent)
     EXPECT_EQ(liste("SELECT GROUP_CONCAT(id ORDER BY id) AS l FROM unites_mesure WHERE est_defaut = 1"), QStringLiteral("1,3"));
     EXPECT_EQ(liste("SELECT GROUP_CONCAT(id ORDER BY id) AS l FROM rh_modeles_contrat WHERE par_defaut = 1"), QStringLiteral("2"));
     EXPECT_THROW(base_.executer(QStringLiteral("UPDATE types_mesure SET est_defaut = 1 WHERE id = 1")), ErreurBaseDonnees);
+}
+
+// A database from before the pieces were counted and before the till's sale numbers were checked: each ALTER waits
+// on a reader's open transaction, and the test reads the lock it holds meanwhile. Only the stored generated column
+// copies its table, holding the writers out (and its step says so); every other change lets them in.
+TEST_F(ServiceSchemaTest, LesChangementsEnPlaceLaissentPasserLesEcritures)
+{
+    base_.executer(QStringLiteral("DROP TABLE ventes"));
+    SchemaInstallation s(base_);
+    ASSERT_TRUE(s.appliquer(s.comparer(), p_).erreurs.isEmpty());
+    for (const char* sql : {"DROP TRIGGER ecritures_pieces_ajout", "DROP TRIGGER ecritures_pieces_modification",
+                            "DROP TRIGGER ecritures_pieces_suppression",
+                            // Rebuilt as a table created without the column.
+                            "ALTER TABLE ecritures_comptables DROP INDEX ecritures_comptables_exercice_piece_comptee_index, DROP COLUMN piece_comptee, "
+                            "ALGORITHM=COPY",
+                            "ALTER TABLE ventes DROP INDEX ventes_numero_caisse_unique, DROP COLUMN numero_caisse",
+                            "INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, exercice_id) "
+                            "VALUES (1, 'P1', '2026-05-02', 1, 'debit', 4), (1, 'P1-C', '2026-05-03', 1, 'credit', 4)",
+                            "INSERT INTO ventes (numvente, statut) VALUES ('VC00000001', 'valide')"})
+        base_.executer(QString::fromLatin1(sql));
+    const PlanSchema plan = s.comparer();
+    if (base_.requete(QStringLiteral("SELECT 1 FROM information_schema.PLUGINS WHERE PLUGIN_NAME = 'METADATA_LOCK_INFO'")).isEmpty())
+        base_.executer(QStringLiteral("INSTALL SONAME 'metadata_lock_info'"));
+    postesOrdonnesParLeTest("la synchronisation attend le verrou d'un lecteur pendant que le test lit celui qu'elle tient");
+
+    // The reader takes the ALTER's table as each ALTER step starts, and lets it go once the test has read the lock.
+    ConnexionUnique lecteur(p_);
+    std::mutex m;
+    std::atomic<bool> tenue{false}, fini{false};
+    QStringList copies;
+    ResultatSynchronisation r;
+    std::thread synchronisation([&] {
+        r = s.appliquer(plan, p_, [&](const EtapeSynchronisation& e) {
+            const ModificationSchema& etape = plan.modifications.at(e.indice - 1);
+            if (e.libelle != etape.libelle) {
+                copies << e.libelle;
+                return;
+            }
+            if (!etape.sql.startsWith(QLatin1String("ALTER TABLE ")) || e.lignes)
+                return;
+            const std::lock_guard<std::mutex> garde(m);
+            lecteur.executer(QStringLiteral("START TRANSACTION"));
+            lecteur.executer(QStringLiteral("SELECT 1 FROM ") + etape.sql.section(u' ', 2, 2) + QStringLiteral(" LIMIT 1"));
+            tenue = true;
+        });
+        fini = true;
+    });
+    QStringList verrous;
+    while (!fini) {
+        if (!tenue) {
+            QThread::yieldCurrentThread();
+            continue;
+        }
+        Lignes attente;
+        for (int essai = 0; essai < 4000 && attente.isEmpty(); ++essai) {
+            attente = base_.requete(QStringLiteral(
+                "SELECT p.INFO AS sql_, l.LOCK_MODE AS mode FROM information_schema.PROCESSLIST p JOIN information_schema.METADATA_LOCK_INFO l "
+                "ON l.THREAD_ID = p.ID AND l.LOCK_TYPE = 'Table metadata lock' AND l.TABLE_SCHEMA = p.DB WHERE p.DB = DATABASE() "
+                "AND p.STATE = 'Waiting for table metadata lock' AND p.INFO LIKE 'ALTER TABLE %'"));
+            if (attente.isEmpty())
+                QThread::msleep(5);
+        }
+        for (const Ligne& l : attente)
+            verrous << l.texte(u"sql_").section(u' ', 2, 5) + u' ' + l.texte(u"mode");
+        const std::lock_guard<std::mutex> garde(m);
+        lecteur.executer(QStringLiteral("COMMIT"));
+        tenue = false;
+    }
+    synchronisation.join();
+    ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+    EXPECT_TRUE(s.comparer().estAJour());
+    EXPECT_EQ(verrous, (QStringList{"`ecritures_comptables` ADD COLUMN `piece_comptee` MDL_SHARED_UPGRADABLE",
+                                    "`ventes` ADD COLUMN `numero_caisse` MDL_SHARED_NO_WRITE",
+                                    "`ecritures_comptables` ADD KEY `ecritures_comptables_exercice_piece_comptee_index` MDL_SHARED_UPGRADABLE",
+                                    "`ventes` ADD UNIQUE KEY MDL_SHARED_UPGRADABLE"}));
+    EXPECT_EQ(copies, QStringList{"Ajouter la colonne ventes.numero_caisse (copie de la table : ses écritures attendent la fin)"});
+    EXPECT_EQ(base_.requete(QStringLiteral("SELECT GROUP_CONCAT(piece, ' ', lignes) AS p FROM exercices_pieces")).first().texte(u"p"),
+              QStringLiteral("P1 2"));
 }
 
 } // namespace

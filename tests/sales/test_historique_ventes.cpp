@@ -1,5 +1,6 @@
 #include "accounting/services/service_comptes_comptables.h"
 #include "accounting/services/service_validation_vente.h"
+#include "core/donnees/outils_service.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
 #include "treasury/services/service_paiements.h"
@@ -65,6 +66,56 @@ TEST_F(HistoriqueVentesTest, ListePagineeEtRecherche)
     EXPECT_EQ(refus([&] { service.listerVentes(false, 0, ""); }), refusDroit);
     connecterAvec({"reports.ventes"});
     EXPECT_EQ(refus([&] { service.annulerVente(annulee); }), refusDroit);
+}
+
+// Sales as the tills number them: "DDMMYYYY/id", "R" first at the restaurant, one ticket dated the day after
+// its validation (a sale validated at midnight); each text finds what the plain condition over every sale finds.
+TEST_F(HistoriqueVentesTest, RechercheTrouveCeQueTrouveLeTexteContenuPartout)
+{
+    struct Vente {
+        qint64 id;
+        const char* validation;
+        const char* prefixe;
+        int joursTicket;
+        const char* statut;
+    };
+    for (const Vente& v : {Vente{5, "2026-12-19 10:11:12", "", 0, "valide"}, Vente{12, "2026-12-19 23:59:59", "R", 1, "valide"},
+                           Vente{123, "2026-03-05 08:30:00", "", 0, "valide"}, Vente{1234, "2026-12-19 12:34:56", "", 0, "vente annulée"},
+                           Vente{2026, "2025-12-31 09:00:00", "R", 0, "valide"}, Vente{12345, "2025-01-12 19:12:20", "", 0, "valide"},
+                           Vente{19122, "2026-12-19 07:00:00", "", 0, "valide"}, Vente{21234, "2026-06-01 12:00:00", "", 0, "encours"},
+                           Vente{31122025, "2025-12-31 18:00:00", "", 0, "valide"}, Vente{120000, "2026-01-20 20:26:00", "R", 0, "valide"}})
+        inserer(base(),
+                "INSERT INTO ventes (id, numvente, numTicket, statut, user_id, totalVente, dateValidation, created_at) VALUES (:id, "
+                "CONCAT('N', :id), CONCAT(:r, DATE_FORMAT(:d + INTERVAL :j DAY, '%d%m%Y'), '/', :id), :s, 7, 1000, :d, :d)",
+                {{"id", v.id}, {"d", QString::fromLatin1(v.validation)}, {"r", QString::fromLatin1(v.prefixe)}, {"j", v.joursTicket},
+                 {"s", QString::fromLatin1(v.statut)}});
+    base().executer("UPDATE ventes SET deleted_at = NOW() WHERE id = 2026");
+    const auto recompte = [&](bool annulees, const QString& t) {
+        QStringList ids;
+        for (const Ligne& l : base().requete(QStringLiteral("SELECT id FROM ventes v WHERE v.deleted_at IS NULL AND v.statut IN ('valide', :a) AND "
+                                                            "(v.numTicket LIKE :q OR v.dateValidation LIKE :q OR v.id LIKE :q) "
+                                                            "ORDER BY v.created_at DESC, v.id DESC"),
+                                             {{"a", annulees ? QStringLiteral("vente annulée") : QStringLiteral("valide")}, {"q", motifContient(t)}}))
+            ids << l.texte(u"id");
+        return ids;
+    };
+    for (const char* texte : {"19122026/12", "R19122026/12", "r20122026/12", "20122026/", "19122026", "122026", "1912", "2026/",
+                              "/12", "/1", "/0", "1234", "12345", "2026", "123", "0", "1", "12", "00", "2026-12-19", "2026-12",
+                              "12-19", "-12-", "2025-12-31 18", "2026-12-19 12:34:56", "12:34", "19/12/2026", "R", "T-introuvable",
+                              "A_1", "%", "_", "/"})
+        for (const bool annulees : {false, true}) {
+            const QString t = QString::fromLatin1(texte);
+            const PageVentes p = service.listerVentes(annulees, 0, QStringLiteral(" ") + t + QStringLiteral(" "));
+            QStringList ids;
+            for (const VenteHistorique& v : p.ventes)
+                ids << QString::number(v.id);
+            const QStringList attendus = recompte(annulees, t);
+            EXPECT_EQ(p.total, attendus.size()) << texte << (annulees ? " avec les annulées" : "");
+            EXPECT_EQ(ids, attendus) << texte << (annulees ? " avec les annulées" : "");
+        }
+    // A ticket of another shape is still found from its start.
+    venteValidee(QStringLiteral("ANCIEN-7"));
+    EXPECT_EQ(service.listerVentes(false, 0, "ancien-").total, 1);
 }
 
 TEST_F(HistoriqueVentesTest, AnnulationRestitueStockLotsEtPoints)

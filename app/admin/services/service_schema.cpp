@@ -102,6 +102,24 @@ bool elargitDecimale(const QString& ddl, std::pair<int, int> vivante)
     return sr >= s && pr - sr >= p - s && (pr > p || sr > s);
 }
 
+// An ALTER instantly where the server can, else in place with the table's
+// writers let through (LOCK=NONE); only a change neither allows copies the
+// table, holding its writers until the end, after `copie` says so.
+qint64 modifierTable(ConnexionUnique& connexion, const QString& sql, const std::function<void()>& copie)
+{
+    for (const char* algorithme : {", ALGORITHM=INSTANT", ", ALGORITHM=INPLACE, LOCK=NONE"}) {
+        try {
+            return connexion.executer(sql + QLatin1String(algorithme)).lignesAffectees;
+        } catch (const ErreurBaseDonnees& e) {
+            // 1845/1846: not that way (with the reason); 1064: a server that does not know the clause.
+            if (e.code() != 1845 && e.code() != 1846 && e.code() != 1064)
+                throw;
+        }
+    }
+    copie();
+    return connexion.executer(sql).lignesAffectees;
+}
+
 } // namespace
 
 void ServiceSchema::exiger()
@@ -445,7 +463,12 @@ ResultatSynchronisation ServiceSchema::executer(const PlanSchema& plan, const Pa
         try {
             if (m.type == QLatin1String("verrou") && !retenue)
                 retenue = std::make_unique<ConnexionUnique>(p);
-            const qint64 lignes = (m.type == QLatin1String("verrou") ? *retenue : *connexion).executer(m.sql).lignesAffectees;
+            const qint64 lignes = m.sql.startsWith(QLatin1String("ALTER TABLE "))
+                ? modifierTable(*connexion, m.sql, [&] {
+                      if (suivi)
+                          suivi({m.libelle + QStringLiteral(" (copie de la table : ses écritures attendent la fin)"), i + 1, total, std::nullopt});
+                  })
+                : (m.type == QLatin1String("verrou") ? *retenue : *connexion).executer(m.sql).lignesAffectees;
             ++r.appliquees;
             if (suivi && ecritLignes.match(m.sql).hasMatch()) {
                 etape.lignes = lignes;

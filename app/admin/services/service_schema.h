@@ -53,6 +53,8 @@ QJsonObject lireSchemaReference();
 // what was typed. The totals a created or replaced trigger keeps (or a kept
 // table that gains a column) are rebuilt from the rows, each built aside and
 // swapped in at once on one server, in one transaction on a cluster.
+// Each ALTER runs instantly or in place with the table's writers let through
+// where the server allows it; one that must copy the table says so in its step.
 // Both refuse unless the logged-in user, as the database has him now, is in
 // the group "SYSTEME", is "SupperAdmin" or holds system.sync.
 class ServiceSchema {

@@ -9,6 +9,7 @@
 #include "core/donnees/outils_service.h"
 #include "core/session/verrou_session.h"
 #include "sales/services/restitutions_vente.h"
+#include "sales/services/plages_recherche_ventes.h"
 #include "stock/services/lots_peremption.h"
 #include "till/journees/services/service_sessions_caisse.h"
 #include "till/services/totaux_jours_ventes.h"
@@ -115,9 +116,10 @@ struct Restitution {
 PageVentes ServiceHistoriqueVentes::listerVentes(bool inclureAnnulees, int page, const QString& recherche)
 {
     exigerDroit(QStringLiteral("reports.ventes|annuler.vente"));
-    QString conditions = inclureAnnulees ? QStringLiteral("v.deleted_at IS NULL AND v.statut IN ('valide', 'vente annulée')")
-                                         : QStringLiteral("v.deleted_at IS NULL AND v.statut = 'valide'");
+    const QString statuts = inclureAnnulees ? QStringLiteral("v.statut IN ('valide', 'vente annulée')") : QStringLiteral("v.statut = 'valide'");
+    QString conditions = QStringLiteral("v.deleted_at IS NULL AND ") + statuts;
     QVariantMap p;
+    QString source = QStringLiteral("ventes v");
     const QString t = recherche.trimmed();
     if (!t.isEmpty()) {
         // A date's or a number's text holds no Latin letter: with one, only the ticket can match.
@@ -125,9 +127,21 @@ PageVentes ServiceHistoriqueVentes::listerVentes(bool inclureAnnulees, int page,
         conditions += t.contains(lettre) ? QStringLiteral(" AND v.numTicket LIKE :q")
                                          : QStringLiteral(" AND (v.numTicket LIKE :q OR v.dateValidation LIKE :q OR v.id LIKE :q)");
         p.insert(QStringLiteral("q"), motifContient(t));
+        // The rows that can match, read from index ranges; the condition above still decides each one.
+        const Lignes b = base_.requete(QStringLiteral(
+            "SELECT (SELECT MAX(id) FROM ventes) AS id, LEAST(COALESCE((SELECT MIN(created_at) FROM ventes), '9999-01-01'), "
+            "COALESCE((SELECT MIN(dateValidation) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL), '9999-01-01'), "
+            "COALESCE((SELECT MIN(dateValidation) FROM ventes WHERE statut = 'vente annulée' AND deleted_at IS NULL), '9999-01-01')) AS debut, "
+            "GREATEST(COALESCE((SELECT MAX(created_at) FROM ventes), '0001-01-01'), "
+            "COALESCE((SELECT MAX(dateValidation) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL), '0001-01-01'), "
+            "COALESCE((SELECT MAX(dateValidation) FROM ventes WHERE statut = 'vente annulée' AND deleted_at IS NULL), '0001-01-01')) AS fin"));
+        const Ligne& bornes = b.first();
+        const int anneeMin = bornes.texte(u"debut").left(4).toInt(), anneeMax = bornes.texte(u"fin").left(4).toInt();
+        if (const auto plages = plagesRecherche(t, lireEntier(bornes.texte(u"id")), anneeMin, std::max(anneeMin, anneeMax)))
+            source = QStringLiteral("(") + plages->sql(statuts, p) + QStringLiteral(") k JOIN ventes v ON v.id = k.id");
     }
     PageVentes r;
-    const Lignes n = base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM ventes v WHERE ") + conditions, p);
+    const Lignes n = base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM ") + source + QStringLiteral(" WHERE ") + conditions, p);
     r.total = n.isEmpty() ? 0 : lireEntier(n.first().texte(u"n"));
     const qint64 decalage = qint64(qMax(0, page)) * 20;
     if (decalage >= r.total)
@@ -137,8 +151,8 @@ PageVentes ServiceHistoriqueVentes::listerVentes(bool inclureAnnulees, int page,
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT v.id, v.numTicket, v.numvente, v.dateValidation, v.totalVente, "
                                                        "v.modePaiement, v.statut, c.nom AS client, "
                                                        "TRIM(CONCAT(COALESCE(u.prenom, ''), ' ', COALESCE(u.name, ''))) AS vendeur "
-                                                       "FROM (SELECT v.id FROM ventes v WHERE ") +
-                                            conditions +
+                                                       "FROM (SELECT v.id FROM ") +
+                                            source + QStringLiteral(" WHERE ") + conditions +
                                             QStringLiteral(" ORDER BY v.created_at DESC, v.id DESC LIMIT 20 OFFSET :o) k JOIN ventes v ON v.id = k.id "
                                                            "LEFT JOIN clients c ON c.id = v.client_id LEFT JOIN users u ON u.id = v.user_id "
                                                            "ORDER BY v.created_at DESC, v.id DESC"),
