@@ -104,18 +104,26 @@ bool elargitDecimale(const QString& ddl, std::pair<int, int> vivante)
 
 // An ALTER instantly where the server can, else in place with the table's
 // writers let through (LOCK=NONE); only a change neither allows copies the
-// table, holding its writers until the end, after `copie` says so.
-qint64 modifierTable(ConnexionUnique& connexion, const QString& sql, const std::function<void()>& copie)
+// table, holding its writers until the end, after `copie` says so. A foreign
+// key added with its checks on is always a copy. On a Galera node each try is
+// a DDL every node runs in isolation, and refused ones pile up in the nodes'
+// memory: there the server picks the way itself, in one statement.
+qint64 modifierTable(ConnexionUnique& connexion, const QString& sql, bool galera, const std::function<void()>& copie)
 {
-    for (const char* algorithme : {", ALGORITHM=INSTANT", ", ALGORITHM=INPLACE, LOCK=NONE"}) {
-        try {
-            return connexion.executer(sql + QLatin1String(algorithme)).lignesAffectees;
-        } catch (const ErreurBaseDonnees& e) {
-            // 1845/1846: not that way (with the reason); 1064: a server that does not know the clause.
-            if (e.code() != 1845 && e.code() != 1846 && e.code() != 1064)
-                throw;
+    static const QRegularExpression cleEtrangere(QStringLiteral("\\bADD\\s+(CONSTRAINT\\s+\\S+\\s+)?FOREIGN\\s+KEY\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (galera)
+        return connexion.executer(sql).lignesAffectees;
+    if (!cleEtrangere.match(sql).hasMatch())
+        for (const char* algorithme : {", ALGORITHM=INSTANT", ", ALGORITHM=INPLACE, LOCK=NONE"}) {
+            try {
+                return connexion.executer(sql + QLatin1String(algorithme)).lignesAffectees;
+            } catch (const ErreurBaseDonnees& e) {
+                // 1845/1846: not that way (with the reason); 1064: a server that does not know the clause.
+                if (e.code() != 1845 && e.code() != 1846 && e.code() != 1064)
+                    throw;
+            }
         }
-    }
     copie();
     return connexion.executer(sql).lignesAffectees;
 }
@@ -453,6 +461,10 @@ ResultatSynchronisation ServiceSchema::executer(const PlanSchema& plan, const Pa
     // Holds the writers of a table being rebuilt ("verrou" steps); closing it releases them, whatever happens.
     std::unique_ptr<ConnexionUnique> retenue;
     ResultatSynchronisation r;
+    const bool galera = [&] {
+        const Lignes l = connexion->executer(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'")).lignes;
+        return !l.isEmpty() && l.first().valeurA(1).value_or(QString()).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    }();
     static const QRegularExpression ecritLignes(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\s"), QRegularExpression::CaseInsensitiveOption);
     const int total = int(plan.modifications.size());
     for (int i = 0; i < total; ++i) {
@@ -464,7 +476,7 @@ ResultatSynchronisation ServiceSchema::executer(const PlanSchema& plan, const Pa
             if (m.type == QLatin1String("verrou") && !retenue)
                 retenue = std::make_unique<ConnexionUnique>(p);
             const qint64 lignes = m.sql.startsWith(QLatin1String("ALTER TABLE "))
-                ? modifierTable(*connexion, m.sql, [&] {
+                ? modifierTable(*connexion, m.sql, galera, [&] {
                       if (suivi)
                           suivi({m.libelle + QStringLiteral(" (copie de la table : ses écritures attendent la fin)"), i + 1, total, std::nullopt});
                   })
