@@ -89,8 +89,8 @@ CREATE TABLE `soldes_mensuels_comptes` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Entry lines are only inserted; a piece is the set of lines sharing numero_piece. The general ledger reads a
 -- period's lines from exercice_date_compte_index alone, in its order. `piece_comptee`: the piece a line counts in
--- (a cancellation "…-C" with the piece it cancels), none once deleted; virtual, kept in its index, so that a table
--- of any size gains it without being copied (a column added later goes after it: one before it makes the server copy).
+-- (a cancellation "…-C" with the piece it cancels), none once deleted. Stored: on a Galera node, transactions
+-- replayed after a conflict that write a table with an indexed virtual column make the node's memory grow without end.
 CREATE TABLE `ecritures_comptables` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `code_societe` VARCHAR(50) NULL DEFAULT NULL,
@@ -112,7 +112,7 @@ CREATE TABLE `ecritures_comptables` (
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   `deleted_at` TIMESTAMP NULL DEFAULT NULL,
-  `piece_comptee` VARCHAR(50) AS (IF(`deleted_at` IS NULL, IF(`numero_piece` LIKE '%-C', LEFT(`numero_piece`, CHAR_LENGTH(`numero_piece`) - 2), `numero_piece`), NULL)) VIRTUAL,
+  `piece_comptee` VARCHAR(50) AS (IF(`deleted_at` IS NULL, IF(`numero_piece` LIKE '%-C', LEFT(`numero_piece`, CHAR_LENGTH(`numero_piece`) - 2), `numero_piece`), NULL)) PERSISTENT,
   PRIMARY KEY (`id`),
   KEY `ecritures_comptables_numero_piece_index` (`numero_piece`),
   KEY `ecritures_comptables_exercice_piece_comptee_index` (`exercice_id`, `piece_comptee`),

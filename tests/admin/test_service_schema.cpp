@@ -524,8 +524,8 @@ TEST_F(ServiceSchemaTest, UnSeulDefautAvantLesClesQuiLeTiennent)
 }
 
 // A database from before the pieces were counted and before the till's sale numbers were checked: each ALTER waits
-// on a reader's open transaction, and the test reads the lock it holds meanwhile. Only the stored generated column
-// copies its table, holding the writers out (and its step says so); every other change lets them in.
+// on a reader's open transaction, and the test reads the lock it holds meanwhile. Only the stored generated columns
+// copy their table, holding the writers out (and their steps say so); every other change lets them in.
 TEST_F(ServiceSchemaTest, LesChangementsEnPlaceLaissentPasserLesEcritures)
 {
     base_.executer(QStringLiteral("DROP TABLE ventes"));
@@ -592,11 +592,12 @@ TEST_F(ServiceSchemaTest, LesChangementsEnPlaceLaissentPasserLesEcritures)
     synchronisation.join();
     ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
     EXPECT_TRUE(s.comparer().estAJour());
-    EXPECT_EQ(verrous, (QStringList{"`ecritures_comptables` ADD COLUMN `piece_comptee` MDL_SHARED_UPGRADABLE",
+    EXPECT_EQ(verrous, (QStringList{"`ecritures_comptables` ADD COLUMN `piece_comptee` MDL_SHARED_NO_WRITE",
                                     "`ventes` ADD COLUMN `numero_caisse` MDL_SHARED_NO_WRITE",
                                     "`ecritures_comptables` ADD KEY `ecritures_comptables_exercice_piece_comptee_index` MDL_SHARED_UPGRADABLE",
                                     "`ventes` ADD UNIQUE KEY MDL_SHARED_UPGRADABLE"}));
-    EXPECT_EQ(copies, QStringList{"Ajouter la colonne ventes.numero_caisse (copie de la table : ses écritures attendent la fin)"});
+    EXPECT_EQ(copies, (QStringList{"Ajouter la colonne ecritures_comptables.piece_comptee (copie de la table : ses écritures attendent la fin)",
+                                   "Ajouter la colonne ventes.numero_caisse (copie de la table : ses écritures attendent la fin)"}));
     EXPECT_EQ(base_.requete(QStringLiteral("SELECT GROUP_CONCAT(piece, ' ', lignes) AS p FROM exercices_pieces")).first().texte(u"p"),
               QStringLiteral("P1 2"));
 }
