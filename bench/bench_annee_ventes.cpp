@@ -236,7 +236,7 @@ void BM_margeProduitJourNouveau(benchmark::State& etat, int taille)
     f.atteindre(taille);
     ServiceRapports s(f.base);
     int decalage = 0;
-    double pire = 0;
+    double pire = 0, preparation = 0;
     for (auto _ : etat) {
         ++decalage;
         const ValeursRapport v{{"du", ilYaUnAn().addDays(-decalage).toString(Qt::ISODate)},
@@ -245,8 +245,15 @@ void BM_margeProduitJourNouveau(benchmark::State& etat, int taille)
         chrono.start();
         benchmark::DoNotOptimize(s.produireRapport(QStringLiteral("marge_produit"), v).tableaux.size());
         pire = std::max(pire, double(chrono.elapsed()));
+        // What the screen then builds in the background, once the report is shown.
+        etat.PauseTiming();
+        chrono.restart();
+        s.preparerClassements(s.classementsAPreparer());
+        preparation = std::max(preparation, double(chrono.elapsed()));
+        etat.ResumeTiming();
     }
     etat.counters["max_ms"] = pire;
+    etat.counters["preparation_max_ms"] = preparation;
     etat.counters["ventes"] = taille;
 }
 

@@ -195,10 +195,37 @@ bool CumulsProduits::construire(BaseDonnees& base, const QDate& x, const EtatCum
     return true;
 }
 
+// The exact cached totals nearest to `jour`, within the days a ranking reads directly.
+std::optional<QDate> cumulProche(const EtatCumuls& etat, const QDate& jour)
+{
+    std::optional<QDate> r;
+    for (const Cumul& c : etat.cumuls)
+        if (c.exact && std::abs(c.jour.daysTo(jour)) <= joursLusDirectement && (!r || std::abs(c.jour.daysTo(jour)) < std::abs(r->daysTo(jour))))
+            r = c.jour;
+    return r;
+}
+
+// The days between a cached total and the bound it stands for, with the sign that brings the total to the bound.
+void joursEntre(const QDate& cumul, const QDate& borne, bool retrait, const QString& c, const QString& b, QStringList& parts)
+{
+    if (cumul < borne)
+        parts << part(QStringLiteral("ventes_produits_jours_noeuds"), QStringLiteral("jour >= :%1 AND jour < :%2").arg(c, b), retrait);
+    else if (cumul > borne)
+        parts << part(QStringLiteral("ventes_produits_jours_noeuds"), QStringLiteral("jour >= :%1 AND jour < :%2").arg(b, c), !retrait);
+}
+
+// The Mondays whose totals a ranking of these days reads best: before its first day and before its end (or today).
+std::pair<QDate, QDate> lundisDuClassement(const QDate& du, const QDate& fin, const QDate& aujourdhui)
+{
+    return {lundi(du), lundi(std::min(fin, aujourdhui))};
+}
+
 } // namespace
 
-Lignes classerProduits(BaseDonnees& base, const QDate& du, const QDate& au, OrdreClassement ordre, int limite)
+Lignes classerProduits(BaseDonnees& base, const QDate& du, const QDate& au, OrdreClassement ordre, int limite, bool* aPreparer)
 {
+    if (aPreparer)
+        *aPreparer = false;
     limite = std::max(0, limite);
     if (!du.isValid() || !au.isValid() || du > au || limite == 0)
         return {};
@@ -213,31 +240,35 @@ Lignes classerProduits(BaseDonnees& base, const QDate& du, const QDate& au, Ordr
     };
     if (du.daysTo(fin) <= joursLusDirectement)
         return direct();
-    // The totals before the Monday of the first day and before the Monday of the last day's end (or of today), with
-    // the days from each Monday to its bound: a new day builds nothing, a new week two totals.
+    // Two cached totals, each the exact one nearest to its bound, with the days from each to its bound: a new day or
+    // a new week builds nothing. Only a bound with no exact total within the days read directly builds one (at its
+    // Monday); the totals of the bounds' own Mondays are built apart (preparerClassement), off the user's wait.
     for (int essai = 0; essai < 3; ++essai) {
         const EtatCumuls etat = lireEtat(base);
         if (!etat.aujourdhui.isValid())
             return direct();
-        const QDate bas = lundi(du), haut = lundi(std::min(fin, etat.aujourdhui));
-        if (haut <= bas)
+        const QDate borneHaute = std::min(fin, etat.aujourdhui);
+        const auto [lundiBas, lundiHaut] = lundisDuClassement(du, fin, etat.aujourdhui);
+        if (lundiHaut <= lundiBas)
             return direct();
-        bool prets = true;
-        for (const QDate& x : {bas, haut}) {
-            bool exact = false;
-            for (const Cumul& c : etat.cumuls)
-                exact = exact || (c.jour == x && c.exact);
-            if (!exact)
-                prets = CumulsProduits::construire(base, x, etat) && prets;
-        }
-        if (!prets)
+        const std::optional<QDate> bas = cumulProche(etat, du), haut = cumulProche(etat, borneHaute);
+        if (!bas || !haut) {
+            // Built, or being built by another workstation meanwhile: read again.
+            if (!bas)
+                CumulsProduits::construire(base, lundiBas, etat);
+            if (!haut)
+                CumulsProduits::construire(base, lundiHaut, etat);
             continue;
-        QVariantMap p{{"a", formaterDateIso(du)}, {"l", formaterDateIso(bas)}, {"h", formaterDateIso(haut)}, {"b", formaterDateIso(fin)}};
+        }
+        if (*haut <= *bas)
+            return direct();
+        if (aPreparer)
+            *aPreparer = *bas != lundiBas || *haut != lundiHaut;
+        QVariantMap p{{"a", formaterDateIso(du)}, {"l", formaterDateIso(*bas)}, {"h", formaterDateIso(*haut)}, {"b", formaterDateIso(fin)}};
         QStringList parts{part(QStringLiteral("ventes_produits_cumuls"), QStringLiteral("jour_limite = :h"), false),
-                          part(QStringLiteral("ventes_produits_cumuls"), QStringLiteral("jour_limite = :l"), true),
-                          part(QStringLiteral("ventes_produits_jours_noeuds"), QStringLiteral("jour >= :h AND jour < :b"), false)};
-        if (bas < du)
-            parts << part(QStringLiteral("ventes_produits_jours_noeuds"), QStringLiteral("jour >= :l AND jour < :a"), true);
+                          part(QStringLiteral("ventes_produits_cumuls"), QStringLiteral("jour_limite = :l"), true)};
+        joursEntre(*haut, fin, false, QStringLiteral("h"), QStringLiteral("b"), parts);
+        joursEntre(*bas, du, true, QStringLiteral("l"), QStringLiteral("a"), parts);
         // In the same statement, hence the same state: whether both totals were still exact.
         const Lignes l = base.requete(
             QStringLiteral("SELECT NULL AS produit_id, NULL AS libelle, NULL AS qte, NULL AS ca, NULL AS marge, NULL AS taux, NULL AS n, "
@@ -250,4 +281,23 @@ Lignes classerProduits(BaseDonnees& base, const QDate& du, const QDate& au, Ordr
     }
     // Written to all along: the days themselves.
     return direct();
+}
+
+void preparerClassement(BaseDonnees& base, const QDate& du, const QDate& au)
+{
+    if (!du.isValid() || !au.isValid() || du > au || du.daysTo(au.addDays(1)) <= joursLusDirectement || !cumulsVentesTenus(base))
+        return;
+    const EtatCumuls etat = lireEtat(base);
+    if (!etat.aujourdhui.isValid())
+        return;
+    const auto [lundiBas, lundiHaut] = lundisDuClassement(du, au.addDays(1), etat.aujourdhui);
+    if (lundiHaut <= lundiBas)
+        return;
+    for (const QDate& x : {lundiBas, lundiHaut}) {
+        bool exact = false;
+        for (const Cumul& c : etat.cumuls)
+            exact = exact || (c.jour == x && c.exact);
+        if (!exact)
+            CumulsProduits::construire(base, x, etat);
+    }
 }

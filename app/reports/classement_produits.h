@@ -4,7 +4,7 @@
 // product). Where the sales keep their product-day totals, a long period is
 // read as the difference of two per-product totals "before a Monday", cached in
 // the database and moved by every later write into a day they cover, plus the
-// days between each Monday and its bound: its cost no longer grows with its sales.
+// days between each total and its bound: its cost no longer grows with its sales.
 
 #include "core/donnees/base_donnees.h"
 
@@ -17,7 +17,13 @@ enum class OrdreClassement { montant, marge };
 // or a product without a name), `qte`, `ca`, `marge` (0 without a known
 // margin), `taux` (the lines' average margin rate, null without one) and `n`
 // (the sales with that product).
-Lignes classerProduits(BaseDonnees& base, const QDate& du, const QDate& au, OrdreClassement ordre, int limite);
+// `aPreparer`, when given, tells whether the ranking read totals away from its
+// bounds' Mondays, which preparerClassement then builds.
+Lignes classerProduits(BaseDonnees& base, const QDate& du, const QDate& au, OrdreClassement ordre, int limite, bool* aPreparer = nullptr);
+
+// Builds the cached totals of the bounds' Mondays of a ranking of these days
+// that are not kept exact yet: what a ranking then reads with the fewest days.
+void preparerClassement(BaseDonnees& base, const QDate& du, const QDate& au);
 
 // The cached totals kept at most (the oldest built go first).
 inline constexpr int cumulsProduitsGardes = 12;

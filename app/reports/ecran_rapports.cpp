@@ -358,14 +358,24 @@ void EcranRapports::genererRapport()
     const ValeursRapport valeurs = valeurs_;
     BaseDonnees* base = &BaseDonnees::instance();
     executerAsync(
-        this, [base, code, valeurs] { return ServiceRapports(*base).produireRapport(code, valeurs); },
-        [this, jeton](ResultatRapport r) {
+        this,
+        [base, code, valeurs] {
+            ServiceRapports s(*base);
+            ResultatRapport r = s.produireRapport(code, valeurs);
+            return std::pair(std::move(r), s.classementsAPreparer());
+        },
+        [this, jeton, base](std::pair<ResultatRapport, QList<std::pair<QDate, QDate>>> r) {
             if (jeton == jeton_) {
-                resultat_ = traduireResultat(std::move(r));
+                resultat_ = traduireResultat(std::move(r.first));
                 chargement_ = false;
                 reconstruireResultat();
                 mettreAJourEtat();
             }
+            // Once shown, the totals that bring the next rankings of these periods to their Mondays, built meanwhile.
+            if (!r.second.isEmpty())
+                executerAsync(
+                    this, [base, periodes = r.second] { ServiceRapports(*base).preparerClassements(periodes); }, [] {},
+                    [](std::exception_ptr) {});
             Q_EMIT productionTerminee();
         },
         [this, jeton](std::exception_ptr e) {

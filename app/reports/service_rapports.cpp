@@ -231,10 +231,26 @@ TableauRapport ServiceRapports::construireTableauVentes(const QString& condition
     return t;
 }
 
+Lignes ServiceRapports::classer(const QDate& du, const QDate& au, OrdreClassement ordre, int limite)
+{
+    bool aPreparer = false;
+    Lignes l = classerProduits(base_, du, au, ordre, limite, &aPreparer);
+    if (aPreparer && !aPreparer_.contains(std::pair(du, au)))
+        aPreparer_.append({du, au});
+    return l;
+}
+
+void ServiceRapports::preparerClassements(const QList<std::pair<QDate, QDate>>& periodes)
+{
+    exigerDroit(droitsBuilders());
+    for (const auto& [du, au] : periodes)
+        preparerClassement(base_, du, au);
+}
+
 TableauRapport ServiceRapports::construireTableauMeilleursProduits(const QDate& du, const QDate& au, bool avecNombreVentes, int limite)
 {
     exigerDroit(droitsBuilders());
-    const Lignes lignes = classerProduits(base_, du, au, OrdreClassement::montant, limite);
+    const Lignes lignes = classer(du, au, OrdreClassement::montant, limite);
     TableauRapport t{limite == 10 ? QStringLiteral("Produits les plus vendus") : QStringLiteral("Classement"),
                      {"Produit", "Quantité", "CA"},
                      {},

@@ -8,6 +8,7 @@
 #include "core/donnees/base_donnees.h"
 #include "kit/documents/resultat_rapport.h"
 #include "reports/catalogue_rapports.h"
+#include "reports/classement_produits.h"
 
 #include <QDate>
 #include <QMap>
@@ -50,6 +51,11 @@ public:
     // `aujourdhui`: the workstation's date unless a test sets it.
     ResultatRapport produireRapport(const QString& code, const ValeursRapport& valeurs,
                                     const QDate& aujourdhui = QDate::currentDate());
+
+    // The rankings the last reports read from cached totals away from their bounds (see classerProduits), and their
+    // totals built: what a screen runs once their report is shown, for the next ones.
+    QList<std::pair<QDate, QDate>> classementsAPreparer() const { return aPreparer_; }
+    void preparerClassements(const QList<std::pair<QDate, QDate>>& periodes);
 
     // A builder's read, for a user holding the right of one of the builders' reports.
     Lignes requete(const QString& sql, const QVariantMap& parametres = {});
@@ -117,5 +123,7 @@ public:
     ResultatRapport produireFournisseursActifs();
 
 private:
+    Lignes classer(const QDate& du, const QDate& au, OrdreClassement ordre, int limite);
     BaseDonnees& base_;
+    QList<std::pair<QDate, QDate>> aPreparer_;
 };

@@ -214,7 +214,7 @@ ResultatRapport ServiceRapports::produireMargeParVente(const QDate& du, const QD
 ResultatRapport ServiceRapports::produireMargeParProduit(const QDate& du, const QDate& au)
 {
     exigerDroit(QStringLiteral("reports.ventes"));
-    const Lignes lignes = classerProduits(base_, du, au, OrdreClassement::marge, 2000);
+    const Lignes lignes = classer(du, au, OrdreClassement::marge, 2000);
     TableauRapport t{{}, {"Produit", "Quantité", "CA", "Marge", "Taux moyen"}, {}, {1, 2, 3, 4}};
     // The list stops at 2000 products; the total counts every one.
     const double total = margePeriode(du, au);

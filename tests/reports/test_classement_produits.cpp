@@ -192,8 +192,50 @@ TEST_F(ClassementProduits, UnJourPlusTardDansLaSemaineRienNEstConstruit)
     EXPECT_EQ(etats(), avant);
 }
 
-// Eight workstations ask at once for a ranking whose two totals are not kept yet: each total is built once, from the
-// nearest one kept, and the others wait for that build and read it.
+// The same twelve months a week and then a month later: the first ranking of a new week reads the totals kept
+// before, with the days from each to its bound, and builds nothing; the preparation that follows it builds the two
+// Mondays' totals, which the next ranking reads. Each ranking equals the sales' lines.
+TEST_F(ClassementProduits, UneNouvelleSemaineNeConstruitRienAvantSaPreparation)
+{
+    remplir(150);
+    const auto etats = [] {
+        return base().requete(QStringLiteral("SELECT GROUP_CONCAT(jour_limite ORDER BY jour_limite) AS j FROM ventes_produits_cumuls_etat"))
+            .first()
+            .texte(u"j");
+    };
+    // The rankings from the sales' lines, first.
+    const QList<std::pair<QDate, QDate>> periodes{{QDate(2023, 3, 16), QDate(2024, 3, 14)}, {QDate(2023, 3, 21), QDate(2024, 3, 19)},
+                                                  {QDate(2023, 3, 9), QDate(2024, 3, 8)}, {QDate(2023, 5, 17), QDate(2024, 5, 15)}};
+    cumulsVentesTenusOuNon(base(), parametresBase(), false);
+    QList<QStringList> plains;
+    for (const auto& [du, au] : periodes)
+        plains << texte(classerProduits(base(), du, au, OrdreClassement::marge, 5));
+    cumulsVentesTenusOuNon(base(), parametresBase(), true);
+    const auto commeLesLignes = [&](int i, bool attendu) {
+        SCOPED_TRACE(i);
+        bool aPreparer = !attendu;
+        EXPECT_EQ(texte(classerProduits(base(), periodes[i].first, periodes[i].second, OrdreClassement::marge, 5, &aPreparer)), plains[i]);
+        EXPECT_EQ(aPreparer, attendu);
+        EXPECT_FALSE(plains[i].isEmpty());
+    };
+    commeLesLignes(0, false);
+    ASSERT_EQ(etats(), QStringLiteral("2023-03-13,2024-03-11"));
+    // A week later (its bounds past the kept Mondays), then ending before a kept Monday.
+    commeLesLignes(1, true);
+    commeLesLignes(2, true);
+    EXPECT_EQ(etats(), QStringLiteral("2023-03-13,2024-03-11"));
+    preparerClassement(base(), periodes[1].first, periodes[1].second);
+    EXPECT_EQ(etats(), QStringLiteral("2023-03-13,2023-03-20,2024-03-11,2024-03-18"));
+    cumulsExacts();
+    commeLesLignes(1, false);
+    // Two months later, no kept total is near: the ranking builds its Mondays'.
+    commeLesLignes(3, false);
+    EXPECT_EQ(etats(), QStringLiteral("2023-03-13,2023-03-20,2023-05-15,2024-03-11,2024-03-18,2024-05-13"));
+    cumulsExacts();
+}
+
+// Eight workstations ask at once for a ranking with no total kept near its bounds: each total is built once, from
+// the nearest one kept, and the others wait for that build and read it.
 TEST_F(ClassementProduits, DesPostesEnsembleConstruisentChaqueTotalUneFois)
 {
     remplir(80);
@@ -203,7 +245,7 @@ TEST_F(ClassementProduits, DesPostesEnsembleConstruisentChaqueTotalUneFois)
     };
     ASSERT_EQ(copies(), QStringLiteral("0"));
     const QStringList r = course(8, [&](BaseDonnees& b, int) {
-        if (classerProduits(b, QDate(2023, 3, 22), QDate(2024, 3, 21), OrdreClassement::marge, 5).isEmpty())
+        if (classerProduits(b, QDate(2023, 5, 17), QDate(2024, 5, 15), OrdreClassement::marge, 5).isEmpty())
             throw std::runtime_error("aucun produit");
     });
     EXPECT_EQ(r, QStringList(8, QString()));
