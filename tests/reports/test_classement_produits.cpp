@@ -86,6 +86,15 @@ protected:
         return {l.texte(u"n"), l.texte(u"x")};
     }
 
+    // The days of the cached totals kept, in order.
+    static QString joursDesCumuls()
+    {
+        return base()
+            .requete(QStringLiteral("SELECT GROUP_CONCAT(jour_limite ORDER BY jour_limite) AS j FROM ventes_produits_cumuls_etat"))
+            .first()
+            .texte(u"j");
+    }
+
     // Every cached total still marked exact is what the product days before its date add up to.
     static void cumulsExacts()
     {
@@ -180,16 +189,11 @@ TEST_F(ClassementProduits, LesTotauxGardesDonnentLeClassementDesVentes)
 TEST_F(ClassementProduits, UnJourPlusTardDansLaSemaineRienNEstConstruit)
 {
     remplir(60);
-    const auto etats = [] {
-        return base().requete(QStringLiteral("SELECT GROUP_CONCAT(jour_limite ORDER BY jour_limite) AS j FROM ventes_produits_cumuls_etat"))
-            .first()
-            .texte(u"j");
-    };
     classerProduits(base(), QDate(2023, 3, 14), QDate(2024, 3, 12), OrdreClassement::montant, 5);
-    const QString avant = etats();
+    const QString avant = joursDesCumuls();
     EXPECT_EQ(avant, QStringLiteral("2023-03-13,2024-03-11"));
     EXPECT_FALSE(classerProduits(base(), QDate(2023, 3, 15), QDate(2024, 3, 13), OrdreClassement::montant, 5).isEmpty());
-    EXPECT_EQ(etats(), avant);
+    EXPECT_EQ(joursDesCumuls(), avant);
 }
 
 // The same twelve months a week and then a month later: the first ranking of a new week reads the totals kept
@@ -198,11 +202,6 @@ TEST_F(ClassementProduits, UnJourPlusTardDansLaSemaineRienNEstConstruit)
 TEST_F(ClassementProduits, UneNouvelleSemaineNeConstruitRienAvantSaPreparation)
 {
     remplir(150);
-    const auto etats = [] {
-        return base().requete(QStringLiteral("SELECT GROUP_CONCAT(jour_limite ORDER BY jour_limite) AS j FROM ventes_produits_cumuls_etat"))
-            .first()
-            .texte(u"j");
-    };
     // The rankings from the sales' lines, first.
     const QList<std::pair<QDate, QDate>> periodes{{QDate(2023, 3, 16), QDate(2024, 3, 14)}, {QDate(2023, 3, 21), QDate(2024, 3, 19)},
                                                   {QDate(2023, 3, 9), QDate(2024, 3, 8)}, {QDate(2023, 5, 17), QDate(2024, 5, 15)}};
@@ -219,18 +218,18 @@ TEST_F(ClassementProduits, UneNouvelleSemaineNeConstruitRienAvantSaPreparation)
         EXPECT_FALSE(plains[i].isEmpty());
     };
     commeLesLignes(0, false);
-    ASSERT_EQ(etats(), QStringLiteral("2023-03-13,2024-03-11"));
+    ASSERT_EQ(joursDesCumuls(), QStringLiteral("2023-03-13,2024-03-11"));
     // A week later (its bounds past the kept Mondays), then ending before a kept Monday.
     commeLesLignes(1, true);
     commeLesLignes(2, true);
-    EXPECT_EQ(etats(), QStringLiteral("2023-03-13,2024-03-11"));
+    EXPECT_EQ(joursDesCumuls(), QStringLiteral("2023-03-13,2024-03-11"));
     preparerClassement(base(), periodes[1].first, periodes[1].second);
-    EXPECT_EQ(etats(), QStringLiteral("2023-03-13,2023-03-20,2024-03-11,2024-03-18"));
+    EXPECT_EQ(joursDesCumuls(), QStringLiteral("2023-03-13,2023-03-20,2024-03-11,2024-03-18"));
     cumulsExacts();
     commeLesLignes(1, false);
     // Two months later, no kept total is near: the ranking builds its Mondays'.
     commeLesLignes(3, false);
-    EXPECT_EQ(etats(), QStringLiteral("2023-03-13,2023-03-20,2023-05-15,2024-03-11,2024-03-18,2024-05-13"));
+    EXPECT_EQ(joursDesCumuls(), QStringLiteral("2023-03-13,2023-03-20,2023-05-15,2024-03-11,2024-03-18,2024-05-13"));
     cumulsExacts();
 }
 
