@@ -127,6 +127,7 @@ CREATE TABLE `ecritures_comptables` (
   KEY `ecritures_comptables_exercice_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `plan_comptable_id`, `date_ecriture`, `sens`, `montant`),
   KEY `ecritures_comptables_exercice_date_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `date_ecriture`, `plan_comptable_id`, `id`, `journal_id`, `sens`, `montant`, `numero_piece`, `libelle`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `ecritures_comptables`.`centre_cout_id` `centres_couts`
 -- The pieces each fiscal year has: one row per (year, piece_comptee) while a live line
 -- counts in it, `lignes` of them. Kept by the triggers below on one server, by the one
 -- writer of entry lines on a cluster.

@@ -36,6 +36,7 @@ CREATE TABLE `budgets` (
   KEY `budgets_departement_id_index` (`departement_id`),
   KEY `budgets_projet_id_index` (`projet_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `budgets`.`centre_cout_id` `centres_couts`
 CREATE TABLE `budget_versions` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `budget_id` BIGINT UNSIGNED NOT NULL,
@@ -160,6 +161,7 @@ CREATE TABLE `projet_depenses` (
   KEY `projet_depenses_centre_cout_id_index` (`centre_cout_id`),
   KEY `projet_depenses_statut_id_index` (`statut_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `projet_depenses`.`centre_cout_id` `centres_couts`
 -- nomme `projet_depenses`.`statut_id` `projet_depense_statuts`
 
 -- Reference lists of projects and tasks.

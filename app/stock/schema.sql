@@ -210,3 +210,5 @@ CREATE TABLE `mandats_inventaire` (
   PRIMARY KEY (`id`),
   KEY `mandats_inventaire_statut_index` (`statut`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `mandats_inventaire`.`demandeur_user_id` `users`
+-- nomme `mandats_inventaire`.`valideur_user_id` `users`

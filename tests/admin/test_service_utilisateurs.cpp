@@ -296,6 +296,9 @@ TEST_F(ServiceUtilisateursTest, SuppressionCasEtOrdreDesRefus)
     // A seller's sales and till sessions name him; no foreign key says so.
     base().executer(QStringLiteral("INSERT INTO ventes (user_id) VALUES (:v)"), {{"v", vendeur}});
     base().executer(QStringLiteral("INSERT INTO sessionventes (user_id) VALUES (:v)"), {{"v", vendeur}});
+    // An inventory mandate's validator: a column whose name does not say the table, declared by the schema.
+    const qint64 valideur = compte(QStringLiteral("valideur"));
+    base().executer(QStringLiteral("INSERT INTO mandats_inventaire (valideur_user_id) VALUES (:v)"), {{"v", valideur}});
     const UtilisateurConnecte moi = connecterAvec({QStringLiteral("users.delete")});
 
     LigneUtilisateur maquille = ligne(super); // the screen's copy says nothing of the profile
@@ -305,13 +308,14 @@ TEST_F(ServiceUtilisateursTest, SuppressionCasEtOrdreDesRefus)
         {ligne(membre), reserveAdmin},
         {ligne(actif), "Impossible de supprimer cet utilisateur : il a un historique d'activités."},
         {ligne(vendeur), "Impossible de supprimer cet utilisateur : il a un historique d'activités."},
+        {ligne(valideur), "Impossible de supprimer cet utilisateur : il a un historique d'activités."},
         {ligne(ancien), "Utilisateur supprimé."},  // only soft-deleted movements
         {ligne(simple), "Utilisateur supprimé."},
         {ligne(simple), "Utilisateur introuvable."}, // removed meanwhile
     };
     for (const auto& [l, attendu] : cas)
         EXPECT_EQ(resultat([&] { return service.supprimer(l); }), attendu) << l.id;
-    EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM users")), 5);
+    EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM users")), 6);
 
     connecterAdministrateur();
     EXPECT_EQ(service.supprimer(ligne(membre)), "Utilisateur supprimé.");

@@ -126,28 +126,16 @@ QString ServiceCentresCouts::supprimer(qint64 id)
 {
     const UtilisateurActuel u = exigerDroit(QStringLiteral("centres-couts.manage"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes v = cx.executer(QStringLiteral("SELECT code, libelle, description, departement_id, actif FROM centres_couts "
-                                                    "WHERE id = :i FOR UPDATE"),
-                                     {{"i", id}})
-                             .lignes;
-        if (v.isEmpty())
-            throw ErreurMetier(centreIntrouvable);
-        // Written by every form that names the centre too: a budget on another node is seen, or replays.
-        ecrireGarde(cx, QStringLiteral("centres_couts"), id);
-        for (const char* table : {"ecritures_comptables", "budgets", "projet_depenses"}) {
-            // Locking reads: a row naming the centre that commits meanwhile is seen.
-            const bool utilise = siTableAbsente(false, [&] {
-                return !cx.executer(QStringLiteral("SELECT 1 FROM ") + QString::fromLatin1(table)
-                                        + QStringLiteral(" WHERE centre_cout_id = :i LIMIT 1 LOCK IN SHARE MODE"),
-                                    {{"i", id}})
-                            .lignes.isEmpty();
-            });
-            if (utilise)
+        // Every row the schema says names the centre keeps it, rows in the bin included.
+        const Ligne v = supprimerReference(cx, QStringLiteral("centres_couts"), id, centreIntrouvable, [](const Ligne&, const Dependances& d) {
+            qint64 n = 0;
+            for (const Dependant& x : dependantsDe(QStringLiteral("centres_couts")))
+                n += d.tous(x.cle());
+            if (n > 0)
                 throw ErreurMetier(QStringLiteral("Suppression impossible : ce centre de coût est utilisé (écritures, budgets ou dépenses de projet)."));
-        }
-        cx.executer(QStringLiteral("DELETE FROM centres_couts WHERE id = :i"), {{"i", id}});
+        });
         journaliserAudit(cx, QStringLiteral("suppression"), QStringLiteral("centres_couts"), u,
-                         {.typeModele = typeCentre, .idModele = id, .avant = valeursAvant(v.first())});
+                         {.typeModele = typeCentre, .idModele = id, .avant = valeursAvant(v)});
         return QStringLiteral("Centre de coût supprimé.");
     });
 }
