@@ -17,6 +17,7 @@ CREATE TABLE `plans_comptables` (
   KEY `plans_comptables_parent_id_index` (`parent_id`),
   KEY `plans_comptables_classe_index` (`classe`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `plans_comptables`.`parent_id` `plans_comptables`
 -- Journals are reference rows: the system only reads them.
 CREATE TABLE `journaux` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -45,6 +46,7 @@ CREATE TABLE `exercices_comptables` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `exercices_comptables_periode_unique` (`date_debut`, `date_fin`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `exercices_comptables`.`cloture_by` `users`
 -- One row per fiscal year, month and calendar year; a closed row forbids entry lines dated in that month.
 CREATE TABLE `clotures_mensuelles` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -78,6 +80,8 @@ CREATE TABLE `clotures_mensuelles` (
   UNIQUE KEY `clotures_mensuelles_exercice_mois_annee_unique` (`exercice_id`, `mois`, `annee`),
   KEY `clotures_mensuelles_mois_annee_index` (`mois`, `annee`, `is_cloture`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `clotures_mensuelles`.`cloture_by` `users`
+-- nomme `clotures_mensuelles`.`exercice_id` `exercices_comptables`
 -- Each account's debits and credits of a closed month, written by its closing (soldes_tenus = 1) and removed
 -- when the month reopens: a closed month's lines no longer change, so the ledger reads its openings here.
 CREATE TABLE `soldes_mensuels_comptes` (
@@ -127,6 +131,10 @@ CREATE TABLE `ecritures_comptables` (
   KEY `ecritures_comptables_exercice_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `plan_comptable_id`, `date_ecriture`, `sens`, `montant`),
   KEY `ecritures_comptables_exercice_date_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `date_ecriture`, `plan_comptable_id`, `id`, `journal_id`, `sens`, `montant`, `numero_piece`, `libelle`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `ecritures_comptables`.`journal_id` `journaux`
+-- Names a row of the table its `reference_type` gives.
+-- nomme `ecritures_comptables`.`reference_id` rien
+-- nomme `ecritures_comptables`.`exercice_id` `exercices_comptables`
 -- nomme `ecritures_comptables`.`centre_cout_id` `centres_couts`
 -- The pieces each fiscal year has: one row per (year, piece_comptee) while a live line
 -- counts in it, `lignes` of them. Kept by the triggers below on one server, by the one
@@ -137,6 +145,7 @@ CREATE TABLE `exercices_pieces` (
   `lignes` INT NOT NULL DEFAULT 0,
   PRIMARY KEY (`exercice_id`, `piece`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `exercices_pieces`.`exercice_id` `exercices_comptables`
 -- Counter and lock rows of the posting engine: the last piece number of a
 -- journal and year, and the row that serialises the pay-out of one business
 -- document.
@@ -183,6 +192,10 @@ CREATE TABLE `mouvements_tresorerie` (
   KEY `mouvements_tresorerie_compte_bancaire_id_index` (`compte_bancaire_id`),
   KEY `mouvements_tresorerie_created_at_index` (`created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Names a row of the table its `reference_type` gives.
+-- nomme `mouvements_tresorerie`.`reference_id` rien
+-- nomme `mouvements_tresorerie`.`session_id` `sessionventes`
+-- nomme `mouvements_tresorerie`.`mouvement_annule_id` `mouvements_tresorerie`
 -- nomme `mouvements_tresorerie`.`categorie_mouvement_id` `categories_mouvement_tresorerie`
 -- A summary row per posted sale or delivery note.
 CREATE TABLE `transactions_comptables` (
@@ -201,6 +214,9 @@ CREATE TABLE `transactions_comptables` (
   PRIMARY KEY (`id`),
   KEY `transactions_comptables_source_index` (`type_transaction`, `source_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Names a row of the table its `type_transaction` gives.
+-- nomme `transactions_comptables`.`source_id` rien
+-- nomme `transactions_comptables`.`ecriture_id` `ecritures_comptables`
 -- Headings of the statement models (settings hold the models), the account
 -- prefixes of each heading and the notes.
 CREATE TABLE `etat_financier_rubriques` (
@@ -224,6 +240,9 @@ CREATE TABLE `etat_financier_rubriques` (
   KEY `etat_financier_rubriques_parent_id_index` (`parent_id`),
   KEY `etat_financier_rubriques_note_id_index` (`note_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `etat_financier_rubriques`.`modele_id` `modeles_etats_financiers`
+-- nomme `etat_financier_rubriques`.`parent_id` `etat_financier_rubriques`
+-- nomme `etat_financier_rubriques`.`note_id` `etat_financier_notes`
 CREATE TABLE `etat_financier_rubrique_comptes` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `rubrique_id` BIGINT UNSIGNED NOT NULL,
@@ -233,6 +252,7 @@ CREATE TABLE `etat_financier_rubrique_comptes` (
   PRIMARY KEY (`id`),
   KEY `etat_financier_rubrique_comptes_rubrique_id_index` (`rubrique_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `etat_financier_rubrique_comptes`.`rubrique_id` `etat_financier_rubriques`
 CREATE TABLE `etat_financier_notes` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `modele_id` BIGINT UNSIGNED NOT NULL,
@@ -246,6 +266,7 @@ CREATE TABLE `etat_financier_notes` (
   PRIMARY KEY (`id`),
   KEY `etat_financier_notes_modele_id_index` (`modele_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `etat_financier_notes`.`modele_id` `modeles_etats_financiers`
 -- VAT returns: draft, declared, paid.
 CREATE TABLE `declarations_tva` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -270,6 +291,7 @@ CREATE TABLE `declarations_tva` (
   UNIQUE KEY `declarations_tva_numero_declaration_unique` (`numero_declaration`),
   KEY `declarations_tva_statut_index` (`statut`, `created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `declarations_tva`.`exercice_id` `exercices_comptables`
 -- Fixed-asset register.
 CREATE TABLE `immobilisations` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -297,6 +319,8 @@ CREATE TABLE `immobilisations` (
   UNIQUE KEY `immobilisations_reference_unique` (`reference`),
   KEY `immobilisations_statut_index` (`statut`, `date_acquisition`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `immobilisations`.`compte_amortissement_id` `plans_comptables`
+-- nomme `immobilisations`.`compte_dotation_id` `plans_comptables`
 -- A line counts in its year's piece while it is live.
 CREATE TRIGGER `ecritures_pieces_ajout` AFTER INSERT ON `ecritures_comptables` FOR EACH ROW
 BEGIN

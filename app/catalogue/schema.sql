@@ -45,6 +45,8 @@ CREATE TABLE `produits` (
   KEY `produits_stock_alerte_index` (`quantitestock`, `quantitealerte`),
   KEY `produits_statut_stock_index` (`statut`, `quantitestock`, `cmup`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `produits`.`createur` `users`
+-- nomme `produits`.`modificateur` `users`
 -- Last number given per kind of catalogue record ('produit', 'categorie', 'promotion'), read FOR UPDATE.
 CREATE TABLE `compteurs_catalogue` (
   `cle` VARCHAR(30) NOT NULL,
@@ -79,6 +81,7 @@ CREATE TABLE `mouvements` (
   KEY `mouvements_created_at_index` (`created_at`, `deleted_at`),
   KEY `mouvements_objet_index` (`identifiantObjet`, `typeMouvement`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `mouvements`.`session_id` `sessionventes`
 -- The live (undeleted, dated) movements by day of `created_at`, for the journal's
 -- count: kept by the triggers below on one server, by the one movement writer on a
 -- cluster. Each server writes only rows of its own `noeud` (as the sales' day
@@ -117,6 +120,8 @@ CREATE TABLE `categories` (
   KEY `categories_libellecategorie_index` (`libelleCategorie`),
   KEY `categories_famille_id_index` (`famille_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `categories`.`createur` `users`
+-- nomme `categories`.`modificateur` `users`
 CREATE TABLE `types_mesure` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `libelle` VARCHAR(50) NOT NULL,
@@ -260,6 +265,8 @@ CREATE TABLE `regles_prix` (
   KEY `regles_prix_produit_index` (`produit_id`, `actif`),
   KEY `regles_prix_contexte_index` (`contexte_vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- A customer price category is a number with no table of its own.
+-- nomme `regles_prix`.`categorie_tarifaire_client_id` rien
 CREATE TABLE `promotions` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `code_societe` VARCHAR(50) NULL DEFAULT NULL,
@@ -303,6 +310,10 @@ CREATE TABLE `promotions` (
   KEY `promotions_statut_index` (`statut`, `deleted_at`),
   KEY `promotions_type_index` (`type_promotion`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `promotions`.`createur` `users`
+-- nomme `promotions`.`modificateur` `users`
+-- A customer price category is a number with no table of its own.
+-- nomme `promotions`.`categorie_client_id` rien
 -- nomme `promotions`.`produit_offert_id` `produits`
 CREATE TABLE `promotion_produits` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

@@ -25,6 +25,8 @@ CREATE TABLE `users` (
   KEY `users_statut_index` (`statut`),
   CONSTRAINT `users_group_id_foreign` FOREIGN KEY (`group_id`) REFERENCES `groups` (`id`) ON DELETE SET NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `users`.`caisse_contexte_vente_defaut_id` `contextes_vente`
+-- nomme `users`.`caisse_serveur_defaut_id` `users`
 CREATE TABLE `groups` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `name` VARCHAR(255) NOT NULL,
@@ -58,6 +60,8 @@ CREATE TABLE `audit_logs` (
   KEY `audit_logs_created_at_index` (`created_at`),
   KEY `audit_logs_auditable_index` (`auditable_type`, `auditable_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Names a row of the table its `auditable_type` gives.
+-- nomme `audit_logs`.`auditable_id` rien
 CREATE TABLE `session_journaux` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,

@@ -10,6 +10,7 @@ CREATE TABLE `rh_departements` (
   KEY `rh_departements_nom_index` (`nom`),
   KEY `rh_departements_responsable_employe_id_index` (`responsable_employe_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_departements`.`responsable_employe_id` `rh_employes`
 CREATE TABLE `rh_services` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `departement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
@@ -87,6 +88,7 @@ CREATE TABLE `rh_employes` (
   KEY `rh_employes_date_depart_index` (`date_depart`),
   KEY `rh_employes_date_embauche_index` (`date_embauche`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_employes`.`responsable_id` `rh_employes`
 -- The last automatic matricule number (one row, id 1), locked by each creation.
 CREATE TABLE `rh_compteur_matricule` (
   `id` BIGINT UNSIGNED NOT NULL,
@@ -161,6 +163,7 @@ CREATE TABLE `rh_evaluations` (
   KEY `rh_evaluations_employe_id_index` (`employe_id`),
   KEY `rh_evaluations_date_evaluation_index` (`date_evaluation`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_evaluations`.`evaluateur_id` `users`
 CREATE TABLE `rh_parametres_evaluation` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `societe_id` BIGINT UNSIGNED NULL DEFAULT NULL,
@@ -198,6 +201,7 @@ CREATE TABLE `rh_sanctions` (
   KEY `rh_sanctions_employe_id_index` (`employe_id`),
   KEY `rh_sanctions_date_sanction_index` (`date_sanction`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_sanctions`.`decide_par_id` `users`
 CREATE TABLE `rh_formations` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `titre` VARCHAR(255) NOT NULL,
@@ -397,6 +401,7 @@ CREATE TABLE `rh_entretiens` (
   PRIMARY KEY (`id`),
   KEY `rh_entretiens_candidature_id_index` (`candidature_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_entretiens`.`recruteur_id` `users`
 -- Later HR tables read here: contracts, pay settings, overtime rates,
 -- clock-ins, absences, leave and payslips.
 CREATE TABLE `rh_types_contrat` (
@@ -524,6 +529,7 @@ CREATE TABLE `rh_demandes_conge` (
   KEY `rh_demandes_conge_statut_date_debut_index` (`statut`, `date_debut`, `date_fin`),
   KEY `rh_demandes_conge_employe_id_index` (`employe_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_demandes_conge`.`valide_par_id` `users`
 CREATE TABLE `rh_bulletins_paie` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `employe_id` BIGINT UNSIGNED NOT NULL,
@@ -812,6 +818,7 @@ CREATE TABLE `rh_prets` (
   PRIMARY KEY (`id`),
   KEY `rh_prets_employe_statut_index` (`employe_id`, `statut`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_prets`.`valide_par_id` `users`
 -- An instalment or advance remembers the payslip that took it, so a regenerated draft puts it back first.
 CREATE TABLE `rh_echeances_pret` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -843,6 +850,7 @@ CREATE TABLE `rh_avances` (
   KEY `rh_avances_employe_statut_index` (`employe_id`, `statut`),
   KEY `rh_avances_bulletin_index` (`bulletin_paie_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `rh_avances`.`valide_par_id` `users`
 CREATE TABLE `rh_declarations_sociales` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `type` VARCHAR(10) NOT NULL,

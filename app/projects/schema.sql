@@ -36,6 +36,9 @@ CREATE TABLE `budgets` (
   KEY `budgets_departement_id_index` (`departement_id`),
   KEY `budgets_projet_id_index` (`projet_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `budgets`.`exercice_id` `exercices_comptables`
+-- nomme `budgets`.`departement_id` `rh_departements`
+-- nomme `budgets`.`soumis_par_id` `users`
 -- nomme `budgets`.`centre_cout_id` `centres_couts`
 CREATE TABLE `budget_versions` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -50,6 +53,7 @@ CREATE TABLE `budget_versions` (
   PRIMARY KEY (`id`),
   KEY `budget_versions_budget_id_index` (`budget_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `budget_versions`.`modifie_par_id` `users`
 CREATE TABLE `rh_approbations` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `approbable_type` VARCHAR(100) NOT NULL,
@@ -68,6 +72,9 @@ CREATE TABLE `rh_approbations` (
   -- The lower levels of an inbox's steps, read from the index alone.
   KEY `rh_approbations_objet_statut_index` (`approbable_type`, `approbable_id`, `niveau`, `statut`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Names a row of the table its `approbable_type` gives.
+-- nomme `rh_approbations`.`approbable_id` rien
+-- nomme `rh_approbations`.`valideur_id` `users`
 -- Cost centres: the analytic axis of entry lines, budgets and project expenses.
 CREATE TABLE `centres_couts` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -82,6 +89,7 @@ CREATE TABLE `centres_couts` (
   UNIQUE KEY `centres_couts_code_unique` (`code`),
   KEY `centres_couts_libelle_index` (`libelle`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `centres_couts`.`departement_id` `rh_departements`
 CREATE TABLE `objectifs` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `code_societe` VARCHAR(50) NULL DEFAULT NULL,
@@ -104,6 +112,7 @@ CREATE TABLE `objectifs` (
   KEY `objectifs_departement_id_index` (`departement_id`),
   KEY `objectifs_projet_id_index` (`projet_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `objectifs`.`departement_id` `rh_departements`
 -- Projects and their expenses (the columns budgets and cost centres read).
 CREATE TABLE `projets` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -136,6 +145,10 @@ CREATE TABLE `projets` (
   KEY `projets_departement_id_index` (`departement_id`),
   KEY `projets_statut_id_index` (`statut_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `projets`.`departement_id` `rh_departements`
+-- nomme `projets`.`responsable_id` `rh_employes`
+-- nomme `projets`.`superviseur_id` `rh_employes`
+-- nomme `projets`.`cree_par_id` `users`
 -- nomme `projets`.`statut_id` `projet_statuts`
 CREATE TABLE `projet_depenses` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -161,6 +174,8 @@ CREATE TABLE `projet_depenses` (
   KEY `projet_depenses_centre_cout_id_index` (`centre_cout_id`),
   KEY `projet_depenses_statut_id_index` (`statut_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `projet_depenses`.`departement_id` `rh_departements`
+-- nomme `projet_depenses`.`cree_par_id` `users`
 -- nomme `projet_depenses`.`centre_cout_id` `centres_couts`
 -- nomme `projet_depenses`.`statut_id` `projet_depense_statuts`
 
@@ -283,6 +298,7 @@ CREATE TABLE `projet_equipe` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `projet_equipe_projet_employe_unique` (`projet_id`, `employe_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `projet_equipe`.`employe_id` `rh_employes`
 
 CREATE TABLE `projet_recettes` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -298,6 +314,7 @@ CREATE TABLE `projet_recettes` (
   PRIMARY KEY (`id`),
   KEY `projet_recettes_projet_id_index` (`projet_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `projet_recettes`.`cree_par_id` `users`
 
 CREATE TABLE `projet_reunions` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -315,6 +332,7 @@ CREATE TABLE `projet_reunions` (
   PRIMARY KEY (`id`),
   KEY `projet_reunions_projet_id_index` (`projet_id`, `date_heure`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `projet_reunions`.`cree_par_id` `users`
 
 CREATE TABLE `projet_reunion_actions` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -330,6 +348,7 @@ CREATE TABLE `projet_reunion_actions` (
   KEY `projet_reunion_actions_statut_id_index` (`statut_id`),
   UNIQUE KEY `projet_reunion_actions_tache_id_unique` (`tache_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `projet_reunion_actions`.`responsable_id` `rh_employes`
 -- nomme `projet_reunion_actions`.`statut_id` `projet_reunion_action_statuts`
 
 CREATE TABLE `taches` (
@@ -359,6 +378,10 @@ CREATE TABLE `taches` (
   KEY `taches_difficulte_id_index` (`difficulte_id`),
   KEY `taches_responsable_id_index` (`responsable_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `taches`.`phase_id` `projet_phases`
+-- nomme `taches`.`departement_id` `rh_departements`
+-- nomme `taches`.`responsable_id` `rh_employes`
+-- nomme `taches`.`cree_par_id` `users`
 -- nomme `taches`.`priorite_id` `tache_priorites`
 -- nomme `taches`.`difficulte_id` `tache_difficultes`
 -- nomme `taches`.`statut_id` `tache_statuts`
@@ -372,6 +395,7 @@ CREATE TABLE `tache_participants` (
   PRIMARY KEY (`id`),
   KEY `tache_participants_tache_id_index` (`tache_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `tache_participants`.`employe_id` `rh_employes`
 
 CREATE TABLE `tache_commentaires` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -394,3 +418,4 @@ CREATE TABLE `tache_dependances` (
   UNIQUE KEY `tache_dependances_paire_unique` (`tache_id`, `depend_de_tache_id`),
   KEY `tache_dependances_depend_de_index` (`depend_de_tache_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `tache_dependances`.`depend_de_tache_id` `taches`

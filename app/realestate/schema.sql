@@ -26,6 +26,7 @@ CREATE TABLE `im_villes` (
   PRIMARY KEY (`id`),
   KEY `im_villes_libelle_index` (`libelle`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_villes`.`pays_id` `rh_pays`
 
 -- A vehicle also owns one row (type 'vehicule').
 CREATE TABLE `im_biens` (
@@ -52,6 +53,7 @@ CREATE TABLE `im_biens` (
   KEY `im_biens_statut_index` (`statut`),
   KEY `im_biens_proprietaire_id_index` (`proprietaire_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_biens`.`pays_id` `rh_pays`
 -- nomme `im_biens`.`categorie_id` `im_categories_bien`
 -- nomme `im_biens`.`proprietaire_id` `clients`
 
@@ -110,6 +112,9 @@ CREATE TABLE `im_documents` (
   PRIMARY KEY (`id`),
   KEY `im_documents_cible_index` (`documentable_type`, `documentable_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Names a row of the table its `documentable_type` gives.
+-- nomme `im_documents`.`documentable_id` rien
+-- nomme `im_documents`.`depose_par_id` `users`
 
 CREATE TABLE `im_chauffeurs` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -132,6 +137,7 @@ CREATE TABLE `im_chauffeurs` (
   KEY `im_chauffeurs_nom_index` (`nom`),
   KEY `im_chauffeurs_statut_index` (`statut`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_chauffeurs`.`employe_id` `rh_employes`
 
 CREATE TABLE `im_depenses` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -149,6 +155,7 @@ CREATE TABLE `im_depenses` (
   PRIMARY KEY (`id`),
   KEY `im_depenses_date_depense_index` (`date_depense`, `id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_depenses`.`cree_par_id` `users`
 
 CREATE TABLE `im_techniciens` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -196,6 +203,7 @@ CREATE TABLE `im_visites` (
   KEY `im_visites_bien_id_index` (`bien_id`),
   KEY `im_visites_date_visite_index` (`date_visite`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_visites`.`agent_id` `users`
 
 CREATE TABLE `im_marques_vehicule` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -306,6 +314,7 @@ CREATE TABLE `im_reservations` (
   KEY `im_reservations_date_depart_prevue_index` (`date_depart_prevue`),
   KEY `im_reservations_created_at_index` (`created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_reservations`.`cree_par_id` `users`
 
 CREATE TABLE `im_vehicules` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -330,6 +339,7 @@ CREATE TABLE `im_vehicules` (
   KEY `im_vehicules_marque_index` (`marque`),
   KEY `im_vehicules_chauffeur_attitre_id_index` (`chauffeur_attitre_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_vehicules`.`chauffeur_attitre_id` `im_chauffeurs`
 
 CREATE TABLE `im_ventes_biens` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -346,6 +356,7 @@ CREATE TABLE `im_ventes_biens` (
   PRIMARY KEY (`id`),
   KEY `im_ventes_biens_bien_id_index` (`bien_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_ventes_biens`.`cree_par_id` `users`
 
 CREATE TABLE `im_etats_des_lieux` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -360,6 +371,7 @@ CREATE TABLE `im_etats_des_lieux` (
   PRIMARY KEY (`id`),
   KEY `im_etats_des_lieux_location_id_index` (`location_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_etats_des_lieux`.`cree_par_id` `users`
 
 CREATE TABLE `im_incidents_vehicule` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -421,6 +433,10 @@ CREATE TABLE `im_paiements` (
   KEY `im_paiements_echeance_id_index` (`echeance_id`),
   KEY `im_paiements_date_paiement_index` (`date_paiement`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Names a row of the table its `payable_type` gives.
+-- nomme `im_paiements`.`payable_id` rien
+-- nomme `im_paiements`.`echeance_id` `im_echeances_loyer`
+-- nomme `im_paiements`.`encaisse_par_id` `users`
 
 CREATE TABLE `im_commissions` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -440,6 +456,7 @@ CREATE TABLE `im_commissions` (
   KEY `im_commissions_proprietaire_index` (`proprietaire_id`, `statut`),
   KEY `im_commissions_reversement_id_index` (`reversement_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_commissions`.`reversement_id` `im_reversements_proprietaires`
 -- nomme `im_commissions`.`proprietaire_id` `clients`
 
 CREATE TABLE `im_avance_utilisations` (
@@ -456,6 +473,8 @@ CREATE TABLE `im_avance_utilisations` (
   KEY `im_avance_utilisations_paiement_id_index` (`paiement_id`),
   KEY `im_avance_utilisations_echeance_id_index` (`echeance_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_avance_utilisations`.`echeance_id` `im_echeances_loyer`
+-- nomme `im_avance_utilisations`.`cree_par_id` `users`
 
 CREATE TABLE `im_factures` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -480,6 +499,7 @@ CREATE TABLE `im_factures` (
   KEY `im_factures_reservation_id_index` (`reservation_id`, `type`),
   KEY `im_factures_type_created_at_index` (`type`, `created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_factures`.`echeance_id` `im_echeances_loyer`
 
 CREATE TABLE `im_facture_lignes` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -531,6 +551,7 @@ CREATE TABLE `im_reversements_proprietaires` (
   PRIMARY KEY (`id`),
   KEY `im_reversements_proprietaires_proprietaire_id_index` (`proprietaire_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_reversements_proprietaires`.`cree_par_id` `users`
 -- nomme `im_reversements_proprietaires`.`proprietaire_id` `clients`
 
 CREATE TABLE `im_relances` (
@@ -546,6 +567,7 @@ CREATE TABLE `im_relances` (
   PRIMARY KEY (`id`),
   KEY `im_relances_echeance_id_index` (`echeance_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_relances`.`echeance_id` `im_echeances_loyer`
 
 CREATE TABLE `im_promesses_paiement` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -561,6 +583,8 @@ CREATE TABLE `im_promesses_paiement` (
   KEY `im_promesses_paiement_echeance_id_index` (`echeance_id`),
   KEY `im_promesses_paiement_statut_date_index` (`statut`, `date_promise`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_promesses_paiement`.`echeance_id` `im_echeances_loyer`
+-- nomme `im_promesses_paiement`.`cree_par_id` `users`
 
 CREATE TABLE `im_plans_paiement` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -576,6 +600,8 @@ CREATE TABLE `im_plans_paiement` (
   UNIQUE KEY `im_plans_paiement_actif_unique` (`actif_echeance`),
   KEY `im_plans_paiement_echeance_id_index` (`echeance_id`, `statut`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_plans_paiement`.`echeance_id` `im_echeances_loyer`
+-- nomme `im_plans_paiement`.`cree_par_id` `users`
 
 CREATE TABLE `im_plan_paiement_echeances` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -590,6 +616,7 @@ CREATE TABLE `im_plan_paiement_echeances` (
   PRIMARY KEY (`id`),
   KEY `im_plan_paiement_echeances_plan_id_index` (`plan_id`, `numero`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_plan_paiement_echeances`.`plan_id` `im_plans_paiement`
 
 -- Stays: promo codes (read and counted, never edited here).
 CREATE TABLE `im_codes_promo` (
@@ -639,6 +666,7 @@ CREATE TABLE `im_reservation_services` (
   PRIMARY KEY (`id`),
   KEY `im_reservation_services_reservation_id_index` (`reservation_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_reservation_services`.`service_id` `im_services_additionnels`
 
 -- Vehicle records: purchases, insurances, inspections, fill-ups, test drives.
 CREATE TABLE `im_achats_vehicules` (
@@ -655,6 +683,7 @@ CREATE TABLE `im_achats_vehicules` (
   PRIMARY KEY (`id`),
   KEY `im_achats_vehicules_vehicule_id_index` (`vehicule_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_achats_vehicules`.`cree_par_id` `users`
 
 CREATE TABLE `im_assurances_vehicule` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -740,3 +769,4 @@ CREATE TABLE `im_ventes_vehicules` (
   KEY `im_ventes_vehicules_vehicule_id_index` (`vehicule_id`),
   KEY `im_ventes_vehicules_chauffeur_id_date_vente_index` (`chauffeur_id`, `date_vente`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `im_ventes_vehicules`.`cree_par_id` `users`

@@ -26,6 +26,7 @@ CREATE TABLE `table_restaurants` (
   KEY `table_restaurants_fusionnee_avec_id_index` (`fusionnee_avec_id`),
   KEY `table_restaurants_deleted_at_index` (`deleted_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `table_restaurants`.`fusionnee_avec_id` `table_restaurants`
 -- Older rows may hold more than one service table: the first keeps the designation.
 -- remplissage `table_restaurants`.`service_unique`
 UPDATE `table_restaurants` t JOIN (SELECT MIN(id) AS garde FROM `table_restaurants` WHERE type = 'service' AND deleted_at IS NULL) g
@@ -58,6 +59,8 @@ CREATE TABLE `historique_statuts` (
   PRIMARY KEY (`id`),
   KEY `historique_statuts_statutable_index` (`statutable_id`, `statutable_type`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Names a row of the table its `statutable_type` gives.
+-- nomme `historique_statuts`.`statutable_id` rien
 
 -- Table bookings; rows are deleted physically.
 CREATE TABLE `reservations` (
@@ -204,6 +207,12 @@ CREATE TABLE `caisse_resto_temps` (
   KEY `caisse_resto_temps_user_produit_index` (`user_id`, `produit_id`),
   KEY `caisse_resto_temps_envoi_index` (`envoi_cuisine_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `caisse_resto_temps`.`annulee_par` `users`
+-- nomme `caisse_resto_temps`.`session_id` `sessionventes`
+-- nomme `caisse_resto_temps`.`regle_prix_appliquee_id` `regles_prix`
+-- nomme `caisse_resto_temps`.`surcharge_contexte_appliquee_id` `surcharges_contexte_vente`
+-- A customer price category is a number with no table of its own.
+-- nomme `caisse_resto_temps`.`categorie_tarifaire_client_id` rien
 
 -- Complements chosen for a restaurant line, label and price frozen when chosen.
 CREATE TABLE `caisse_resto_temp_complements` (
@@ -236,6 +245,7 @@ CREATE TABLE `table_sessions` (
   KEY `table_sessions_table_statut_index` (`table_restaurant_id`, `statut`),
   KEY `table_sessions_created_at_index` (`created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `table_sessions`.`ouverte_par` `users`
 
 -- Kitchen batches of a restaurant order, numbered 1, 2, … per order.
 CREATE TABLE `envois_cuisine` (
@@ -285,6 +295,8 @@ CREATE TABLE `commande_client_tables` (
   KEY `commande_client_tables_statut_index` (`statut`),
   KEY `commande_client_tables_table_index` (`table_restaurant_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `commande_client_tables`.`acceptee_par` `users`
+-- nomme `commande_client_tables`.`recuperee_par` `users`
 
 CREATE TABLE `commande_client_details` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -323,6 +335,9 @@ CREATE TABLE `preparations` (
   KEY `preparations_statut_index` (`statut`),
   KEY `preparations_created_at_index` (`created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `preparations`.`createur` `users`
+-- nomme `preparations`.`validateur` `users`
+-- nomme `preparations`.`annulateur` `users`
 
 -- Components of a batch, per portion; totals and stocks are set by validation.
 CREATE TABLE `preparation_details` (

@@ -22,6 +22,8 @@ CREATE TABLE `clients` (
   UNIQUE KEY `clients_code_client_unique` (`codeClient`),
   KEY `clients_created_at_index` (`created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- A customer price category is a number with no table of its own.
+-- nomme `clients`.`categorie_tarifaire_client_id` rien
 -- Loyalty points gained or spent by a customer; one 'gain' per sale.
 CREATE TABLE `mouvements_points_fidelite` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -50,6 +52,7 @@ CREATE TABLE `client_recompenses` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `client_recompenses_client_palier_unique` (`client_id`, `palier_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `client_recompenses`.`palier_id` `paliers_fidelite`
 -- Quotes, numbered "DEV-" + 6 digits from the counter row ('devis', 'DEV').
 CREATE TABLE `devis` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -74,6 +77,7 @@ CREATE TABLE `devis` (
   KEY `devis_created_at_index` (`created_at`),
   KEY `devis_client_id_index` (`client_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `devis`.`createur` `users`
 -- Product lines of a quote; prices include tax.
 CREATE TABLE `devis_details` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

@@ -50,6 +50,7 @@ CREATE TABLE `societes` (
   KEY `societes_pays_id_index` (`pays_id`),
   KEY `societes_modele_etat_financier_id_index` (`modele_etat_financier_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `societes`.`pays_id` `rh_pays`
 -- devise holds the symbol of a devises row; gestionStock 0 means stock is not kept.
 CREATE TABLE `magasins` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

@@ -41,6 +41,8 @@ CREATE TABLE `bonlivraisons` (
   KEY `bonlivraisons_fournisseur_statut_index` (`fournisseur_id`, `statut`),
   KEY `bonlivraisons_date_validation_index` (`dateValidation`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `bonlivraisons`.`createur` `users`
+-- nomme `bonlivraisons`.`modificateur` `users`
 -- Purchasing counters, read FOR UPDATE: 'bonlivraison' holds the last note
 -- number given (seeded from the highest numeric code); 'fournisseur' only
 -- serialises the supplier codes.
@@ -146,6 +148,7 @@ CREATE TABLE `consommations_lots_peremption` (
   KEY `consommations_lots_vente_id_index` (`vente_id`),
   KEY `consommations_lots_mouvement_id_index` (`mouvement_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `consommations_lots_peremption`.`vente_detail_id` `ventedetails`
 -- Stock counts, numbered "INV" + 8 digits per store; by category or imported
 -- (`categorie_id` NULL), or taken under a mandate of the counting devices.
 CREATE TABLE `inventaires` (
@@ -171,6 +174,8 @@ CREATE TABLE `inventaires` (
   KEY `inventaires_statut_index` (`statut`, `created_at`),
   KEY `inventaires_mandat_index` (`mandat_inventaire_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `inventaires`.`createur` `users`
+-- nomme `inventaires`.`validateur` `users`
 CREATE TABLE `inventaire_details` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `inventaire_id` BIGINT UNSIGNED NOT NULL,
@@ -190,6 +195,7 @@ CREATE TABLE `inventaire_details` (
   PRIMARY KEY (`id`),
   KEY `inventaire_details_inventaire_id_index` (`inventaire_id`, `produit_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `inventaire_details`.`createur` `users`
 -- Inventory mandates: requests written by the counting devices, decided here.
 CREATE TABLE `mandats_inventaire` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

@@ -56,6 +56,7 @@ CREATE TABLE `sessionventes` (
   KEY `sessionventes_journee_id_index` (`journee_id`),
   KEY `sessionventes_created_at_index` (`created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `sessionventes`.`ecart_justifie_par` `users`
 -- Per-currency amounts of a session; never filled by this system yet.
 CREATE TABLE `session_devise_montants` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -69,6 +70,7 @@ CREATE TABLE `session_devise_montants` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `session_devise_montants_session_devise_unique` (`session_id`, `devise_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `session_devise_montants`.`session_id` `sessionventes`
 -- A sale: 'encours' (open cart), 'attente' (held), 'valide'; cancelled ones
 -- are 'vente annulée' or 'annuler'. type_caisse 'caisse' or 'resto'.
 CREATE TABLE `ventes` (
@@ -139,6 +141,11 @@ CREATE TABLE `ventes` (
   KEY `ventes_table_id_index` (`table_id`),
   CONSTRAINT `ventes_table_id_foreign` FOREIGN KEY (`table_id`) REFERENCES `table_restaurants` (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `ventes`.`verrouille_par` `users`
+-- nomme `ventes`.`session_id` `sessionventes`
+-- nomme `ventes`.`serveur_id` `users`
+-- nomme `ventes`.`devise_paiement_id` `devises`
+-- nomme `ventes`.`session_remboursement_id` `sessionventes`
 -- The sold lines of validated sales.
 CREATE TABLE `ventedetails` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -193,6 +200,11 @@ CREATE TABLE `ventedetails` (
   KEY `ventedetails_vente_produit_montants_index` (`vente_id`, `produit_id`, `quantiteVendue`, `totalGeneral`, `marge`, `tauxMarge`),
   KEY `ventedetails_produit_vente_index` (`produit_id`, `vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `ventedetails`.`session_id` `sessionventes`
+-- nomme `ventedetails`.`regle_prix_appliquee_id` `regles_prix`
+-- nomme `ventedetails`.`surcharge_contexte_appliquee_id` `surcharges_contexte_vente`
+-- A customer price category is a number with no table of its own.
+-- nomme `ventedetails`.`categorie_tarifaire_client_id` rien
 -- Cash a seller hands over to a safe or a counter; one of guichet_id and
 -- coffre_fort_id is set. vendeur and createur are user ids.
 CREATE TABLE `versements` (
@@ -214,6 +226,9 @@ CREATE TABLE `versements` (
   KEY `versements_session_id_index` (`session_id`),
   KEY `versements_dateversement_index` (`dateVersement`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `versements`.`vendeur` `users`
+-- nomme `versements`.`createur` `users`
+-- nomme `versements`.`session_id` `sessionventes`
 -- A request to correct a closed session's declared cash; en_attente is 1 only
 -- while 'demandee', so a session holds at most one pending request.
 CREATE TABLE `regularisations_cloture` (
@@ -241,6 +256,9 @@ CREATE TABLE `regularisations_cloture` (
   UNIQUE KEY `regularisations_cloture_session_en_attente_unique` (`session_id`, `en_attente`),
   KEY `regularisations_cloture_session_statut_index` (`session_id`, `statut`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `regularisations_cloture`.`demande_par` `users`
+-- nomme `regularisations_cloture`.`decide_par` `users`
+-- nomme `regularisations_cloture`.`session_id` `sessionventes`
 -- Append-only history of the corrections of a session.
 CREATE TABLE `regularisations_historique` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -261,6 +279,7 @@ CREATE TABLE `regularisations_historique` (
   PRIMARY KEY (`id`),
   KEY `regularisations_historique_session_id_index` (`session_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `regularisations_historique`.`session_id` `sessionventes`
 -- Cart lines of the till's open or held sales ('encours' / 'attente', as their sale).
 CREATE TABLE `ventedetailtemps` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -306,6 +325,11 @@ CREATE TABLE `ventedetailtemps` (
   KEY `ventedetailtemps_vente_statut_index` (`vente_id`, `statut`),
   KEY `ventedetailtemps_user_produit_index` (`user_id`, `produit_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `ventedetailtemps`.`session_id` `sessionventes`
+-- nomme `ventedetailtemps`.`regle_prix_appliquee_id` `regles_prix`
+-- nomme `ventedetailtemps`.`surcharge_contexte_appliquee_id` `surcharges_contexte_vente`
+-- A customer price category is a number with no table of its own.
+-- nomme `ventedetailtemps`.`categorie_tarifaire_client_id` rien
 -- Complements chosen for a cart line, label and price frozen when chosen.
 CREATE TABLE `ventedetailtemp_complements` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -334,6 +358,7 @@ CREATE TABLE `vente_detail_complements` (
   PRIMARY KEY (`id`),
   KEY `vente_detail_complements_ligne_index` (`vente_detail_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `vente_detail_complements`.`vente_detail_id` `ventedetails`
 -- Promotions the engine applied to a sale at its last run.
 CREATE TABLE `promotion_applications` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -374,6 +399,7 @@ CREATE TABLE `fne_certifications` (
   KEY `fne_certifications_vente_statut_index` (`vente_id`, `statut`, `invoice_type`),
   UNIQUE KEY `fne_certifications_vente_certifiee_unique` (`vente_certifiee`, `invoice_type`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `fne_certifications`.`certification_origine_id` `fne_certifications`
 -- A certification request being sent: one per sale on every node, noted and committed before the call,
 -- removed with its stored outcome; one older than the call's time-outs was abandoned.
 CREATE TABLE `fne_demandes_en_cours` (
@@ -403,6 +429,8 @@ CREATE TABLE `precommandes` (
   UNIQUE KEY `precommandes_magasin_code_en_attente_unique` (`magasin_id`, `code_en_attente`),
   KEY `precommandes_statut_expire_index` (`statut`, `expire_a`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `precommandes`.`user_id_creation` `users`
+-- nomme `precommandes`.`user_id_recuperation` `users`
 -- Stock of basket products, one row per basket barcode; the till decrements it on a sale.
 CREATE TABLE `paniers` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

@@ -11,6 +11,7 @@ CREATE TABLE `caisses_centrales` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `caisses_centrales_code_societe_unique` (`code_societe`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `caisses_centrales`.`responsable_id` `users`
 -- Safes; a sub-safe names its main safe in parent_id (one level).
 CREATE TABLE `coffres_forts` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -31,6 +32,10 @@ CREATE TABLE `coffres_forts` (
   KEY `coffres_forts_parent_id_index` (`parent_id`),
   KEY `coffres_forts_caisse_centrale_id_index` (`caisse_centrale_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `coffres_forts`.`cree_par` `users`
+-- nomme `coffres_forts`.`parent_id` `coffres_forts`
+-- nomme `coffres_forts`.`responsable_id` `users`
+-- nomme `coffres_forts`.`groupe_validateur_id` `groups`
 -- Counters of the general treasury, each attached to a safe.
 CREATE TABLE `guichets` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -53,6 +58,8 @@ CREATE TABLE `guichets` (
   KEY `guichets_coffre_fort_id_index` (`coffre_fort_id`),
   KEY `guichets_responsable_id_index` (`responsable_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `guichets`.`parent_id` `guichets`
+-- nomme `guichets`.`responsable_id` `users`
 -- Sessions of a counter, from the opening count to the decided closing point.
 CREATE TABLE `sessions_guichet` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -83,6 +90,10 @@ CREATE TABLE `sessions_guichet` (
   UNIQUE KEY `sessions_guichet_ouverte_unique` (`ouverte_guichet`),
   KEY `sessions_guichet_guichet_statut_index` (`guichet_id`, `statut`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `sessions_guichet`.`ouverte_par` `users`
+-- nomme `sessions_guichet`.`soumise_par` `users`
+-- nomme `sessions_guichet`.`validee_par` `users`
+-- nomme `sessions_guichet`.`fermee_par` `users`
 -- Bank accounts of the company.
 CREATE TABLE `comptes_bancaires` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -146,6 +157,16 @@ CREATE TABLE `tresorerie_transferts` (
   KEY `tresorerie_transferts_statut_index` (`statut`),
   KEY `tresorerie_transferts_created_at_index` (`created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `tresorerie_transferts`.`coffre_source_id` `coffres_forts`
+-- nomme `tresorerie_transferts`.`guichet_source_id` `guichets`
+-- nomme `tresorerie_transferts`.`coffre_destination_id` `coffres_forts`
+-- nomme `tresorerie_transferts`.`guichet_destination_id` `guichets`
+-- nomme `tresorerie_transferts`.`session_id` `sessionventes`
+-- nomme `tresorerie_transferts`.`demande_par_id` `users`
+-- nomme `tresorerie_transferts`.`valide_par_id` `users`
+-- nomme `tresorerie_transferts`.`receptionne_par_id` `users`
+-- nomme `tresorerie_transferts`.`mouvement_source_id` `mouvements_tresorerie`
+-- nomme `tresorerie_transferts`.`mouvement_destination_id` `mouvements_tresorerie`
 -- Expense types.
 CREATE TABLE `type_depenses` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -156,6 +177,7 @@ CREATE TABLE `type_depenses` (
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `type_depenses`.`modificateur` `users`
 -- Expenses; a cash one names the safe or counter that paid it.
 CREATE TABLE `depenses` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -203,6 +225,8 @@ CREATE TABLE `paiements_clients` (
   KEY `paiements_clients_session_id_index` (`session_id`),
   KEY `paiements_clients_session_remboursement_id_index` (`session_remboursement_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `paiements_clients`.`session_id` `sessionventes`
+-- nomme `paiements_clients`.`session_remboursement_id` `sessionventes`
 -- Supplier settlements of delivery notes (PAY-YYYY-NNNN).
 CREATE TABLE `paiements_fournisseurs` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -230,3 +254,5 @@ CREATE TABLE `paiements_fournisseurs` (
   KEY `paiements_fournisseurs_session_id_index` (`session_id`),
   KEY `paiements_fournisseurs_session_remboursement_id_index` (`session_remboursement_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- nomme `paiements_fournisseurs`.`session_id` `sessionventes`
+-- nomme `paiements_fournisseurs`.`session_remboursement_id` `sessionventes`

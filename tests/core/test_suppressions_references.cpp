@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "core/donnees/references.h"
 #include "support/lecture_sources.h"
 
 // A record that others name goes through supprimerReference, which writes its guard and counts its dependents: no
@@ -125,29 +126,11 @@ TEST(SuppressionsReferences, LaVerificationTrouveUnAjout)
 // The schema as the deletions read it: for each table, the "table.colonne" naming its rows.
 QHash<QString, QSet<QString>> nommesParTable(const QJsonObject& tables)
 {
-    static const QRegularExpression cle(QStringLiteral(R"(FOREIGN KEY \(`(\w+)`\) REFERENCES `(\w+)`)"));
     QHash<QString, QSet<QString>> r;
-    for (auto t = tables.begin(); t != tables.end(); ++t) {
-        for (const QJsonValue& v : t.value().toObject().value(u"colonnes").toArray()) {
-            const QString nom = v.toObject().value(u"nom").toString();
-            QString cible = v.toObject().value(u"nomme").toString();
-            const QString p = t.key().section(u'_', 0, 0) + u'_', x = nom.chopped(3);
-            QStringList candidates;
-            if (p.size() == 3)
-                candidates << p + x + u's' << p + x;
-            candidates << x + u's' << x << p + x + u's' << p + x;
-            candidates.removeAll(t.key());
-            if (cible.isEmpty() && nom.endsWith(QLatin1String("_id")))
-                for (const QString& c : candidates)
-                    if (cible.isEmpty() && tables.contains(c))
-                        cible = c;
-            if (!cible.isEmpty())
-                r[cible].insert(t.key() + u'.' + nom);
-        }
-        for (const QJsonValue& v : t.value().toObject().value(u"cles").toArray())
-            if (const auto m = cle.match(v.toObject().value(u"ddl").toString()); m.hasMatch())
-                r[m.captured(2)].insert(t.key() + u'.' + m.captured(1));
-    }
+    const SchemaNomme s = lireSchemaNomme(tables);
+    for (auto it = s.parTable.cbegin(); it != s.parTable.cend(); ++it)
+        for (const Dependant& d : *it)
+            r[it.key()].insert(d.cle());
     return r;
 }
 
@@ -623,6 +606,57 @@ TEST(SuppressionsReferences, AucunEffacementDUnEnregistrementNommeHorsDeLaFoncti
         EXPECT_TRUE(dependants.contains(r)) << r.toStdString();
 }
 
+// Every integer `_id` column of the schema names a table it can place, or the schema says it names none.
+TEST(SuppressionsReferences, ChaqueColonneQuiNommeUnEnregistrementDitLaquelle)
+{
+    const QJsonObject tables = tablesDuSchema();
+    ASSERT_TRUE(tables.contains(QStringLiteral("clients"))) << "schéma introuvable";
+    EXPECT_EQ(lireSchemaNomme(tables).sansCible.join(u'\n').toStdString(), "")
+        << "colonne(s) dont le schéma ne dit pas quelle table elles nomment : ajouter « -- nomme `table`.`colonne` `cible` » "
+           "après sa table (« rien » pour un nombre qui ne nomme aucune ligne)";
+}
+
+TEST(SuppressionsReferences, LaTableNommeeSeLitDuNomDeLaCleOuDeLaDeclaration)
+{
+    auto colonne = [](const char* nom, const char* type = "BIGINT UNSIGNED NULL") {
+        return QJsonObject{{QStringLiteral("nom"), QString::fromUtf8(nom)},
+                           {QStringLiteral("ddl"), QStringLiteral("`%1` %2").arg(QString::fromUtf8(nom), QString::fromUtf8(type))}};
+    };
+    auto table = [](QJsonArray colonnes, const QString& cle = QString()) {
+        QJsonArray k;
+        if (!cle.isEmpty())
+            k.append(QJsonObject{{QStringLiteral("ddl"), cle}});
+        return QJsonObject{{QStringLiteral("create"), QStringLiteral("PRIMARY KEY (`id`)")}, {QStringLiteral("colonnes"), colonnes},
+                           {QStringLiteral("cles"), k}};
+    };
+    QJsonObject tables;
+    for (const char* t : {"rh_types_absence", "coffres_forts", "sessionventes", "users", "rh_employes"})
+        tables.insert(QString::fromUtf8(t), table({colonne("id")}));
+    QJsonObject declaree = colonne("serveur_id"), rien = colonne("categorie_tarifaire_client_id"), perdue = colonne("agent_id");
+    declaree.insert(QStringLiteral("nomme"), QStringLiteral("users"));
+    rien.insert(QStringLiteral("nomme"), QString());
+    perdue.insert(QStringLiteral("nomme"), QStringLiteral("agents"));
+    tables.insert(QStringLiteral("rh_absences"), table({colonne("id"), colonne("type_absence_id"), colonne("employe_id")}));
+    tables.insert(QStringLiteral("ventes"), table({colonne("id"), colonne("coffre_fort_id"), colonne("session_id"), declaree, rien,
+                                                   colonne("appareil_id", "VARCHAR(191) NULL"), colonne("caisse_id")},
+                                                  QStringLiteral("CONSTRAINT `v` FOREIGN KEY (`caisse_id`) REFERENCES `sessionventes` (`id`)")));
+    tables.insert(QStringLiteral("visites"), table({colonne("id"), perdue}));
+    const SchemaNomme s = lireSchemaNomme(tables);
+    auto nommes = [&](const char* t) {
+        QStringList r;
+        for (const Dependant& d : s.parTable.value(QString::fromUtf8(t)))
+            r << d.cle();
+        return r.join(u' ').toStdString();
+    };
+    EXPECT_EQ(nommes("rh_types_absence"), "rh_absences.type_absence_id"); // the first word plural
+    EXPECT_EQ(nommes("coffres_forts"), "ventes.coffre_fort_id");          // each word plural
+    EXPECT_EQ(nommes("rh_employes"), "rh_absences.employe_id");           // the module's own
+    EXPECT_EQ(nommes("users"), "ventes.serveur_id");                      // declared
+    EXPECT_EQ(nommes("sessionventes"), "ventes.caisse_id");               // by its foreign key
+    // Neither its name nor a line of the schema gives session_id's table, nor agents a table of the schema.
+    EXPECT_EQ(s.sansCible.join(u'|').toStdString(), "ventes.session_id|visites.agent_id (« agents » n'est pas une table)");
+}
+
 // A schema of four tables: devis and biens name clients (biens by a declared column), lignes names devis, and
 // biens names lieux by a foreign key.
 QJsonObject tablesEssai()
@@ -631,7 +665,7 @@ QJsonObject tablesEssai()
     auto table = [](const QStringList& colonnes, const QString& cle = QString()) {
         QJsonArray c, k;
         for (const QString& n : colonnes)
-            c.append(QJsonObject{{QStringLiteral("nom"), n}});
+            c.append(QJsonObject{{QStringLiteral("nom"), n}, {QStringLiteral("ddl"), u'`' + n + QStringLiteral("` BIGINT UNSIGNED NULL")}});
         if (!cle.isEmpty())
             k.append(QJsonObject{{QStringLiteral("ddl"), cle}});
         return QJsonObject{{QStringLiteral("colonnes"), c}, {QStringLiteral("cles"), k}};

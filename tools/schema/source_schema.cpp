@@ -46,7 +46,7 @@ SourceSchema lireSourceSchema(const QString& texte, const QString& fichier)
         QStringLiteral("^CREATE TRIGGER `([A-Za-z0-9_]+)` (BEFORE|AFTER) (INSERT|UPDATE|DELETE) ON `([A-Za-z0-9_]+)` FOR EACH ROW$"));
     static const QRegularExpression recalcul(QStringLiteral("^(INSERT INTO|DELETE FROM|UPDATE) `"));
     static const QRegularExpression remplissage(QStringLiteral("^-- remplissage `([A-Za-z0-9_]+)`\\.`([A-Za-z0-9_]+)`$"));
-    static const QRegularExpression nomme(QStringLiteral("^-- nomme `([A-Za-z0-9_]+)`\\.`([A-Za-z0-9_]+)` `([A-Za-z0-9_]+)`$"));
+    static const QRegularExpression nomme(QStringLiteral("^-- nomme `([A-Za-z0-9_]+)`\\.`([A-Za-z0-9_]+)` (?:`([A-Za-z0-9_]+)`|rien)$"));
     SourceSchema source;
     QList<TableSource>& tables = source.tables;
     const QStringList lignes = texte.split(u'\n');
@@ -60,7 +60,7 @@ SourceSchema lireSourceSchema(const QString& texte, const QString& fichier)
             ColonneSource* colonne = colonneSource(tables, r.captured(1), r.captured(2));
             if (!colonne)
                 echec(fichier, i + 1, QStringLiteral("colonne « %1.%2 » inconnue").arg(r.captured(1), r.captured(2)));
-            colonne->nomme = r.captured(3);
+            colonne->nomme = r.captured(3); // empty: names no table
             continue;
         }
         if (const auto r = remplissage.match(l); !t && r.hasMatch()) {

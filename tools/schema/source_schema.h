@@ -21,7 +21,7 @@ struct ColonneSource {
     // after a line "-- remplissage `table`.`colonne`".
     std::optional<QString> remplissage;
     // The table whose row the column names, when its name does not say it: a
-    // line "-- nomme `table`.`colonne` `cible`".
+    // line "-- nomme `table`.`colonne` `cible`"; empty for "-- nomme `table`.`colonne` rien" (a number naming no row).
     std::optional<QString> nomme;
 };
 

@@ -15,36 +15,57 @@
 
 namespace {
 
-struct SchemaDependants {
-    QHash<QString, QList<Dependant>> parTable;
-    QHash<QString, QString> clePrimaire; // by table
-};
-
 // The tables a column `<nom>_id` of `table` may name, in order: its module's own (`im_`, `rh_`), then `<nom>s` and
-// `<nom>`, then those of the same prefix (`projet_phases` for `projet_depenses.phase_id`).
+// `<nom>`, then those of the same prefix (`projet_phases` for `projet_depenses.phase_id`). A name of several words is
+// also tried with its first word or each word plural (`rh_types_absence`, `coffres_forts`).
 QStringList tablesNommees(const QString& table, const QString& nom)
 {
     const qsizetype tiret = table.indexOf(u'_');
     const QString prefixe = tiret > 0 ? table.left(tiret + 1) : QString();
+    QStringList formes{nom + u's', nom};
+    if (const QStringList mots = nom.split(u'_'); mots.size() > 1) {
+        formes << mots.first() + u's' + nom.mid(mots.first().size());
+        QStringList pluriels;
+        for (const QString& m : mots)
+            pluriels << m + u's';
+        formes << pluriels.join(u'_');
+    }
     QStringList r;
+    auto prefixees = [&] {
+        for (const QString& f : formes)
+            r << prefixe + f;
+    };
     if (prefixe.size() == 3)
-        r << prefixe + nom + u's' << prefixe + nom;
-    r << nom + u's' << nom;
+        prefixees();
+    r << formes;
     if (!prefixe.isEmpty())
-        r << prefixe + nom + u's' << prefixe + nom;
+        prefixees();
     r.removeAll(table);
+    r.removeDuplicates();
     return r;
 }
 
-SchemaDependants lireDependants()
+bool entiere(const QJsonObject& colonne)
+{
+    static const QRegularExpression type(QStringLiteral(R"(^`\w+` \w*INT\b)"), QRegularExpression::CaseInsensitiveOption);
+    return type.match(colonne.value(u"ddl").toString()).hasMatch();
+}
+
+SchemaNomme lireDependants()
 {
     QFile f(cheminAsset(QStringLiteral("assets/schema_reference.json")));
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("references : schéma de référence illisible");
+    return lireSchemaNomme(QJsonDocument::fromJson(f.readAll()).object().value(u"tables").toObject());
+}
+
+} // namespace
+
+SchemaNomme lireSchemaNomme(const QJsonObject& tables)
+{
     static const QRegularExpression cle(
         QStringLiteral(R"(FOREIGN KEY \(`(\w+)`\) REFERENCES `(\w+)` \(`id`\)(.*)$)"));
-    const QJsonObject tables = QJsonDocument::fromJson(f.readAll()).object().value(u"tables").toObject();
-    SchemaDependants r;
+    SchemaNomme r;
     static const QRegularExpression primaire(QStringLiteral(R"(PRIMARY KEY \(`(\w+)`\))"));
     for (auto t = tables.begin(); t != tables.end(); ++t)
         r.clePrimaire.insert(t.key(), primaire.match(t.value().toObject().value(u"create").toString()).captured(1));
@@ -53,14 +74,21 @@ SchemaDependants lireDependants()
         const bool douce = std::any_of(colonnes.begin(), colonnes.end(),
                                        [](const QJsonValue& c) { return c.toObject().value(u"nom").toString() == u"deleted_at"; });
         QHash<QString, Dependant> parColonne;
+        QStringList sansCible;
         for (const QJsonValue& v : colonnes) {
             const QJsonObject c = v.toObject();
             const QString nom = c.value(u"nom").toString();
             QString cible = c.value(u"nomme").toString();
-            if (cible.isEmpty() && nom.endsWith(QLatin1String("_id")))
-                for (const QString& t : tablesNommees(t.key(), nom.chopped(3)))
-                    if (cible.isEmpty() && r.clePrimaire.contains(t))
-                        cible = t;
+            if (c.contains(u"nomme")) {
+                if (!cible.isEmpty() && !r.clePrimaire.contains(cible))
+                    sansCible << t.key() + u'.' + nom + QStringLiteral(" (« ") + cible + QStringLiteral(" » n'est pas une table)");
+            } else if (nom.endsWith(QLatin1String("_id")) && entiere(c)) {
+                for (const QString& n : tablesNommees(t.key(), nom.chopped(3)))
+                    if (cible.isEmpty() && r.clePrimaire.contains(n))
+                        cible = n;
+                if (cible.isEmpty())
+                    sansCible << t.key() + u'.' + nom;
+            }
             if (!cible.isEmpty())
                 parColonne.insert(nom, Dependant{t.key(), nom, cible, douce, false});
         }
@@ -68,20 +96,25 @@ SchemaDependants lireDependants()
             const QRegularExpressionMatch m = cle.match(v.toObject().value(u"ddl").toString());
             if (!m.hasMatch())
                 continue;
+            sansCible.removeAll(t.key() + u'.' + m.captured(1));
             parColonne.insert(m.captured(1), Dependant{t.key(), m.captured(1), m.captured(2), douce,
                                                        m.captured(3).contains(QLatin1String("ON DELETE"))});
         }
         for (const Dependant& d : parColonne)
             r.parTable[d.cible].append(d);
+        r.sansCible << sansCible;
     }
     for (QList<Dependant>& l : r.parTable)
         std::sort(l.begin(), l.end(), [](const Dependant& a, const Dependant& b) { return a.cle() < b.cle(); });
+    r.sansCible.sort();
     return r;
 }
 
-const SchemaDependants& schemaDependants()
+namespace {
+
+const SchemaNomme& schemaDependants()
 {
-    static const SchemaDependants s = lireDependants();
+    static const SchemaNomme s = lireDependants();
     return s;
 }
 
@@ -144,7 +177,7 @@ void verifierReferenceExiste(BaseDonnees& base, const QString& table, std::optio
 
 QList<Dependant> dependantsDe(const QString& table)
 {
-    const SchemaDependants& s = schemaDependants();
+    const SchemaNomme& s = schemaDependants();
     if (!s.clePrimaire.contains(table))
         throw std::logic_error("references : table absente du schéma");
     return s.parTable.value(table);

@@ -3,6 +3,7 @@
 #include "core/donnees/base_donnees.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,8 @@ void verifierReferenceExiste(ConnexionTransaction& cx, const QString& table, std
 void verifierReferenceExiste(BaseDonnees& base, const QString& table, std::optional<qint64> id, const QString& libelle);
 
 // A column that names a row of another table, read from the schema (assets/schema_reference.json): a foreign key,
-// a `<nom>_id` column naming the table `<nom>s` or `<nom>` (its module's own first: `im_biens` for `im_visites.bien_id`),
-// or a column the schema declares with "-- nomme".
+// an integer `<nom>_id` column naming the table `<nom>s` or `<nom>` (its module's own first: `im_biens` for
+// `im_visites.bien_id`), or a column the schema declares with "-- nomme".
 struct Dependant {
     QString table;
     QString colonne;
@@ -38,6 +39,17 @@ struct Dependant {
 };
 // Every column naming a row of `table`; a table the schema does not have is an error.
 QList<Dependant> dependantsDe(const QString& table);
+
+// What the schema's tables (the "tables" of assets/schema_reference.json) name: each table's dependants and primary
+// key, and the "table.colonne" that name nothing the schema can place: an integer `_id` column whose table no key, no
+// name and no "-- nomme" line gives ("-- nomme `t`.`c` rien" for a number that names no row), or a "-- nomme"
+// naming a table the schema does not have.
+struct SchemaNomme {
+    QHash<QString, QList<Dependant>> parTable;
+    QHash<QString, QString> clePrimaire;
+    QStringList sansCible;
+};
+SchemaNomme lireSchemaNomme(const QJsonObject& tables);
 
 // The live rows naming a record, by "table.colonne".
 class Dependances {
