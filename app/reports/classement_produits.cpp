@@ -17,6 +17,10 @@ constexpr qint64 joursLusDirectement = 31;
 
 const QString figures = QStringLiteral("quantite, lignes, montant, marge, taux, lignes_taux, ventes");
 
+// A sum by product of a year of days groups a hundred thousand products: past the server's default 16 MB the
+// grouping goes to disk and takes three times as long.
+const QString regroupementEnMemoire = QStringLiteral("SET STATEMENT tmp_table_size = 134217728, max_heap_table_size = 134217728 FOR ");
+
 QString cle(OrdreClassement o) { return o == OrdreClassement::marge ? QStringLiteral("marge") : QStringLiteral("ca"); }
 
 // The figures of `source` with a sign, as the parts of one sum.
@@ -162,7 +166,7 @@ bool CumulsProduits::construire(BaseDonnees& base, const QDate& x, const EtatCum
                 {{QStringLiteral("UPDATE ventes_produits_cumuls_etat SET ecritures = :e WHERE jour_limite = :x"),
                   {{"x", p.value(QStringLiteral("x"))}, {"e", avant.texte(u"ex")}}},
                  {QStringLiteral("DELETE FROM ventes_produits_cumuls WHERE jour_limite = :x"), p},
-                 {QStringLiteral("INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, ") + figures + QStringLiteral(") SELECT :x, produit_id, ")
+                 {regroupementEnMemoire + QStringLiteral("INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, ") + figures + QStringLiteral(") SELECT :x, produit_id, ")
                       + sommes.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sources
                       + QStringLiteral(") u GROUP BY produit_id HAVING SUM(lignes) <> 0"),
                   p}});
