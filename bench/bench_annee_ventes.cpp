@@ -3,7 +3,8 @@
 // a sale: the report centre's summing reports over those twelve months, the desk's list on a store whose sales are
 // the till's, history searches that match nothing or little, the fiscal years page and a year of stock movements,
 // each as one service call, and the schema synchronisation of an upgrade. Each figure is checked against a plain
-// recount of the same rows before it is timed.
+// recount of the same rows before it is timed. Last, the product rankings once a second year of as many sales lies
+// before those twelve months.
 #include "accounting/services/service_exercices.h"
 #include "admin/services/installation_base.h"
 #include "base_bench.h"
@@ -116,6 +117,31 @@ struct Fixture {
             for (const char* t : {"ventes", "ventedetails", "ecritures_comptables", "mouvements"})
                 base.requete(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
         ventes = std::max(ventes, n);
+    }
+
+    // As many sales again in the year before the last twelve months, with their lines (once: a kept database that
+    // has them is left as it is).
+    void ajouterAnneePrecedente(int n)
+    {
+        const int deja = int(lireEntier(lire(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE dateValidation < NOW() - INTERVAL 364 DAY"))));
+        const qint64 premier = lireEntier(lire(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM ventes"))) + 1;
+        for (qint64 debut = premier; debut < premier + (n - deja); debut += 100000) {
+            const qint64 fin = std::min(premier + (n - deja) - 1, debut + 99999);
+            const QString plage = QStringLiteral("seq_%1_to_%2").arg(debut).arg(fin);
+            const QString date = QStringLiteral("NOW() - INTERVAL (31449600 + seq * 7919 % 31449600) SECOND");
+            base.executer(QStringLiteral("INSERT INTO ventes (id, numvente, numTicket, user_id, statut, totalVente, modePaiement, dateValidation, "
+                                         "created_at) SELECT seq, CONCAT('V', seq), CONCAT(DATE_FORMAT(%1, '%d%m%Y/'), seq), 1 + seq % 20, "
+                                         "IF(seq % 50 = 0, 'vente annulée', 'valide'), 500 + seq % 5000, 'Espece', %1, %1 FROM %2")
+                              .arg(date, plage));
+            base.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral, marge, tauxMarge) "
+                                         "SELECT seq, 1 + seq % %2, 1 + seq % 4, 250 + seq % 2500, 50 + seq % 300, 20 FROM %1 "
+                                         "UNION ALL SELECT seq, 1 + (seq * 7) % %2, 1, 250 + seq % 2500, 40, 16 FROM %1")
+                              .arg(plage)
+                              .arg(nombreProduits));
+        }
+        if (n > deja)
+            for (const char* t : {"ventes", "ventedetails"})
+                base.requete(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
     }
 
     QString lire(const QString& sql, const QVariantMap& p = {}) { return base.requete(sql, p).first().valeurA(0).value_or(QString()); }
@@ -255,6 +281,45 @@ void BM_margeProduitJourNouveau(benchmark::State& etat, int taille)
     etat.counters["max_ms"] = pire;
     etat.counters["preparation_max_ms"] = preparation;
     etat.counters["ventes"] = taille;
+}
+
+// The first twelve-month margin by product of each of seven days in a row, as BM_margeProduitJourNouveau, once a
+// second year of as many sales lies before those twelve months: both totals a ranking reads then count every
+// product. Its best product's margin is checked against a recount first. Run last: the year stays in the data.
+void BM_margeProduitSecondeAnnee(benchmark::State& etat, int taille)
+{
+    Fixture& f = *fixture;
+    f.atteindre(taille);
+    f.ajouterAnneePrecedente(taille);
+    ServiceRapports s(f.base);
+    const auto valeurs = [](int decalage) {
+        return ValeursRapport{{"du", ilYaUnAn().addDays(-decalage).toString(Qt::ISODate)}, {"au", aujourdhui().addDays(-decalage).toString(Qt::ISODate)}};
+    };
+    const ResultatRapport premier = s.produireRapport(QStringLiteral("marge_produit"), valeurs(0));
+    s.preparerClassements(s.classementsAPreparer());
+    const QVariantMap bornes{{"d", ilYaUnAn().toString(Qt::ISODate) + QStringLiteral(" 00:00:00")},
+                             {"f", aujourdhui().toString(Qt::ISODate) + QStringLiteral(" 23:59:59")}};
+    const QString attendu = formaterMontant(lireDecimal(f.lire(QStringLiteral("SELECT SUM(d.marge) AS m FROM ventes v JOIN ventedetails d ON d.vente_id = v.id WHERE")
+                                                                   + valides + QStringLiteral(" GROUP BY d.produit_id ORDER BY m DESC LIMIT 1"),
+                                                               bornes)));
+    if (premier.tableaux.value(0).lignes.value(0).value(3) != attendu) {
+        etat.SkipWithError(QStringLiteral("marge_produit : %1 au lieu de %2").arg(premier.tableaux.value(0).lignes.value(0).value(3), attendu).toStdString().c_str());
+        return;
+    }
+    int decalage = 0;
+    double pire = 0;
+    for (auto _ : etat) {
+        ++decalage;
+        QElapsedTimer chrono;
+        chrono.start();
+        benchmark::DoNotOptimize(s.produireRapport(QStringLiteral("marge_produit"), valeurs(decalage)).tableaux.size());
+        pire = std::max(pire, double(chrono.elapsed()));
+        etat.PauseTiming();
+        s.preparerClassements(s.classementsAPreparer());
+        etat.ResumeTiming();
+    }
+    etat.counters["max_ms"] = pire;
+    etat.counters["ventes"] = double(taille) * 2;
 }
 
 // The schema synchronisation of an upgrade, timed as the screen runs it: the database as a version before the kept
@@ -415,6 +480,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("BM_synchronisationMiseANiveau" + t).c_str(), BM_synchronisationMiseANiveau, n)
             ->Unit(benchmark::kMillisecond)->Iterations(1);
     }
+    benchmark::RegisterBenchmark(("BM_margeProduitSecondeAnnee/" + std::to_string(tailles().back())).c_str(), BM_margeProduitSecondeAnnee,
+                                 tailles().back())
+        ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(7));
     std::vector<std::string> noms;
     for (const RapportMesure& r : rapportsMesures)
         noms.push_back("rapport_" + std::string(r.code) + "/1000000");
@@ -423,6 +491,7 @@ int main(int argc, char** argv)
         cibles.push_back({noms[i].c_str(), rapportsMesures[i].code, 500});
     cibles.push_back({"BM_margeProduitApresAnnulation/1000000", "Marge par produit sur douze mois après l'annulation d'une vente ancienne", 500});
     cibles.push_back({"BM_margeProduitJourNouveau/1000000", "Marge par produit sur douze mois, première du jour", 500});
+    cibles.push_back({"BM_margeProduitSecondeAnnee/1000000", "Marge par produit sur douze mois, première du jour, avec une seconde année", 500});
     cibles.push_back({"BM_listeVentesDirectes/1000000", "Ventes directes, liste et compte (1 M ventes de caisse)", 200});
     cibles.push_back({"BM_rechercheHistoriqueSansResultat/1000000", "Historique des ventes, recherche sans résultat", 500});
     cibles.push_back({"BM_rechercheHistoriqueNumero/1000000", "Historique des ventes, recherche d'un numéro", 500});
