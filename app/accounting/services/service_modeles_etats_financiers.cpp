@@ -186,7 +186,7 @@ void ServiceModelesEtatsFinanciers::supprimerModele(qint64 id)
 
 namespace {
 
-// A heading's typed values, checked in the order the form shows them; its parent is read apart.
+// A heading's typed values, checked in turn; its parent is read apart.
 RubriqueValidee validerSaisieRubrique(const QString& sectionSaisie, const QString& codeSaisi, const QString& libelleSaisi,
                                       const QString& ordreSaisi, std::optional<qint64> parentId, const QString& signe,
                                       std::optional<qint64> idPropre)
