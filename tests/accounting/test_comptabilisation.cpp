@@ -2,6 +2,7 @@
 #include "accounting/services/contexte_comptable.h"
 #include "accounting/services/service_bons_livraison.h"
 #include "accounting/services/service_validation_vente.h"
+#include "support/suppression_tenue.h"
 
 #include <thread>
 
@@ -112,6 +113,24 @@ TEST_F(ComptabilisationTest, ContrePassationReporteeNumeroteeDansSonAnnee)
                     "numero_piece = :n",
                     {{"n", *numero}}),
               QStringLiteral("%1-01-01|%2").arg(annee() + 1).arg(suivant));
+}
+
+// The year a reversal is carried into, deleted meanwhile: the reversal waits for the deletion, is refused and writes
+// nothing into it.
+TEST_F(ComptabilisationTest, ContrePassationReporteeDansUneAnneeSupprimee)
+{
+    const qint64 suivant = creerExercice(annee() + 1);
+    const qint64 v = insererVente("Espece", 11800);
+    poster(v);
+    for (int m = QDate::currentDate().month(); m <= 12; ++m)
+        cloreMois(m, annee(), idExercice);
+    const QString r = ecritureDuranteSuppressionDe(parametresBase(), {QStringLiteral("exercices_comptables"), suivant}, [&](BaseDonnees& b) {
+        b.transaction([&](ConnexionTransaction& cx) {
+            contrePasserEcritures(cx, QStringLiteral("Annulation vente VC0001"), v, QStringLiteral("Vente"), utilisateurActuel(), true);
+        });
+    });
+    EXPECT_EQ(r, "Exercice introuvable.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables WHERE exercice_id = :e", {{"e", suivant}}), "0");
 }
 
 TEST_F(ComptabilisationTest, MontantsDeLaVente)

@@ -1,5 +1,8 @@
 #include "accounting/base_comptable_test.h"
 #include "accounting/services/service_modeles_etats_financiers.h"
+#include "support/suppression_tenue.h"
+
+#include <functional>
 
 namespace {
 
@@ -167,6 +170,46 @@ TEST_F(ModelesEtatsTest, MemePrefixeAjouteParDeuxPostes)
             << r.join(u'|').toStdString();
         EXPECT_EQ(r.count(QString()), 1) << r.join(u'|').toStdString();
         EXPECT_EQ(r.count(QStringLiteral("Ce préfixe est déjà rattaché à cette rubrique.")), 1) << r.join(u'|').toStdString();
+    }
+}
+
+// A heading written while its model or its parent is being deleted waits for the deletion, is refused and writes
+// nothing.
+TEST_F(ModelesEtatsTest, RubriqueEcriteDurantLaSuppressionDeCeQuElleNomme)
+{
+    s.creerModele("m1", "M1", "", "");
+    const qint64 m1 = idModele("m1");
+    const qint64 parentA = nouvelleRubrique(m1, "Parent A"), parentB = nouvelleRubrique(m1, "Parent B");
+    const qint64 fille = nouvelleRubrique(m1, "Fille");
+    const QString refusParent = "Le parent doit appartenir au même modèle.";
+    struct Cas {
+        const char* nom;
+        SuppressionTenue tenue;
+        std::function<void(ServiceModelesEtatsFinanciers&)> ecrire;
+        QString refus;
+    };
+    const Cas cas[] = {
+        {"créée sous un parent supprimé", {"etat_financier_rubriques", parentA},
+         [&](ServiceModelesEtatsFinanciers& x) { x.creerRubrique(m1, "bilan_actif", "", "Nouvelle", "", parentA, false, false, "positif"); },
+         refusParent},
+        {"rattachée à un parent supprimé", {"etat_financier_rubriques", parentB},
+         [&](ServiceModelesEtatsFinanciers& x) { x.modifierRubrique(fille, "bilan_actif", "", "Fille", "", parentB, false, false, "positif"); },
+         refusParent},
+        {"créée dans un modèle supprimé",
+         {"modeles_etats_financiers", m1, Suppression::Definitive, {"etat_financier_rubriques.modele_id"}},
+         [&](ServiceModelesEtatsFinanciers& x) { x.creerRubrique(m1, "bilan_actif", "", "Nouvelle", "", std::nullopt, false, false, "positif"); },
+         "Modèle introuvable."},
+    };
+    for (const Cas& c : cas) {
+        const QString r = ecritureDuranteSuppressionDe(parametresBase(), c.tenue, [&](BaseDonnees& b) {
+            ServiceModelesEtatsFinanciers x(b);
+            c.ecrire(x);
+        });
+        EXPECT_EQ(r, c.refus) << c.nom;
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM etat_financier_rubriques WHERE libelle = 'Nouvelle' OR (id = :f AND parent_id IS NOT NULL)",
+                        {{"f", fille}}),
+                  "0")
+            << c.nom;
     }
 }
 

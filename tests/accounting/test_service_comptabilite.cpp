@@ -81,6 +81,38 @@ TEST_F(ServiceComptabiliteTest, ModificationActivationSuppression)
     EXPECT_EQ(refus([&] { s.supprimerCompte(parent); }), "Compte introuvable.");
 }
 
+// Whatever the schema says names an account keeps it, not only entries and sub-accounts.
+TEST_F(ServiceComptabiliteTest, CompteNommeParUneAutreLigneGarde)
+{
+    ASSERT_EQ(creer("960", "Base"), "");
+    const qint64 autre = idCompte("960");
+    struct Cas {
+        const char* nom;
+        const char* insertion;
+    };
+    const Cas cas[] = {
+        {"compte d'une immobilisation", "INSERT INTO immobilisations (reference, designation, plan_comptable_id, date_acquisition, "
+                                        "valeur_origine, duree_amortissement) VALUES ('I1', 'I', :c, CURDATE(), 1, 1)"},
+        {"compte d'amortissement", "INSERT INTO immobilisations (reference, designation, plan_comptable_id, compte_amortissement_id, "
+                                   "date_acquisition, valeur_origine, duree_amortissement) VALUES ('I2', 'I', :b, :c, CURDATE(), 1, 1)"},
+        {"compte de dotation", "INSERT INTO immobilisations (reference, designation, plan_comptable_id, compte_dotation_id, "
+                               "date_acquisition, valeur_origine, duree_amortissement) VALUES ('I3', 'I', :b, :c, CURDATE(), 1, 1)"},
+        {"budget", "INSERT INTO budgets (plan_comptable_id) VALUES (:c)"},
+    };
+    for (const Cas& c : cas) {
+        ASSERT_EQ(creer("961", "Nommé"), "") << c.nom;
+        const qint64 compte = idCompte("961");
+        const QString sql = QString::fromUtf8(c.insertion);
+        base().executer(sql, sql.contains(":b") ? QVariantMap{{"c", compte}, {"b", autre}} : QVariantMap{{"c", compte}});
+        EXPECT_EQ(refus([&] { s.supprimerCompte(compte); }), "Suppression impossible : 1 autre(s) enregistrement(s) y font référence.")
+            << c.nom;
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM plans_comptables WHERE id = :i", {{"i", compte}}), "1") << c.nom;
+        base().executer("DELETE FROM immobilisations");
+        base().executer("DELETE FROM budgets");
+        EXPECT_EQ(refus([&] { s.supprimerCompte(compte); }), "") << c.nom;
+    }
+}
+
 TEST_F(ServiceComptabiliteTest, RechercheEtPages)
 {
     for (int i = 0; i < 31; ++i)

@@ -6,6 +6,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/garde.h"
 #include "core/donnees/numero_document.h"
+#include "core/donnees/references.h"
 #include "core/session/utilisateur_connecte.h"
 
 #include <QDate>
@@ -625,11 +626,8 @@ std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QSt
     }
     // The piece takes the number series of the year it is posted in, the next one when carried into it.
     ContexteComptable numerotation = ctx;
-    if (exercice != ctx.idExercice()) {
-        const Lignes e = cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :e"), {{"e", exercice}}).lignes;
-        if (!e.isEmpty())
-            numerotation.exercice = e.first();
-    }
+    if (exercice != ctx.idExercice())
+        numerotation.exercice = exigerReference(cx, QStringLiteral("exercices_comptables"), exercice, QStringLiteral("Exercice introuvable."));
     const QString numero =
         numerotation.numeroPiece(cx, ctx.valeurOu(QStringLiteral("compta_journal_caisse"), QStringLiteral("CA")));
     const QString societe = codeSocieteEcriture(cx);

@@ -10,6 +10,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -252,23 +253,19 @@ void ServiceComptabilite::supprimerCompte(qint64 id)
 {
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("plan-comptable.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l =
-            cx.executer(QStringLiteral("SELECT numero_compte FROM plans_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(introuvable);
-        // Written by every form that names the account too (verifierReferenceExiste): on a cluster, a budget
-        // naming it on another node is seen, or replays.
-        ecrireGarde(cx, QStringLiteral("plans_comptables"), id);
-        if (!cx.executer(QStringLiteral("SELECT id FROM ecritures_comptables WHERE plan_comptable_id = :i LIMIT 1"), {{"i", id}})
-                 .lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Ce compte est utilisé dans des écritures : désactivez-le au lieu de le supprimer."));
-        if (!cx.executer(QStringLiteral("SELECT id FROM plans_comptables WHERE parent_id = :i LIMIT 1"), {{"i", id}})
-                 .lignes.isEmpty())
-            throw ErreurMetier(
-                QStringLiteral("Ce compte a des sous-comptes : supprimez-les ou rattachez-les ailleurs d'abord."));
-        cx.executer(QStringLiteral("DELETE FROM plans_comptables WHERE id = :i"), {{"i", id}});
+        // Entries in the bin keep it too; a closed month's balances go with it (none without entries).
+        const Ligne l = supprimerReference(
+            cx, QStringLiteral("plans_comptables"), id, introuvable,
+            [](const Ligne&, const Dependances& d) {
+                if (d.tous(QStringLiteral("ecritures_comptables.plan_comptable_id")) > 0)
+                    throw ErreurMetier(QStringLiteral("Ce compte est utilisé dans des écritures : désactivez-le au lieu de le supprimer."));
+                if (d.n(QStringLiteral("plans_comptables.parent_id")) > 0)
+                    throw ErreurMetier(
+                        QStringLiteral("Ce compte a des sous-comptes : supprimez-les ou rattachez-les ailleurs d'abord."));
+            },
+            Suppression::Definitive, {QStringLiteral("soldes_mensuels_comptes.plan_comptable_id")});
         journaliserAudit(cx, QStringLiteral("compte_supprime"), moduleComptabilite, acteur,
-                         {.typeModele = typePlan, .idModele = id, .avant = {{"numero_compte", l.first().texte(u"numero_compte")}}});
+                         {.typeModele = typePlan, .idModele = id, .avant = {{"numero_compte", l.texte(u"numero_compte")}}});
     });
 }
 

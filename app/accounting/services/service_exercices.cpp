@@ -9,6 +9,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QDate>
 #include <QHash>
@@ -223,36 +224,28 @@ void ServiceExercices::supprimer(qint64 id)
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("clotures.delete"));
     const std::optional<qint64> courant = idExerciceCourant();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes row =
-            cx.executer(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
-        if (row.isEmpty())
-            throw ErreurMetier(exerciceIntrouvable);
-        const std::pair<const char*, const char*> liens[] = {
-            {"ecritures_comptables", " écriture(s) comptable(s) rattachée(s)."},
-            {"budgets", " budget(s) lié(s)."},
-            {"clotures_mensuelles", " clôture(s) mensuelle(s) liée(s)."},
-            {"declarations_tva", " déclaration(s) de TVA liée(s)."},
-        };
-        for (const auto& [table, texte] : liens) {
-            // Only a missing table counts as no row; any other failure stops the deletion.
-            const qint64 n = siTableAbsente<qint64>(0, [&] {
-                return lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE exercice_id = :i")
-                                                  .arg(QString::fromLatin1(table)),
-                                              {{"i", id}})
-                                      .lignes.first()
-                                      .valeur(u"n"));
-            });
-            if (n > 0)
-                throw ErreurMetier(QStringLiteral("Impossible de supprimer : ") + QString::number(n) + QString::fromUtf8(texte));
-        }
-        if (courant && *courant == id)
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer l'exercice courant."));
-        if (lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM exercices_comptables")).lignes.first().valeur(u"n"))
-            <= 1)
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer le dernier exercice."));
-        cx.executer(QStringLiteral("DELETE FROM exercices_comptables WHERE id = :i"), {{"i", id}});
+        // Rows in the bin keep it too; the count of its pieces goes with it (none without entries).
+        const Ligne row = supprimerReference(
+            cx, QStringLiteral("exercices_comptables"), id, exerciceIntrouvable,
+            [&](const Ligne&, const Dependances& d) {
+                const std::pair<const char*, const char*> liens[] = {
+                    {"ecritures_comptables.exercice_id", " écriture(s) comptable(s) rattachée(s)."},
+                    {"budgets.exercice_id", " budget(s) lié(s)."},
+                    {"clotures_mensuelles.exercice_id", " clôture(s) mensuelle(s) liée(s)."},
+                    {"declarations_tva.exercice_id", " déclaration(s) de TVA liée(s)."},
+                };
+                for (const auto& [colonne, texte] : liens)
+                    if (const qint64 n = d.tous(QString::fromLatin1(colonne)); n > 0)
+                        throw ErreurMetier(QStringLiteral("Impossible de supprimer : ") + QString::number(n) + QString::fromUtf8(texte));
+                if (courant && *courant == id)
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer l'exercice courant."));
+                if (lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM exercices_comptables")).lignes.first().valeur(u"n"))
+                    <= 1)
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer le dernier exercice."));
+            },
+            Suppression::Definitive, {QStringLiteral("exercices_pieces.exercice_id")});
         journaliserAudit(cx, QStringLiteral("exercice_supprime"), moduleExercices, acteur,
-                         {.typeModele = typeExercice, .idModele = id, .avant = {{"libelle", row.first().texte(u"libelle")}}});
+                         {.typeModele = typeExercice, .idModele = id, .avant = {{"libelle", row.texte(u"libelle")}}});
     });
 }
 

@@ -5,6 +5,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QHash>
 
@@ -162,34 +163,33 @@ void ServiceModelesEtatsFinanciers::modifierModele(qint64 id, const QString& lib
 void ServiceModelesEtatsFinanciers::supprimerModele(qint64 id)
 {
     const UtilisateurActuel acteur = exigerDroit(droitModeles);
-    base_.transaction([&](ConnexionTransaction& cx) {
-        const Lignes l =
-            cx.executer(QStringLiteral("SELECT code, libelle FROM modeles_etats_financiers WHERE id = :i FOR UPDATE"), {{"i", id}})
-                .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Modèle introuvable."));
-        if (lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM societes WHERE modele_etat_financier_id = :i"),
-                                   {{"i", id}})
-                           .lignes.first()
-                           .valeur(u"n")) > 0)
-            throw ErreurMetier(QStringLiteral("Ce modèle est utilisé par une société : changez le modèle de la société avant de le "
-                                              "supprimer."));
-        const QVariantMap p{{"i", id}};
-        cx.executer(QStringLiteral("DELETE c FROM etat_financier_rubrique_comptes c JOIN etat_financier_rubriques r ON r.id = "
-                                   "c.rubrique_id WHERE r.modele_id = :i"),
-                    p);
-        cx.executer(QStringLiteral("UPDATE etat_financier_rubriques SET parent_id = NULL WHERE modele_id = :i"), p);
-        cx.executer(QStringLiteral("DELETE FROM etat_financier_rubriques WHERE modele_id = :i"), p);
-        cx.executer(QStringLiteral("DELETE FROM etat_financier_notes WHERE modele_id = :i"), p);
-        cx.executer(QStringLiteral("DELETE FROM modeles_etats_financiers WHERE id = :i"), p);
-        journaliserAudit(cx, QStringLiteral("modele_supprime"), moduleAuditModeles, acteur, {tableModeles, id, versCarte(l.first()), {}});
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // Its headings, with their prefixes, and its notes go with it.
+        const Ligne l = supprimerReference(
+            cx, tableModeles, id, QStringLiteral("Modèle introuvable."),
+            [&](const Ligne&, const Dependances& d) {
+                if (d.n(QStringLiteral("societes.modele_etat_financier_id")) > 0)
+                    throw ErreurMetier(QStringLiteral("Ce modèle est utilisé par une société : changez le modèle de la société avant "
+                                                      "de le supprimer."));
+                const QVariantMap p{{"i", id}};
+                cx.executer(QStringLiteral("DELETE c FROM etat_financier_rubrique_comptes c JOIN etat_financier_rubriques r ON r.id = "
+                                           "c.rubrique_id WHERE r.modele_id = :i"),
+                            p);
+                cx.executer(QStringLiteral("UPDATE etat_financier_rubriques SET parent_id = NULL WHERE modele_id = :i"), p);
+            },
+            Suppression::Definitive,
+            {QStringLiteral("etat_financier_rubriques.modele_id"), QStringLiteral("etat_financier_notes.modele_id")});
+        journaliserAudit(cx, QStringLiteral("modele_supprime"), moduleAuditModeles, acteur,
+                         {tableModeles, id, {{"code", l.texte(u"code")}, {"libelle", l.texte(u"libelle")}}, {}});
     });
 }
 
-RubriqueValidee ServiceModelesEtatsFinanciers::validerRubrique(qint64 modeleId, const QString& sectionSaisie,
-                                                               const QString& codeSaisi, const QString& libelleSaisi,
-                                                               const QString& ordreSaisi, std::optional<qint64> parentId,
-                                                               const QString& signe, std::optional<qint64> idPropre)
+namespace {
+
+// A heading's typed values, checked in turn; its parent is read apart.
+RubriqueValidee validerSaisieRubrique(const QString& sectionSaisie, const QString& codeSaisi, const QString& libelleSaisi,
+                                      const QString& ordreSaisi, std::optional<qint64> parentId, const QString& signe,
+                                      std::optional<qint64> idPropre)
 {
     RubriqueValidee v;
     v.section = sectionSaisie.trimmed();
@@ -213,15 +213,37 @@ RubriqueValidee ServiceModelesEtatsFinanciers::validerRubrique(qint64 modeleId, 
     if (signe != u"positif" && signe != u"negatif")
         throw ErreurMetier(QStringLiteral("Le signe est invalide."));
     v.signe = signe;
-    if (parentId) {
-        if (idPropre && *parentId == *idPropre)
-            throw ErreurMetier(QStringLiteral("Une rubrique ne peut pas être son propre parent."));
-        if (base_.requete(QStringLiteral("SELECT id FROM etat_financier_rubriques WHERE id = :p AND modele_id = :m"),
-                          {{"p", *parentId}, {"m", modeleId}})
-                .isEmpty())
-            throw ErreurMetier(QStringLiteral("Le parent doit appartenir au même modèle."));
-    }
+    if (parentId && idPropre && *parentId == *idPropre)
+        throw ErreurMetier(QStringLiteral("Une rubrique ne peut pas être son propre parent."));
     v.parentId = parentId;
+    return v;
+}
+
+const QString refusParent = QStringLiteral("Le parent doit appartenir au même modèle.");
+
+// The parent a write stores, read behind its guard: a heading of the same model.
+void verifierParent(ConnexionTransaction& cx, qint64 modeleId, std::optional<qint64> parentId)
+{
+    if (!parentId)
+        return;
+    const std::optional<Ligne> p = lireReference(cx, tableRubriques, *parentId);
+    if (!p || lireEntier(p->valeur(u"modele_id")) != modeleId)
+        throw ErreurMetier(refusParent);
+}
+
+} // namespace
+
+RubriqueValidee ServiceModelesEtatsFinanciers::validerRubrique(qint64 modeleId, const QString& sectionSaisie,
+                                                               const QString& codeSaisi, const QString& libelleSaisi,
+                                                               const QString& ordreSaisi, std::optional<qint64> parentId,
+                                                               const QString& signe, std::optional<qint64> idPropre)
+{
+    const RubriqueValidee v = validerSaisieRubrique(sectionSaisie, codeSaisi, libelleSaisi, ordreSaisi, parentId, signe, idPropre);
+    if (parentId
+        && base_.requete(QStringLiteral("SELECT id FROM etat_financier_rubriques WHERE id = :p AND modele_id = :m"),
+                         {{"p", *parentId}, {"m", modeleId}})
+               .isEmpty())
+        throw ErreurMetier(refusParent);
     return v;
 }
 
@@ -230,10 +252,11 @@ void ServiceModelesEtatsFinanciers::creerRubrique(qint64 modeleId, const QString
                                                   bool sousTotal, bool resultat, const QString& signe)
 {
     const UtilisateurActuel acteur = exigerDroit(droitModeles);
-    const RubriqueValidee v = validerRubrique(modeleId, section, code, libelle, ordre, parentId, signe, std::nullopt);
-    base_.transaction([&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM modeles_etats_financiers WHERE id = :m"), {{"m", modeleId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Modèle introuvable."));
+    const RubriqueValidee v = validerSaisieRubrique(section, code, libelle, ordre, parentId, signe, std::nullopt);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // The model, then the parent, behind their guards, which their deletions write too.
+        exigerReference(cx, tableModeles, modeleId, QStringLiteral("Modèle introuvable."));
+        verifierParent(cx, modeleId, v.parentId);
         const qint64 id =
             cx.executer(QStringLiteral("INSERT INTO etat_financier_rubriques (modele_id, section, code_reference, libelle, ordre, "
                                        "parent_id, est_sous_total, est_resultat, signe, type_calcul, created_at, updated_at) "
@@ -252,46 +275,44 @@ void ServiceModelesEtatsFinanciers::modifierRubrique(qint64 id, const QString& s
                                                      const QString& signe)
 {
     const UtilisateurActuel acteur = exigerDroit(droitModeles);
-    const Lignes m = base_.requete(QStringLiteral("SELECT modele_id FROM etat_financier_rubriques WHERE id = :i"), {{"i", id}});
-    if (m.isEmpty())
-        throw ErreurMetier(QStringLiteral("Rubrique introuvable."));
-    const RubriqueValidee v =
-        validerRubrique(lireEntier(m.first().valeur(u"modele_id")), section, code, libelle, ordre, parentId, signe, id);
-    base_.transaction([&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT section, code_reference, libelle, ordre, parent_id, est_sous_total, "
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT modele_id, section, code_reference, libelle, ordre, parent_id, est_sous_total, "
                                                     "est_resultat, signe FROM etat_financier_rubriques WHERE id = :i FOR UPDATE"),
                                      {{"i", id}})
                              .lignes;
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Rubrique introuvable."));
+        const RubriqueValidee v = validerSaisieRubrique(section, code, libelle, ordre, parentId, signe, id);
+        verifierParent(cx, lireEntier(l.first().valeur(u"modele_id")), v.parentId);
         cx.executer(QStringLiteral("UPDATE etat_financier_rubriques SET section = :s, code_reference = :c, libelle = :l, ordre = "
                                    ":o, parent_id = :p, est_sous_total = :st, est_resultat = :r, signe = :sg, updated_at = NOW() "
                                    "WHERE id = :i"),
                     {{"s", v.section}, {"c", parametre(v.codeReference)}, {"l", v.libelle}, {"o", v.ordre},
                      {"p", parametre(v.parentId)}, {"st", sousTotal}, {"r", resultat}, {"sg", v.signe}, {"i", id}});
+        QVariantMap avant = versCarte(l.first());
+        avant.remove(QStringLiteral("modele_id"));
         journaliserAudit(cx, QStringLiteral("rubrique_modifiee"), moduleAuditModeles, acteur,
-                         {tableRubriques, id, versCarte(l.first()), {{"section", v.section}, {"libelle", v.libelle}}});
+                         {tableRubriques, id, avant, {{"section", v.section}, {"libelle", v.libelle}}});
     });
 }
 
 void ServiceModelesEtatsFinanciers::supprimerRubrique(qint64 id)
 {
     const UtilisateurActuel acteur = exigerDroit(droitModeles);
-    base_.transaction([&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT modele_id, section, code_reference, libelle FROM "
-                                                    "etat_financier_rubriques WHERE id = :i FOR UPDATE"),
-                                     {{"i", id}})
-                             .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Rubrique introuvable."));
-        if (!cx.executer(QStringLiteral("SELECT id FROM etat_financier_rubriques WHERE parent_id = :i LIMIT 1"), {{"i", id}})
-                 .lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Cette rubrique a des sous-rubriques : supprimez-les ou rattachez-les ailleurs "
-                                              "d'abord."));
-        cx.executer(QStringLiteral("DELETE FROM etat_financier_rubrique_comptes WHERE rubrique_id = :i"), {{"i", id}});
-        cx.executer(QStringLiteral("DELETE FROM etat_financier_rubriques WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("rubrique_supprimee"), moduleAuditModeles, acteur,
-                         {tableRubriques, id, versCarte(l.first()), {}});
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // Its prefixes go with it.
+        const Ligne l = supprimerReference(
+            cx, tableRubriques, id, QStringLiteral("Rubrique introuvable."),
+            [](const Ligne&, const Dependances& d) {
+                if (d.n(QStringLiteral("etat_financier_rubriques.parent_id")) > 0)
+                    throw ErreurMetier(QStringLiteral("Cette rubrique a des sous-rubriques : supprimez-les ou rattachez-les ailleurs "
+                                                      "d'abord."));
+            },
+            Suppression::Definitive, {QStringLiteral("etat_financier_rubrique_comptes.rubrique_id")});
+        QVariantMap avant;
+        for (const char* c : {"modele_id", "section", "code_reference", "libelle"})
+            avant.insert(QString::fromLatin1(c), l.valeur(QString::fromLatin1(c)) ? QVariant(l.texte(QString::fromLatin1(c))) : QVariant());
+        journaliserAudit(cx, QStringLiteral("rubrique_supprimee"), moduleAuditModeles, acteur, {tableRubriques, id, avant, {}});
     });
 }
 

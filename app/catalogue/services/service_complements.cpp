@@ -166,6 +166,8 @@ QString ServiceComplements::supprimerGroupe(const GroupeComplements& g)
 {
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.complements_delete"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // Written by an add to the group too: a complement added meanwhile is read below.
+        ecrireGarde(cx, QStringLiteral("groupes_complements"), g.id);
         const Lignes groupe = cx.executer(QStringLiteral("SELECT libelle FROM groupes_complements WHERE id = :i FOR UPDATE"), {{"i", g.id}}).lignes;
         if (groupe.isEmpty())
             throw ErreurMetier(QStringLiteral("Groupe introuvable."));
@@ -188,7 +190,8 @@ QString ServiceComplements::supprimerGroupe(const GroupeComplements& g)
         for (qint64 id : ids)
             supprimerReference(cx, QStringLiteral("complements"), id, QStringLiteral("Complément introuvable."),
                                [](const Ligne&, const Dependances&) {});
-        cx.executer(QStringLiteral("DELETE FROM groupes_complements WHERE id = :g"), {{"g", g.id}});
+        supprimerReference(cx, QStringLiteral("groupes_complements"), g.id, QStringLiteral("Groupe introuvable."),
+                           [](const Ligne&, const Dependances&) {});
         return QStringLiteral("Groupe de compléments supprimé.");
     });
 }
@@ -220,8 +223,7 @@ QString ServiceComplements::creerComplement(qint64 groupeId, const QString& libe
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("products.complements_edit"));
     verifierOrdre(ordre);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM groupes_complements WHERE id = :g"), {{"g", groupeId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Groupe introuvable."));
+        exigerReference(cx, QStringLiteral("groupes_complements"), groupeId, QStringLiteral("Groupe introuvable."));
         verifierComplement(cx, groupeId, libelle, produitLie, supplement, quantite);
         const qint64 id = cx.executer(QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement, produit_lie_id, "
                                                      "gere_stock, quantite_consommee_stock, ordre, actif, created_at, updated_at) VALUES (:g, :l, "

@@ -5,6 +5,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -225,43 +226,39 @@ void ServiceContextesVente::supprimerContexte(qint64 id)
 {
     const UtilisateurActuel acteur = exigerDroit(droitTarifs);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT code, libelle FROM contextes_vente WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(contexteIntrouvable);
-        const qint64 regles = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM regles_prix WHERE contexte_vente_id = :i"),
-                                                     {{"i", id}})
-                                             .lignes.first()
-                                             .valeur(u"n"));
-        const qint64 ventes = siTableAbsente<qint64>(0, [&] {
-            return lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE contexte_vente_id = :i"), {{"i", id}})
-                                  .lignes.first()
-                                  .valeur(u"n"));
-        });
-        if (regles + ventes >= 1)
-            throw ErreurMetier(QStringLiteral("Ce contexte est déjà utilisé (règle de prix ou vente) : désactivez-le au lieu de le supprimer."));
-        cx.executer(QStringLiteral("DELETE p FROM surcharge_contexte_vente_produit p JOIN surcharges_contexte_vente s ON "
-                                   "s.id = p.surcharge_contexte_vente_id WHERE s.contexte_vente_id = :i"),
-                    {{"i", id}});
-        cx.executer(QStringLiteral("DELETE FROM surcharges_contexte_vente WHERE contexte_vente_id = :i"), {{"i", id}});
-        cx.executer(QStringLiteral("DELETE FROM contextes_vente WHERE id = :i"), {{"i", id}});
+        // Its surcharges, with their product links, go with it; sales in the bin keep it too.
+        const Ligne l = supprimerReference(
+            cx, QStringLiteral("contextes_vente"), id, contexteIntrouvable,
+            [&](const Ligne&, const Dependances& d) {
+                const qint64 usages = d.n(QStringLiteral("regles_prix.contexte_vente_id")) + d.tous(QStringLiteral("ventes.contexte_vente_id"))
+                    + d.n(QStringLiteral("ventedetails.contexte_vente_id")) + d.n(QStringLiteral("ventedetailtemps.contexte_vente_id"))
+                    + d.n(QStringLiteral("caisse_resto_temps.contexte_vente_id"));
+                if (usages >= 1)
+                    throw ErreurMetier(
+                        QStringLiteral("Ce contexte est déjà utilisé (règle de prix ou vente) : désactivez-le au lieu de le supprimer."));
+                cx.executer(QStringLiteral("DELETE p FROM surcharge_contexte_vente_produit p JOIN surcharges_contexte_vente s ON "
+                                           "s.id = p.surcharge_contexte_vente_id WHERE s.contexte_vente_id = :i"),
+                            {{"i", id}});
+            },
+            Suppression::Definitive, {QStringLiteral("surcharges_contexte_vente.contexte_vente_id")});
         journaliserAudit(cx, QStringLiteral("suppression"), moduleContextes, acteur,
-                         {moduleContextes, id, {{"code", l.first().texte(u"code")}, {"libelle", l.first().texte(u"libelle")}}, {}});
+                         {moduleContextes, id, {{"code", l.texte(u"code")}, {"libelle", l.texte(u"libelle")}}, {}});
     });
 }
 
-void ServiceContextesVente::validerSurcharge(qint64 contexteId, const QString& cible, std::optional<qint64> categorieId,
-                                             const QList<qint64>& produitIds, const QString& typeValeur, const QString& valeur,
-                                             const std::optional<QString>& libelle)
+void ServiceContextesVente::validerSurcharge(ConnexionTransaction& cx, qint64 contexteId, const QString& cible,
+                                             std::optional<qint64> categorieId, const QList<qint64>& produitIds,
+                                             const QString& typeValeur, const QString& valeur, const std::optional<QString>& libelle)
 {
-    if (base_.requete(QStringLiteral("SELECT id FROM contextes_vente WHERE id = :i"), {{"i", contexteId}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Le contexte de vente est introuvable."));
+    // Behind the context's guard, which its deletion writes too: a surcharge never outlives its context.
+    exigerReference(cx, QStringLiteral("contextes_vente"), contexteId, QStringLiteral("Le contexte de vente est introuvable."));
     verifierLongueur(libelle.value_or(QString()), 255, QStringLiteral("Le libellé ne peut pas dépasser 255 caractères."));
     if (cible != QStringLiteral("tous") && cible != QStringLiteral("categorie") && cible != QStringLiteral("produits"))
         throw ErreurMetier(QStringLiteral("La cible est invalide."));
     if (cible == QStringLiteral("categorie")) {
         if (!categorieId)
             throw ErreurMetier(QStringLiteral("Sélectionnez la sous-famille concernée."));
-        if (base_.requete(QStringLiteral("SELECT id FROM categories WHERE id = :i"), {{"i", *categorieId}}).isEmpty())
+        if (cx.executer(QStringLiteral("SELECT id FROM categories WHERE id = :i"), {{"i", *categorieId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("La sous-famille est introuvable."));
     }
     if (cible == QStringLiteral("produits") && produitIds.isEmpty())
@@ -294,8 +291,8 @@ void ServiceContextesVente::creerSurcharge(qint64 contexteId, const std::optiona
                                            const QString& typeValeur, const QString& valeur)
 {
     const UtilisateurActuel acteur = exigerDroit(droitTarifs);
-    validerSurcharge(contexteId, cible, categorieId, produitIds, typeValeur, valeur, libelle);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        validerSurcharge(cx, contexteId, cible, categorieId, produitIds, typeValeur, valeur, libelle);
         const qint64 id = cx.executer(QStringLiteral("INSERT INTO surcharges_contexte_vente (contexte_vente_id, libelle, type_cible, "
                                                      "categorie_id, type_valeur, valeur, actif, created_at, updated_at) VALUES (:c, :l, "
                                                      ":t, :cat, :tv, :v, 1, NOW(), NOW())"),
@@ -318,14 +315,10 @@ void ServiceContextesVente::modifierSurcharge(qint64 surchargeId, const std::opt
                                               const QString& typeValeur, const QString& valeur)
 {
     const UtilisateurActuel acteur = exigerDroit(droitTarifs);
-    const Lignes s = base_.requete(QStringLiteral("SELECT contexte_vente_id FROM surcharges_contexte_vente WHERE id = :i"), {{"i", surchargeId}});
-    if (s.isEmpty())
-        throw ErreurMetier(surchargeIntrouvable);
-    validerSurcharge(lireEntier(s.first().valeur(u"contexte_vente_id")), cible, categorieId, produitIds, typeValeur, valeur, libelle);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // Removed meanwhile by another workstation: no silent success.
-        if (cx.executer(QStringLiteral("SELECT id FROM surcharges_contexte_vente WHERE id = :i FOR UPDATE"), {{"i", surchargeId}}).lignes.isEmpty())
-            throw ErreurMetier(surchargeIntrouvable);
+        // Behind its guard, which its deletion writes too: its links never outlive it.
+        const Ligne s = exigerReference(cx, QStringLiteral("surcharges_contexte_vente"), surchargeId, surchargeIntrouvable);
+        validerSurcharge(cx, lireEntier(s.valeur(u"contexte_vente_id")), cible, categorieId, produitIds, typeValeur, valeur, libelle);
         cx.executer(QStringLiteral("UPDATE surcharges_contexte_vente SET libelle = :l, type_cible = :t, categorie_id = :cat, "
                                    "type_valeur = :tv, valeur = :v, updated_at = NOW() WHERE id = :i"),
                     {{"l", texteNulContexte(libelle)},
@@ -362,15 +355,10 @@ void ServiceContextesVente::supprimerSurcharge(qint64 surchargeId)
 {
     const UtilisateurActuel acteur = exigerDroit(droitTarifs);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT contexte_vente_id, type_cible, type_valeur, valeur FROM "
-                                                    "surcharges_contexte_vente WHERE id = :i FOR UPDATE"),
-                                     {{"i", surchargeId}})
-                             .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(surchargeIntrouvable);
-        cx.executer(QStringLiteral("DELETE FROM surcharge_contexte_vente_produit WHERE surcharge_contexte_vente_id = :i"), {{"i", surchargeId}});
-        cx.executer(QStringLiteral("DELETE FROM surcharges_contexte_vente WHERE id = :i"), {{"i", surchargeId}});
-        const Ligne& a = l.first();
+        // Its product links go with it.
+        const Ligne a = supprimerReference(cx, QStringLiteral("surcharges_contexte_vente"), surchargeId, surchargeIntrouvable,
+                                           [](const Ligne&, const Dependances&) {}, Suppression::Definitive,
+                                           {QStringLiteral("surcharge_contexte_vente_produit.surcharge_contexte_vente_id")});
         journaliserAudit(cx, QStringLiteral("surcharge_suppression"), moduleContextes, acteur,
                          {QStringLiteral("surcharges_contexte_vente"), surchargeId,
                           {{"contexte_vente_id", a.texte(u"contexte_vente_id")}, {"type_cible", a.texte(u"type_cible")},
@@ -420,7 +408,8 @@ void ServiceContextesVente::enregistrerPrixContextes(qint64 produitId, const QMa
                                      .lignes;
             if (texte.isEmpty()) {
                 if (!regle.isEmpty())
-                    cx.executer(QStringLiteral("DELETE FROM regles_prix WHERE id = :i"), {{"i", regle.first().texte(u"id")}});
+                    supprimerReference(cx, QStringLiteral("regles_prix"), lireEntier(regle.first().valeur(u"id")),
+                                       QStringLiteral("Règle de prix introuvable."), [](const Ligne&, const Dependances&) {});
             } else if (!regle.isEmpty()) {
                 cx.executer(QStringLiteral("UPDATE regles_prix SET prix = :v, actif = 1, updated_at = NOW() WHERE id = :i"),
                             {{"v", *nombreSaisi(texte)}, {"i", regle.first().texte(u"id")}});

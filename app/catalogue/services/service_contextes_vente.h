@@ -57,8 +57,9 @@ public:
     bool basculerContexte(qint64 id);
     void supprimerContexte(qint64 id);
 
-    void validerSurcharge(qint64 contexteId, const QString& cible, std::optional<qint64> categorieId, const QList<qint64>& produitIds,
-                          const QString& typeValeur, const QString& valeur, const std::optional<QString>& libelle);
+    void validerSurcharge(ConnexionTransaction& cx, qint64 contexteId, const QString& cible, std::optional<qint64> categorieId,
+                          const QList<qint64>& produitIds, const QString& typeValeur, const QString& valeur,
+                          const std::optional<QString>& libelle);
     void creerSurcharge(qint64 contexteId, const std::optional<QString>& libelle, const QString& cible,
                         std::optional<qint64> categorieId, const QList<qint64>& produitIds, const QString& typeValeur,
                         const QString& valeur);

@@ -156,15 +156,17 @@ QString ServiceReferentielsProduit::modifierTypeMesure(qint64 id, const QString&
 QString ServiceReferentielsProduit::supprimerTypeMesure(qint64 id)
 {
     exigerDroit(QStringLiteral("products.unites_mesure_delete"));
-    const QString l =
-        premiereLigne(base_.requete(QStringLiteral("SELECT libelle FROM types_mesure WHERE id = :i"), {{"i", id}}), typeIntrouvable).texte(u"libelle");
-    if (!base_.requete(QStringLiteral("SELECT id FROM produits WHERE famille_unite = :l LIMIT 1"), {{"l", l}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Le type « ") + l
-                           + QStringLiteral(" » est utilisé par des produits : désactivez-le plutôt que de le supprimer."));
-    if (!base_.requete(QStringLiteral("SELECT id FROM unites_mesure WHERE type_mesure_id = :i LIMIT 1"), {{"i", id}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Le type « ") + l + QStringLiteral(" » contient encore des unités : supprimez-les d'abord."));
-    if (base_.executer(QStringLiteral("DELETE FROM types_mesure WHERE id = :i"), {{"i", id}}) == 0)
-        throw ErreurMetier(typeIntrouvable);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        supprimerReference(cx, QStringLiteral("types_mesure"), id, typeIntrouvable, [&](const Ligne& t, const Dependances& d) {
+            const QString l = t.texte(u"libelle");
+            // Products name their type by its label.
+            if (!cx.executer(QStringLiteral("SELECT id FROM produits WHERE famille_unite = :l LIMIT 1"), {{"l", l}}).lignes.isEmpty())
+                throw ErreurMetier(QStringLiteral("Le type « ") + l
+                                   + QStringLiteral(" » est utilisé par des produits : désactivez-le plutôt que de le supprimer."));
+            if (d.n(QStringLiteral("unites_mesure.type_mesure_id")) > 0)
+                throw ErreurMetier(QStringLiteral("Le type « ") + l + QStringLiteral(" » contient encore des unités : supprimez-les d'abord."));
+        });
+    });
     return QStringLiteral("Type de mesure supprimé.");
 }
 
@@ -234,16 +236,18 @@ QString ServiceReferentielsProduit::ajouterUniteMesure(const QString& libelle, s
     exigerDroit(QStringLiteral("products.unites_mesure_edit"));
     const QString l = libelle.trimmed();
     verifierUnite(l, ordre, typeId);
-    premiereLigne(base_.requete(QStringLiteral("SELECT id FROM types_mesure WHERE id = :t"), {{"t", *typeId}}), typeIntrouvable);
-    if (!base_.requete(QStringLiteral("SELECT id FROM unites_mesure WHERE type_mesure_id = :t AND libelle = :l"),
-                       {{"t", *typeId}, {"l", l}})
-             .isEmpty())
-        throw ErreurMetier(uniteExiste);
     refuserDoublon(uniteExiste, [&] {
-        base_.executer(QStringLiteral("INSERT INTO unites_mesure (type_mesure_id, libelle, actif, ordre, created_at, updated_at) "
-                                      "VALUES (:t, :l, 1, COALESCE(:o, (SELECT m FROM (SELECT COALESCE(MAX(ordre), 0) + 1 AS m "
-                                      "FROM unites_mesure WHERE type_mesure_id = :t) x)), NOW(), NOW())"),
-                       {{"t", *typeId}, {"l", l}, {"o", parametre(ordre)}});
+        transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            exigerReference(cx, QStringLiteral("types_mesure"), *typeId, typeIntrouvable);
+            if (!cx.executer(QStringLiteral("SELECT id FROM unites_mesure WHERE type_mesure_id = :t AND libelle = :l"),
+                             {{"t", *typeId}, {"l", l}})
+                     .lignes.isEmpty())
+                throw ErreurMetier(uniteExiste);
+            cx.executer(QStringLiteral("INSERT INTO unites_mesure (type_mesure_id, libelle, actif, ordre, created_at, updated_at) "
+                                       "VALUES (:t, :l, 1, COALESCE(:o, (SELECT m FROM (SELECT COALESCE(MAX(ordre), 0) + 1 AS m "
+                                       "FROM unites_mesure WHERE type_mesure_id = :t) x)), NOW(), NOW())"),
+                        {{"t", *typeId}, {"l", l}, {"o", parametre(ordre)}});
+        });
     });
     return QStringLiteral("Unité de mesure ajoutée.");
 }
@@ -261,7 +265,7 @@ QString ServiceReferentielsProduit::modifierUniteMesure(qint64 id, const QString
                                                  {{"i", id}})
                                          .lignes,
                                      uniteIntrouvable);
-            premiereLigne(cx.executer(QStringLiteral("SELECT id FROM types_mesure WHERE id = :t"), {{"t", *typeId}}).lignes, typeIntrouvable);
+            exigerReference(cx, QStringLiteral("types_mesure"), *typeId, typeIntrouvable);
             if (!cx.executer(QStringLiteral("SELECT id FROM unites_mesure WHERE type_mesure_id = :t AND libelle = :l AND id <> :i"),
                              {{"t", *typeId}, {"l", l}, {"i", id}})
                      .lignes.isEmpty())
@@ -393,23 +397,27 @@ QString ServiceReferentielsProduit::modifierMotifAnnulation(qint64 id, bool acti
     exigerDroit(QStringLiteral("resto.motifs_annulation.manage"));
     const QString l = libelle.trimmed();
     verifierLibelleMotif(l, ordre);
-    premiereLigne(base_.requete(QStringLiteral("SELECT id FROM motifs_annulation WHERE id = :i"), {{"i", id}}), motifIntrouvable);
-    base_.executer(QStringLiteral("UPDATE motifs_annulation SET libelle = :l, ordre = :o, actif = :a, updated_at = NOW() WHERE id = :i"),
-                   {{"l", l}, {"o", parametre(ordre)}, {"a", actif}, {"i", id}});
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // Deleted meanwhile: no silent success.
+        exigerReference(cx, QStringLiteral("motifs_annulation"), id, motifIntrouvable);
+        cx.executer(QStringLiteral("UPDATE motifs_annulation SET libelle = :l, ordre = :o, actif = :a, updated_at = NOW() WHERE id = :i"),
+                    {{"l", l}, {"o", parametre(ordre)}, {"a", actif}, {"i", id}});
+    });
     return QStringLiteral("Motif mis à jour.");
 }
 
 QString ServiceReferentielsProduit::supprimerMotifAnnulation(qint64 id)
 {
     exigerDroit(QStringLiteral("resto.motifs_annulation.manage"));
-    premiereLigne(base_.requete(QStringLiteral("SELECT id FROM motifs_annulation WHERE id = :i"), {{"i", id}}), motifIntrouvable);
-    for (const char* table : {"commande_client_tables", "caisse_resto_temps", "avoirs_resto"})
-        if (!lignesSiTableExiste(base_, QStringLiteral("SELECT 1 FROM %1 WHERE motif_annulation_id = :i LIMIT 1").arg(QString::fromLatin1(table)),
-                                 {{"i", id}})
-                 .isEmpty())
-            throw ErreurMetier(QStringLiteral("Ce motif est déjà utilisé par une annulation et ne peut pas être supprimé. Désactivez-le à la place."));
-    if (base_.executer(QStringLiteral("DELETE FROM motifs_annulation WHERE id = :i"), {{"i", id}}) == 0)
-        throw ErreurMetier(motifIntrouvable);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        supprimerReference(cx, QStringLiteral("motifs_annulation"), id, motifIntrouvable, [](const Ligne&, const Dependances& d) {
+            if (d.n(QStringLiteral("commande_client_tables.motif_annulation_id")) + d.n(QStringLiteral("caisse_resto_temps.motif_annulation_id"))
+                    + d.n(QStringLiteral("avoirs_resto.motif_annulation_id"))
+                > 0)
+                throw ErreurMetier(
+                    QStringLiteral("Ce motif est déjà utilisé par une annulation et ne peut pas être supprimé. Désactivez-le à la place."));
+        });
+    });
     return QStringLiteral("Motif supprimé.");
 }
 

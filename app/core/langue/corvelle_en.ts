@@ -7152,6 +7152,10 @@
       <translation>Surcharge not found.</translation>
     </message>
     <message>
+      <source>Règle de prix introuvable.</source>
+      <translation>Price rule not found.</translation>
+    </message>
+    <message>
       <source>Le prix doit être un nombre positif ou nul.</source>
       <translation>The price must be a positive number or zero.</translation>
     </message>

@@ -179,4 +179,16 @@ TEST_F(ComplementsTest, ProduitSupprimePendantLEcriture)
     }
 }
 
+// A complement added to a group whose deletion is under way: the add waits for it, is refused and writes nothing.
+TEST_F(ComplementsTest, GroupeSupprimePendantLAjout)
+{
+    service.creerGroupe(burger, "Accompagnement", 0, 1, false, true, 0);
+    const qint64 g = groupe().id;
+    const QString r = ecritureDuranteSuppressionDe(parametresBase(), {QStringLiteral("groupes_complements"), g}, [&](BaseDonnees& b) {
+        ServiceComplements(b).creerComplement(g, "Frites", 0, std::nullopt, false, 1, 0);
+    });
+    EXPECT_EQ(r, "Groupe introuvable.");
+    EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM complements WHERE groupe_complement_id = :g", {{"g", g}}).first().texte(u"n"), "0");
+}
+
 } // namespace

@@ -1,6 +1,10 @@
 #include "catalogue/services/service_contextes_vente.h"
 
 #include "catalogue/outils_test_catalogue.h"
+#include "core/donnees/references.h"
+#include "support/suppression_tenue.h"
+
+#include <functional>
 
 namespace {
 
@@ -188,6 +192,96 @@ TEST_F(ContextesTest, TextesHostiles)
     }
     EXPECT_EQ(service.chercherProduits("%").size(), 0);
     EXPECT_EQ(service.chercherProduits("5449").size(), 1);
+}
+
+// What names a context, a surcharge or a price rule keeps it: a till's default context, a sale line, a cart line that
+// applied it. Refused with the text of each deletion; nothing goes.
+TEST_F(ContextesTest, CeQuiLesNommeLesGarde)
+{
+    service.creerContexte("Terrasse", std::nullopt, "");
+    const qint64 c = parLibelle("Terrasse").id;
+    service.creerSurcharge(c, {}, "tous", {}, {}, "fixe", "1");
+    const qint64 surcharge = service.listerSurcharges(c).first().id;
+    service.enregistrerPrixContextes(produit, {{c, "600"}});
+    const qint64 regle = lireEntier(base().requete("SELECT id FROM regles_prix").first().valeur(u"id"));
+    const QString nomme = "Suppression impossible : 1 autre(s) enregistrement(s) y font référence.";
+    const QString utilise = "Ce contexte est déjà utilisé (règle de prix ou vente) : désactivez-le au lieu de le supprimer.";
+    struct Cas {
+        const char* nom;
+        const char* insertion; // :i is the record
+        std::function<void()> supprimer;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"règle appliquée à une ligne vendue", "INSERT INTO ventedetails (vente_id, regle_prix_appliquee_id) VALUES (1, :i)",
+         [&] { service.enregistrerPrixContextes(produit, {{c, ""}}); }, nomme},
+        {"surcharge appliquée à une ligne en cours",
+         "INSERT INTO ventedetailtemps (vente_id, surcharge_contexte_appliquee_id) VALUES (1, :i)",
+         [&] { service.supprimerSurcharge(surcharge); }, nomme},
+        {"contexte d'une ligne vendue", "INSERT INTO ventedetails (vente_id, contexte_vente_id) VALUES (1, :i)",
+         [&] { service.supprimerContexte(c); }, utilise},
+        {"contexte par défaut d'un caissier", "INSERT INTO users (name, caisse_contexte_vente_defaut_id) VALUES ('Caissier', :i)",
+         [&] { service.supprimerContexte(c); }, nomme},
+    };
+    const qint64 ids[] = {regle, surcharge, c, c};
+    const QString tables[] = {"regles_prix", "surcharges_contexte_vente", "contextes_vente", "contextes_vente"};
+    for (std::size_t k = 0; k < std::size(cas); ++k) {
+        const Cas& x = cas[k];
+        base().executer(QString::fromUtf8(x.insertion), {{"i", ids[k]}});
+        EXPECT_EQ(refus(x.supprimer), x.attendu) << x.nom;
+        base().executer("DELETE FROM ventedetails");
+        base().executer("DELETE FROM ventedetailtemps");
+        base().executer("DELETE FROM users WHERE name = 'Caissier'");
+        EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE id = :i").arg(tables[k]), {{"i", ids[k]}}).first().texte(u"n"),
+                  "1")
+            << x.nom;
+        // The rule and the surcharge go once nothing names them.
+        if (k == 0)
+            service.enregistrerPrixContextes(produit, {{c, ""}});
+        if (k == 1)
+            service.supprimerSurcharge(surcharge);
+    }
+}
+
+// A surcharge written while the context or the surcharge it names is being deleted: the write waits for the deletion,
+// is refused and writes nothing.
+TEST_F(ContextesTest, SurchargeEcriteDurantLaSuppressionDeCeQuElleNomme)
+{
+    service.creerContexte("Terrasse", std::nullopt, "");
+    service.creerContexte("Salle", std::nullopt, "");
+    const qint64 terrasse = parLibelle("Terrasse").id, salle = parLibelle("Salle").id;
+    service.creerSurcharge(salle, {}, "tous", {}, {}, "fixe", "1");
+    const qint64 surcharge = service.listerSurcharges(salle).first().id;
+    struct Cas {
+        const char* nom;
+        SuppressionTenue tenue;
+        std::function<void(ServiceContextesVente&)> ecrire;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"surcharge créée dans un contexte supprimé",
+         {"contextes_vente", terrasse, Suppression::Definitive, {"surcharges_contexte_vente.contexte_vente_id"}},
+         [&](ServiceContextesVente& s) { s.creerSurcharge(terrasse, {}, "produits", {}, {produit}, "fixe", "1"); },
+         "Le contexte de vente est introuvable."},
+        {"produits liés à une surcharge supprimée",
+         {"surcharges_contexte_vente", surcharge, Suppression::Definitive, {"surcharge_contexte_vente_produit.surcharge_contexte_vente_id"}},
+         [&](ServiceContextesVente& s) { s.modifierSurcharge(surcharge, {}, "produits", {}, {produit}, "fixe", "1"); },
+         "Surcharge introuvable."},
+    };
+    for (const Cas& c : cas) {
+        const QString r = ecritureDuranteSuppressionDe(parametresBase(), c.tenue, [&](BaseDonnees& b) {
+            ServiceContextesVente s(b);
+            c.ecrire(s);
+        });
+        EXPECT_EQ(r, c.attendu) << c.nom;
+        EXPECT_EQ(base().requete("SELECT (SELECT COUNT(*) FROM surcharges_contexte_vente WHERE contexte_vente_id = :t) + (SELECT COUNT(*) "
+                                 "FROM surcharge_contexte_vente_produit) AS n",
+                                 {{"t", terrasse}})
+                      .first()
+                      .texte(u"n"),
+                  "0")
+            << c.nom;
+    }
 }
 
 } // namespace

@@ -195,4 +195,49 @@ TEST_F(ReferentielsTest, FamilleRenommeePendantSaSuppression)
     EXPECT_TRUE(service.listerFamilles().isEmpty());
 }
 
+// A unit or a reason written while the type or the reason it names is being deleted: the write waits for the deletion,
+// is refused and writes nothing.
+TEST_F(ReferentielsTest, EcritureDurantLaSuppressionDeCeQuElleNomme)
+{
+    service.ajouterTypeMesure("Poids", {});
+    service.ajouterTypeMesure("Volume", {});
+    const qint64 volume = idType("Volume");
+    service.ajouterUniteMesure("L", {}, volume);
+    const qint64 litre = idUnite("L", volume);
+    service.ajouterMotifAnnulation("ERR", "Erreur", {});
+    const qint64 motif = service.listerMotifsAnnulation().first().id;
+    struct Cas {
+        const char* nom;
+        QString table;
+        std::function<qint64()> id;
+        std::function<void(ServiceReferentielsProduit&, qint64)> ecrire;
+        QString attendu;
+        QString ecrits; // :i is the record being deleted
+    };
+    const Cas cas[] = {
+        {"unité ajoutée à un type supprimé", "types_mesure", [&] { return idType("Poids"); },
+         [](ServiceReferentielsProduit& s, qint64 t) { s.ajouterUniteMesure("kg", {}, t); }, "Type de mesure introuvable.",
+         "SELECT COUNT(*) AS n FROM unites_mesure WHERE type_mesure_id = :i"},
+        {"unité déplacée vers un type supprimé", "types_mesure",
+         [&] {
+             service.ajouterTypeMesure("Longueur", {});
+             return idType("Longueur");
+         },
+         [&](ServiceReferentielsProduit& s, qint64 t) { s.modifierUniteMesure(litre, "L", {}, t); }, "Type de mesure introuvable.",
+         "SELECT COUNT(*) AS n FROM unites_mesure WHERE type_mesure_id = :i"},
+        {"motif modifié", "motifs_annulation", [&] { return motif; },
+         [](ServiceReferentielsProduit& s, qint64 m) { s.modifierMotifAnnulation(m, true, "Autre", {}); }, "Motif introuvable.",
+         "SELECT COUNT(*) AS n FROM motifs_annulation WHERE id = :i"},
+    };
+    for (const Cas& c : cas) {
+        const qint64 id = c.id();
+        const QString r = ecritureDuranteSuppressionDe(parametresBase(), {c.table, id}, [&](BaseDonnees& b) {
+            ServiceReferentielsProduit s(b);
+            c.ecrire(s, id);
+        });
+        EXPECT_EQ(r, c.attendu) << c.nom;
+        EXPECT_EQ(base().requete(c.ecrits, {{"i", id}}).first().texte(u"n"), "0") << c.nom;
+    }
+}
+
 } // namespace
