@@ -1,6 +1,7 @@
 #include "hr/services/service_conges.h"
 
 #include "hr/outils_test_rh.h"
+#include "support/suppression_tenue.h"
 
 namespace {
 
@@ -215,6 +216,19 @@ TEST_F(CongesTest, ResponsableEtSuperAdmin)
 }
 
 // Eight workstations, on every node of a cluster, ask the same days for one employee: one request is kept.
+// A request made while its leave type is being deleted waits, then is refused: no request nor balance names a type that is gone.
+TEST_F(CongesTest, TypeSupprimePendantLaDemande)
+{
+    for (const qint64 t : {annuel, sansQuota}) {
+        const QString r = ecritureDuranteSuppressionDe(parametresBase(), {QStringLiteral("rh_types_conge"), t}, [&](BaseDonnees& b) {
+            ServiceConges(b).creerDemande(employe, t, "2025-03-03", "2025-03-04", 2, {});
+        });
+        EXPECT_EQ(r, QStringLiteral("Type de congé introuvable.")) << t;
+        EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_demandes_conge WHERE type_conge_id = :t"), {{"t", t}}), "0");
+        EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_soldes_conges WHERE type_conge_id = :t"), {{"t", t}}), "0");
+    }
+}
+
 TEST_F(CongesTest, HuitPostesDemandentLesMemesJours)
 {
     for (int mois = 1; mois <= 6; ++mois) {

@@ -2,6 +2,7 @@
 #include "kit/documents/lecture_tableur.h"
 #include "realestate/base_loyers_test.h"
 #include "realestate/services/service_recouvrement.h"
+#include "support/suppression_tenue.h"
 
 #include <QFile>
 
@@ -201,6 +202,31 @@ TEST_F(RecouvrementTest, HuitPostesCreentUnPlanPourUneEcheance)
             EXPECT_TRUE(m.isEmpty() || m == existe) << m.toStdString();
         EXPECT_EQ(texte("SELECT COUNT(*) FROM im_plans_paiement WHERE echeance_id = :e AND statut = 'actif'", {{"e", e}}), "1")
             << "tour " << tour;
+    }
+}
+
+// A reminder or a promise recorded while its instalment is being deleted waits, then is refused: nothing names an instalment that
+// is gone.
+TEST_F(RecouvrementTest, EcheanceSupprimeePendantLeSuivi)
+{
+    const QString demain = texte("SELECT CURDATE() + INTERVAL 1 DAY");
+    struct Cas {
+        const char* table;
+        std::function<void(ServiceRecouvrement&, qint64)> ecrire;
+    };
+    const Cas cas[] = {
+        {"im_relances", [](ServiceRecouvrement& s, qint64 e) { s.enregistrerRelance(e, "sms", std::nullopt); }},
+        {"im_promesses_paiement", [&](ServiceRecouvrement& s, qint64 e) { s.enregistrerPromesse(e, std::nullopt, demain, 1000); }},
+    };
+    for (const Cas& c : cas) {
+        const qint64 e = echeance(location(), 1);
+        const QString r = ecritureDuranteSuppressionDe(parametresBase(), {QStringLiteral("im_echeances_loyer"), e}, [&](BaseDonnees& b) {
+            ServiceRecouvrement s(b);
+            c.ecrire(s, e);
+        });
+        EXPECT_EQ(r, QStringLiteral("Échéance introuvable.")) << c.table;
+        EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE echeance_id = :e").arg(QString::fromLatin1(c.table)), {{"e", e}}), "0")
+            << c.table;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "realestate/base_loyers_test.h"
 #include "realestate/services/service_factures_immo.h"
+#include "realestate/services/service_recouvrement.h"
 
 namespace {
 
@@ -100,6 +101,31 @@ TEST_F(SuiviLocationsTest, Resiliation)
     r.sort();
     EXPECT_EQ(r, (QStringList{"", "Cette location n'est pas active."}));
     EXPECT_EQ(texte("SELECT statut FROM im_biens WHERE id = (SELECT bien_id FROM im_locations WHERE id = :l)", {{"l", l2}}), "disponible");
+}
+
+// The instalments still to come go with the termination, but one that a collection record names stays: the reminder, the
+// promise or the plan keeps what it was made for.
+TEST_F(SuiviLocationsTest, ResiliationGardeLesEcheancesNommees)
+{
+    ServiceRecouvrement recouvrement(base());
+    const qint64 l = location();
+    base().executer("UPDATE im_echeances_loyer SET statut = 'a_venir', montant_paye = 0, date_echeance = CURDATE() + INTERVAL "
+                    "numero_echeance DAY WHERE location_id = :l",
+                    {{"l", l}});
+    ASSERT_GE(lireEntier(texte("SELECT COUNT(*) FROM im_echeances_loyer WHERE location_id = :l", {{"l", l}})), 4);
+    const QString demain = texte("SELECT CURDATE() + INTERVAL 1 DAY");
+    recouvrement.enregistrerRelance(echeance(l, 1), "sms", std::nullopt);
+    recouvrement.enregistrerPromesse(echeance(l, 2), std::nullopt, demain, 1000);
+    recouvrement.creerPlanPaiement(echeance(l, 3), demain, std::nullopt, 2);
+    EXPECT_EQ(locations.resilierLocation(l, "Fin", std::nullopt, std::nullopt), "Location résiliée.");
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(numero_echeance ORDER BY numero_echeance) FROM im_echeances_loyer WHERE location_id = :l",
+                    {{"l", l}}),
+              "1,2,3");
+    for (const char* t : {"im_relances", "im_promesses_paiement", "im_plans_paiement"})
+        EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM %1 x LEFT JOIN im_echeances_loyer e ON e.id = x.echeance_id WHERE e.id IS NULL")
+                            .arg(QString::fromLatin1(t))),
+                  "0")
+            << t;
 }
 
 TEST_F(SuiviLocationsTest, RestitutionSansExercice)

@@ -150,6 +150,22 @@ TEST_F(FideliteTest, PalierDisparuEtDroits)
     EXPECT_EQ(refus([&] { service.supprimerPalier(argent); }), refusDroit);
 }
 
+// A tier that a customer's reward names stays, whatever else is deleted meanwhile.
+TEST_F(FideliteTest, PalierNommeParUneRecompenseReste)
+{
+    base().executer(QStringLiteral("DELETE FROM client_recompenses"));
+    service.creerPalier(QStringLiteral("Or"), 500, QStringLiteral("tombola"), {}, {}, true);
+    const qint64 id = service.listerPaliers().first().id;
+    base().executer(QStringLiteral("INSERT INTO client_recompenses (client_id, palier_id, statut, date_obtention) VALUES (3, :p, "
+                                   "'disponible', NOW())"),
+                    {{"p", id}});
+    EXPECT_EQ(refus([&] { service.supprimerPalier(id); }),
+              QStringLiteral("Suppression impossible : 1 autre(s) enregistrement(s) y font référence."));
+    EXPECT_EQ(service.listerPaliers().size(), 1);
+    base().executer(QStringLiteral("DELETE FROM client_recompenses"));
+    EXPECT_EQ(service.supprimerPalier(id), QStringLiteral("Palier supprimé."));
+}
+
 TEST_F(FideliteTest, LibellesHostilesStockesTelsQuels)
 {
     for (const QString& t : textesHostiles()) {

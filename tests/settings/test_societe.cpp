@@ -1,6 +1,7 @@
 #include "settings/services/service_societe.h"
 
 #include "settings/outils_test_reglages.h"
+#include "support/suppression_tenue.h"
 
 namespace {
 
@@ -190,6 +191,37 @@ TEST_F(SocieteTest, SocieteDisparueCodePrisEnCourseEtDroits)
     connecterAvec({QStringLiteral("societe.edit")});
     base().executer(QStringLiteral("DELETE FROM societes WHERE id = 5"));
     EXPECT_EQ(refus([&] { service.enregistrerSociete(lue, valide()); }), QStringLiteral("Société introuvable."));
+}
+
+// The company saved while what it names is being deleted: the save waits, then is refused, and the company keeps what it had.
+TEST_F(SocieteTest, ReferenceSupprimeePendantLEnregistrement)
+{
+    const Societe lue = *service.charger();
+    struct Cas {
+        const char* table;
+        const char* insertion;
+        std::function<void(SaisieSociete&, qint64)> choisir;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"secteurs_activite", "INSERT INTO secteurs_activite (libelle, actif, ordre) VALUES ('Mines', 1, 3)",
+         [](SaisieSociete& s, qint64 id) { s.secteurId = id; }, "Secteur d'activité introuvable."},
+        {"rh_pays", "INSERT INTO rh_pays (code, nom) VALUES ('SN', 'Sénégal')", [](SaisieSociete& s, qint64 id) { s.paysId = id; },
+         "Pays introuvable."},
+        {"modeles_etats_financiers", "INSERT INTO modeles_etats_financiers (code, libelle) VALUES ('ESSAI', 'Essai')",
+         [](SaisieSociete& s, qint64 id) { s.modeleEtatFinancierId = id; }, "Modèle d'état financier introuvable."},
+    };
+    for (const Cas& c : cas) {
+        const qint64 id =
+            base().transaction([&](ConnexionTransaction& cx) { return cx.executer(QString::fromUtf8(c.insertion)).dernierIdInsere; });
+        const QString r = ecritureDuranteSuppressionDe(parametresBase(), {QString::fromUtf8(c.table), id}, [&](BaseDonnees& b) {
+            SaisieSociete s = valide();
+            c.choisir(s, id);
+            ServiceSociete(b).enregistrerSociete(lue, s);
+        });
+        EXPECT_EQ(r, c.attendu) << c.table;
+        EXPECT_EQ(stockee().texte(u"code"), "SOC") << c.table;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "hr/services/circuit_rh.h"
 #include "hr/services/outils_rh.h"
 #include "kit/circuit_approbation.h"
@@ -129,8 +130,9 @@ Ligne ServiceConges::lireOuCreerSolde(ConnexionTransaction& cx, qint64 employeId
     const QVariantMap p{{"e", employeId}, {"t", typeId}, {"a", annee}};
     Lignes l = cx.executer(sql, p).lignes;
     if (l.isEmpty()) {
-        const Lignes t = cx.executer(QStringLiteral("SELECT nb_jours_par_an FROM rh_types_conge WHERE id = :t"), {{"t", typeId}}).lignes;
-        const double jours = t.isEmpty() ? 0.0 : lireDecimal(t.first().valeur(u"nb_jours_par_an"));
+        // Behind the type's guard, which its deletion writes too.
+        const std::optional<Ligne> t = lireReference(cx, QStringLiteral("rh_types_conge"), typeId);
+        const double jours = t ? lireDecimal(t->valeur(u"nb_jours_par_an")) : 0.0;
         // The unique key makes a simultaneous first insert wait, then this one counts nothing twice.
         cx.executer(QStringLiteral("INSERT INTO rh_soldes_conges (employe_id, type_conge_id, annee, solde_initial, solde_pris, "
                                    "solde_restant, created_at, updated_at) VALUES (:e, :t, :a, :j, 0, :j, NOW(), NOW()) "
@@ -187,16 +189,11 @@ qint64 ServiceConges::creerDemande(std::optional<qint64> employeId, std::optiona
                                + (a.texte(u"statut") == u"validee" ? QStringLiteral(", déjà validée.")
                                                                    : QStringLiteral(", en attente de validation.")));
         }
-        const Lignes t = cx.executer(QStringLiteral("SELECT code FROM rh_types_conge WHERE id = :t"), {{"t", *typeId}}).lignes;
-        if (t.isEmpty())
-            throw ErreurMetier(QStringLiteral("Type de congé introuvable."));
-        if (t.first().texte(u"code") == QLatin1String("AUTRE") && motifNet.isEmpty())
+        const Ligne type = exigerReference(cx, QStringLiteral("rh_types_conge"), *typeId, QStringLiteral("Type de congé introuvable."));
+        if (type.texte(u"code") == QLatin1String("AUTRE") && motifNet.isEmpty())
             throw ErreurMetier(QStringLiteral("Veuillez préciser le motif pour un congé de type \"Autre\"."));
         const Ligne solde = lireOuCreerSolde(cx, *employeId, *typeId, anneeDe(debut));
-        const bool sansQuota = cx.executer(QStringLiteral("SELECT 1 FROM rh_types_conge WHERE id = :t AND nb_jours_par_an IS NULL"),
-                                           {{"t", *typeId}})
-                                   .lignes.size()
-            > 0;
+        const bool sansQuota = type.estNul(u"nb_jours_par_an");
         const double restant = lireDecimal(solde.valeur(u"solde_restant"));
         if (!sansQuota && nombreJours > restant + 1e-9)
             throw ErreurMetier(QStringLiteral("Solde de congé insuffisant : ") + texteDecimal(restant)

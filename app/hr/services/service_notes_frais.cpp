@@ -190,12 +190,16 @@ QString ServiceNotesFrais::supprimer(qint64 id)
 {
     exigerDroit(droitSupprimerNotesFrais);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (verrouillerNote(cx, id) != QLatin1String("en_validation"))
-            throw ErreurMetier(QStringLiteral("Seule une note en attente de validation peut être supprimée."));
-        cx.executer(QStringLiteral("DELETE FROM rh_notes_frais_lignes WHERE note_frais_id = :i"), {{"i", id}});
+        // Its lines go with it; anything else naming it keeps it.
+        supprimerReference(
+            cx, QStringLiteral("rh_notes_frais"), id, noteIntrouvable,
+            [](const Ligne& note, const Dependances&) {
+                if (note.texte(u"statut") != QLatin1String("en_validation"))
+                    throw ErreurMetier(QStringLiteral("Seule une note en attente de validation peut être supprimée."));
+            },
+            Suppression::Definitive, {QStringLiteral("rh_notes_frais_lignes.note_frais_id")});
         cx.executer(QStringLiteral("DELETE FROM rh_approbations WHERE approbable_type = :t AND approbable_id = :i"),
                     {{"t", circuitNotesFrais().typeApprobable}, {"i", id}});
-        cx.executer(QStringLiteral("DELETE FROM rh_notes_frais WHERE id = :i"), {{"i", id}});
         return QStringLiteral("Note de frais supprimée.");
     });
 }

@@ -150,7 +150,7 @@ QString ServiceRecrutement::supprimerOffre(qint64 id)
             supprimerReference(cx, QStringLiteral("rh_candidatures"), lireEntier(c.valeur(u"id")), candidatureIntrouvable,
                                [](const Ligne&, const Dependances&) {}, Suppression::Definitive,
                                {QStringLiteral("rh_entretiens.candidature_id")});
-        cx.executer(QStringLiteral("DELETE FROM rh_offres_emploi WHERE id = :i"), {{"i", id}});
+        supprimerReference(cx, QStringLiteral("rh_offres_emploi"), id, offreIntrouvable, [](const Ligne&, const Dependances&) {});
     });
     return QStringLiteral("Offre supprimée.");
 }

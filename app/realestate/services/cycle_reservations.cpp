@@ -8,6 +8,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "kit/documents/fichiers.h"
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
@@ -121,10 +122,8 @@ QString ServiceReservationsImmo::ajouterService(qint64 id, std::optional<qint64>
         const Ligne r = verrouiller(cx, id);
         if (r[u"statut"] == u"checkout" || r[u"statut"] == u"annulee")
             throw ErreurMetier(QStringLiteral("Ce séjour est terminé ou annulé : aucun service ne peut plus y être ajouté."));
-        const Lignes s = cx.executer(QStringLiteral("SELECT prix_defaut FROM im_services_additionnels WHERE id = :s"), {{"s", *serviceId}}).lignes;
-        if (s.isEmpty())
-            throw ErreurMetier(QStringLiteral("Service introuvable."));
-        const double prix = lireDecimal(s.first()[u"prix_defaut"]);
+        const Ligne s = exigerReference(cx, QStringLiteral("im_services_additionnels"), *serviceId, QStringLiteral("Service introuvable."));
+        const double prix = lireDecimal(s[u"prix_defaut"]);
         const double montant = arrondirCentimes(q * prix);
         verifierNombre(montant, QStringLiteral("Le montant du service"), QStringLiteral("im_reservation_services.montant"));
         verifierNombre(lireDecimal(r[u"montant_total"]) + montant, QStringLiteral("Le montant total du séjour"),

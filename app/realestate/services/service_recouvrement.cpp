@@ -7,6 +7,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 #include "kit/documents/fichiers.h"
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
@@ -126,12 +127,11 @@ QString ServiceRecouvrement::enregistrerRelance(qint64 echeanceId, const QString
     if (canal != u"email" && canal != u"sms" && canal != u"whatsapp" && canal != u"courrier")
         throw ErreurMetier(QStringLiteral("Le canal de relance est invalide."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes e = cx.executer(QStringLiteral("SELECT location_id FROM im_echeances_loyer WHERE id = :i"), {{"i", echeanceId}}).lignes;
-        if (e.isEmpty())
-            throw ErreurMetier(QStringLiteral("Échéance introuvable."));
+        // Behind the instalment's guard, which its deletion writes too.
+        const Ligne e = exigerReference(cx, QStringLiteral("im_echeances_loyer"), echeanceId, QStringLiteral("Échéance introuvable."));
         cx.executer(QStringLiteral("INSERT INTO im_relances (echeance_id, location_id, canal, date_envoi, contenu, statut, created_at, "
                                    "updated_at) VALUES (:e, :l, :c, NOW(), :t, 'envoyee', NOW(), NOW())"),
-                    {{"e", echeanceId}, {"l", e.first()[u"location_id"]}, {"c", canal}, {"t", texteNettoyeOuNul(contenu)}});
+                    {{"e", echeanceId}, {"l", e[u"location_id"]}, {"c", canal}, {"t", texteNettoyeOuNul(contenu)}});
     });
     return QStringLiteral("Relance enregistrée.");
 }
@@ -151,8 +151,7 @@ QString ServiceRecouvrement::enregistrerPromesse(qint64 echeanceId, const std::o
     if (commentaire)
         verifierLongueur(*commentaire, 255, QStringLiteral("Le commentaire est trop long (255 caractères maximum)."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT 1 FROM im_echeances_loyer WHERE id = :i"), {{"i", echeanceId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Échéance introuvable."));
+        exigerReference(cx, QStringLiteral("im_echeances_loyer"), echeanceId, QStringLiteral("Échéance introuvable."));
         cx.executer(QStringLiteral("INSERT INTO im_promesses_paiement (echeance_id, montant_promis, date_promise, commentaire, statut, "
                                    "cree_par_id, created_at, updated_at) VALUES (:e, :m, :d, :c, 'en_attente', :u, NOW(), NOW())"),
                     {{"e", echeanceId}, {"m", arrondirCentimes(montant)}, {"d", jour}, {"c", texteNettoyeOuNul(commentaire)}, {"u", acteur.id}});

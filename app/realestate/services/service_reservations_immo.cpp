@@ -97,13 +97,6 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
         throw ErreurMetier(QStringLiteral("La date de départ est invalide (AAAA-MM-JJ HH:MM)."));
     if (*depart <= *arrivee)
         throw ErreurMetier(QStringLiteral("La date de départ doit être postérieure à la date d'arrivée."));
-    std::optional<Ligne> code;
-    if (s.codePromoId) {
-        const Lignes l = base_.requete(QStringLiteral("SELECT * FROM im_codes_promo WHERE id = :i"), {{"i", *s.codePromoId}});
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Code promo introuvable."));
-        code = l.first();
-    }
     const auto refuserSiIndisponible = [](const QString& statut) {
         if (statut == u"vendu" || statut == u"hors_service" || statut == u"vente_en_attente")
             throw ErreurMetier(QStringLiteral("Ce bien n'est plus disponible (statut : %1).").arg(statut));
@@ -136,6 +129,11 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
             if ((chauffeur[u"statut"] != u"disponible" && chauffeur[u"statut"] != u"en_mission") || permisExpire)
                 throw ErreurMetier(QStringLiteral("Ce chauffeur n'est pas assignable (statut indisponible/inactif ou permis expiré)."));
         }
+        // Behind the code's guard, which every booking carrying it writes too: the last use goes to one booking only, the
+        // other reads it used up and gets no reduction.
+        const std::optional<Ligne> code =
+            s.codePromoId ? std::optional(exigerReference(cx, QStringLiteral("im_codes_promo"), *s.codePromoId, QStringLiteral("Code promo introuvable.")))
+                          : std::nullopt;
         const double prixBrut = tarifs.prixSejour(*arrivee, *depart,
                                                   PorteeTarif{.bienId = *s.bienId,
                                                               .categorieId = entierColonne(bien, u"categorie_id"),
@@ -172,14 +170,9 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
             if (!estLibreSurPeriode(cx, QStringLiteral("chauffeur_id"), *s.chauffeurId, *arrivee, *depart))
                 throw ErreurMetier(QStringLiteral("Ce chauffeur n'est pas disponible sur la période demandée."));
         }
-        if (codeApplique) {
-            // Re-checked under its lock: the last use goes to one booking only.
-            const Lignes c = cx.executer(QStringLiteral("SELECT * FROM im_codes_promo WHERE id = :i FOR UPDATE"), {{"i", *s.codePromoId}}).lignes;
-            if (c.isEmpty() || !tarifs.codePromoValide(c.first()))
-                throw ErreurMetier(QStringLiteral("Ce code promo n'est plus utilisable."));
+        if (codeApplique)
             cx.executer(QStringLiteral("UPDATE im_codes_promo SET usage_actuel = COALESCE(usage_actuel, 0) + 1, updated_at = NOW() WHERE id = :i"),
                         {{"i", *s.codePromoId}});
-        }
         const QString numero = prochainNumero(cx);
         cx.executer(QStringLiteral("INSERT INTO im_reservations (numero, client_id, bien_id, chambre_id, chauffeur_id, code_promo_id, canal, "
                                    "nombre_personnes, date_arrivee_prevue, date_depart_prevue, statut, montant_sejour, montant_services, "

@@ -119,9 +119,20 @@ QString ServiceLocations::resilierLocation(qint64 id, const QString& motif, std:
                               .motif = r < c ? retenue : std::nullopt});
             res = Remboursement{paiement, date, R};
         }
-        cx.executer(QStringLiteral("DELETE FROM im_echeances_loyer WHERE location_id = :i AND statut = 'a_venir' AND date_echeance > "
-                                   "CURDATE()"),
-                    {{"i", id}});
+        // The instalments still to come go; one that a reminder, a promise, a plan, an invoice or a payment names stays with it.
+        struct Nommee {};
+        for (const Ligne& e : cx.executer(QStringLiteral("SELECT id FROM im_echeances_loyer WHERE location_id = :i AND statut = 'a_venir' AND "
+                                                         "date_echeance > CURDATE() ORDER BY id FOR UPDATE"),
+                                          {{"i", id}})
+                                  .lignes)
+            try {
+                supprimerReference(cx, QStringLiteral("im_echeances_loyer"), lireEntier(e.valeur(u"id")), QStringLiteral("Échéance introuvable."),
+                                   [](const Ligne&, const Dependances& d) {
+                                       if (d.restants() > 0)
+                                           throw Nommee{};
+                                   });
+            } catch (const Nommee&) {
+            }
         if (cx.executer(QStringLiteral("SELECT 1 FROM im_locations WHERE bien_id = :b AND statut = 'actif' LIMIT 1"),
                         {{"b", location[u"bien_id"]}})
                 .lignes.isEmpty())

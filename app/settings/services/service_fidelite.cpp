@@ -1,6 +1,7 @@
 #include "settings/services/service_fidelite.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/references.h"
 #include "settings/outils_reglages.h"
 
 #include <algorithm>
@@ -192,26 +193,25 @@ QString ServiceFidelite::modifierPalier(qint64 id, const QString& libelle, std::
 {
     exigerDroit(QStringLiteral("fidelite.paliers.edit"));
     verifierPalier(libelle, seuil, type, valeur);
-    const QString existe = QStringLiteral("SELECT id FROM paliers_fidelite WHERE id = :i");
-    if (base_.requete(existe, {{"i", id}}).isEmpty())
-        throw ErreurMetier(introuvable);
-    if (type == u"produit_offert")
-        verifierProduit(produitId);
     QVariantMap p = parametresPalier(libelle, *seuil, type, valeur, produitId, actif);
     p.insert(QStringLiteral("id"), id);
-    const qint64 n = base_.executer(QStringLiteral("UPDATE paliers_fidelite SET libelle = :l, seuil_points = :s, "
-                                                   "type_recompense = :t, valeur = :v, produit_offert_id = :p, statut = :st, "
-                                                   "updated_at = NOW() WHERE id = :id"),
-                                    p);
-    if (n == 0 && base_.requete(existe, {{"i", id}}).isEmpty())
-        throw ErreurMetier(introuvable);
-    return QStringLiteral("Palier modifié.");
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        exigerReference(cx, QStringLiteral("paliers_fidelite"), id, introuvable);
+        if (type == u"produit_offert")
+            verifierProduit(produitId);
+        cx.executer(QStringLiteral("UPDATE paliers_fidelite SET libelle = :l, seuil_points = :s, type_recompense = :t, valeur = :v, "
+                                   "produit_offert_id = :p, statut = :st, updated_at = NOW() WHERE id = :id"),
+                    p);
+        return QStringLiteral("Palier modifié.");
+    });
 }
 
 QString ServiceFidelite::supprimerPalier(qint64 id)
 {
     exigerDroit(QStringLiteral("fidelite.paliers.delete"));
-    if (base_.executer(QStringLiteral("DELETE FROM paliers_fidelite WHERE id = :i"), {{"i", id}}) == 0)
-        throw ErreurMetier(introuvable);
+    // A tier that customers' rewards name stays.
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        supprimerReference(cx, QStringLiteral("paliers_fidelite"), id, introuvable, [](const Ligne&, const Dependances&) {});
+    });
     return QStringLiteral("Palier supprimé.");
 }

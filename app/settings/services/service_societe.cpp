@@ -1,6 +1,7 @@
 #include "settings/services/service_societe.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/references.h"
 #include "settings/outils_reglages.h"
 
 using namespace reglages;
@@ -154,13 +155,11 @@ QString ServiceSociete::enregistrerSociete(const Societe& societe, const SaisieS
         auto existe = [&](const QString& sql, qint64 id) {
             return !cx.executer(sql, {{"i", id}}).lignes.isEmpty();
         };
-        if (s.paysId && !existe(QStringLiteral("SELECT id FROM rh_pays WHERE id = :i"), *s.paysId))
-            refuser(QStringLiteral("Pays introuvable."));
-        if (s.modeleEtatFinancierId
-            && !existe(QStringLiteral("SELECT id FROM modeles_etats_financiers WHERE id = :i"), *s.modeleEtatFinancierId))
-            refuser(QStringLiteral("Modèle d'état financier introuvable."));
-        if (!existe(QStringLiteral("SELECT id FROM secteurs_activite WHERE id = :i"), *s.secteurId))
-            refuser(QStringLiteral("Secteur d'activité introuvable."));
+        // Behind their guards, which their deletions write too.
+        verifierReferenceExiste(cx, QStringLiteral("rh_pays"), s.paysId, QStringLiteral("Pays"));
+        verifierReferenceExiste(cx, QStringLiteral("modeles_etats_financiers"), s.modeleEtatFinancierId,
+                                QStringLiteral("Modèle d'état financier"));
+        verifierReferenceExiste(cx, QStringLiteral("secteurs_activite"), s.secteurId, QStringLiteral("Secteur d'activité"));
         if (!cx.executer(QStringLiteral("SELECT id FROM societes WHERE code = :c AND id <> :id LIMIT 1"),
                          {{"c", code}, {"id", societe.id}})
                  .lignes.isEmpty())

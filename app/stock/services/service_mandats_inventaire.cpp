@@ -2,6 +2,7 @@
 
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 namespace {
 const QString dejaTraitee = QStringLiteral("Cette demande a déjà été traitée.");
@@ -141,8 +142,10 @@ QString ServiceMandatsInventaire::supprimerMandat(qint64 id)
         const QString s = verrouiller(cx, id).texte(u"statut");
         if (s == u"en_attente" || s == u"valide")
             throw ErreurMetier(QStringLiteral("Seul un mandat clôturé ou annulé peut être supprimé."));
+        // Its inventories stay, detached; anything else naming it keeps it.
         cx.executer(QStringLiteral("UPDATE inventaires SET mandat_inventaire_id = NULL WHERE mandat_inventaire_id = :m"), {{"m", id}});
-        cx.executer(QStringLiteral("DELETE FROM mandats_inventaire WHERE id = :m"), {{"m", id}});
+        supprimerReference(cx, QStringLiteral("mandats_inventaire"), id, QStringLiteral("Mandat introuvable."),
+                           [](const Ligne&, const Dependances&) {});
     });
     return QStringLiteral("Mandat supprimé de l'historique.");
 }
