@@ -261,6 +261,7 @@ CREATE TABLE `regles_prix` (
   `date_fin` DATE NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  `deleted_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `regles_prix_produit_index` (`produit_id`, `actif`),
   KEY `regles_prix_contexte_index` (`contexte_vente_id`)

@@ -47,6 +47,8 @@ TEST_F(MoteurPrixTest, ReglesParDimensionsPrioriteEtQuantite)
     const qint64 prioritaire = regle(QStringLiteral("prix, priorite"), QStringLiteral("880, 5"));
     const qint64 volume = regle(QStringLiteral("prix, quantite_min, priorite"), QStringLiteral("800, 10, 5"));
     regle(QStringLiteral("prix, actif"), QStringLiteral("1, 0"));
+    // In the bin: a context price cleared after a sale named it.
+    regle(QStringLiteral("prix, contexte_vente_id, priorite, deleted_at"), QStringLiteral("5, 4, 9, NOW()"));
     regle(QStringLiteral("prix, date_fin"), QStringLiteral("2, CURDATE() - INTERVAL 1 DAY"));
     regle(QStringLiteral("prix, date_debut"), QStringLiteral("3, CURDATE() + INTERVAL 1 DAY"));
     regle(QStringLiteral("prix, magasin_id"), QStringLiteral("4, 99"));

@@ -230,7 +230,7 @@ void ServiceContextesVente::supprimerContexte(qint64 id)
         const Ligne l = supprimerReference(
             cx, QStringLiteral("contextes_vente"), id, contexteIntrouvable,
             [&](const Ligne&, const Dependances& d) {
-                const qint64 usages = d.n(QStringLiteral("regles_prix.contexte_vente_id")) + d.tous(QStringLiteral("ventes.contexte_vente_id"))
+                const qint64 usages = d.tous(QStringLiteral("regles_prix.contexte_vente_id")) + d.tous(QStringLiteral("ventes.contexte_vente_id"))
                     + d.n(QStringLiteral("ventedetails.contexte_vente_id")) + d.n(QStringLiteral("ventedetailtemps.contexte_vente_id"))
                     + d.n(QStringLiteral("caisse_resto_temps.contexte_vente_id"));
                 if (usages >= 1)
@@ -372,7 +372,7 @@ QMap<qint64, double> ServiceContextesVente::prixParContexte(qint64 produitId)
     exigerDroit(droitsLectureTarifs);
     QMap<qint64, double> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT contexte_vente_id, prix FROM regles_prix WHERE produit_id = :p AND "
-                                                       "contexte_vente_id IS NOT NULL AND unite_vente_id IS NULL AND magasin_id IS NULL "
+                                                       "deleted_at IS NULL AND contexte_vente_id IS NOT NULL AND unite_vente_id IS NULL AND magasin_id IS NULL "
                                                        "AND categorie_tarifaire_client_id IS NULL ORDER BY id DESC"),
                                         {{"p", produitId}}))
         r.insert(lireEntier(l.valeur(u"contexte_vente_id")), lireDecimal(l.valeur(u"prix")));
@@ -402,14 +402,15 @@ void ServiceContextesVente::enregistrerPrixContextes(qint64 produitId, const QMa
                 continue;
             const QString texte = prix.value(contexte).trimmed();
             const Lignes regle = cx.executer(QStringLiteral("SELECT id FROM regles_prix WHERE produit_id = :p AND contexte_vente_id = :c AND "
-                                                            "unite_vente_id IS NULL AND magasin_id IS NULL AND "
+                                                            "deleted_at IS NULL AND unite_vente_id IS NULL AND magasin_id IS NULL AND "
                                                             "categorie_tarifaire_client_id IS NULL ORDER BY id LIMIT 1"),
                                              {{"p", produitId}, {"c", contexte}})
                                      .lignes;
             if (texte.isEmpty()) {
+                // Kept in the bin: the sale lines it priced still name it.
                 if (!regle.isEmpty())
                     supprimerReference(cx, QStringLiteral("regles_prix"), lireEntier(regle.first().valeur(u"id")),
-                                       QStringLiteral("Règle de prix introuvable."), [](const Ligne&, const Dependances&) {});
+                                       QStringLiteral("Règle de prix introuvable."), [](const Ligne&, const Dependances&) {}, Suppression::Douce);
             } else if (!regle.isEmpty()) {
                 cx.executer(QStringLiteral("UPDATE regles_prix SET prix = :v, actif = 1, updated_at = NOW() WHERE id = :i"),
                             {{"v", *nombreSaisi(texte)}, {"i", regle.first().texte(u"id")}});

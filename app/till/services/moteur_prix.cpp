@@ -81,7 +81,7 @@ QList<std::pair<QString, QVariantMap>> MoteurPrix::requetesPrecharge(const QStri
     return {{QStringLiteral("SELECT * FROM unites_vente WHERE produit_id IN (%1) AND actif = 1 AND (est_defaut = 1%2) ORDER BY id")
                  .arg(produits, unites.isEmpty() ? QString() : QStringLiteral(" OR id IN (%1)").arg(unites)),
              {}},
-            {QStringLiteral("SELECT * FROM regles_prix WHERE produit_id IN (%1) AND actif = 1 AND (date_debut IS NULL OR date_debut "
+            {QStringLiteral("SELECT * FROM regles_prix WHERE produit_id IN (%1) AND actif = 1 AND deleted_at IS NULL AND (date_debut IS NULL OR date_debut "
                             "<= CURDATE()) AND (date_fin IS NULL OR date_fin >= CURDATE()) AND (quantite_min IS NULL OR "
                             "quantite_min <= :q)")
                  .arg(produits),
@@ -145,7 +145,7 @@ std::pair<QString, QVariantMap> MoteurPrix::requeteUnite(qint64 produitId, std::
 
 std::pair<QString, QVariantMap> MoteurPrix::requeteRegles(qint64 produitId, double quantite)
 {
-    return {QStringLiteral("SELECT * FROM regles_prix WHERE produit_id = :p AND actif = 1 "
+    return {QStringLiteral("SELECT * FROM regles_prix WHERE produit_id = :p AND actif = 1 AND deleted_at IS NULL "
                            "AND (date_debut IS NULL OR date_debut <= CURDATE()) AND (date_fin IS NULL OR "
                            "date_fin >= CURDATE()) AND (quantite_min IS NULL OR quantite_min <= :q)"),
             {{"p", produitId}, {"q", quantite}}};
@@ -288,7 +288,7 @@ ResolutionPrix MoteurPrix::resoudre(qint64 produitId, std::optional<qint64> cate
 
 QString MoteurPrix::colonnesParametres(const QString& produit, const QString& contexte)
 {
-    return QStringLiteral("(SELECT COUNT(*) FROM regles_prix WHERE produit_id = %1 AND actif = 1) AS mp_r, "
+    return QStringLiteral("(SELECT COUNT(*) FROM regles_prix WHERE produit_id = %1 AND actif = 1 AND deleted_at IS NULL) AS mp_r, "
                           "(SELECT COUNT(*) FROM unites_vente WHERE produit_id = %1 AND actif = 1) AS mp_u, "
                           "(SELECT COUNT(*) FROM surcharges_contexte_vente WHERE contexte_vente_id <=> %2 AND actif = 1 "
                           "AND %2 IS NOT NULL) AS mp_s")

@@ -194,16 +194,14 @@ TEST_F(ContextesTest, TextesHostiles)
     EXPECT_EQ(service.chercherProduits("5449").size(), 1);
 }
 
-// What names a context, a surcharge or a price rule keeps it: a till's default context, a sale line, a cart line that
-// applied it. Refused with the text of each deletion; nothing goes.
+// What names a context or a surcharge keeps it: a till's default context, a sale line, a cart line that applied it.
+// Refused with the text of each deletion; nothing goes.
 TEST_F(ContextesTest, CeQuiLesNommeLesGarde)
 {
     service.creerContexte("Terrasse", std::nullopt, "");
     const qint64 c = parLibelle("Terrasse").id;
     service.creerSurcharge(c, {}, "tous", {}, {}, "fixe", "1");
     const qint64 surcharge = service.listerSurcharges(c).first().id;
-    service.enregistrerPrixContextes(produit, {{c, "600"}});
-    const qint64 regle = lireEntier(base().requete("SELECT id FROM regles_prix").first().valeur(u"id"));
     const QString nomme = "Suppression impossible : 1 autre(s) enregistrement(s) y font référence.";
     const QString utilise = "Ce contexte est déjà utilisé (règle de prix ou vente) : désactivez-le au lieu de le supprimer.";
     struct Cas {
@@ -213,8 +211,6 @@ TEST_F(ContextesTest, CeQuiLesNommeLesGarde)
         QString attendu;
     };
     const Cas cas[] = {
-        {"règle appliquée à une ligne vendue", "INSERT INTO ventedetails (vente_id, regle_prix_appliquee_id) VALUES (1, :i)",
-         [&] { service.enregistrerPrixContextes(produit, {{c, ""}}); }, nomme},
         {"surcharge appliquée à une ligne en cours",
          "INSERT INTO ventedetailtemps (vente_id, surcharge_contexte_appliquee_id) VALUES (1, :i)",
          [&] { service.supprimerSurcharge(surcharge); }, nomme},
@@ -223,8 +219,8 @@ TEST_F(ContextesTest, CeQuiLesNommeLesGarde)
         {"contexte par défaut d'un caissier", "INSERT INTO users (name, caisse_contexte_vente_defaut_id) VALUES ('Caissier', :i)",
          [&] { service.supprimerContexte(c); }, nomme},
     };
-    const qint64 ids[] = {regle, surcharge, c, c};
-    const QString tables[] = {"regles_prix", "surcharges_contexte_vente", "contextes_vente", "contextes_vente"};
+    const qint64 ids[] = {surcharge, c, c};
+    const QString tables[] = {"surcharges_contexte_vente", "contextes_vente", "contextes_vente"};
     for (std::size_t k = 0; k < std::size(cas); ++k) {
         const Cas& x = cas[k];
         base().executer(QString::fromUtf8(x.insertion), {{"i", ids[k]}});
@@ -235,12 +231,31 @@ TEST_F(ContextesTest, CeQuiLesNommeLesGarde)
         EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE id = :i").arg(tables[k]), {{"i", ids[k]}}).first().texte(u"n"),
                   "1")
             << x.nom;
-        // The rule and the surcharge go once nothing names them.
+        // The surcharge goes once nothing names it.
         if (k == 0)
-            service.enregistrerPrixContextes(produit, {{c, ""}});
-        if (k == 1)
             service.supprimerSurcharge(surcharge);
     }
+}
+
+// A product's price in a context cleared after a sale: the field empties, the till prices the product without it, and
+// the rule the sold line names stays in the bin; a new price is a new rule. The context, still named by it, is not
+// deleted.
+TEST_F(ContextesTest, PrixEffaceApresUneVenteGardeLaRegleDeLaLigne)
+{
+    service.creerContexte("Terrasse", std::nullopt, "");
+    const qint64 c = parLibelle("Terrasse").id;
+    service.enregistrerPrixContextes(produit, {{c, "600"}});
+    const qint64 regle = lireEntier(base().requete("SELECT id FROM regles_prix").first().valeur(u"id"));
+    base().executer("INSERT INTO ventedetails (vente_id, regle_prix_appliquee_id) VALUES (1, :i)", {{"i", regle}});
+    service.enregistrerPrixContextes(produit, {{c, ""}});
+    EXPECT_TRUE(service.prixParContexte(produit).isEmpty());
+    EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM regles_prix WHERE id = :i AND deleted_at IS NOT NULL", {{"i", regle}}).first().texte(u"n"), "1");
+    service.enregistrerPrixContextes(produit, {{c, "650"}});
+    EXPECT_EQ(service.prixParContexte(produit).value(c), 650);
+    EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM regles_prix").first().texte(u"n"), "2");
+    EXPECT_EQ(refus([&] { service.supprimerContexte(c); }),
+              "Ce contexte est déjà utilisé (règle de prix ou vente) : désactivez-le au lieu de le supprimer.");
+    base().executer("DELETE FROM ventedetails");
 }
 
 // A surcharge written while the context or the surcharge it names is being deleted: the write waits for the deletion,
