@@ -173,6 +173,10 @@ TEST_F(ServiceGroupesTest, SuppressionCas)
     const qint64 libre = groupe(QStringLiteral("Libre"));
     const qint64 ancien = groupe(QStringLiteral("Ancien"), QStringLiteral("[]"), true);
     compte(QStringLiteral("dormeur"), inactifs, QVariant(), QStringLiteral("in"));
+    // The group whose members validate a safe's points.
+    const qint64 validateurs = groupe(QStringLiteral("Validateurs"));
+    base().executer(QStringLiteral("DELETE FROM coffres_forts"));
+    base().executer(QStringLiteral("INSERT INTO coffres_forts (nom, groupe_validateur_id) VALUES ('Coffre A', :g)"), {{"g", validateurs}});
     connecterAvec({QStringLiteral("groups.delete")});
 
     LigneGroupe maquille = ligne(admins);
@@ -182,6 +186,7 @@ TEST_F(ServiceGroupesTest, SuppressionCas)
         {ligne(court), "Le groupe système ne peut pas être supprimé."},
         {maquille, "Le groupe système ne peut pas être supprimé."},
         {ligne(inactifs), "Ce groupe contient des utilisateurs : supprimez-les ou changez leur groupe d'abord."},
+        {ligne(validateurs), "Suppression impossible : 1 autre(s) enregistrement(s) y font référence."},
         {ligne(ancien), "Groupe introuvable."},
         {ligne(777777), "Groupe introuvable."},
         {ligne(libre), "Groupe supprimé."},
@@ -190,7 +195,8 @@ TEST_F(ServiceGroupesTest, SuppressionCas)
     for (const auto& [l, attendu] : cas)
         EXPECT_EQ(resultat([&] { return service.supprimer(l); }), attendu) << l.id;
     EXPECT_NE(colonne("groups", libre, "deleted_at"), "<null>");
-    EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM `groups` WHERE deleted_at IS NULL")), 5);
+    EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM `groups` WHERE deleted_at IS NULL")), 6);
+    base().executer(QStringLiteral("DELETE FROM coffres_forts"));
 }
 
 // ------------------------------------------------------------ create

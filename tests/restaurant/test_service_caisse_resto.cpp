@@ -2,6 +2,8 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/references.h"
 #include "restaurant/outils_test_caisse_resto.h"
+#include "restaurant/services/service_avoirs_resto.h"
+#include "restaurant/services/service_commandes_clients.h"
 #include "support/montants_hostiles.h"
 #include "support/session_reelle.h"
 #include "support/suppression_tenue.h"
@@ -812,6 +814,49 @@ TEST_F(TestServiceCaisseResto, ReferenceSupprimeePendantLaCommande)
                     {{"v", vente}}),
                   "7 - encours")
             << c.table;
+    }
+}
+
+// A kitchen line, a paid sale's credit note and a customer's pending order, each cancelled with a reason whose deletion
+// is under way: the cancellation waits for it, is refused, and writes nothing.
+TEST_F(TestServiceCaisseResto, MotifSupprimePendantLAnnulation)
+{
+    connecterAvec(droitsCaisseResto + QStringList{QStringLiteral("resto.ventes.generer_avoir")});
+    s.ajouterProduit(coca, table7);
+    envoyer();
+    const qint64 ligne = lireEntier(v(QStringLiteral("SELECT id FROM caisse_resto_temps")));
+    const qint64 facturee = inserer(base(), QStringLiteral("INSERT INTO ventes (numvente, numTicket, type_caisse, statut, totalVente, "
+                                                           "dateValidation) VALUES ('VR9000001', 'R01/1', 'resto', 'valide', 1000, NOW())"));
+    const qint64 commande = inserer(base(), QStringLiteral("INSERT INTO commande_client_tables (table_restaurant_id, nom_client, statut, "
+                                                           "created_at) VALUES (:t, 'Awa', 'en_attente', NOW())"),
+                                    {{"t", table7}});
+    struct Cas {
+        const char* nom;
+        std::function<void(BaseDonnees&, qint64)> annuler;
+        QString attendu;
+        QString lecture;
+        QString intacte;
+    };
+    const Cas cas[] = {
+        {"ligne", [&](BaseDonnees& b, qint64 m) { ServiceCaisseResto(b).annulerLigne({}, ligne, m); },
+         "Le motif d'annulation est introuvable.",
+         QStringLiteral("SELECT CONCAT(statut, '|', COALESCE(motif_annulation_id, '-')) FROM caisse_resto_temps WHERE id = %1").arg(ligne),
+         "encours|-"},
+        {"avoir", [&](BaseDonnees& b, qint64 m) { ServiceAvoirsResto(b).genererAvoir({}, m, facturee, 100); },
+         "Le motif d'annulation est introuvable.", QStringLiteral("SELECT COUNT(*) FROM avoirs_resto WHERE vente_id = %1").arg(facturee), "0"},
+        {"commande", [&](BaseDonnees& b, qint64 m) { ServiceCommandesClients(b).annuler(commande, {}, m); },
+         "Ce motif d'annulation n'existe pas.",
+         QStringLiteral("SELECT CONCAT(statut, '|', COALESCE(motif_annulation_id, '-')) FROM commande_client_tables WHERE id = %1")
+             .arg(commande),
+         "en_attente|-"},
+    };
+    for (const Cas& c : cas) {
+        const qint64 motif = inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES (:c, 'Erreur')"),
+                                     {{"c", QString::fromLatin1(c.nom)}});
+        const QString r = ecritureDuranteSuppressionDe(parametresBase(), {QStringLiteral("motifs_annulation"), motif},
+                                                       [&](BaseDonnees& b) { c.annuler(b, motif); });
+        EXPECT_EQ(r, c.attendu) << c.nom;
+        EXPECT_EQ(v(c.lecture), c.intacte) << c.nom;
     }
 }
 

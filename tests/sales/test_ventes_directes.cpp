@@ -257,6 +257,37 @@ TEST_F(VentesDirectesTest, ModificationsRefuseesEnBloc)
               "Impossible de valider une vente sans article.");
 }
 
+// A line taken out of an open sale takes its complements with it; a lot consumption that names it keeps it.
+TEST_F(VentesDirectesTest, LigneRetireeSelonCeQuiLaNomme)
+{
+    const qint64 v = vente();
+    const qint64 a = produit(base(), "A", 1000, 847, 2);
+    const qint64 b = produit(base(), "B", 1000, 847, 2);
+    ajouter(v, a);
+    ajouter(v, b);
+    const auto ligneDe = [&](qint64 p) {
+        return lireEntier(valeur(base(), "SELECT id FROM ventedetails WHERE produit_id = :p", {{"p", p}}));
+    };
+    const qint64 consommee = ligneDe(a), garnie = ligneDe(b);
+    base().executer("INSERT INTO consommations_lots_peremption (achat_id, vente_detail_id, quantite) VALUES (1, :l, 1)",
+                    {{"l", consommee}});
+    base().executer("INSERT INTO vente_detail_complements (vente_detail_id, libelle_fige) VALUES (:l, 'Sauce')", {{"l", garnie}});
+    const std::tuple<qint64, QString, QString> cas[] = {
+        {consommee, "Suppression impossible : 1 autre(s) enregistrement(s) y font référence.", "1|1"},
+        {garnie, "", "0|0"},
+    };
+    for (const auto& [ligne, attendu, reste] : cas) {
+        EXPECT_EQ(refus([&] { service.retirerLigne(ligne); }), attendu) << ligne;
+        EXPECT_EQ(valeur(base(), "SELECT CONCAT((SELECT COUNT(*) FROM ventedetails WHERE id = :l), '|', (SELECT COUNT(*) FROM "
+                                 "consommations_lots_peremption WHERE vente_detail_id = :l) + (SELECT COUNT(*) FROM "
+                                 "vente_detail_complements WHERE vente_detail_id = :l))",
+                         {{"l", ligne}}),
+                  reste)
+            << ligne;
+    }
+    base().executer("DELETE FROM consommations_lots_peremption");
+}
+
 TEST_F(VentesDirectesTest, StatutsDePaiement)
 {
     struct Cas {

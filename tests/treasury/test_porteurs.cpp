@@ -2,6 +2,7 @@
 
 #include "core/donnees/outils_service.h"
 #include "support/session_reelle.h"
+#include "support/suppression_tenue.h"
 #include "treasury/services/service_depenses.h"
 
 namespace {
@@ -34,7 +35,9 @@ TEST_F(PorteursTest, CoffresEtGuichets)
     s.initialiserSolde({"coffre", sous}, "0.01", "Fonds minimes");
     EXPECT_EQ(refus([&] { s.supprimerCoffre(sous); }), "Impossible de supprimer ce coffre-fort : son solde n'est pas nul.");
     s.initialiserSolde({"coffre", sous}, "0", "Remise à zéro");
-    EXPECT_EQ(s.supprimerCoffre(sous), "Coffre-fort supprimé avec succès.");
+    // Its two movements keep it; a safe that nothing names goes.
+    EXPECT_EQ(refus([&] { s.supprimerCoffre(sous); }), "Suppression impossible : 2 autre(s) enregistrement(s) y font référence.");
+    EXPECT_EQ(s.supprimerCoffre(coffre(0, true, "Vide")), "Coffre-fort supprimé avec succès.");
     EXPECT_EQ(s.basculerStatutCoffre(principal), "Coffre-fort désactivé.");
     EXPECT_EQ(s.basculerStatutCoffre(principal), "Coffre-fort activé.");
 
@@ -248,6 +251,35 @@ TEST_F(PorteursTest, CategoriesEtTextesHostiles)
         EXPECT_NE(c.id, cat) << "inactive categories are not offered";
     EXPECT_EQ(refus([&] { s.modifierCategorie(99999, "Taxi", "sortie", true); }), "Catégorie introuvable.");
     verifierJournaux();
+}
+
+// A safe or a bank account that a transfer still names is not deleted; a safe created under a central cash whose
+// deletion is under way waits for it and is refused.
+TEST_F(PorteursTest, PorteurNommeGardeSaSuppression)
+{
+    ServiceTresorerie s = tresorerie();
+    const qint64 c = coffre(0, true, QStringLiteral("Coffre nommé"));
+    const qint64 b = banque(0, QStringLiteral("BQ9"));
+    inserer("INSERT INTO tresorerie_transferts (type, coffre_destination_id, compte_bancaire_id, montant) VALUES "
+            "('banque_vers_coffre', :c, :b, 10)",
+            {{"c", c}, {"b", b}});
+    const QString nomme = QStringLiteral("Suppression impossible : 1 autre(s) enregistrement(s) y font référence.");
+    const std::tuple<const char*, std::function<void()>, QString> cas[] = {
+        {"coffres_forts", [&] { s.supprimerCoffre(c); }, QStringLiteral("SELECT COUNT(*) FROM coffres_forts WHERE id = %1").arg(c)},
+        {"comptes_bancaires", [&] { s.supprimerCompteBancaire(b); },
+         QStringLiteral("SELECT COUNT(*) FROM comptes_bancaires WHERE id = %1").arg(b)},
+    };
+    for (const auto& [table, supprimer, reste] : cas) {
+        EXPECT_EQ(refus(supprimer), nomme) << table;
+        EXPECT_EQ(texte(reste), "1") << table;
+    }
+
+    const qint64 cc = inserer("INSERT INTO caisses_centrales (code_societe, nom) VALUES ('SOC002', 'Caisse du Nord')");
+    const QString r = ecritureDuranteSuppressionDe(parametresBase(), {QStringLiteral("caisses_centrales"), cc}, [&](BaseDonnees& bd) {
+        ServiceTresorerie(bd).creerCoffre(cc, QStringLiteral("Coffre du Nord"), std::nullopt, std::nullopt);
+    });
+    EXPECT_EQ(r, "La caisse centrale sélectionnée est invalide.");
+    EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM coffres_forts WHERE caisse_centrale_id = %1").arg(cc)), "0");
 }
 
 // A movement category deleted while a bank operation is recorded in it: one of the two is refused, on any node.

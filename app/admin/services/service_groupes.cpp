@@ -161,6 +161,11 @@ QString ServiceGroupes::supprimer(const LigneGroupe& ligne)
                                    refuser("Le groupe système ne peut pas être supprimé.");
                                if (n.n(QStringLiteral("users.group_id")) > 0)
                                    refuser("Ce groupe contient des utilisateurs : supprimez-les ou changez leur groupe d'abord.");
+                               // A safe whose points it validates keeps it.
+                               if (n.restants() > 0)
+                                   throw ErreurMetier(
+                                       QStringLiteral("Suppression impossible : %1 autre(s) enregistrement(s) y font référence.")
+                                           .arg(n.restants()));
                            },
                            Suppression::Douce);
     });

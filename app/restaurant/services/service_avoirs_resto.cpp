@@ -7,6 +7,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/references.h"
 
 #include <cmath>
 
@@ -104,10 +105,9 @@ qint64 ServiceAvoirsResto::genererAvoir(const QString& detail, qint64 motifId, q
         if (v.isEmpty() || v.first().texte(u"statut") != QLatin1String("valide")
             || v.first().texte(u"type_caisse") != QLatin1String("resto"))
             throw ErreurMetier(QStringLiteral("Un avoir ne se génère que sur une vente déjà facturée."));
-        const Lignes m = cx.executer(QStringLiteral("SELECT libelle, code FROM motifs_annulation WHERE id = :m"), {{"m", motifId}}).lignes;
-        if (m.isEmpty())
-            throw ErreurMetier(QStringLiteral("Le motif d'annulation est introuvable."));
-        const bool autre = m.first().texte(u"code") == QLatin1String("autre");
+        const Ligne m = exigerReference(cx, QStringLiteral("motifs_annulation"), motifId,
+                                        QStringLiteral("Le motif d'annulation est introuvable."));
+        const bool autre = m.texte(u"code") == QLatin1String("autre");
         const QString texte = detail.trimmed();
         if (autre && texte.isEmpty())
             throw ErreurMetier(QStringLiteral("Merci de préciser le motif (\"Autre\" sélectionné)."));
@@ -134,7 +134,7 @@ qint64 ServiceAvoirsResto::genererAvoir(const QString& detail, qint64 motifId, q
         o.typeModele = QStringLiteral("App\\Models\\AvoirResto");
         o.idModele = id;
         o.apres = {{"vente_id", venteId}, {"montant", QString::number(montant, 'f', 2)}};
-        o.motif = autre ? texte : m.first().texte(u"libelle");
+        o.motif = autre ? texte : m.texte(u"libelle");
         journaliserAudit(cx, QStringLiteral("avoir_genere"), QStringLiteral("resto"), u, o);
         return id;
     });

@@ -418,7 +418,11 @@ ResultatAnnulationLigne ServiceCaisseResto::annulerLigne(const QString& detail, 
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         exigerSession(cx, acteur);
         const Ligne ligne = ligneAutorisee(cx, ligneId, &acteur, true);
-        const Lignes m = cx.executer(QStringLiteral("SELECT * FROM motifs_annulation WHERE id = :i"), {{"i", motifId}}).lignes;
+        // The reason read behind its guard, which its deletion writes too, in the one message its read takes.
+        const Lignes m = cx.executerEnSuite({instructionGarde(QStringLiteral("motifs_annulation"), QString::number(motifId)),
+                                             {QStringLiteral("SELECT * FROM motifs_annulation WHERE id = :i"), {{"i", motifId}}}})
+                             .at(1)
+                             .lignes;
         if (m.isEmpty())
             throw ErreurMetier(QStringLiteral("Le motif d'annulation est introuvable."));
         const bool autre = m.first().texte(u"code") == QLatin1String("autre");

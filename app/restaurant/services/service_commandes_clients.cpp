@@ -284,15 +284,14 @@ void ServiceCommandesClients::annuler(qint64 id, const QString& texteLibre, qint
         const QString ancien = c.first().texte(u"statut");
         if (ancien != QLatin1String("en_attente"))
             throw ErreurMetier(QStringLiteral("Seule une commande encore en attente peut être annulée."));
-        const Lignes m = cx.executer(QStringLiteral("SELECT libelle, code FROM motifs_annulation WHERE id = :m"), {{"m", motifId}}).lignes;
-        if (m.isEmpty())
-            throw ErreurMetier(QStringLiteral("Ce motif d'annulation n'existe pas."));
-        const bool autre = m.first().texte(u"code") == QLatin1String("autre");
+        const Ligne m =
+            exigerReference(cx, QStringLiteral("motifs_annulation"), motifId, QStringLiteral("Ce motif d'annulation n'existe pas."));
+        const bool autre = m.texte(u"code") == QLatin1String("autre");
         const QString texte = texteLibre.trimmed();
         if (autre && texte.isEmpty())
             throw ErreurMetier(QStringLiteral("Merci de préciser le motif (\"Autre\" sélectionné)."));
         verifierLongueur(texte, 255, QStringLiteral("Le motif est trop long (255 caractères maximum)."));
-        const QString motif = autre ? texte : m.first().texte(u"libelle");
+        const QString motif = autre ? texte : m.texte(u"libelle");
         cx.executer(QStringLiteral("UPDATE commande_client_tables SET statut = 'annulee', recuperee_par = :u, recuperee_at = NOW(), "
                                    "motif_annulation_id = :m, motif_annulation = :t, updated_at = NOW() WHERE id = :i"),
                     {{"u", acteur.id}, {"m", motifId}, {"t", motif}, {"i", id}});

@@ -191,9 +191,14 @@ QString ServiceVentesDirectes::retirerLigne(qint64 ligneId)
             throw ErreurMetier(QStringLiteral("Article introuvable"));
         const qint64 venteId = lireEntier(l.first().texte(u"vente_id"));
         verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Impossible de supprimer un article d'une vente validée."));
-        if (cx.executer(QStringLiteral("DELETE FROM ventedetails WHERE id = :id AND vente_id = :v"), {{"id", ligneId}, {"v", venteId}})
-                .lignesAffectees == 0)
-            throw ErreurMetier(QStringLiteral("Article introuvable"));
+        // Its complements go with it; a lot consumption naming it keeps it.
+        supprimerReference(
+            cx, QStringLiteral("ventedetails"), ligneId, QStringLiteral("Article introuvable"),
+            [&](const Ligne& d, const Dependances&) {
+                if (lireEntier(d.texte(u"vente_id")) != venteId)
+                    throw ErreurMetier(QStringLiteral("Article introuvable"));
+            },
+            Suppression::Definitive, {QStringLiteral("vente_detail_complements.vente_detail_id")});
         recalculerTotaux(cx, venteId);
         return QStringLiteral("'%1' retiré de la vente.").arg(l.first().valeur(u"libelle").value_or(QStringLiteral("Article")));
     });

@@ -193,8 +193,8 @@ QString ServiceTresorerie::creerCoffre(qint64 caisseCentraleId, const QString& n
     verifierResponsable(responsableId);
     const QString n = nom.trimmed();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT id FROM caisses_centrales WHERE id = :id"), {{"id", caisseCentraleId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("La caisse centrale sélectionnée est invalide."));
+        exigerReference(cx, QStringLiteral("caisses_centrales"), caisseCentraleId,
+                        QStringLiteral("La caisse centrale sélectionnée est invalide."));
         if (parentId) {
             // The main safe's guard, which its deletion writes too: on a cluster the share lock holds on one node only.
             ecrireGarde(cx, QStringLiteral("coffres_forts"), *parentId);
@@ -285,27 +285,17 @@ QString ServiceTresorerie::supprimerCoffre(qint64 coffreId)
 {
     const UtilisateurActuel u = exigerDroit(droitGerer);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // A counter or sub-safe created meanwhile on another node writes this guard too.
-        ecrireGarde(cx, QStringLiteral("coffres_forts"), coffreId);
-        const Lignes l = cx.executer(QStringLiteral("SELECT code, nom, magasin_id, responsable_id, solde_actuel FROM "
-                                                    "coffres_forts WHERE id = :id FOR UPDATE"),
-                                     {{"id", coffreId}})
-                             .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Coffre-fort introuvable."));
-        const Ligne& c = l.first();
-        if (c.texte(u"solde_actuel").toDouble() != 0)
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer ce coffre-fort : son solde n'est pas nul."));
-        if (!cx.executer(QStringLiteral("SELECT id FROM guichets WHERE coffre_fort_id = :id LIMIT 1 LOCK IN SHARE MODE"),
-                         {{"id", coffreId}})
-                 .lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer ce coffre-fort : il possède encore des guichets."));
-        // A main safe keeps its sub-safes attached: it is not deleted under them.
-        if (!cx.executer(QStringLiteral("SELECT id FROM coffres_forts WHERE parent_id = :id LIMIT 1 LOCK IN SHARE MODE"),
-                         {{"id", coffreId}})
-                 .lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer ce coffre-fort : il possède encore des sous-coffres."));
-        cx.executer(QStringLiteral("DELETE FROM coffres_forts WHERE id = :id"), {{"id", coffreId}});
+        // Its counters, sub-safes, movements, transfers, deposits and expenses keep it.
+        const Ligne c = supprimerReference(
+            cx, QStringLiteral("coffres_forts"), coffreId, QStringLiteral("Coffre-fort introuvable."),
+            [](const Ligne& coffre, const Dependances& d) {
+                if (coffre.texte(u"solde_actuel").toDouble() != 0)
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer ce coffre-fort : son solde n'est pas nul."));
+                if (d.n(QStringLiteral("guichets.coffre_fort_id")) > 0)
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer ce coffre-fort : il possède encore des guichets."));
+                if (d.n(QStringLiteral("coffres_forts.parent_id")) > 0)
+                    throw ErreurMetier(QStringLiteral("Impossible de supprimer ce coffre-fort : il possède encore des sous-coffres."));
+            });
         journaliserAudit(cx, QStringLiteral("coffre_supprime"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\CoffreFort"),
                           .idModele = coffreId,
@@ -473,19 +463,15 @@ QString ServiceTresorerie::supprimerCompteBancaire(qint64 compteId)
 {
     const UtilisateurActuel u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.banques.supprimer"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT solde_actuel FROM comptes_bancaires WHERE id = :id FOR UPDATE"),
-                                     {{"id", compteId}})
-                             .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Compte bancaire introuvable."));
-        if (l.first().texte(u"solde_actuel").toDouble() != 0)
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer ce compte : son solde n'est pas nul."));
-        if (!cx.executer(QStringLiteral("SELECT id FROM mouvements_tresorerie WHERE compte_bancaire_id = :id LIMIT 1 LOCK IN "
-                                        "SHARE MODE"),
-                         {{"id", compteId}})
-                 .lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Impossible de supprimer ce compte : des mouvements y sont déjà enregistrés."));
-        cx.executer(QStringLiteral("DELETE FROM comptes_bancaires WHERE id = :id"), {{"id", compteId}});
+        // Its movements and transfers keep it.
+        supprimerReference(cx, QStringLiteral("comptes_bancaires"), compteId, QStringLiteral("Compte bancaire introuvable."),
+                           [](const Ligne& c, const Dependances& d) {
+                               if (c.texte(u"solde_actuel").toDouble() != 0)
+                                   throw ErreurMetier(QStringLiteral("Impossible de supprimer ce compte : son solde n'est pas nul."));
+                               if (d.n(QStringLiteral("mouvements_tresorerie.compte_bancaire_id")) > 0)
+                                   throw ErreurMetier(
+                                       QStringLiteral("Impossible de supprimer ce compte : des mouvements y sont déjà enregistrés."));
+                           });
         journaliserAudit(cx, QStringLiteral("compte_bancaire_supprime"), moduleTresorerie, u,
                          {.typeModele = QStringLiteral("App\\Models\\CompteBancaire"), .idModele = compteId});
     });

@@ -210,4 +210,32 @@ TEST_F(VersementsTest, GuichetSupprimePendantLeVersement)
     EXPECT_EQ(n("SELECT COUNT(*) FROM versements"), "0");
 }
 
+// The same for the receiving safe and for the seller.
+TEST_F(VersementsTest, CoffreOuVendeurSupprimePendantLeVersement)
+{
+    const auto nouveau = [&](const char* sql) {
+        return base().transaction([&](ConnexionTransaction& cx) { return cx.executer(QString::fromUtf8(sql)).dernierIdInsere; });
+    };
+    const qint64 partant = nouveau("INSERT INTO coffres_forts (nom, solde_actuel, statut) VALUES ('Partant', 0, 'actif')");
+    const qint64 vendeur = nouveau("INSERT INTO users (name, statut) VALUES ('Parti', 'ac')");
+    struct Cas {
+        const char* table;
+        qint64 id;
+        std::optional<qint64> coffre;
+        qint64 vendeur;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"coffres_forts", partant, partant, 7, "Le coffre-fort sélectionné est invalide."},
+        {"users", vendeur, coffre, vendeur, "Le vendeur sélectionné est invalide."},
+    };
+    for (const Cas& c : cas) {
+        const QString r = ecritureDuranteSuppressionDe(parametresBase(), {QString::fromLatin1(c.table), c.id}, [&](BaseDonnees& b) {
+            ServiceVersements(b).enregistrer(c.coffre, QStringLiteral("2025-03-05 10:00"), {}, QStringLiteral("100"), c.vendeur);
+        });
+        EXPECT_EQ(r, c.attendu) << c.table;
+        EXPECT_EQ(n("SELECT COUNT(*) FROM versements"), "0") << c.table;
+    }
+}
+
 } // namespace

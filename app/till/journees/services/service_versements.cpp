@@ -133,12 +133,11 @@ ResultatOperation ServiceVersements::enregistrer(std::optional<qint64> coffreId,
     qint64 ecrit = 0;
     QString numeroEcrit;
     const auto enregistrerUneFois = [&] { return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :id"), {{"id", *vendeurId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Le vendeur sélectionné est invalide."));
+        exigerReference(cx, QStringLiteral("users"), *vendeurId, QStringLiteral("Le vendeur sélectionné est invalide."));
         if (guichetId)
             exigerReference(cx, QStringLiteral("guichets"), *guichetId, QStringLiteral("Le guichet sélectionné est invalide."));
-        if (coffreId && cx.executer(QStringLiteral("SELECT id FROM coffres_forts WHERE id = :id"), {{"id", *coffreId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Le coffre-fort sélectionné est invalide."));
+        if (coffreId)
+            exigerReference(cx, QStringLiteral("coffres_forts"), *coffreId, QStringLiteral("Le coffre-fort sélectionné est invalide."));
         const Lignes s = cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE statut = 'Ouvert' AND vendeur = :v ORDER BY id LIMIT 1"),
                                      {{"v", QString::number(*vendeurId)}}).lignes;
         const std::optional<qint64> session = s.isEmpty() ? std::nullopt : std::optional(lireEntier(s.first().valeur(u"id")));
