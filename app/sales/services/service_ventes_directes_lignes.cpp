@@ -216,7 +216,10 @@ void ServiceVentesDirectes::supprimerVenteDirecte(qint64 venteId)
                 venteEnAttente({v}, QStringLiteral("Impossible de supprimer une vente validée."));
             },
             Suppression::Douce);
-        // Its lines go with it.
-        cx.executer(QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :id"), {{"id", venteId}});
+        // Its lines go with it, with their complements.
+        cx.executerEnSuite({{QStringLiteral("DELETE c FROM vente_detail_complements c JOIN ventedetails d ON d.id = c.vente_detail_id "
+                                            "WHERE d.vente_id = :id"),
+                             {{"id", venteId}}},
+                            {QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :id"), {{"id", venteId}}}});
     });
 }
