@@ -167,6 +167,19 @@ TEST_F(ClassementProduits, LesTotauxGardesDonnentLeClassementDesVentes)
                                    + QStringLiteral(" WHERE vente_id = :v ORDER BY id LIMIT 1"));
          }},
         {"une vente du jour", [&] { ventesFaites << vente(aujourdhui); }},
+        {"un produit vendu pour la première fois", [&] {
+             // Only the days after the kept totals name it, first of the rankings that reach today.
+             const qint64 mil = inserer("produits", {{"libelle", "Mil"}});
+             base().transaction([&](ConnexionTransaction& cx) {
+                 const qint64 nouvelle = cx.executer(QStringLiteral("INSERT INTO ventes (numvente, statut, totalVente, dateValidation, created_at) "
+                                                                    "VALUES ('K-MIL', 'valide', 100, NOW(), NOW())"))
+                                             .dernierIdInsere;
+                 cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, totalGeneral, marge, tauxMarge) "
+                                            "VALUES (:v, :p, 3, 9000000, 9000000, 12)"),
+                             {{"v", nouvelle}, {"p", mil}});
+                 noterVentesModifiees(cx, {nouvelle});
+             });
+         }},
         {"une vente d'une autre année", [&] { ventesFaites << vente(QDate(2022, 6, 15)); }},
         {"une ligne rendue", [&] { ecrire(base(), x, QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :v ORDER BY id LIMIT 1")); }},
         {"une vente effacée", [&] {
