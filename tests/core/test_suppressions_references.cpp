@@ -372,13 +372,37 @@ QStringList lecturesSimplesAvantEcriture(const QHash<QString, QString>& textes, 
             const auto ecrit = [&](const lecture_sources::Sql& e) {
                 return e.verbe == u"INSERT" || e.verbe == u"UPDATE" || e.verbe == u"DELETE" || e.verbe == u"REPLACE";
             };
+            // A write, or a transaction opened, in function `f` after token `jeton`.
+            const auto ecritApres = [&](int f, int jeton) {
+                for (qsizetype e = 0; e < s.instructions.size(); ++e)
+                    if (s.instructions.at(e).jeton > jeton && ecrit(sqls.at(e)) && s.fonction(s.instructions.at(e).unite) == f)
+                        return true;
+                for (int k = jeton + 1; k + 1 < s.unites.at(f).fin; ++k)
+                    if ((s.jetons.at(k).estMot(u"transaction") || s.jetons.at(k).estMot(u"transactionRejouable")) && s.jetons.at(k + 1).estSigne(u"("))
+                        return true;
+                return false;
+            };
             bool trouvee = false;
             if (ins.envoi == lecture_sources::Envoi::HorsTransaction) {
-                for (qsizetype e = i + 1; e < s.instructions.size() && !trouvee; ++e)
-                    trouvee = ecrit(sqls.at(e)) && s.fonction(s.instructions.at(e).unite) == fonction;
-                for (int k = ins.jeton + 1; k + 1 < s.unites.at(fonction).fin && !trouvee; ++k)
-                    trouvee = (s.jetons.at(k).estMot(u"transaction") || s.jetons.at(k).estMot(u"transactionRejouable"))
-                        && s.jetons.at(k + 1).estSigne(u"(");
+                trouvee = ecritApres(fonction, ins.jeton);
+                // Or a check of its own, called by a function of the same file that then stores a reference to it.
+                for (const auto& [source, parenthese] : appels.value(s.unites.at(fonction).nom.section(QStringLiteral("::"), -1))) {
+                    if (source != si)
+                        continue;
+                    const int appelant = s.fonction(s.uniteDe.at(parenthese));
+                    if (appelant == fonction)
+                        continue;
+                    // Unless the caller reads it again behind its guard before it writes: the check then only computes.
+                    const QList<AppelGarde> gardes = appelsGardes(s);
+                    if (std::any_of(gardes.cbegin(), gardes.cend(), [&](const AppelGarde& g) {
+                            return g.table == t && g.parenthese > parenthese && s.fonction(s.uniteDe.at(g.parenthese)) == appelant;
+                        }))
+                        continue;
+                    for (qsizetype e = 0; e < s.instructions.size() && !trouvee; ++e)
+                        if (s.instructions.at(e).jeton > parenthese && ecrit(sqls.at(e)) && s.fonction(s.instructions.at(e).unite) == appelant)
+                            for (const QString& c : sqls.at(e).colonnes)
+                                trouvee = trouvee || schema.nommes.value(t).contains(sqls.at(e).table + u'.' + c);
+                }
             } else {
                 const int transaction = s.transaction(ins.unite);
                 const int portee = transaction >= 0 ? transaction : fonction;
@@ -417,8 +441,15 @@ TEST(SuppressionsReferences, AucuneLectureSimpleDUnEnregistrementNommeAvantSonEc
                         "        throw ErreurMetier(x);\n    transactionRejouable(base_, [&](ConnexionTransaction& cx) { f(cx); });\n}\n"
                         "void b()\n{\n    base_.requete(QStringLiteral(\"SELECT nom FROM clients c WHERE c.id = :i\"), p);\n}\n"
                         "void c()\n{\n    base_.transaction([&](ConnexionTransaction& cx) {\n"
-                        "        exigerReference(cx, QStringLiteral(\"clients\"), id, x);\n    });\n}\n")}};
-    EXPECT_EQ(lieux(lecturesSimplesAvantEcriture(essai, schema)).join(u'|').toStdString(), "x/services/service_x.cpp clients");
+                        "        exigerReference(cx, QStringLiteral(\"clients\"), id, x);\n    });\n}\n")},
+        // A check of its own, called before the caller's transaction.
+        {QStringLiteral("y/services/service_y.cpp"),
+         QStringLiteral("void S::verifier(qint64 id)\n{\n    if (base_.requete(QStringLiteral(\"SELECT id FROM devis WHERE id = :i\"), p).isEmpty())\n"
+                        "        throw ErreurMetier(x);\n}\nvoid S::creer(qint64 id)\n{\n    verifier(id);\n"
+                        "    transactionRejouable(base_, [&](ConnexionTransaction& cx) {\n"
+                        "        cx.executer(QStringLiteral(\"INSERT INTO devis_details (devis_id) VALUES (:i)\"), p);\n    });\n}\n")}};
+    EXPECT_EQ(lieux(lecturesSimplesAvantEcriture(essai, schema)).join(u'|').toStdString(),
+              "x/services/service_x.cpp clients|y/services/service_y.cpp devis");
 }
 
 // The forms the reader must see, each a function of its own in x/services/service_x.cpp, and what it finds there.

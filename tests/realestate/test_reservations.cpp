@@ -139,22 +139,22 @@ TEST_F(ReservationsTest, Courses)
     EXPECT_EQ(r, (QStringList{"", "Cette chambre n'est pas disponible sur la période demandée."}));
     const qint64 code = inserer("INSERT INTO im_codes_promo (code, actif, type_reduction, valeur, usage_max, usage_actuel) VALUES ('UN', 1, "
                                 "'montant', 1000, 1, 0)");
-    const qint64 b2 = bien("H2"), b3 = bien("H3");
-    for (const qint64 x : {b2, b3})
-        inserer("INSERT INTO im_tarifs (bien_id, type_tarif, montant, unites_incluses, actif) VALUES (:b, 'nuit', 10000, 1, 1)", {{"b", x}});
-    std::atomic<int> rang{0};
-    r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
+    // Eight workstations book eight properties with it at once.
+    QList<qint64> biens;
+    for (int i = 0; i < 8; ++i) {
+        biens << bien(QStringLiteral("H%1").arg(i + 2));
+        inserer("INSERT INTO im_tarifs (bien_id, type_tarif, montant, unites_incluses, actif) VALUES (:b, 'nuit', 10000, 1, 1)", {{"b", biens.last()}});
+    }
+    r = course(8, [&](BaseDonnees& bd, int i) {
         SaisieReservationImmo s = saisie("2025-05-01 12:00", "2025-05-02 12:00");
-        s.bienId = rang++ == 0 ? b3 : b2;
+        s.bienId = biens.at(i);
         s.codePromoId = code;
         ServiceReservationsImmo(bd).creer(s);
-        return QString();
     });
-    r.sort();
-    // The second reads the code behind the first's guard, used up: its stay is booked without the reduction.
-    EXPECT_EQ(r, (QStringList{"", ""}));
+    // The others read the code behind the first's guard, used up: their stays are booked without the reduction.
+    EXPECT_EQ(r, QStringList(8, QString()));
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(montant_total ORDER BY montant_total) FROM im_reservations WHERE code_promo_id = :p", {{"p", code}}),
-              "9000.00,10000.00");
+              "9000.00,10000.00,10000.00,10000.00,10000.00,10000.00,10000.00,10000.00");
     EXPECT_EQ(texte("SELECT usage_actuel FROM im_codes_promo WHERE id = :i", {{"i", code}}), "1");
 }
 

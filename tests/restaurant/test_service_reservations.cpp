@@ -7,6 +7,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
 #include "support/montants_hostiles.h"
+#include "support/suppression_tenue.h"
 
 #include <QDate>
 #include <thread>
@@ -243,6 +244,28 @@ TEST_F(TestServiceReservations, MontantsHorsDesBornes)
         }
     EXPECT_EQ(etat(), avant);
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM reservations"), "1");
+}
+
+// A booking made while its customer or its table is being deleted: it waits for the deletion, is refused and writes
+// nothing.
+TEST_F(TestServiceReservations, ClientOuTableSupprimesPendantLaReservation)
+{
+    const qint64 client = base().transaction(
+        [](ConnexionTransaction& cx) { return cx.executer(QStringLiteral("INSERT INTO clients (nom) VALUES ('Diallo')")).dernierIdInsere; });
+    const struct {
+        SuppressionTenue tenue;
+        QString attendu;
+    } cas[] = {{{QStringLiteral("clients"), client, Suppression::Douce}, QStringLiteral("Ce client est introuvable.")},
+               {{QStringLiteral("table_restaurants"), table, Suppression::Douce}, QStringLiteral("Cette table n'existe pas ou n'est plus disponible.")}};
+    for (const auto& c : cas) {
+        SaisieReservation r = saisie(jour(3), "19:00");
+        r.clientId = client;
+        EXPECT_EQ(ecritureDuranteSuppressionDe(parametresBase(), c.tenue, [&](BaseDonnees& b) { ServiceReservations(b).creerReservation(r); }),
+                  c.attendu);
+        EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM reservations"), "0");
+        base().executer(QStringLiteral("UPDATE clients SET deleted_at = NULL WHERE id = :i"), {{"i", client}});
+        base().executer(QStringLiteral("UPDATE table_restaurants SET deleted_at = NULL WHERE id = :i"), {{"i", table}});
+    }
 }
 
 TEST_F(TestServiceReservations, DeuxReservationsChevauchantesEnMemeTemps)

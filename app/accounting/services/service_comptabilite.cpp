@@ -120,6 +120,17 @@ bool ServiceComptabilite::compteUtilise(qint64 id)
     return aDesEcritures(base_, id);
 }
 
+namespace {
+
+// The parent account behind its guard, which its deletion writes too.
+void exigerParent(ConnexionTransaction& cx, std::optional<qint64> parentId)
+{
+    if (parentId)
+        exigerReference(cx, QStringLiteral("plans_comptables"), *parentId, QStringLiteral("Le compte parent est introuvable."));
+}
+
+} // namespace
+
 ValeursCompte ServiceComptabilite::validerCompte(const ValeursCompte& s, std::optional<qint64> idEdite)
 {
     ValeursCompte v = s;
@@ -145,8 +156,6 @@ ValeursCompte ServiceComptabilite::validerCompte(const ValeursCompte& s, std::op
     if (s.parentId) {
         if (idEdite && *s.parentId == *idEdite)
             throw ErreurMetier(QStringLiteral("Un compte ne peut pas être son propre parent."));
-        if (base_.requete(QStringLiteral("SELECT id FROM plans_comptables WHERE id = :i"), {{"i", *s.parentId}}).isEmpty())
-            throw ErreurMetier(QStringLiteral("Le compte parent est introuvable."));
     }
     v.description = texteNettoye(s.description);
     return v;
@@ -166,6 +175,7 @@ void ServiceComptabilite::creerCompteSansDroit(const ValeursCompte& saisie, cons
     const ValeursCompte v = validerCompte(saisie, std::nullopt);
     refuserDoublon(numeroExiste, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            exigerParent(cx, v.parentId);
             const qint64 id =
                 cx.executer(QStringLiteral("INSERT INTO plans_comptables (numero_compte, classe, parent_id, libelle, nature, "
                                            "categorie, description, is_debit, is_actif, created_at, updated_at) VALUES (:n, "
@@ -205,6 +215,7 @@ void ServiceComptabilite::modifierCompte(qint64 id, const QString& numero, const
                                  .lignes;
             if (l.isEmpty())
                 throw ErreurMetier(introuvable);
+            exigerParent(cx, v.parentId);
             QVariantMap p{{"c", parametre(v.classe)},   {"p", parametre(v.parentId)}, {"l", v.libelle},
                           {"ca", v.categorie},          {"d", parametre(v.description)}, {"a", v.estActif},
                           {"i", id}};

@@ -8,6 +8,7 @@
 #include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/references.h"
 #include "core/donnees/outils_service.h"
 
 #include <QLocale>
@@ -176,6 +177,18 @@ PageImmobilisations ServiceImmobilisations::lister(int page, const QString& filt
     return r;
 }
 
+namespace {
+
+// Its three accounts behind their guards, which their deletions write too.
+void exigerComptes(ConnexionTransaction& cx, const ImmobilisationValidee& v)
+{
+    for (const std::optional<qint64>& c : {std::optional(v.planComptableId), v.compteAmortissementId, v.compteDotationId})
+        if (c)
+            exigerReference(cx, QStringLiteral("plans_comptables"), *c, QStringLiteral("Un des comptes choisis est introuvable."));
+}
+
+} // namespace
+
 ImmobilisationValidee ServiceImmobilisations::valider(std::optional<qint64> id, const QString& reference,
                                                       const QString& designation, const QString& description,
                                                       std::optional<qint64> compteImmobilisation,
@@ -222,9 +235,6 @@ ImmobilisationValidee ServiceImmobilisations::valider(std::optional<qint64> id, 
     }
     if (!base_.requete(sql, p).isEmpty())
         throw ErreurMetier(QStringLiteral("Cette référence existe déjà."));
-    for (const std::optional<qint64>& c : {compteImmobilisation, compteAmortissement, compteDotation})
-        if (c && base_.requete(QStringLiteral("SELECT id FROM plans_comptables WHERE id = :i"), {{"i", *c}}).isEmpty())
-            throw ErreurMetier(QStringLiteral("Un des comptes choisis est introuvable."));
     v.description = texteOuNull(description);
     v.planComptableId = *compteImmobilisation;
     v.compteAmortissementId = compteAmortissement;
@@ -244,7 +254,8 @@ void ServiceImmobilisations::creer(const QString& reference, const QString& desi
                                             compteAmortissement, compteDotation, dateAcquisition, valeurOrigine,
                                             valeurResiduelle, duree);
     refuserDoublon(QStringLiteral("Cette référence existe déjà."), [&] {
-        base_.transaction([&](ConnexionTransaction& cx) {
+        transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            exigerComptes(cx, v);
             const Lignes s = cx.executer(QStringLiteral("SELECT code FROM societes ORDER BY id LIMIT 1")).lignes;
             const qint64 id =
                 cx.executer(QStringLiteral("INSERT INTO immobilisations (code_societe, reference, designation, description, "
@@ -274,10 +285,11 @@ void ServiceImmobilisations::modifier(qint64 id, const QString& reference, const
     const ImmobilisationValidee v = valider(id, reference, designation, description, compteImmobilisation, compteAmortissement,
                                             compteDotation, dateAcquisition, valeurOrigine, valeurResiduelle, duree);
     refuserDoublon(QStringLiteral("Cette référence existe déjà."), [&] {
-        base_.transaction([&](ConnexionTransaction& cx) {
+        transactionRejouable(base_, [&](ConnexionTransaction& cx) {
             const Lignes l = cx.executer(QStringLiteral("SELECT * FROM immobilisations WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
             if (l.isEmpty())
                 throw ErreurMetier(refusIntrouvable);
+            exigerComptes(cx, v);
             const Immobilisation a = Immobilisation::depuisLigne(l.first());
             if (a.estCedee())
                 throw ErreurMetier(refusDejaCedee);

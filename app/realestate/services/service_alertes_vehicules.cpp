@@ -158,6 +158,9 @@ qint64 ServiceAlertesVehicules::creerVehicule(const ValeursFormulaire& valeurs)
     p.insert("nom", nomVehicule(valeurs));
     return refuserDoublon(messageDoublon, [&] {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            // The form's driver again, behind his guard, which his deletion writes too.
+            if (const auto chauffeur = entierOuNull(champ(valeurs, "chauffeur_attitre_id")))
+                exigerReference(cx, QStringLiteral("im_chauffeurs"), *chauffeur, QStringLiteral("Chauffeur introuvable."));
             const Lignes type = cx.executer(QStringLiteral("SELECT id FROM im_types_bien WHERE code = 'vehicule'")).lignes;
             if (type.isEmpty())
                 throw ErreurMetier(QStringLiteral("Le type de bien \"Véhicule\" n'existe pas (données de référence manquantes)."));
@@ -184,10 +187,13 @@ QString ServiceAlertesVehicules::modifierVehicule(qint64 id, const ValeursFormul
     p.insert("nom", nomVehicule(valeurs));
     p.insert("i", id);
     return refuserDoublon(messageDoublon, [&] {
-        return base_.transaction([&](ConnexionTransaction& cx) {
+        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
             const Lignes v = cx.executer(QStringLiteral("SELECT bien_id, kilometrage FROM im_vehicules WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
             if (v.isEmpty())
                 throw ErreurMetier(QStringLiteral("Véhicule introuvable."));
+            // The form's driver again, behind his guard, which his deletion writes too.
+            if (const auto chauffeur = entierOuNull(champ(valeurs, "chauffeur_attitre_id")))
+                exigerReference(cx, QStringLiteral("im_chauffeurs"), *chauffeur, QStringLiteral("Chauffeur introuvable."));
             cx.executer(QStringLiteral("UPDATE im_vehicules SET chauffeur_attitre_id = :chf, immatriculation = :immat, marque = :marque, "
                                        "modele = :modele, annee = :annee, couleur = :couleur, numero_chassis = :chassis, kilometrage = "
                                        "COALESCE(:km, kilometrage), carburant = :carb, transmission = :trans, nombre_places = :places, "

@@ -92,8 +92,9 @@ std::optional<QString> chercherConflitTable(const FonctionRequete& q, std::optio
     return std::nullopt;
 }
 
-void verifierSaisie(const FonctionRequete& q, const SaisieReservation& s, double dejaEncaisse)
+void verifierSaisie(ConnexionTransaction& cx, const SaisieReservation& s, double dejaEncaisse)
 {
+    const FonctionRequete q = requeteSurConnexion(cx);
     static const QRegularExpression courriel(QStringLiteral("^[^\\s@]+@[^\\s@.][^\\s@]*\\.[^\\s@]*[^\\s@.]$"));
     const QString nom = s.nomClient.value_or(QString()).trimmed();
     if (!s.clientId && nom.isEmpty())
@@ -113,14 +114,13 @@ void verifierSaisie(const FonctionRequete& q, const SaisieReservation& s, double
         throw ErreurMetier(QStringLiteral("Le montant estimé ne peut pas être négatif."));
     if (s.montantEstime > 1e12)
         throw ErreurMetier(QStringLiteral("Le montant estimé est trop élevé."));
-    if (s.clientId && q(QStringLiteral("SELECT id FROM clients WHERE id = :c AND deleted_at IS NULL"), {{"c", *s.clientId}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("Ce client est introuvable."));
+    // Behind their guards, which their deletions write too.
+    if (s.clientId)
+        exigerReference(cx, QStringLiteral("clients"), *s.clientId, QStringLiteral("Ce client est introuvable."));
     if (s.tableId) {
-        const Lignes t = q(QStringLiteral("SELECT capacite_table FROM table_restaurants WHERE id = :t AND deleted_at IS NULL"),
-                           {{"t", *s.tableId}});
-        if (t.isEmpty())
-            throw ErreurMetier(QStringLiteral("Cette table n'existe pas ou n'est plus disponible."));
-        const qint64 capacite = lireEntier(t.first().valeur(u"capacite_table"));
+        const Ligne t = exigerReference(cx, QStringLiteral("table_restaurants"), *s.tableId,
+                                        QStringLiteral("Cette table n'existe pas ou n'est plus disponible."));
+        const qint64 capacite = lireEntier(t.valeur(u"capacite_table"));
         if (capacite > 0 && capacite < s.nombrePersonnes)
             throw ErreurMetier(QStringLiteral("Cette table ne peut accueillir que %1 personne(s) (demandé : %2).")
                                    .arg(capacite)
@@ -348,7 +348,7 @@ QString ServiceReservations::creerReservation(const SaisieReservation& saisie)
     const UtilisateurActuel acteur = exigerDroit(QStringLiteral("resto_reservation.create"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerTable(cx, saisie.tableId);
-        verifierSaisie(requeteSurConnexion(cx), saisie, 0);
+        verifierSaisie(cx, saisie, 0);
         if (const auto conflit = chercherConflitTable(requeteSurConnexion(cx), saisie.tableId, saisie.date, saisie.heure,
                                                       saisie.dureeMinutes, std::nullopt, true))
             throw ErreurMetier(QStringLiteral("Table déjà réservée (réservation ") + *conflit + QStringLiteral(")."));
@@ -396,7 +396,7 @@ void ServiceReservations::modifierReservation(const SaisieReservation& saisie)
         if (statut == QStringLiteral("terminee") || statut == QStringLiteral("annulee"))
             throw ErreurMetier(QStringLiteral("Cette réservation ne peut plus être modifiée (") + libelleStatutReservation(statut)
                                + QStringLiteral(")."));
-        verifierSaisie(requeteSurConnexion(cx), saisie, lireDecimal(r.valeur(u"montant_paye")));
+        verifierSaisie(cx, saisie, lireDecimal(r.valeur(u"montant_paye")));
         if (const auto conflit = chercherConflitTable(requeteSurConnexion(cx), saisie.tableId, saisie.date, saisie.heure,
                                                       saisie.dureeMinutes, saisie.id, true))
             throw ErreurMetier(QStringLiteral("Table déjà réservée (réservation ") + *conflit + QStringLiteral(")."));

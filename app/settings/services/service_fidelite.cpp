@@ -168,9 +168,10 @@ void ServiceFidelite::verifierPalier(const QString& libelle, std::optional<qint6
         throw ErreurMetier(QStringLiteral("La valeur est trop élevée."));
 }
 
-void ServiceFidelite::verifierProduit(std::optional<qint64> produitId)
+void ServiceFidelite::verifierProduit(ConnexionTransaction& cx, std::optional<qint64> produitId)
 {
-    if (produitId && lignesSiTableExiste(base_, QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", *produitId}}).isEmpty())
+    // Behind the product's guard, which its deletion writes too; none while the catalogue's table is not there.
+    if (produitId && !siTableAbsente(false, [&] { return lireReference(cx, QStringLiteral("produits"), *produitId).has_value(); }))
         throw ErreurMetier(QStringLiteral("Produit introuvable."));
 }
 
@@ -179,12 +180,14 @@ QString ServiceFidelite::creerPalier(const QString& libelle, std::optional<qint6
 {
     exigerDroit(QStringLiteral("fidelite.paliers.create"));
     verifierPalier(libelle, seuil, type, valeur);
-    if (type == u"produit_offert")
-        verifierProduit(produitId);
-    base_.executer(QStringLiteral("INSERT INTO paliers_fidelite (libelle, seuil_points, type_recompense, valeur, "
-                                  "produit_offert_id, statut, created_at, updated_at) VALUES (:l, :s, :t, :v, :p, :st, NOW(), "
-                                  "NOW())"),
-                   parametresPalier(libelle, *seuil, type, valeur, produitId, actif));
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        if (type == u"produit_offert")
+            verifierProduit(cx, produitId);
+        cx.executer(QStringLiteral("INSERT INTO paliers_fidelite (libelle, seuil_points, type_recompense, valeur, "
+                                   "produit_offert_id, statut, created_at, updated_at) VALUES (:l, :s, :t, :v, :p, :st, NOW(), "
+                                   "NOW())"),
+                    parametresPalier(libelle, *seuil, type, valeur, produitId, actif));
+    });
     return QStringLiteral("Palier créé.");
 }
 
@@ -198,7 +201,7 @@ QString ServiceFidelite::modifierPalier(qint64 id, const QString& libelle, std::
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         exigerReference(cx, QStringLiteral("paliers_fidelite"), id, introuvable);
         if (type == u"produit_offert")
-            verifierProduit(produitId);
+            verifierProduit(cx, produitId);
         cx.executer(QStringLiteral("UPDATE paliers_fidelite SET libelle = :l, seuil_points = :s, type_recompense = :t, valeur = :v, "
                                    "produit_offert_id = :p, statut = :st, updated_at = NOW() WHERE id = :id"),
                     p);

@@ -90,6 +90,6 @@ public:
                                std::optional<double> valeur);
 
 private:
-    void verifierProduit(std::optional<qint64> produitId);
+    void verifierProduit(ConnexionTransaction& cx, std::optional<qint64> produitId);
     BaseDonnees& base_;
 };

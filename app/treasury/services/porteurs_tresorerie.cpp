@@ -179,10 +179,11 @@ CaisseCentrale ServiceTresorerie::lireCaisseCentrale()
     return CaisseCentrale::depuisLigne(l.first());
 }
 
-void ServiceTresorerie::verifierResponsable(std::optional<qint64> responsableId)
+void ServiceTresorerie::verifierResponsable(ConnexionTransaction& cx, std::optional<qint64> responsableId)
 {
-    if (responsableId && base_.requete(QStringLiteral("SELECT id FROM users WHERE id = :id"), {{"id", *responsableId}}).isEmpty())
-        throw ErreurMetier(QStringLiteral("L'utilisateur sélectionné est invalide."));
+    // Behind the user's guard, which his deletion writes too.
+    if (responsableId)
+        exigerReference(cx, QStringLiteral("users"), *responsableId, QStringLiteral("L'utilisateur sélectionné est invalide."));
 }
 
 QString ServiceTresorerie::creerCoffre(qint64 caisseCentraleId, const QString& nom, std::optional<qint64> parentId,
@@ -190,9 +191,9 @@ QString ServiceTresorerie::creerCoffre(qint64 caisseCentraleId, const QString& n
 {
     const UtilisateurActuel u = exigerDroit(droitGerer);
     verifierNom(nom, true);
-    verifierResponsable(responsableId);
     const QString n = nom.trimmed();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierResponsable(cx, responsableId);
         exigerReference(cx, QStringLiteral("caisses_centrales"), caisseCentraleId,
                         QStringLiteral("La caisse centrale sélectionnée est invalide."));
         if (parentId) {
@@ -237,9 +238,9 @@ QString ServiceTresorerie::creerGuichet(qint64 coffreId, const QString& nom, std
     verifierNom(nom, false);
     if (!responsableId)
         throw ErreurMetier(QStringLiteral("Le responsable est obligatoire."));
-    verifierResponsable(responsableId);
     const QString n = nom.trimmed();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierResponsable(cx, responsableId);
         // The safe's guard, which its deletion writes too: on a cluster the share lock holds on one node only.
         ecrireGarde(cx, QStringLiteral("coffres_forts"), coffreId);
         if (cx.executer(QStringLiteral("SELECT id FROM coffres_forts WHERE id = :id LOCK IN SHARE MODE"), {{"id", coffreId}})
@@ -331,9 +332,9 @@ QString ServiceTresorerie::modifierCaisseCentrale(qint64 caisseId, const QString
 {
     const UtilisateurActuel u = exigerDroit(droitGerer);
     verifierNom(nom, true);
-    verifierResponsable(responsableId);
     const QString n = nom.trimmed();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierResponsable(cx, responsableId);
         const Lignes l = cx.executer(QStringLiteral("SELECT nom, responsable_id FROM caisses_centrales WHERE id = :id FOR UPDATE"),
                                      {{"id", caisseId}})
                              .lignes;

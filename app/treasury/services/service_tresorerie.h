@@ -159,7 +159,7 @@ private:
     CoffreFort lireCoffre(qint64 coffreId);
     CaisseCentrale lireCaisseCentrale();
     // Refuses a responsible who is no user.
-    void verifierResponsable(std::optional<qint64> responsableId);
+    void verifierResponsable(ConnexionTransaction& cx, std::optional<qint64> responsableId);
     Ligne guichetVerrouille(ConnexionTransaction& cx, qint64 guichetId);
     void executerTransfertDans(ConnexionTransaction& cx, qint64 transfertId, const UtilisateurActuel& auteur);
     QString texteSelonStatut(const TresorerieTransfert& t, const QString& valide);
