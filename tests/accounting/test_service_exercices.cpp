@@ -32,12 +32,12 @@ protected:
 
 TEST_F(ServiceExercicesTest, Creation)
 {
-    EXPECT_EQ(s.creer("2027 "), "Exercice 2027 créé.");
+    EXPECT_EQ(s.creer("2071 "), "Exercice 2071 créé.");
     EXPECT_EQ(texte("SELECT CONCAT(libelle, '|', date_debut, '|', date_fin, '|', is_cloture) FROM exercices_comptables WHERE "
-                    "date_debut = '2027-01-01'"),
-              "Exercice 2027|2027-01-01|2027-12-31|0");
-    EXPECT_EQ(refus([&] { s.creer("2027"); }), "Exercice déjà existant : Exercice 2027.");
-    EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables WHERE date_debut = '2027-01-01'"), "1");
+                    "date_debut = '2071-01-01'"),
+              "Exercice 2071|2071-01-01|2071-12-31|0");
+    EXPECT_EQ(refus([&] { s.creer("2071"); }), "Exercice déjà existant : Exercice 2071.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables WHERE date_debut = '2071-01-01'"), "1");
     for (const auto& [t, m] : {std::pair{"1999", "L'année doit être comprise entre 2000 et 2100."},
                                std::pair{"2101", "L'année doit être comprise entre 2000 et 2100."},
                                std::pair{"abc", "L'année doit être un nombre entier."},

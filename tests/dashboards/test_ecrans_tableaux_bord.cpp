@@ -455,7 +455,7 @@ TEST_F(EcransTableauxBordTest, GraphiquesSurvolEtCaptures)
     const QDate j = QDate::currentDate();
     for (int m = 0; m <= 12; ++m) {
         const QDate d = QDate(j.year(), j.month(), 1).addMonths(-m);
-        vente(40000 + 9000 * ((m * 7) % 5), jour(d.addDays(2)));
+        vente(40000 + 9000 * ((m * 7) % 5), jour(std::min(d.addDays(2), j)));
         vente(30000 + 7000 * ((m * 3) % 4), jour(d.addDays(-363)));
         if (m != 3 && m <= 6)
             inserer(QStringLiteral("INSERT INTO objectifs (libelle, type, periode, annee, mois, montant_objectif, statut) VALUES ('O', 'vente', 'mensuel', :a, :m, 60000, 'actif')"),
@@ -463,8 +463,9 @@ TEST_F(EcransTableauxBordTest, GraphiquesSurvolEtCaptures)
         inserer(QStringLiteral("INSERT INTO budgets (libelle, type, periodicite, annee, mois, montant_prevu) VALUES ('B', 'ventes', 'mensuel', :a, :m, :v)"),
                 {{"a", d.year()}, {"m", d.month()}, {"v", 50000 + 2000 * m}});
     }
+    // Within this month whatever today's date: the first days of a month keep them on its first day.
     for (int k = 1; k <= 14; ++k)
-        vente(3000 + 1500 * (k % 4), jour(j.addDays(-k), "11:00:00"));
+        vente(3000 + 1500 * (k % 4), jour(std::max(j.addDays(-k), QDate(j.year(), j.month(), 1)), "11:00:00"));
     vente(6200, jour(j));
     produit(QStringLiteral("Farine 50 kg"), 1, 5, QStringLiteral("ac"), 18000);
     connecterAvec(droitsComplets);

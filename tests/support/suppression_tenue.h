@@ -10,10 +10,11 @@
 #include <functional>
 #include <thread>
 
-// A deletion held open while a write names the record, both on `compte`: `supprimer` runs in a transaction that stays open until
-// `ecrire`, on a workstation of its own, waits on a guard or has ended; then it commits. What `ecrire` answered: ""
-// for a success, the ErreurMetier message for a refusal, "Erreur : " and the text for any other failure. A write that
-// reads the record with no guard does not wait for the deletion, and answers as if it had not been.
+// A deletion held open while a write names the record, both on `compte`: `supprimer` runs in a transaction that stays
+// open until `ecrire`, on a workstation of its own, waits on a guard's lock (not merely writes a guard) or has ended;
+// then it commits. What `ecrire` answered: "" for a success, the ErreurMetier message for a refusal, "Erreur : " and
+// the text for any other failure. A write that reads the record with no guard does not wait for the deletion, and
+// answers as if it had not been.
 inline QString ecritureDuranteSuppression(const ParametresConnexion& compte,
                                           const std::function<void(ConnexionTransaction&)>& supprimer,
                                           const std::function<void(BaseDonnees&)>& ecrire)
@@ -41,8 +42,8 @@ inline QString ecritureDuranteSuppression(const ParametresConnexion& compte,
         for (int i = 0; i < 500 && !fini && !attend; ++i) {
             QThread::msleep(10);
             attend = !tenue
-                           .requete(QStringLiteral("SELECT 1 FROM information_schema.processlist WHERE db = DATABASE() AND "
-                                                   "info LIKE 'INSERT INTO gardes%'"))
+                           .requete(QStringLiteral("SELECT 1 FROM information_schema.innodb_trx WHERE trx_state = 'LOCK WAIT' "
+                                                   "AND trx_query LIKE 'INSERT INTO gardes%'"))
                            .isEmpty();
         }
     });
