@@ -235,6 +235,8 @@ void BM_margeProduitApresAnnulation(benchmark::State& etat, int taille)
     ServiceHistoriqueVentes h(f.base);
     const ValeursRapport v{{"du", ilYaUnAn().toString(Qt::ISODate)}, {"au", aujourdhui().toString(Qt::ISODate)}};
     s.produireRapport(QStringLiteral("marge_produit"), v);
+    // What the screen then builds in the background, once the report is shown.
+    s.preparerClassements(s.classementsAPreparer());
     double annulations = 0;
     int n = 0;
     for (auto _ : etat) {

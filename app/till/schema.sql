@@ -523,6 +523,29 @@ CREATE TABLE `ventes_produits_cumuls_etat` (
   `copies` BIGINT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (`jour_limite`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The per-product totals of the product-day rows from `jour_debut` to the day before `jour_limite` (Mondays no
+-- later than the day they were built on), kept by the reports and moved by later writes as the totals above are.
+CREATE TABLE `ventes_produits_fenetres` (
+  `jour_debut` DATE NOT NULL,
+  `jour_limite` DATE NOT NULL,
+  `produit_id` BIGINT UNSIGNED NOT NULL,
+  `quantite` DECIMAL(18,3) NOT NULL DEFAULT 0,
+  `lignes` INT NOT NULL DEFAULT 0,
+  `montant` DECIMAL(19,2) NOT NULL DEFAULT 0,
+  `marge` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `taux` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `lignes_taux` INT NOT NULL DEFAULT 0,
+  `ventes` INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (`jour_debut`, `jour_limite`, `produit_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The version (sum of the counters of the days they count) those totals were built at.
+CREATE TABLE `ventes_produits_fenetres_etat` (
+  `jour_debut` DATE NOT NULL,
+  `jour_limite` DATE NOT NULL,
+  `ecritures` BIGINT UNSIGNED NOT NULL,
+  `construit_le` DATETIME NOT NULL,
+  PRIMARY KEY (`jour_debut`, `jour_limite`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- The margin of every line of those sales (with a product or not) by day, in
 -- the slices of the day totals, for the reports.
 CREATE TABLE `ventes_marges_jours_noeuds` (
@@ -644,6 +667,14 @@ BEGIN
           WHERE e.jour_limite > DATE(OLD.dateValidation) GROUP BY e.jour_limite, COALESCE(d.produit_id, 0)
           ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
           marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+      UPDATE ventes_produits_fenetres_etat SET ecritures = ecritures + 1
+        WHERE jour_debut <= DATE(OLD.dateValidation) AND jour_limite > DATE(OLD.dateValidation) AND EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.id);
+      INSERT INTO ventes_produits_fenetres (jour_debut, jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_debut, e.jour_limite, COALESCE(d.produit_id, 0), -SUM(d.quantiteVendue), -COUNT(*), -SUM(d.totalGeneral), -COALESCE(SUM(d.marge), 0), -COALESCE(SUM(d.tauxMarge), 0), -COUNT(d.tauxMarge), -1
+          FROM ventes_produits_fenetres_etat e JOIN ventedetails d ON d.vente_id = OLD.id
+          WHERE e.jour_debut <= DATE(OLD.dateValidation) AND e.jour_limite > DATE(OLD.dateValidation) GROUP BY e.jour_debut, e.jour_limite, COALESCE(d.produit_id, 0)
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
     END IF;
     DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON COALESCE(d.produit_id, 0) = b.produit_id
       WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port))
@@ -673,6 +704,14 @@ BEGIN
         SELECT e.jour_limite, COALESCE(d.produit_id, 0), SUM(d.quantiteVendue), COUNT(*), SUM(d.totalGeneral), COALESCE(SUM(d.marge), 0), COALESCE(SUM(d.tauxMarge), 0), COUNT(d.tauxMarge), 1
           FROM ventes_produits_cumuls_etat e JOIN ventedetails d ON d.vente_id = NEW.id
           WHERE e.jour_limite > DATE(NEW.dateValidation) GROUP BY e.jour_limite, COALESCE(d.produit_id, 0)
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+      UPDATE ventes_produits_fenetres_etat SET ecritures = ecritures + 1
+        WHERE jour_debut <= DATE(NEW.dateValidation) AND jour_limite > DATE(NEW.dateValidation) AND EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.id);
+      INSERT INTO ventes_produits_fenetres (jour_debut, jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_debut, e.jour_limite, COALESCE(d.produit_id, 0), SUM(d.quantiteVendue), COUNT(*), SUM(d.totalGeneral), COALESCE(SUM(d.marge), 0), COALESCE(SUM(d.tauxMarge), 0), COUNT(d.tauxMarge), 1
+          FROM ventes_produits_fenetres_etat e JOIN ventedetails d ON d.vente_id = NEW.id
+          WHERE e.jour_debut <= DATE(NEW.dateValidation) AND e.jour_limite > DATE(NEW.dateValidation) GROUP BY e.jour_debut, e.jour_limite, COALESCE(d.produit_id, 0)
           ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
           marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
     END IF;
@@ -710,6 +749,14 @@ BEGIN
           WHERE e.jour_limite > DATE(OLD.dateValidation) GROUP BY e.jour_limite, COALESCE(d.produit_id, 0)
           ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
           marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+      UPDATE ventes_produits_fenetres_etat SET ecritures = ecritures + 1
+        WHERE jour_debut <= DATE(OLD.dateValidation) AND jour_limite > DATE(OLD.dateValidation) AND EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.id);
+      INSERT INTO ventes_produits_fenetres (jour_debut, jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_debut, e.jour_limite, COALESCE(d.produit_id, 0), -SUM(d.quantiteVendue), -COUNT(*), -SUM(d.totalGeneral), -COALESCE(SUM(d.marge), 0), -COALESCE(SUM(d.tauxMarge), 0), -COUNT(d.tauxMarge), -1
+          FROM ventes_produits_fenetres_etat e JOIN ventedetails d ON d.vente_id = OLD.id
+          WHERE e.jour_debut <= DATE(OLD.dateValidation) AND e.jour_limite > DATE(OLD.dateValidation) GROUP BY e.jour_debut, e.jour_limite, COALESCE(d.produit_id, 0)
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
     END IF;
     DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON COALESCE(d.produit_id, 0) = b.produit_id
       WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port))
@@ -741,6 +788,12 @@ BEGIN
       INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
         SELECT e.jour_limite, COALESCE(NEW.produit_id, 0), NEW.quantiteVendue, 1, NEW.totalGeneral, COALESCE(NEW.marge, 0), COALESCE(NEW.tauxMarge, 0), (NEW.tauxMarge IS NOT NULL), IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(NEW.produit_id, 0) AND d.id <> NEW.id), 0, 1)
           FROM ventes_produits_cumuls_etat e WHERE e.jour_limite > jour_vente
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+      UPDATE ventes_produits_fenetres_etat SET ecritures = ecritures + 1 WHERE jour_debut <= jour_vente AND jour_limite > jour_vente;
+      INSERT INTO ventes_produits_fenetres (jour_debut, jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_debut, e.jour_limite, COALESCE(NEW.produit_id, 0), NEW.quantiteVendue, 1, NEW.totalGeneral, COALESCE(NEW.marge, 0), COALESCE(NEW.tauxMarge, 0), (NEW.tauxMarge IS NOT NULL), IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(NEW.produit_id, 0) AND d.id <> NEW.id), 0, 1)
+          FROM ventes_produits_fenetres_etat e WHERE e.jour_debut <= jour_vente AND e.jour_limite > jour_vente
           ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
           marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
     END IF;
@@ -790,6 +843,12 @@ BEGIN
           FROM ventes_produits_cumuls_etat e WHERE e.jour_limite > jour_avant
           ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
           marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+      UPDATE ventes_produits_fenetres_etat SET ecritures = ecritures + 1 WHERE jour_debut <= jour_avant AND jour_limite > jour_avant;
+      INSERT INTO ventes_produits_fenetres (jour_debut, jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_debut, e.jour_limite, COALESCE(OLD.produit_id, 0), -OLD.quantiteVendue, -1, -OLD.totalGeneral, -COALESCE(OLD.marge, 0), -COALESCE(OLD.tauxMarge, 0), -(OLD.tauxMarge IS NOT NULL), IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(OLD.produit_id, 0) AND d.id <> NEW.id), 0, -1)
+          FROM ventes_produits_fenetres_etat e WHERE e.jour_debut <= jour_avant AND e.jour_limite > jour_avant
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
     END IF;
     DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_avant AND noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND produit_id = COALESCE(OLD.produit_id, 0)
       AND lignes = 0 AND quantite = 0 AND montant = 0 AND marge = 0 AND taux = 0 AND lignes_taux = 0 AND ventes = 0;
@@ -807,6 +866,12 @@ BEGIN
       INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
         SELECT e.jour_limite, COALESCE(NEW.produit_id, 0), NEW.quantiteVendue, 1, NEW.totalGeneral, COALESCE(NEW.marge, 0), COALESCE(NEW.tauxMarge, 0), (NEW.tauxMarge IS NOT NULL), IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(NEW.produit_id, 0) AND d.id <> NEW.id), 0, 1)
           FROM ventes_produits_cumuls_etat e WHERE e.jour_limite > jour_apres
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+      UPDATE ventes_produits_fenetres_etat SET ecritures = ecritures + 1 WHERE jour_debut <= jour_apres AND jour_limite > jour_apres;
+      INSERT INTO ventes_produits_fenetres (jour_debut, jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_debut, e.jour_limite, COALESCE(NEW.produit_id, 0), NEW.quantiteVendue, 1, NEW.totalGeneral, COALESCE(NEW.marge, 0), COALESCE(NEW.tauxMarge, 0), (NEW.tauxMarge IS NOT NULL), IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = NEW.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(NEW.produit_id, 0) AND d.id <> NEW.id), 0, 1)
+          FROM ventes_produits_fenetres_etat e WHERE e.jour_debut <= jour_apres AND e.jour_limite > jour_apres
           ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
           marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
     END IF;
@@ -843,6 +908,12 @@ BEGIN
       INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
         SELECT e.jour_limite, COALESCE(OLD.produit_id, 0), -OLD.quantiteVendue, -1, -OLD.totalGeneral, -COALESCE(OLD.marge, 0), -COALESCE(OLD.tauxMarge, 0), -(OLD.tauxMarge IS NOT NULL), IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(OLD.produit_id, 0)), 0, -1)
           FROM ventes_produits_cumuls_etat e WHERE e.jour_limite > jour_vente
+          ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
+          marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
+      UPDATE ventes_produits_fenetres_etat SET ecritures = ecritures + 1 WHERE jour_debut <= jour_vente AND jour_limite > jour_vente;
+      INSERT INTO ventes_produits_fenetres (jour_debut, jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
+        SELECT e.jour_debut, e.jour_limite, COALESCE(OLD.produit_id, 0), -OLD.quantiteVendue, -1, -OLD.totalGeneral, -COALESCE(OLD.marge, 0), -COALESCE(OLD.tauxMarge, 0), -(OLD.tauxMarge IS NOT NULL), IF(EXISTS (SELECT 1 FROM ventedetails d WHERE d.vente_id = OLD.vente_id AND COALESCE(d.produit_id, 0) = COALESCE(OLD.produit_id, 0)), 0, -1)
+          FROM ventes_produits_fenetres_etat e WHERE e.jour_debut <= jour_vente AND e.jour_limite > jour_vente
           ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant),
           marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes);
     END IF;
@@ -885,6 +956,8 @@ INSERT INTO `ventes_produits_versions` (jour, noeud, tranche, ecritures)
   SELECT DISTINCT jour, CRC32(CONCAT(@@hostname, ':', @@port)), 0, 1 FROM ventes_produits_jours_noeuds ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
 DELETE FROM `ventes_produits_cumuls_etat`;
 DELETE FROM `ventes_produits_cumuls`;
+DELETE FROM `ventes_produits_fenetres_etat`;
+DELETE FROM `ventes_produits_fenetres`;
 DELETE FROM `ventes_totaux_parts`;
 INSERT INTO `ventes_totaux_parts` (vente_id, compte, jour, montant, tva, vendeur, mode)
   SELECT id, 1, DATE(dateValidation), totalVente, COALESCE(tva, 0), COALESCE(user_id, 0), modePaiement FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL;

@@ -415,6 +415,10 @@ TEST_F(ServiceSchemaTest, LignesProduitsJoursGagnentLeursMontants)
     base_.executer(QStringLiteral("DROP TABLE ventes_produits_versions"));
     base_.executer(QStringLiteral("INSERT INTO ventes_produits_cumuls_etat (jour_limite, ecritures, construit_le) VALUES ('2026-06-01', 1, NOW())"));
     base_.executer(QStringLiteral("INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite) VALUES ('2026-06-01', 1, 4)"));
+    base_.executer(QStringLiteral("INSERT INTO ventes_produits_fenetres_etat (jour_debut, jour_limite, ecritures, construit_le) VALUES "
+                                  "('2026-01-05', '2026-06-01', 1, NOW())"));
+    base_.executer(QStringLiteral("INSERT INTO ventes_produits_fenetres (jour_debut, jour_limite, produit_id, quantite) VALUES ('2026-01-05', "
+                                  "'2026-06-01', 1, 4)"));
     const ResultatSynchronisation r = s.appliquer(s.comparer(), p_);
     ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
     EXPECT_TRUE(s.comparer().estAJour());
@@ -423,7 +427,9 @@ TEST_F(ServiceSchemaTest, LignesProduitsJoursGagnentLeursMontants)
                      "ventes) ORDER BY produit_id) FROM ventes_produits_jours_noeuds"),
               QStringLiteral("2026-05-02 - 3.000 1 30.00 3.0000 0.5000 1 1,2026-05-02 p 4.000 3 40.00 4.0000 1.0000 2 2"));
     EXPECT_EQ(valeur("SELECT CONCAT(COUNT(*), ' ', SUM(ecritures > 0)) FROM ventes_produits_versions WHERE jour = '2026-05-02'"), QStringLiteral("1 1"));
-    EXPECT_EQ(valeur("SELECT (SELECT COUNT(*) FROM ventes_produits_cumuls) + (SELECT COUNT(*) FROM ventes_produits_cumuls_etat)"), QStringLiteral("0"));
+    EXPECT_EQ(valeur("SELECT (SELECT COUNT(*) FROM ventes_produits_cumuls) + (SELECT COUNT(*) FROM ventes_produits_cumuls_etat) + (SELECT "
+                     "COUNT(*) FROM ventes_produits_fenetres) + (SELECT COUNT(*) FROM ventes_produits_fenetres_etat)"),
+              QStringLiteral("0"));
     EXPECT_EQ(valeur("SELECT COUNT(*) FROM produits_dernieres_ventes_noeuds WHERE produit_id = 0"), QStringLiteral("0"));
 }
 

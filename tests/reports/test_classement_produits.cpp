@@ -23,6 +23,8 @@ protected:
         BaseRapportsTest::SetUp();
         base().executer(QStringLiteral("DELETE FROM ventes_produits_cumuls_etat"));
         base().executer(QStringLiteral("DELETE FROM ventes_produits_cumuls"));
+        base().executer(QStringLiteral("DELETE FROM ventes_produits_fenetres_etat"));
+        base().executer(QStringLiteral("DELETE FROM ventes_produits_fenetres"));
         for (const char* n : {"Riz", "Huile", "Sucre", "Lait", "Sel"})
             produits << inserer("produits", {{"libelle", n}});
         produits << -1; // a line without a product
@@ -76,12 +78,14 @@ protected:
         return r;
     }
 
-    // The cached totals kept, and how many of them are still marked exact.
+    // The cached totals kept, before a day and between two, and how many of them are still marked exact.
     static std::pair<QString, QString> cumulsGardes()
     {
         const Ligne l = base().requete(QStringLiteral(
                                            "SELECT COUNT(*) AS n, COALESCE(SUM(e.ecritures = (SELECT COALESCE(SUM(v.ecritures), 0) FROM "
-                                           "ventes_produits_versions v WHERE v.jour < e.jour_limite)), 0) AS x FROM ventes_produits_cumuls_etat e"))
+                                           "ventes_produits_versions v WHERE v.jour >= e.d AND v.jour < e.jour_limite)), 0) AS x FROM (SELECT "
+                                           "'1000-01-01' AS d, jour_limite, ecritures FROM ventes_produits_cumuls_etat UNION ALL SELECT jour_debut, "
+                                           "jour_limite, ecritures FROM ventes_produits_fenetres_etat) e"))
                             .first();
         return {l.texte(u"n"), l.texte(u"x")};
     }
@@ -95,25 +99,39 @@ protected:
             .texte(u"j");
     }
 
-    // Every cached total still marked exact is what the product days before its date add up to.
+    // The days of the cached totals kept between two days, in order.
+    static QString joursDesFenetres()
+    {
+        return base()
+            .requete(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(jour_debut, '/', jour_limite) ORDER BY jour_debut, jour_limite) AS j FROM "
+                                    "ventes_produits_fenetres_etat"))
+            .first()
+            .texte(u"j");
+    }
+
+    // Every cached total still marked exact is what the product days it counts add up to.
     static void cumulsExacts()
     {
         const Lignes etats = base().requete(QStringLiteral(
-            "SELECT e.jour_limite FROM ventes_produits_cumuls_etat e WHERE e.ecritures = "
-            "(SELECT COALESCE(SUM(v.ecritures), 0) FROM ventes_produits_versions v WHERE v.jour < e.jour_limite)"));
+            "SELECT e.t, e.d, e.jour_limite FROM (SELECT 'ventes_produits_cumuls' AS t, '1000-01-01' AS d, jour_limite, ecritures FROM "
+            "ventes_produits_cumuls_etat UNION ALL SELECT 'ventes_produits_fenetres', jour_debut, jour_limite, ecritures FROM "
+            "ventes_produits_fenetres_etat) e WHERE e.ecritures = (SELECT COALESCE(SUM(v.ecritures), 0) FROM ventes_produits_versions v "
+            "WHERE v.jour >= e.d AND v.jour < e.jour_limite)"));
         for (const Ligne& e : etats) {
-            const QVariantMap p{{"j", e.texte(u"jour_limite")}};
-            SCOPED_TRACE(e.texte(u"jour_limite").toStdString());
+            const bool fenetre = e.texte(u"t") == u"ventes_produits_fenetres";
+            const QVariantMap p{{"d", e.texte(u"d")}, {"j", e.texte(u"jour_limite")}};
+            SCOPED_TRACE((e.texte(u"d") + u'/' + e.texte(u"jour_limite")).toStdString());
             const auto lire = [&](const QString& sql) {
                 QStringList r;
                 for (const Ligne& l : base().requete(sql, p))
                     r << l.texte(u"x");
                 return r;
             };
-            EXPECT_EQ(lire(QStringLiteral("SELECT CONCAT_WS('|', produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes) AS x "
-                                          "FROM ventes_produits_cumuls WHERE jour_limite = :j AND lignes <> 0 ORDER BY produit_id")),
+            EXPECT_EQ(lire(QStringLiteral("SELECT CONCAT_WS('|', produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes) AS x FROM ")
+                           + e.texte(u"t") + QStringLiteral(" WHERE ") + (fenetre ? QStringLiteral("jour_debut = :d AND ") : QString())
+                           + QStringLiteral("jour_limite = :j AND lignes <> 0 ORDER BY produit_id")),
                       lire(QStringLiteral("SELECT CONCAT_WS('|', produit_id, SUM(quantite), SUM(lignes), SUM(montant), SUM(marge), SUM(taux), "
-                                          "SUM(lignes_taux), SUM(ventes)) AS x FROM ventes_produits_jours_noeuds WHERE jour < :j "
+                                          "SUM(lignes_taux), SUM(ventes)) AS x FROM ventes_produits_jours_noeuds WHERE jour >= :d AND jour < :j "
                                           "GROUP BY produit_id HAVING SUM(lignes) <> 0 ORDER BY produit_id")));
         }
     }
@@ -146,11 +164,14 @@ TEST_F(ClassementProduits, LesTotauxGardesDonnentLeClassementDesVentes)
         cumulsVentesTenusOuNon(base(), parametresBase(), true);
         EXPECT_EQ(gardes, plains);
         EXPECT_FALSE(gardes.first().isEmpty());
-        // Cached again for the next step.
-        for (const auto& [du, au] : periodes)
+        // Cached again for the next step, with the totals between the bounds' Mondays.
+        for (const auto& [du, au] : periodes) {
             classerProduits(base(), du, au, OrdreClassement::marge, 4);
+            preparerClassement(base(), du, au);
+        }
     };
     comparer("d'abord");
+    ASSERT_EQ(joursDesFenetres().count(u','), 3);
     const qint64 v = ventesFaites.at(7), w = ventesFaites.at(11), x = ventesFaites.at(23);
     const QList<std::pair<const char*, std::function<void()>>> ecritures{
         {"une vente annulée", [&] { ecrire(base(), v, QStringLiteral("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v")); }},
@@ -210,8 +231,8 @@ TEST_F(ClassementProduits, UnJourPlusTardDansLaSemaineRienNEstConstruit)
 }
 
 // The same twelve months a week and then a month later: the first ranking of a new week reads the totals kept
-// before, with the days from each to its bound, and builds nothing; the preparation that follows it builds the two
-// Mondays' totals, which the next ranking reads. Each ranking equals the sales' lines.
+// before, with the days from each end to its bound, and builds nothing; the preparation that follows it builds the
+// two Mondays' totals and those between them, which the next ranking reads. Each ranking equals the sales' lines.
 TEST_F(ClassementProduits, UneNouvelleSemaineNeConstruitRienAvantSaPreparation)
 {
     remplir(150);
@@ -230,18 +251,25 @@ TEST_F(ClassementProduits, UneNouvelleSemaineNeConstruitRienAvantSaPreparation)
         EXPECT_EQ(aPreparer, attendu);
         EXPECT_FALSE(plains[i].isEmpty());
     };
-    commeLesLignes(0, false);
+    // The first builds the totals before its Mondays and reads them; the preparation adds those between the two.
+    commeLesLignes(0, true);
     ASSERT_EQ(joursDesCumuls(), QStringLiteral("2023-03-13,2024-03-11"));
+    EXPECT_EQ(joursDesFenetres(), QString());
+    preparerClassement(base(), periodes[0].first, periodes[0].second);
+    EXPECT_EQ(joursDesFenetres(), QStringLiteral("2023-03-13/2024-03-11"));
+    commeLesLignes(0, false);
     // A week later (its bounds past the kept Mondays), then ending before a kept Monday.
     commeLesLignes(1, true);
     commeLesLignes(2, true);
     EXPECT_EQ(joursDesCumuls(), QStringLiteral("2023-03-13,2024-03-11"));
+    EXPECT_EQ(joursDesFenetres(), QStringLiteral("2023-03-13/2024-03-11"));
     preparerClassement(base(), periodes[1].first, periodes[1].second);
     EXPECT_EQ(joursDesCumuls(), QStringLiteral("2023-03-13,2023-03-20,2024-03-11,2024-03-18"));
+    EXPECT_EQ(joursDesFenetres(), QStringLiteral("2023-03-13/2024-03-11,2023-03-20/2024-03-18"));
     cumulsExacts();
     commeLesLignes(1, false);
     // Two months later, no kept total is near: the ranking builds its Mondays'.
-    commeLesLignes(3, false);
+    commeLesLignes(3, true);
     EXPECT_EQ(joursDesCumuls(), QStringLiteral("2023-03-13,2023-03-20,2023-05-15,2024-03-11,2024-03-18,2024-05-13"));
     cumulsExacts();
 }

@@ -429,22 +429,27 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE ecritures = ecritures + 1"),
                p);
     }
-    // The cached product totals are kept before days up to the one they were built on: a write into an earlier day
-    // than today adds its difference to those after it, and its writes to their state, so that they stay exact.
+    // The cached product totals count days up to the one they were built on (every day before a Monday, or those
+    // between two): a write into an earlier day than today adds its difference to those that count it, and its
+    // writes to their state, so that they stay exact.
     const QString aujourdhui = lus[0].lignes.isEmpty() ? QString() : lus[0].lignes.first().texte(u"aujourdhui");
     const auto passe = [&](const QString& jour) { return aujourdhui.isEmpty() || jour < aujourdhui; };
     if (passe(versions.cbegin()->first)) {
-        QStringList comptes;
+        QStringList comptes, comptesFenetres;
         QVariantMap p{{"c", versions.cbegin()->first}};
         int i = 0;
         for (const auto& v : versions) {
             if (!passe(v.first))
                 continue;
             comptes << QStringLiteral("(jour_limite > :c%1)").arg(i);
+            comptesFenetres << QStringLiteral("(jour_debut <= :c%1 AND jour_limite > :c%1)").arg(i);
             p.insert(QStringLiteral("c%1").arg(i), v.first);
             ++i;
         }
         ecrire(QStringLiteral("UPDATE ventes_produits_cumuls_etat SET ecritures = ecritures + ") + comptes.join(QStringLiteral(" + "))
+                   + QStringLiteral(" WHERE jour_limite > :c"),
+               p);
+        ecrire(QStringLiteral("UPDATE ventes_produits_fenetres_etat SET ecritures = ecritures + ") + comptesFenetres.join(QStringLiteral(" + "))
                    + QStringLiteral(" WHERE jour_limite > :c"),
                p);
     }
@@ -469,16 +474,24 @@ void tenirCumulsVentesLus(ConnexionTransaction& cx, const QList<qint64>& ventes,
             p.insert(QStringLiteral("c%1").arg(i), cle.first);
             ++i;
         }
-        if (!ecarts.isEmpty())
+        const QString ajouts = QStringLiteral(" ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), "
+                                              "montant = montant + VALUES(montant), marge = marge + VALUES(marge), taux = taux + VALUES(taux), "
+                                              "lignes_taux = lignes_taux + VALUES(lignes_taux), ventes = ventes + VALUES(ventes)");
+        const QString sommes = QStringLiteral("d.c_produit, SUM(d.c_quantite), SUM(d.c_lignes), SUM(d.c_montant), SUM(d.c_marge), SUM(d.c_taux), "
+                                              "SUM(d.c_lignes_taux), SUM(d.c_ventes)");
+        if (!ecarts.isEmpty()) {
             ecrire(QStringLiteral("INSERT INTO ventes_produits_cumuls (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, "
-                                  "ventes) SELECT e.jour_limite, d.c_produit, SUM(d.c_quantite), SUM(d.c_lignes), SUM(d.c_montant), SUM(d.c_marge), "
-                                  "SUM(d.c_taux), SUM(d.c_lignes_taux), SUM(d.c_ventes) FROM ventes_produits_cumuls_etat e JOIN (")
-                       + ecarts.join(QStringLiteral(" UNION ALL "))
-                       + QStringLiteral(") d ON d.c_jour < e.jour_limite GROUP BY e.jour_limite, d.c_produit ON DUPLICATE KEY UPDATE "
-                                        "quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes), montant = montant + VALUES(montant), "
-                                        "marge = marge + VALUES(marge), taux = taux + VALUES(taux), lignes_taux = lignes_taux + VALUES(lignes_taux), "
-                                        "ventes = ventes + VALUES(ventes)"),
+                                  "ventes) SELECT e.jour_limite, ")
+                       + sommes + QStringLiteral(" FROM ventes_produits_cumuls_etat e JOIN (") + ecarts.join(QStringLiteral(" UNION ALL "))
+                       + QStringLiteral(") d ON d.c_jour < e.jour_limite GROUP BY e.jour_limite, d.c_produit") + ajouts,
                    p);
+            ecrire(QStringLiteral("INSERT INTO ventes_produits_fenetres (jour_debut, jour_limite, produit_id, quantite, lignes, montant, marge, taux, "
+                                  "lignes_taux, ventes) SELECT e.jour_debut, e.jour_limite, ")
+                       + sommes + QStringLiteral(" FROM ventes_produits_fenetres_etat e JOIN (") + ecarts.join(QStringLiteral(" UNION ALL "))
+                       + QStringLiteral(") d ON d.c_jour >= e.jour_debut AND d.c_jour < e.jour_limite GROUP BY e.jour_debut, e.jour_limite, d.c_produit")
+                       + ajouts,
+                   p);
+        }
     }
     // Each product's last sale day: raised by a sale, recomputed over every
     // node's rows when lines went. The rows are taken in (product, node)
