@@ -159,6 +159,9 @@ bool CumulsProduits::batir(BaseDonnees& base, const QDate& debut, const QDate& x
     const QString versionCible =
         fenetre ? ecrituresEntre.arg(QStringLiteral(":d"), QStringLiteral(":x")) : ecrituresAvant.arg(QStringLiteral(":x"));
     const int gardes = fenetre ? fenetresProduitsGardees : cumulsProduitsGardes;
+    const QString effacer = fenetre ? QStringLiteral("DELETE FROM ventes_produits_fenetres WHERE ") : QStringLiteral("DELETE FROM ventes_produits_cumuls WHERE ");
+    const QString effacerEtat =
+        fenetre ? QStringLiteral("DELETE FROM ventes_produits_fenetres_etat WHERE ") : QStringLiteral("DELETE FROM ventes_produits_cumuls_etat WHERE ");
     if (fenetre)
         p.insert(QStringLiteral("d"), formaterDateIso(debut));
     p.insert(QStringLiteral("x"), formaterDateIso(x));
@@ -214,7 +217,7 @@ bool CumulsProduits::batir(BaseDonnees& base, const QDate& debut, const QDate& x
                 e.insert(QStringLiteral("d"), p.value(QStringLiteral("d")));
             cx.executerEnSuite(
                 {{QStringLiteral("UPDATE ") + etat + QStringLiteral(" SET ecritures = :e WHERE ") + cle, e},
-                 {QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + cle, p},
+                 {effacer + cle, p},
                  {regroupementEnMemoire + QStringLiteral("INSERT INTO ") + table + (fenetre ? QStringLiteral(" (jour_debut, jour_limite, produit_id, ")
                                                                                               : QStringLiteral(" (jour_limite, produit_id, "))
                       + figures + (fenetre ? QStringLiteral(") SELECT :d, :x, produit_id, ") : QStringLiteral(") SELECT :x, produit_id, "))
@@ -237,8 +240,7 @@ bool CumulsProduits::batir(BaseDonnees& base, const QDate& debut, const QDate& x
                     q.insert(QStringLiteral("v%1").arg(i), vieux[i].texte(u"jour_limite"));
                 }
                 const QString liste = cles.join(QStringLiteral(" OR "));
-                cx.executerEnSuite({{QStringLiteral("DELETE FROM ") + etat + QStringLiteral(" WHERE ") + liste, q},
-                                    {QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + liste, q}});
+                cx.executerEnSuite({{effacerEtat + liste, q}, {effacer + liste, q}});
             }
         });
     } catch (const VersionsChangees&) {

@@ -11,8 +11,8 @@
 #include <thread>
 
 // A deletion held open while a write names the record, both on `compte`: `supprimer` runs in a transaction that stays
-// open until `ecrire`, on a workstation of its own, waits on a guard's lock (not merely writes a guard) or has ended;
-// then it commits. What `ecrire` answered: "" for a success, the ErreurMetier message for a refusal, "Erreur : " and
+// open until `ecrire`, on a workstation of its own, waits on a guard's lock in this database (not merely writes a
+// guard, nor another suite's workstation on the same server) or has ended; then it commits. What `ecrire` answered: "" for a success, the ErreurMetier message for a refusal, "Erreur : " and
 // the text for any other failure. A write that reads the record with no guard does not wait for the deletion, and
 // answers as if it had not been.
 inline QString ecritureDuranteSuppression(const ParametresConnexion& compte,
@@ -42,8 +42,9 @@ inline QString ecritureDuranteSuppression(const ParametresConnexion& compte,
         for (int i = 0; i < 500 && !fini && !attend; ++i) {
             QThread::msleep(10);
             attend = !tenue
-                           .requete(QStringLiteral("SELECT 1 FROM information_schema.innodb_trx WHERE trx_state = 'LOCK WAIT' "
-                                                   "AND trx_query LIKE 'INSERT INTO gardes%'"))
+                           .requete(QStringLiteral("SELECT 1 FROM information_schema.innodb_trx t JOIN information_schema.processlist p "
+                                                   "ON p.id = t.trx_mysql_thread_id WHERE p.db = DATABASE() AND t.trx_state = 'LOCK WAIT' "
+                                                   "AND t.trx_query LIKE 'INSERT INTO gardes%'"))
                            .isEmpty();
         }
     });
