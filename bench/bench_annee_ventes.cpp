@@ -119,16 +119,19 @@ struct Fixture {
         ventes = std::max(ventes, n);
     }
 
-    // As many sales again in the year before the last twelve months, with their lines (once: a kept database that
-    // has them is left as it is).
-    void ajouterAnneePrecedente(int n)
+    // `n` sales with their lines in the year that ends `annee` years before today (1: the year before the last twelve
+    // months), once: a kept database that has them is left as it is.
+    void ajouterAnneePrecedente(int n, int annee = 1)
     {
-        const int deja = int(lireEntier(lire(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE dateValidation < NOW() - INTERVAL 364 DAY"))));
+        const QString debut = QString::number(qint64(annee) * 31449600), fin = QString::number(qint64(annee + 1) * 31449600);
+        const int deja = int(lireEntier(lire(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE dateValidation < NOW() - INTERVAL %1 SECOND AND "
+                                                            "dateValidation >= NOW() - INTERVAL %2 SECOND")
+                                                 .arg(debut, fin))));
         const qint64 premier = lireEntier(lire(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM ventes"))) + 1;
-        for (qint64 debut = premier; debut < premier + (n - deja); debut += 100000) {
-            const qint64 fin = std::min(premier + (n - deja) - 1, debut + 99999);
-            const QString plage = QStringLiteral("seq_%1_to_%2").arg(debut).arg(fin);
-            const QString date = QStringLiteral("NOW() - INTERVAL (31449600 + seq * 7919 % 31449600) SECOND");
+        for (qint64 debutLot = premier; debutLot < premier + (n - deja); debutLot += 100000) {
+            const qint64 finLot = std::min(premier + (n - deja) - 1, debutLot + 99999);
+            const QString plage = QStringLiteral("seq_%1_to_%2").arg(debutLot).arg(finLot);
+            const QString date = QStringLiteral("NOW() - INTERVAL (%1 + seq * 7919 % 31449600) SECOND").arg(debut);
             base.executer(QStringLiteral("INSERT INTO ventes (id, numvente, numTicket, user_id, statut, totalVente, modePaiement, dateValidation, "
                                          "created_at) SELECT seq, CONCAT('V', seq), CONCAT(DATE_FORMAT(%1, '%d%m%Y/'), seq), 1 + seq % 20, "
                                          "IF(seq % 50 = 0, 'vente annulée', 'valide'), 500 + seq % 5000, 'Espece', %1, %1 FROM %2")
@@ -292,7 +295,9 @@ void BM_margeProduitSecondeAnnee(benchmark::State& etat, int taille)
 {
     Fixture& f = *fixture;
     f.atteindre(taille);
-    f.ajouterAnneePrecedente(taille);
+    // CORVELLE_BENCH_ANNEES=3 (or more) adds as many years again before it.
+    for (int annee = 1; annee < std::max(2, qEnvironmentVariableIntValue("CORVELLE_BENCH_ANNEES")); ++annee)
+        f.ajouterAnneePrecedente(taille, annee);
     ServiceRapports s(f.base);
     const auto valeurs = [](int decalage) {
         return ValeursRapport{{"du", ilYaUnAn().addDays(-decalage).toString(Qt::ISODate)}, {"au", aujourdhui().addDays(-decalage).toString(Qt::ISODate)}};
@@ -321,7 +326,7 @@ void BM_margeProduitSecondeAnnee(benchmark::State& etat, int taille)
         etat.ResumeTiming();
     }
     etat.counters["max_ms"] = pire;
-    etat.counters["ventes"] = double(taille) * 2;
+    etat.counters["ventes"] = double(lireEntier(f.lire(QStringLiteral("SELECT COUNT(*) FROM ventes"))));
 }
 
 // The schema synchronisation of an upgrade, timed as the screen runs it: the database as a version before the kept
