@@ -954,31 +954,10 @@ INSERT INTO `ventes_produits_jours_noeuds` (jour, noeud, produit_id, quantite, l
   GROUP BY DATE(v.dateValidation), COALESCE(d.produit_id, 0);
 INSERT INTO `ventes_produits_versions` (jour, noeud, tranche, ecritures)
   SELECT DISTINCT jour, CRC32(CONCAT(@@hostname, ':', @@port)), 0, 1 FROM ventes_produits_jours_noeuds ON DUPLICATE KEY UPDATE ecritures = ecritures + 1;
--- The reports' kept totals go, but those of a ranking of the last twelve months, built again as its preparation
--- builds them: their state first (a write after it is then counted by both), before the Monday of its first day and
--- before this Monday, then between the two.
 DELETE FROM `ventes_produits_cumuls_etat`;
-INSERT INTO `ventes_produits_cumuls_etat` (jour_limite, ecritures, construit_le)
-  SELECT l.j, (SELECT COALESCE(SUM(v.ecritures), 0) FROM ventes_produits_versions v WHERE v.jour < l.j), NOW()
-  FROM (SELECT CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY AS j UNION
-        SELECT CURDATE() - INTERVAL 1 YEAR + INTERVAL 1 DAY - INTERVAL WEEKDAY(CURDATE() - INTERVAL 1 YEAR + INTERVAL 1 DAY) DAY) l;
 DELETE FROM `ventes_produits_cumuls`;
-INSERT INTO `ventes_produits_cumuls` (jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
-  SELECT e.jour_limite, b.produit_id, SUM(b.quantite), SUM(b.lignes), SUM(b.montant), SUM(b.marge), SUM(b.taux), SUM(b.lignes_taux), SUM(b.ventes)
-  FROM ventes_produits_cumuls_etat e JOIN ventes_produits_jours_noeuds b ON b.jour < e.jour_limite
-  GROUP BY e.jour_limite, b.produit_id HAVING SUM(b.lignes) <> 0;
 DELETE FROM `ventes_produits_fenetres_etat`;
-INSERT INTO `ventes_produits_fenetres_etat` (jour_debut, jour_limite, ecritures, construit_le)
-  SELECT l.d, l.f, (SELECT COALESCE(SUM(v.ecritures), 0) FROM ventes_produits_versions v WHERE v.jour >= l.d AND v.jour < l.f), NOW()
-  FROM (SELECT MIN(jour_limite) AS d, MAX(jour_limite) AS f FROM ventes_produits_cumuls_etat HAVING COUNT(*) = 2) l;
 DELETE FROM `ventes_produits_fenetres`;
-INSERT INTO `ventes_produits_fenetres` (jour_debut, jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes)
-  SELECT f.jour_debut, f.jour_limite, c.produit_id, SUM(IF(c.jour_limite = f.jour_debut, -c.quantite, c.quantite)),
-  SUM(IF(c.jour_limite = f.jour_debut, -c.lignes, c.lignes)), SUM(IF(c.jour_limite = f.jour_debut, -c.montant, c.montant)),
-  SUM(IF(c.jour_limite = f.jour_debut, -c.marge, c.marge)), SUM(IF(c.jour_limite = f.jour_debut, -c.taux, c.taux)),
-  SUM(IF(c.jour_limite = f.jour_debut, -c.lignes_taux, c.lignes_taux)), SUM(IF(c.jour_limite = f.jour_debut, -c.ventes, c.ventes))
-  FROM ventes_produits_fenetres_etat f JOIN ventes_produits_cumuls c ON c.jour_limite IN (f.jour_debut, f.jour_limite)
-  GROUP BY f.jour_debut, f.jour_limite, c.produit_id HAVING SUM(IF(c.jour_limite = f.jour_debut, -c.lignes, c.lignes)) <> 0;
 DELETE FROM `ventes_totaux_parts`;
 INSERT INTO `ventes_totaux_parts` (vente_id, compte, jour, montant, tva, vendeur, mode)
   SELECT id, 1, DATE(dateValidation), totalVente, COALESCE(tva, 0), COALESCE(user_id, 0), modePaiement FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL;

@@ -397,8 +397,7 @@ TEST_F(ServiceSchemaTest, UnDeclencheurChangeNeReconstruitQueSesTotaux)
 }
 
 // A database whose product-day lines kept only quantities and lines, without the lines lacking a product: the
-// columns added are filled from the sales by the rebuild, which builds the reports' kept totals of the last twelve
-// months again.
+// columns added are filled from the sales by the rebuild, which empties the reports' cached totals.
 TEST_F(ServiceSchemaTest, LignesProduitsJoursGagnentLeursMontants)
 {
     base_.executer(QStringLiteral("DROP TABLE ventes"));
@@ -428,29 +427,9 @@ TEST_F(ServiceSchemaTest, LignesProduitsJoursGagnentLeursMontants)
                      "ventes) ORDER BY produit_id) FROM ventes_produits_jours_noeuds"),
               QStringLiteral("2026-05-02 - 3.000 1 30.00 3.0000 0.5000 1 1,2026-05-02 p 4.000 3 40.00 4.0000 1.0000 2 2"));
     EXPECT_EQ(valeur("SELECT CONCAT(COUNT(*), ' ', SUM(ecritures > 0)) FROM ventes_produits_versions WHERE jour = '2026-05-02'"), QStringLiteral("1 1"));
-    // The reports' kept totals: the old ones gone, those of the last twelve months built again, exact and equal to the
-    // product days they count.
-    EXPECT_EQ(valeur("SELECT (SELECT COUNT(*) FROM ventes_produits_cumuls WHERE jour_limite = '2026-06-01') + (SELECT COUNT(*) FROM "
-                     "ventes_produits_fenetres WHERE jour_debut = '2026-01-05')"),
+    EXPECT_EQ(valeur("SELECT (SELECT COUNT(*) FROM ventes_produits_cumuls) + (SELECT COUNT(*) FROM ventes_produits_cumuls_etat) + (SELECT "
+                     "COUNT(*) FROM ventes_produits_fenetres) + (SELECT COUNT(*) FROM ventes_produits_fenetres_etat)"),
               QStringLiteral("0"));
-    EXPECT_EQ(valeur("SELECT CONCAT((SELECT GROUP_CONCAT(jour_limite ORDER BY jour_limite) FROM ventes_produits_cumuls_etat e WHERE e.ecritures = "
-                     "(SELECT COALESCE(SUM(v.ecritures), 0) FROM ventes_produits_versions v WHERE v.jour < e.jour_limite)), ' ', (SELECT "
-                     "GROUP_CONCAT(CONCAT(jour_debut, '/', jour_limite)) FROM ventes_produits_fenetres_etat e WHERE e.ecritures = (SELECT "
-                     "COALESCE(SUM(v.ecritures), 0) FROM ventes_produits_versions v WHERE v.jour >= e.jour_debut AND v.jour < e.jour_limite)))"),
-              valeur("SELECT CONCAT(a, ',', b, ' ', a, '/', b) FROM (SELECT CURDATE() - INTERVAL 1 YEAR + INTERVAL 1 DAY - INTERVAL WEEKDAY(CURDATE() - "
-                     "INTERVAL 1 YEAR + INTERVAL 1 DAY) DAY AS a, CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY AS b) l"));
-    EXPECT_EQ(valeur("SELECT GROUP_CONCAT(CONCAT_WS(' ', jour_limite, produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes) "
-                     "ORDER BY jour_limite, produit_id) FROM ventes_produits_cumuls"),
-              valeur("SELECT GROUP_CONCAT(x ORDER BY j, p) FROM (SELECT e.jour_limite AS j, b.produit_id AS p, CONCAT_WS(' ', e.jour_limite, "
-                     "b.produit_id, SUM(b.quantite), SUM(b.lignes), SUM(b.montant), SUM(b.marge), SUM(b.taux), SUM(b.lignes_taux), SUM(b.ventes)) AS x "
-                     "FROM ventes_produits_cumuls_etat e JOIN ventes_produits_jours_noeuds b ON b.jour < e.jour_limite GROUP BY e.jour_limite, "
-                     "b.produit_id HAVING SUM(b.lignes) <> 0) r"));
-    EXPECT_EQ(valeur("SELECT GROUP_CONCAT(CONCAT_WS(' ', produit_id, quantite, lignes, montant, marge, taux, lignes_taux, ventes) ORDER BY "
-                     "produit_id) FROM ventes_produits_fenetres"),
-              valeur("SELECT GROUP_CONCAT(x ORDER BY p) FROM (SELECT b.produit_id AS p, CONCAT_WS(' ', b.produit_id, SUM(b.quantite), "
-                     "SUM(b.lignes), SUM(b.montant), SUM(b.marge), SUM(b.taux), SUM(b.lignes_taux), SUM(b.ventes)) AS x FROM "
-                     "ventes_produits_fenetres_etat e JOIN ventes_produits_jours_noeuds b ON b.jour >= e.jour_debut AND b.jour < e.jour_limite "
-                     "GROUP BY b.produit_id HAVING SUM(b.lignes) <> 0) r"));
     EXPECT_EQ(valeur("SELECT COUNT(*) FROM produits_dernieres_ventes_noeuds WHERE produit_id = 0"), QStringLiteral("0"));
 }
 
