@@ -128,6 +128,36 @@ TEST_F(SuiviLocationsTest, ResiliationGardeLesEcheancesNommees)
             << t;
 }
 
+// Eight workstations at once: four terminate the lease while four record a reminder on an instalment to come. One
+// termination; no reminder names an instalment that is gone, and the instalments to come that stay are those a
+// reminder names.
+TEST_F(SuiviLocationsTest, ResiliationPendantLesRelances)
+{
+    for (int tour = 0; tour < 4; ++tour) {
+        const qint64 l = location();
+        base().executer("UPDATE im_echeances_loyer SET statut = 'a_venir', montant_paye = 0, date_echeance = CURDATE() + INTERVAL "
+                        "numero_echeance DAY WHERE location_id = :l",
+                        {{"l", l}});
+        QList<qint64> echeances;
+        for (int n = 1; n <= 4; ++n)
+            echeances << echeance(l, n);
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            if (i < 4)
+                ServiceLocations(b).resilierLocation(l, "Fin", std::nullopt, std::nullopt);
+            else
+                ServiceRecouvrement(b).enregistrerRelance(echeances[i - 4], "sms", std::nullopt);
+        });
+        SCOPED_TRACE(tour);
+        EXPECT_EQ(r.mid(0, 4).count(QString()), 1) << r.join(u'\n').toStdString();
+        EXPECT_EQ(r.mid(0, 4).count("Cette location n'est pas active."), 3) << r.join(u'\n').toStdString();
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM im_relances x LEFT JOIN im_echeances_loyer e ON e.id = x.echeance_id WHERE e.id IS NULL"), "0");
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM im_echeances_loyer e WHERE e.location_id = :l AND NOT EXISTS (SELECT 1 FROM im_relances x "
+                        "WHERE x.echeance_id = e.id)",
+                        {{"l", l}}),
+                  "0");
+    }
+}
+
 TEST_F(SuiviLocationsTest, RestitutionSansExercice)
 {
     const qint64 l = location();

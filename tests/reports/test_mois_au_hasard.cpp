@@ -17,6 +17,7 @@
 #include "core/session/mot_de_passe.h"
 #include "hr/paie/outils_test_paie.h"
 #include "hr/paie/service_bulletins.h"
+#include "reports/classement_produits.h"
 #include "restaurant/services/service_caisse_resto.h"
 #include "restaurant/services/service_compositions.h"
 #include "restaurant/services/service_encaissement_resto.h"
@@ -830,6 +831,27 @@ QString coherence(Simulation& s)
     return e.join(QStringLiteral("; "));
 }
 
+// The products ranked by margin over the days played, read from the reports' kept totals (between two Mondays once the
+// preparation that follows a report has built them), against the same ranking recounted from the sales' lines; the
+// preparation then runs, as the reports' screen runs it, so that the next month's ranking reads what it built.
+QString classementDesTotauxGardes(Simulation& s, const QDate& du, const QDate& au)
+{
+    QStringList gardes, recompte;
+    for (const Ligne& l : classerProduits(s.b, du, au, OrdreClassement::marge, 20))
+        gardes << QStringLiteral("%1 %2 %3 %4").arg(l.texte(u"produit_id"), m(lireDecimal(l.texte(u"qte"))), m(lireDecimal(l.texte(u"ca"))),
+                                                    m(lireDecimal(l.texte(u"marge"))));
+    for (const Ligne& l : s.b.requete(
+             QStringLiteral("SELECT COALESCE(d.produit_id, 0) AS p, SUM(d.quantiteVendue) AS q, SUM(d.totalGeneral) AS ca, COALESCE(SUM(d.marge), 0) "
+                            "AS mg FROM ventedetails d JOIN ventes v ON v.id = d.vente_id WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND "
+                            "v.dateValidation BETWEEN :d AND :f GROUP BY COALESCE(d.produit_id, 0) ORDER BY mg DESC, p LIMIT 20"),
+             {{"d", du.toString(Qt::ISODate) + QStringLiteral(" 00:00:00")}, {"f", au.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")}}))
+        recompte << QStringLiteral("%1 %2 %3 %4").arg(l.texte(u"p"), m(lireDecimal(l.texte(u"q"))), m(lireDecimal(l.texte(u"ca"))),
+                                                      m(lireDecimal(l.texte(u"mg"))));
+    preparerClassement(s.b, du, au);
+    return gardes == recompte ? QString()
+                              : QStringLiteral("totaux gardés [%1], lignes [%2]").arg(gardes.join(QStringLiteral("; ")), recompte.join(QStringLiteral("; ")));
+}
+
 QString bilans(Simulation& s)
 {
     const qint64 exercice = s.texte(QStringLiteral("SELECT id FROM exercices_comptables")).toLongLong();
@@ -1416,6 +1438,8 @@ QString MoisAuHasardTest::jouer(quint64 graine, int nombreMois, int jours, int e
         deplacerVersLeJour(s);
         for (const auto& [nom, invariant] : invariantsDuJour)
             verifier(QString::fromUtf8(nom), invariant());
+        verifier(QStringLiteral("le classement des produits lu des totaux gardés est celui des lignes"),
+                 classementDesTotauxGardes(s, premier, debutMois.addMonths(1).addDays(-1)));
         for (const auto& [nom, invariant] : invariantsDesFaitsAcquis)
             verifier(QString::fromUtf8(nom), invariant());
     }

@@ -413,7 +413,8 @@ TEST_F(PanierCaisseTest, ConnexionCoupeeEnPleineValidation)
         QString id;
         for (int i = 0; i < 200 && id.isEmpty(); ++i) {
             QThread::msleep(20);
-            const Lignes l = base().requete(QStringLiteral("SELECT id FROM information_schema.processlist WHERE info LIKE "
+            // Only this suite's: the server is shared by the suites that run at once.
+            const Lignes l = base().requete(QStringLiteral("SELECT id FROM information_schema.processlist WHERE db = DATABASE() AND info LIKE "
                                                            "'SELECT * FROM produits WHERE id IN%'"));
             if (!l.isEmpty())
                 id = l.first().texte(u"id");
