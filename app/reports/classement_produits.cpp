@@ -406,3 +406,14 @@ void preparerClassement(BaseDonnees& base, const QDate& du, const QDate& au)
     }
     CumulsProduits::construireFenetre(base, lundiBas, lundiHaut);
 }
+
+void preparerClassementsCourants(BaseDonnees& base)
+{
+    if (!cumulsVentesTenus(base))
+        return;
+    const QDate aujourdhui = jourIso(base.requete(QStringLiteral("SELECT CURDATE() AS t")).value(0).texte(u"t"));
+    if (!aujourdhui.isValid())
+        return;
+    preparerClassement(base, aujourdhui.addYears(-1).addDays(1), aujourdhui);
+    preparerClassement(base, QDate(aujourdhui.year(), 1, 1), aujourdhui);
+}

@@ -27,6 +27,10 @@ Lignes classerProduits(BaseDonnees& base, const QDate& du, const QDate& au, Ordr
 // ranking then reads with the fewest rows.
 void preparerClassement(BaseDonnees& base, const QDate& du, const QDate& au);
 
+// The same for the rankings asked most, the twelve months to today and this year: what the reports' screen builds
+// as it opens, so that its first ranking after the kept totals were emptied (an upgrade) does not build them.
+void preparerClassementsCourants(BaseDonnees& base);
+
 // The cached totals kept at most, before a day and between two (the oldest built go first).
 inline constexpr int cumulsProduitsGardes = 12;
 inline constexpr int fenetresProduitsGardees = 6;

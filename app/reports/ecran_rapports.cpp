@@ -184,6 +184,12 @@ EcranRapports::EcranRapports(QWidget* parent) : QWidget(parent), service_(BaseDo
 
     reconstruireListe();
     reconstruireFormulaire();
+    // The totals of the rankings asked most, built while the user chooses a report.
+    if (droit(QStringLiteral("reports.ventes"))) {
+        BaseDonnees* base = &BaseDonnees::instance();
+        executerAsync(
+            this, [base] { ServiceRapports(*base).preparerClassementsCourants(); }, [] {}, [](std::exception_ptr) {});
+    }
 }
 
 QList<DefinitionEtat> EcranRapports::rapportsAccessibles() const

@@ -247,6 +247,12 @@ void ServiceRapports::preparerClassements(const QList<std::pair<QDate, QDate>>& 
         preparerClassement(base_, du, au);
 }
 
+void ServiceRapports::preparerClassementsCourants()
+{
+    exigerDroit(droitsBuilders());
+    ::preparerClassementsCourants(base_);
+}
+
 TableauRapport ServiceRapports::construireTableauMeilleursProduits(const QDate& du, const QDate& au, bool avecNombreVentes, int limite)
 {
     exigerDroit(droitsBuilders());

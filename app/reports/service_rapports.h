@@ -56,6 +56,8 @@ public:
     // totals built: what a screen runs once their report is shown, for the next ones.
     QList<std::pair<QDate, QDate>> classementsAPreparer() const { return aPreparer_; }
     void preparerClassements(const QList<std::pair<QDate, QDate>>& periodes);
+    // Those of the rankings asked most (see preparerClassementsCourants), what the screen runs as it opens.
+    void preparerClassementsCourants();
 
     // A builder's read, for a user holding the right of one of the builders' reports.
     Lignes requete(const QString& sql, const QVariantMap& parametres = {});

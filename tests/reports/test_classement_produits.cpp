@@ -274,6 +274,30 @@ TEST_F(ClassementProduits, UneNouvelleSemaineNeConstruitRienAvantSaPreparation)
     cumulsExacts();
 }
 
+// After the synchronisation emptied the kept totals (an upgrade), the preparation the reports' screen runs as it
+// opens builds those of the twelve months to today: their first ranking then builds nothing and reads the totals
+// between its Mondays, as the sales' lines give it.
+TEST_F(ClassementProduits, LesDouzeDerniersMoisSontPreparesAvantLeurPremierClassement)
+{
+    const QDate aujourdhui = QDate::fromString(base().requete(QStringLiteral("SELECT CURDATE() AS t")).first().texte(u"t"), Qt::ISODate);
+    for (int i = 0; i < 120; ++i)
+        ventesFaites << vente(aujourdhui.addDays(-hasard.bounded(500)));
+    const QDate du = aujourdhui.addYears(-1).addDays(1);
+    cumulsVentesTenusOuNon(base(), parametresBase(), false);
+    const QStringList plain = texte(classerProduits(base(), du, aujourdhui, OrdreClassement::marge, 5));
+    ASSERT_FALSE(plain.isEmpty());
+    cumulsVentesTenusOuNon(base(), parametresBase(), true);
+    ASSERT_EQ(joursDesCumuls(), QString());
+    preparerClassementsCourants(base());
+    const QString cumuls = joursDesCumuls();
+    EXPECT_EQ(joursDesFenetres().count(u'/'), aujourdhui.dayOfYear() > 31 ? 2 : 1);
+    bool aPreparer = true;
+    EXPECT_EQ(texte(classerProduits(base(), du, aujourdhui, OrdreClassement::marge, 5, &aPreparer)), plain);
+    EXPECT_FALSE(aPreparer);
+    EXPECT_EQ(joursDesCumuls(), cumuls);
+    cumulsExacts();
+}
+
 // Eight workstations ask at once for a ranking with no total kept near its bounds: each total is built once, from
 // the nearest one kept, and the others wait for that build and read it.
 TEST_F(ClassementProduits, DesPostesEnsembleConstruisentChaqueTotalUneFois)

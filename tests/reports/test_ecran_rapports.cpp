@@ -167,6 +167,26 @@ TEST_F(EcranRapportsTest, ProductionFormulaireEtBoutons)
     EXPECT_EQ(*e.erreur(), "Rapport impossible : Vous n'avez pas le droit d'effectuer cette action.");
 }
 
+// Opened by a user of the sales' reports, the screen builds the kept totals of the twelve months to today while
+// he chooses, so that their first ranking does not.
+TEST_F(EcranRapportsTest, LOuverturePrepareLesDouzeDerniersMois)
+{
+    const qint64 produit = inserer("produits", {{"libelle", "Riz"}});
+    for (int i = 0; i < 6; ++i) {
+        const qint64 v = inserer("ventes", {{"numvente", QStringLiteral("P%1").arg(i)},
+                                            {"dateValidation", QDate::currentDate().addDays(-60 * i).toString(Qt::ISODate) + " 10:00:00"},
+                                            {"totalVente", 100}, {"statut", "valide"}});
+        inserer("ventedetails", {{"vente_id", v}, {"produit_id", produit}, {"quantiteVendue", 1}, {"totalGeneral", 100}});
+    }
+    // What the screens of the tests before built.
+    for (const char* t : {"ventes_produits_fenetres_etat", "ventes_produits_fenetres", "ventes_produits_cumuls_etat", "ventes_produits_cumuls"})
+        base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    const auto fenetres = [] { return base().requete("SELECT COUNT(*) AS n FROM ventes_produits_fenetres_etat").first().texte(u"n"); };
+    connecter({"reports.ventes"});
+    EcranRapports e;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenetres() != "0"; }, 15000));
+}
+
 // The trial balance in the width a laptop's window leaves it: the label
 // column takes what is left, and every amount column is in sight.
 TEST_F(EcranRapportsTest, BalanceMontantsEnVueALaLargeurDUnPortable)
