@@ -288,6 +288,33 @@ void BM_margeProduitJourNouveau(benchmark::State& etat, int taille)
     etat.counters["ventes"] = taille;
 }
 
+// The first twelve-month margin by product after an upgrade, whose synchronisation empties the kept totals: the
+// reports' screen builds those of the twelve months to today as it opens (`preparation_ms`, off the user's wait),
+// then the user asks the report.
+void BM_margeProduitApresMiseANiveau(benchmark::State& etat, int taille)
+{
+    Fixture& f = *fixture;
+    f.atteindre(taille);
+    const ValeursRapport v{{"du", ilYaUnAn().toString(Qt::ISODate)}, {"au", aujourdhui().toString(Qt::ISODate)}};
+    double preparation = 0;
+    int n = 0;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        for (const char* t : {"ventes_produits_fenetres_etat", "ventes_produits_fenetres", "ventes_produits_cumuls_etat", "ventes_produits_cumuls"})
+            f.base.executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        QElapsedTimer chrono;
+        chrono.start();
+        ServiceRapports(f.base).preparerClassementsCourants();
+        preparation += double(chrono.elapsed());
+        ++n;
+        ServiceRapports s(f.base);
+        etat.ResumeTiming();
+        benchmark::DoNotOptimize(s.produireRapport(QStringLiteral("marge_produit"), v).tableaux.size());
+    }
+    etat.counters["preparation_ms"] = n ? preparation / n : 0;
+    etat.counters["ventes"] = taille;
+}
+
 // The first twelve-month margin by product of each of seven days in a row, as BM_margeProduitJourNouveau, once a
 // second year of as many sales lies before those twelve months: both totals a ranking reads then count every
 // product. Its best product's margin is checked against a recount first. Run last: the year stays in the data.
@@ -475,6 +502,8 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
         benchmark::RegisterBenchmark(("BM_margeProduitJourNouveau" + t).c_str(), BM_margeProduitJourNouveau, n)
             ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(7));
+        benchmark::RegisterBenchmark(("BM_margeProduitApresMiseANiveau" + t).c_str(), BM_margeProduitApresMiseANiveau, n)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(2));
         benchmark::RegisterBenchmark(("BM_listeVentesDirectes" + t).c_str(), BM_listeVentesDirectes, n)
             ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(5));
         benchmark::RegisterBenchmark(("BM_rechercheHistoriqueSansResultat" + t).c_str(), BM_rechercheHistorique, n, "T-introuvable")
@@ -499,6 +528,7 @@ int main(int argc, char** argv)
     cibles.push_back({"BM_margeProduitApresAnnulation/1000000", "Marge par produit sur douze mois après l'annulation d'une vente ancienne", 500});
     cibles.push_back({"BM_margeProduitJourNouveau/1000000", "Marge par produit sur douze mois, première du jour", 500});
     cibles.push_back({"BM_margeProduitSecondeAnnee/1000000", "Marge par produit sur douze mois, première du jour, avec une seconde année", 500});
+    cibles.push_back({"BM_margeProduitApresMiseANiveau/1000000", "Marge par produit sur douze mois, première après une mise à niveau", 500});
     cibles.push_back({"BM_listeVentesDirectes/1000000", "Ventes directes, liste et compte (1 M ventes de caisse)", 200});
     cibles.push_back({"BM_rechercheHistoriqueSansResultat/1000000", "Historique des ventes, recherche sans résultat", 500});
     cibles.push_back({"BM_rechercheHistoriqueNumero/1000000", "Historique des ventes, recherche d'un numéro", 500});

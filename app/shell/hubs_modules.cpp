@@ -21,6 +21,7 @@
 #include "catalogue/ecrans/ecran_unites_mesure.h"
 #include "catalogue/ecrans/ecran_contextes_surcharges.h"
 #include "catalogue/ecrans/ecran_prix_par_contexte.h"
+#include "core/donnees/async.h"
 #include "core/donnees/base_donnees.h"
 #include "core/session/etat_session.h"
 #include "core/langue/texte_traduit.h"
@@ -53,6 +54,7 @@
 #include "realestate/ecrans/ecrans_exploitation_immo.h"
 #include "realestate/ecrans/ecran_ventes_immo.h"
 #include "realestate/ecrans/ecran_tableau_bord_immo.h"
+#include "reports/classement_produits.h"
 #include "projects/ecrans/ecran_lancements_a_valider.h"
 #include "projects/ecrans/ecran_liste_projets.h"
 #include "projects/ecrans/ecran_referentiels_projet.h"
@@ -455,7 +457,15 @@ HubParametres::HubParametres(QWidget* parent) : PageOnglets(parent)
                    {QStringLiteral("Fichiers"), systemeOuSuperAdmin,
                     avecStockage("Fichiers", [](StockageSecurise& s, QWidget* p) { return new OngletFichiers(s, p); })},
                    {QStringLiteral("Base de données"), systemeOuSuperAdmin || d(QStringLiteral("system.sync")),
-                    [](QWidget* p) -> QWidget* { return new EcranSynchronisationSchema(BaseDonnees::instance(), p); }},
+                    [](QWidget* p) -> QWidget* {
+                        auto* e = new EcranSynchronisationSchema(BaseDonnees::instance(), p);
+                        // The kept totals a synchronisation emptied, built again for the rankings asked most.
+                        QObject::connect(e, &EcranSynchronisationSchema::synchronisee, e, [e] {
+                            executerAsync(
+                                e, [] { preparerClassementsCourants(BaseDonnees::instance()); }, [] {}, [](std::exception_ptr) {});
+                        });
+                        return e;
+                    }},
                }),
                {true, false, QStringLiteral("Aucun paramètre accessible avec vos droits.")});
 }

@@ -156,6 +156,7 @@ TEST_F(EcranSchemaTest, ColonneManquanteAjouteeAvecLeCompteSaisi)
     EXPECT_TRUE(trouver<QPushButton>("synchroniser")->isEnabled());
     capturer(ecran_.get(), QStringLiteral("ecran_schema_en_attente"));
 
+    QSignalSpy synchronisee(ecran_.get(), &EcranSynchronisationSchema::synchronisee);
     // A wrong password: refused, nothing runs, the password is not shown.
     const QString mauvais = QStringLiteral("pas-le-bon-7Q");
     synchroniser(mauvais);
@@ -167,6 +168,7 @@ TEST_F(EcranSchemaTest, ColonneManquanteAjouteeAvecLeCompteSaisi)
     ASSERT_TRUE(attendreLibre());
     EXPECT_FALSE(ecran_->resultat());
     EXPECT_EQ(ecran_->plan()->modifications.size(), 1);
+    EXPECT_EQ(synchronisee.count(), 0);
 
     GestionnaireToast::instance().toutFermer();
     synchroniser(parametresBase().password);
@@ -174,6 +176,7 @@ TEST_F(EcranSchemaTest, ColonneManquanteAjouteeAvecLeCompteSaisi)
     ASSERT_TRUE(fait);
     EXPECT_EQ(fait->type, TypeToast::succes);
     EXPECT_EQ(fait->dureeMs, 4000);
+    EXPECT_EQ(synchronisee.count(), 1);
     // The new comparison follows.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ecran_->estOccupe() && ecran_->plan() && ecran_->plan()->estAJour(); }, 30000));
     EXPECT_EQ(trouver<QLabel>("resume")->text(), "La base de données est à jour.");

@@ -376,6 +376,8 @@ void EcranSynchronisationSchema::appliquer(const QString& compte, const QString&
                 afficherMessageSchema(this, QString::number(resultat_->appliquees) + QStringLiteral(" modification(s) appliquée(s)."));
             definirOccupe(false);
             verifierSchema();
+            if (resultat_->erreurs.isEmpty())
+                Q_EMIT synchronisee();
         },
         [this](std::exception_ptr e) {
             QString texte;

@@ -43,6 +43,10 @@ public:
     // The step under way, as shown beside the bar.
     QString texteEtape() const;
 
+Q_SIGNALS:
+    // A run that applied every change.
+    void synchronisee();
+
 private:
     void appliquer(const QString& compte, const QString& motDePasse);
     void definirOccupe(bool occupe);
