@@ -54,7 +54,7 @@
 #include "realestate/ecrans/ecrans_exploitation_immo.h"
 #include "realestate/ecrans/ecran_ventes_immo.h"
 #include "realestate/ecrans/ecran_tableau_bord_immo.h"
-#include "reports/classement_produits.h"
+#include "reports/service_rapports.h"
 #include "projects/ecrans/ecran_lancements_a_valider.h"
 #include "projects/ecrans/ecran_liste_projets.h"
 #include "projects/ecrans/ecran_referentiels_projet.h"
@@ -462,7 +462,7 @@ HubParametres::HubParametres(QWidget* parent) : PageOnglets(parent)
                         // The kept totals a synchronisation emptied, built again for the rankings asked most.
                         QObject::connect(e, &EcranSynchronisationSchema::synchronisee, e, [e] {
                             executerAsync(
-                                e, [] { preparerClassementsCourants(BaseDonnees::instance()); }, [] {}, [](std::exception_ptr) {});
+                                e, [] { ServiceRapports(BaseDonnees::instance()).preparerClassementsCourants(); }, [] {}, [](std::exception_ptr) {});
                         });
                         return e;
                     }},
