@@ -249,7 +249,8 @@ void ServiceRapports::preparerClassements(const QList<std::pair<QDate, QDate>>& 
 
 void ServiceRapports::preparerClassementsCourants()
 {
-    exigerDroit(droitsBuilders());
+    // The right of the rankings' reports.
+    exigerDroit(QStringLiteral("reports.ventes"));
     ::preparerClassementsCourants(base_);
 }
 

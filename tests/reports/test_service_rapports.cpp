@@ -482,6 +482,10 @@ TEST_F(Rapports, DroitsEtCodeInconnu)
     EXPECT_THROW(lire(), ErreurMetier);
     connecter({"stocks.mouvements"});
     EXPECT_EQ(lire(), 1);
+    // The rankings' totals built ahead, for a user of the rankings' reports only.
+    EXPECT_THROW(ServiceRapports(base()).preparerClassementsCourants(), ErreurMetier);
+    connecter({"reports.ventes"});
+    EXPECT_NO_THROW(ServiceRapports(base()).preparerClassementsCourants());
     connecter({"system.all"});
     try {
         produire("x");
