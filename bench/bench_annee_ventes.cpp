@@ -23,7 +23,10 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <latch>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -255,6 +258,61 @@ void BM_margeProduitApresAnnulation(benchmark::State& etat, int taille)
         benchmark::DoNotOptimize(s.produireRapport(QStringLiteral("marge_produit"), v).tableaux.size());
     }
     etat.counters["annulation_ms"] = n ? annulations / n : 0;
+    etat.counters["ventes"] = taille;
+}
+
+// Eight workstations ask the twelve-month margin by product at once, right after the cancellation of a sale of half a
+// year ago: each answer is timed, and the slowest of each round is the figure (`max_ms` over the rounds).
+void BM_margeProduitHuitPostes(benchmark::State& etat, int taille)
+{
+    Fixture& f = *fixture;
+    f.atteindre(taille);
+    const ValeursRapport v{{"du", ilYaUnAn().toString(Qt::ISODate)}, {"au", aujourdhui().toString(Qt::ISODate)}};
+    {
+        ServiceRapports s(f.base);
+        s.produireRapport(QStringLiteral("marge_produit"), v);
+        s.preparerClassements(s.classementsAPreparer());
+    }
+    constexpr int nombrePostes = 8;
+    std::vector<std::unique_ptr<BaseDonnees>> postes;
+    for (int i = 0; i < nombrePostes; ++i) {
+        postes.push_back(std::make_unique<BaseDonnees>());
+        postes.back()->connecter(*f.base.parametres());
+    }
+    ServiceHistoriqueVentes h(f.base);
+    double pire = 0;
+    for (auto _ : etat) {
+        const qint64 vente = lireEntier(f.lire(QStringLiteral("SELECT MIN(id) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND "
+                                                              "dateValidation BETWEEN NOW() - INTERVAL 190 DAY AND NOW() - INTERVAL 180 DAY")));
+        h.annulerVente(vente);
+        std::vector<double> temps(nombrePostes, 0);
+        std::vector<std::string> erreurs(nombrePostes);
+        std::latch depart(nombrePostes);
+        std::vector<std::thread> fils;
+        for (int i = 0; i < nombrePostes; ++i)
+            fils.emplace_back([&, i] {
+                depart.arrive_and_wait();
+                QElapsedTimer chrono;
+                chrono.start();
+                try {
+                    benchmark::DoNotOptimize(ServiceRapports(*postes[i]).produireRapport(QStringLiteral("marge_produit"), v).tableaux.size());
+                } catch (const std::exception& e) {
+                    erreurs[i] = e.what();
+                }
+                temps[i] = double(chrono.elapsed());
+            });
+        for (std::thread& t : fils)
+            t.join();
+        for (const std::string& e : erreurs)
+            if (!e.empty()) {
+                etat.SkipWithError(e.c_str());
+                return;
+            }
+        const double plusLent = *std::max_element(temps.begin(), temps.end());
+        pire = std::max(pire, plusLent);
+        etat.SetIterationTime(plusLent / 1000.0);
+    }
+    etat.counters["max_ms"] = pire;
     etat.counters["ventes"] = taille;
 }
 
@@ -502,6 +560,8 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3));
         benchmark::RegisterBenchmark(("BM_margeProduitJourNouveau" + t).c_str(), BM_margeProduitJourNouveau, n)
             ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(7));
+        benchmark::RegisterBenchmark(("BM_margeProduitHuitPostes" + t).c_str(), BM_margeProduitHuitPostes, n)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(3))->UseManualTime();
         benchmark::RegisterBenchmark(("BM_margeProduitApresMiseANiveau" + t).c_str(), BM_margeProduitApresMiseANiveau, n)
             ->Unit(benchmark::kMillisecond)->Iterations(iterationsBench(2));
         benchmark::RegisterBenchmark(("BM_listeVentesDirectes" + t).c_str(), BM_listeVentesDirectes, n)
@@ -528,6 +588,7 @@ int main(int argc, char** argv)
     cibles.push_back({"BM_margeProduitApresAnnulation/1000000", "Marge par produit sur douze mois après l'annulation d'une vente ancienne", 500});
     cibles.push_back({"BM_margeProduitJourNouveau/1000000", "Marge par produit sur douze mois, première du jour", 500});
     cibles.push_back({"BM_margeProduitSecondeAnnee/1000000", "Marge par produit sur douze mois, première du jour, avec une seconde année", 500});
+    cibles.push_back({"BM_margeProduitHuitPostes/1000000", "Marge par produit sur douze mois, huit postes ensemble après une annulation", 1000});
     cibles.push_back({"BM_margeProduitApresMiseANiveau/1000000", "Marge par produit sur douze mois, première après une mise à niveau", 500});
     cibles.push_back({"BM_listeVentesDirectes/1000000", "Ventes directes, liste et compte (1 M ventes de caisse)", 200});
     cibles.push_back({"BM_rechercheHistoriqueSansResultat/1000000", "Historique des ventes, recherche sans résultat", 500});
