@@ -390,7 +390,7 @@ void preparerClassement(BaseDonnees& base, const QDate& du, const QDate& au)
 {
     if (!du.isValid() || !au.isValid() || du > au || du.daysTo(au.addDays(1)) <= joursLusDirectement || !cumulsVentesTenus(base))
         return;
-    EtatCumuls etat = lireEtat(base);
+    const EtatCumuls etat = lireEtat(base);
     if (!etat.aujourdhui.isValid())
         return;
     const auto [lundiBas, lundiHaut] = lundisDuClassement(du, au.addDays(1), etat.aujourdhui);
@@ -409,8 +409,6 @@ void preparerClassement(BaseDonnees& base, const QDate& du, const QDate& au)
 
 void preparerClassementsCourants(BaseDonnees& base)
 {
-    if (!cumulsVentesTenus(base))
-        return;
     const QDate aujourdhui = jourIso(base.requete(QStringLiteral("SELECT CURDATE() AS t")).value(0).texte(u"t"));
     if (!aujourdhui.isValid())
         return;

@@ -127,6 +127,13 @@ const QStringList& aideFiltre()
 
 } // namespace
 
+void preparerClassementsEnArrierePlan(QObject* receveur)
+{
+    BaseDonnees* base = &BaseDonnees::instance();
+    executerAsync(
+        receveur, [base] { ServiceRapports(*base).preparerClassementsCourants(); }, [] {}, [](std::exception_ptr) {});
+}
+
 EcranRapports::EcranRapports(QWidget* parent) : QWidget(parent), service_(BaseDonnees::instance())
 {
     setObjectName(QStringLiteral("EcranRapports"));
@@ -185,11 +192,8 @@ EcranRapports::EcranRapports(QWidget* parent) : QWidget(parent), service_(BaseDo
     reconstruireListe();
     reconstruireFormulaire();
     // The totals of the rankings asked most, built while the user chooses a report.
-    if (droit(QStringLiteral("reports.ventes"))) {
-        BaseDonnees* base = &BaseDonnees::instance();
-        executerAsync(
-            this, [base] { ServiceRapports(*base).preparerClassementsCourants(); }, [] {}, [](std::exception_ptr) {});
-    }
+    if (droit(QStringLiteral("reports.ventes")))
+        preparerClassementsEnArrierePlan(this);
 }
 
 QList<DefinitionEtat> EcranRapports::rapportsAccessibles() const

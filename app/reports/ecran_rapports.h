@@ -20,6 +20,10 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
+// Builds, off the interface's thread, the kept totals of the rankings asked most (see
+// ServiceRapports::preparerClassementsCourants); nothing is shown, a refusal or a failure included.
+void preparerClassementsEnArrierePlan(QObject* receveur);
+
 class EcranRapports : public QWidget {
     Q_OBJECT
 public:

@@ -21,7 +21,6 @@
 #include "catalogue/ecrans/ecran_unites_mesure.h"
 #include "catalogue/ecrans/ecran_contextes_surcharges.h"
 #include "catalogue/ecrans/ecran_prix_par_contexte.h"
-#include "core/donnees/async.h"
 #include "core/donnees/base_donnees.h"
 #include "core/session/etat_session.h"
 #include "core/langue/texte_traduit.h"
@@ -54,7 +53,7 @@
 #include "realestate/ecrans/ecrans_exploitation_immo.h"
 #include "realestate/ecrans/ecran_ventes_immo.h"
 #include "realestate/ecrans/ecran_tableau_bord_immo.h"
-#include "reports/service_rapports.h"
+#include "reports/ecran_rapports.h"
 #include "projects/ecrans/ecran_lancements_a_valider.h"
 #include "projects/ecrans/ecran_liste_projets.h"
 #include "projects/ecrans/ecran_referentiels_projet.h"
@@ -460,10 +459,7 @@ HubParametres::HubParametres(QWidget* parent) : PageOnglets(parent)
                     [](QWidget* p) -> QWidget* {
                         auto* e = new EcranSynchronisationSchema(BaseDonnees::instance(), p);
                         // The kept totals a synchronisation emptied, built again for the rankings asked most.
-                        QObject::connect(e, &EcranSynchronisationSchema::synchronisee, e, [e] {
-                            executerAsync(
-                                e, [] { ServiceRapports(BaseDonnees::instance()).preparerClassementsCourants(); }, [] {}, [](std::exception_ptr) {});
-                        });
+                        QObject::connect(e, &EcranSynchronisationSchema::synchronisee, e, [e] { preparerClassementsEnArrierePlan(e); });
                         return e;
                     }},
                }),
